@@ -1,0 +1,37 @@
+#pragma once
+// Every modal box the program shows goes through this interface, so that the
+// logic tests can answer them (a chosen path or a cancel, yes or no) while the
+// program itself uses the real Qt boxes. All calls block until answered and
+// run on the GUI thread.
+#include <QString>
+
+class QWidget;
+
+namespace orvanti {
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // Open-file dialog. `filters` uses Qt's ";;"-separated form. Empty on cancel.
+    virtual QString openFile(QWidget* parent, const QString& dir, const QString& filters) = 0;
+    // Yes/no question box; true means "yes".
+    virtual bool askYesNo(QWidget* parent, const QString& title, const QString& question) = 0;
+    // Information box with one button to close it.
+    virtual void inform(QWidget* parent, const QString& title, const QString& message) = 0;
+    // A failure the examiner must see, with one button to close it.
+    virtual void warn(QWidget* parent, const QString& title, const QString& message) = 0;
+    // A failure that can be tried again (Retry / Cancel); true means retry.
+    virtual bool askRetry(QWidget* parent, const QString& title, const QString& message) = 0;
+};
+
+// The real modal boxes, owned by `parent`.
+class QtDialogs final : public Dialogs {
+public:
+    QString openFile(QWidget* parent, const QString& dir, const QString& filters) override;
+    bool askYesNo(QWidget* parent, const QString& title, const QString& question) override;
+    void inform(QWidget* parent, const QString& title, const QString& message) override;
+    void warn(QWidget* parent, const QString& title, const QString& message) override;
+    bool askRetry(QWidget* parent, const QString& title, const QString& message) override;
+};
+
+} // namespace orvanti

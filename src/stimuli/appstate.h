@@ -1,0 +1,35 @@
+#pragma once
+// The single program-wide state record and the constants that every part of
+// the program shares. One AppState lives for the whole run; it is owned by the
+// application and handed to the actions by reference.
+#include <QList>
+#include <QMap>
+#include <QString>
+
+namespace orvanti {
+
+// One data row of the stimulus list: header name -> cell text.
+using Card = QMap<QString, QString>;
+
+inline constexpr int fs = 22050;                 // samples (frames) per second
+inline const QString picdir = QStringLiteral("./pic/");
+inline const QString wavpath = QStringLiteral("picrecwav");
+inline const QString defaultcsv = QStringLiteral("lomira.csv");
+inline constexpr const char* BACKGROUND_COLOR = "#B1DDC6";
+inline const QString introword =
+    QStringLiteral(u"請先按[下一題]看圖，再按[V]錄音，之後可按[聽聽看]。");
+
+struct AppState {
+    QList<Card> to_show;          // items in presentation order
+    int total_num = 0;            // == to_show.size() after every successful load
+    int showno = 0;               // 1-based position on display; 0 before the first step
+    Card current_card;            // the Card on display
+    QString itemno = QStringLiteral("0"); // text form of the item number on display
+    QString picnameL;             // picture file of the Card on display, relative to picdir
+    QString caption;              // caption word of the Card on display
+    QString csvfile = defaultcsv; // the stimulus list asked for last
+    int seconds = 2;              // recording duration in whole seconds
+    QString filename1;            // last recording written in this run; empty before
+};
+
+} // namespace orvanti
