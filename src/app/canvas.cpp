@@ -1,0 +1,93 @@
+#include "canvas.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace orvanti {
+namespace {
+
+struct Block {
+    QList<QTextLayout*> paragraphs;
+    QSizeF size;
+    ~Block() { qDeleteAll(paragraphs); }
+};
+
+// Lays the item's text out at the origin; one QTextLayout per paragraph.
+void layoutBlock(const Canvas::Item& item, Block& block, QPaintDevice* device)
+{
+    QTextOption option;
+    option.setWrapMode(item.wrapWidth > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                          : QTextOption::NoWrap);
+    option.setAlignment(Qt::AlignLeft);
+    const qreal width = item.wrapWidth > 0 ? item.wrapWidth : 1e6;
+    qreal y = 0;
+    qreal widest = 0;
+    for (const QString& paragraph : item.text.split(u'\n')) {
+        auto* layout = new QTextLayout(paragraph, item.font, device);
+        layout->setTextOption(option);
+        layout->beginLayout();
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+            widest = std::max(widest, line.naturalTextWidth());
+        }
+        layout->endLayout();
+        block.paragraphs.append(layout);
+    }
+    block.size = QSizeF(widest, y);
+}
+
+QPointF blockOrigin(const Canvas::Item& item, QSizeF size)
+{
+    return QPointF(item.point) - QPointF(size.width() / 2, size.height() / 2);
+}
+
+} // namespace
+
+Canvas::Canvas(QWidget* parent)
+    : QWidget(parent), background_(QGuiApplication::palette().color(QPalette::Window))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+int Canvas::createText(QPoint point, const QString& text, const QFont& font, int wrapWidth)
+{
+    items_.append(Item{point, text, font, wrapWidth});
+    update();
+    return static_cast<int>(items_.size() - 1);
+}
+
+void Canvas::setText(int id, const QString& text)
+{
+    items_[id].text = text;
+    update();
+}
+
+QRect Canvas::textBounds(int id) const
+{
+    Block block;
+    layoutBlock(items_.at(id), block, const_cast<Canvas*>(this));
+    return QRectF(blockOrigin(items_.at(id), block.size), block.size).toAlignedRect();
+}
+
+void Canvas::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), background_);
+    p.setPen(Qt::black);
+    for (const Item& item : items_) {
+        if (item.text.isEmpty())
+            continue;
+        Block block;
+        layoutBlock(item, block, this);
+        const QPointF origin = blockOrigin(item, block.size);
+        for (QTextLayout* layout : block.paragraphs)
+            layout->draw(&p, origin);
+    }
+}
+
+} // namespace orvanti

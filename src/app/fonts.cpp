@@ -1,0 +1,42 @@
+#include "fonts.h"
+
+#include <QStringList>
+
+#include <fontconfig/fontconfig.h>
+
+namespace orvanti {
+
+QString cjkFallbackFamily()
+{
+    static const QString family = [] {
+        QString result = QStringLiteral("Noto Sans CJK TC");
+        if (!FcInit())
+            return result;
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=zh-tw"));
+        if (!pattern)
+            return result;
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult match = FcResultNoMatch;
+        if (FcPattern* font = FcFontMatch(nullptr, pattern, &match)) {
+            FcChar8* name = nullptr;
+            if (FcPatternGetString(font, FC_FAMILY, 0, &name) == FcResultMatch && name)
+                result = QString::fromUtf8(reinterpret_cast<const char*>(name));
+            FcPatternDestroy(font);
+        }
+        FcPatternDestroy(pattern);
+        return result;
+    }();
+    return family;
+}
+
+QFont ariel(int pointSize, bool bold)
+{
+    QFont font;
+    font.setFamilies(QStringList{QStringLiteral("Ariel"), cjkFallbackFamily()});
+    font.setPointSize(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace orvanti

@@ -1,0 +1,77 @@
+#pragma once
+// The main window with its fixed layout. It shows what the actions leave in
+// the AppState; the actions are its member functions, bound to the buttons
+// and menu entries with lambdas. Everything runs on the GUI thread.
+#include "appstate.h"
+#include "dialogs.h"
+#include "layout.h"
+#include "result.h"
+
+#include <QMainWindow>
+#include <random>
+
+class QLabel;
+class QLineEdit;
+
+namespace orvanti {
+
+class Canvas;
+class FlatButton;
+class PictureArea;
+
+class MainWindow : public QMainWindow {
+public:
+    // Builds the window through step 9 of the start-up sequence: title, icon,
+    // size and position, margin and colour, the canvas with its three texts,
+    // the label and the entry. The list, the buttons and the menu follow
+    // through the calls below, in the start-up order.
+    MainWindow(AppState& st, Dialogs& dialogs, const Layout& layout, const QIcon& icon);
+
+    // Step 11: the four buttons, in creation order, and the picture area above them.
+    void createButtons(const QImage& ok_image);
+
+    // The actions. None takes arguments; each runs to completion.
+    void nextsti();
+    void presti();
+    void rec();
+    void playrec();
+    void manuq();
+    void popupwin1();
+    void popupwin2();
+    void instruction();
+    void credits();
+
+    // Shows the picture named by st.picnameL in the picture area.
+    void showcard_L();
+    // next_button is disabled exactly while the last item of the list is on display.
+    void refreshNextButton();
+
+    AppState& st;
+    Dialogs& dialogs;
+    const Layout layout;
+    std::mt19937_64 rng; // seeded afresh on every run, for the shuffle
+
+    QWidget* client = nullptr; // the client area below the menu bar
+    Canvas* mycanvas = nullptr;
+    int card_word1 = -1; // canvas item ids
+    int showno_text = -1;
+    int card_word = -1;
+    QLabel* label_text = nullptr;
+    QLineEdit* myentry = nullptr;
+    FlatButton* ok_button = nullptr;
+    FlatButton* next_button = nullptr;
+    FlatButton* pre_button = nullptr;
+    FlatButton* listen1_button = nullptr;
+    PictureArea* picture = nullptr;
+
+    // Client-area position of a content-area point.
+    static QPoint toClient(QPoint content) { return content + QPoint(kMargin, kMargin); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showStep(const Status& step);
+};
+
+} // namespace orvanti

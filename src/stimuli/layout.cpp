@@ -1,0 +1,48 @@
+#include "layout.h"
+
+#include <cmath>
+
+namespace orvanti {
+
+int roundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+
+Layout Layout::forScreen(QSize screen) { return forMetrics(screen.width() - 20, screen.height()); }
+
+Layout Layout::forMetrics(int swidth, int sheight)
+{
+    const double w = swidth;
+    const double h = sheight;
+    Layout l;
+    l.swidth = swidth;
+    l.sheight = sheight;
+
+    const int canvasW = roundHalfUp(w - w / 4);
+    const int canvasH = sheight - 280;
+    l.canvas = QRect(0, 0, canvasW, canvasH);
+    l.canvas.moveLeft(l.canvasXFor(swidth - 2 * kMargin));
+
+    l.card_word1 = {QPoint(roundHalfUp(w / 2 - 120), 200), roundHalfUp(w / 2)};
+    // Near the canvas's top right corner, so that the counter stays visible.
+    l.showno_text = {QPoint(canvasW - 40, 10), 50};
+    l.card_word = {QPoint(25, 10), 0};
+
+    l.label_text = QPoint(-20, -10);
+    l.myentry = QPoint(46, -10);
+    l.ok_button = QRect(roundHalfUp(w / 2 + 100), sheight - 250, 160, 100);
+    l.next_button = QRect(swidth - 220, sheight - 250, 140, 100);
+    l.pre_button = QRect(-20, sheight - 250, 100, 80);
+    l.listen1_button = QRect(roundHalfUp(w / 2 + 300), sheight - 250, 120, 90);
+
+    // Truncated toward zero, as the picture size has always been computed.
+    const int picW = static_cast<int>(w / 2.8);
+    const int picH = static_cast<int>(h / 1.8);
+    l.picture = QRect(roundHalfUp(w / 2 - picW / 2.0 - 100), 50, picW, picH);
+    return l;
+}
+
+int Layout::canvasXFor(int contentWidth) const
+{
+    return roundHalfUp((contentWidth - canvas.width()) / 2.0);
+}
+
+} // namespace orvanti

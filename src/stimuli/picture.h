@@ -1,0 +1,17 @@
+#pragma once
+// Decoding a stimulus picture for display.
+#include "result.h"
+
+#include <QImage>
+#include <QSize>
+
+namespace orvanti {
+
+// Decodes the picture file at `path` into exactly `size`, stretched (the
+// aspect ratio is not kept) and smoothly resampled. Formats whose decoder can
+// scale while decoding (JPEG) are decoded straight at the reduced size. Qt's
+// image allocation limit stays in force, so a giant or corrupt file fails
+// with a message instead of exhausting memory.
+Result<QImage> loadPicture(const QString& path, QSize size);
+
+} // namespace orvanti

@@ -1,0 +1,30 @@
+#pragma once
+// The picture area: shows the stimulus picture of the last step, or a notice
+// when that step's picture could not be read. Hidden until the first step.
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+namespace orvanti {
+
+class PictureArea : public QWidget {
+public:
+    explicit PictureArea(QWidget* parent = nullptr);
+
+    void showImage(const QImage& image);
+    // Clears the picture and shows `notice` in its place, so that the
+    // participant never names the previous item's picture.
+    void showNotice(const QString& notice);
+
+    const QImage& image() const { return image_; }
+    const QString& notice() const { return notice_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage image_;
+    QString notice_;
+};
+
+} // namespace orvanti
