@@ -1,0 +1,95 @@
+#include "picture.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace orvanti;
+
+namespace {
+
+struct PicCase {
+    const char* file;
+    QSize source;
+};
+void PrintTo(const PicCase& c, std::ostream* os) { *os << c.file; }
+
+class PictureTest : public ::testing::TestWithParam<PicCase> {
+protected:
+    QTemporaryDir dir;
+};
+
+TEST_P(PictureTest, FillsExactlyTheGivenSize)
+{
+    const PicCase& c = GetParam();
+    // Left half red, right half blue: stretching must keep the split in the middle.
+    QImage src(c.source, QImage::Format_RGB32);
+    src.fill(Qt::red);
+    for (int y = 0; y < src.height(); ++y)
+        for (int x = src.width() / 2; x < src.width(); ++x)
+            src.setPixelColor(x, y, Qt::blue);
+    const QString path = dir.filePath(c.file);
+    ASSERT_TRUE(src.save(path, nullptr, 95));
+
+    const QSize target(350, 400);
+    auto image = loadPicture(path, target);
+    ASSERT_TRUE(image.isOk()) << image.error().toStdString();
+    EXPECT_EQ(image.value().size(), target);
+    const QColor left = image.value().pixelColor(40, 200);
+    const QColor right = image.value().pixelColor(310, 200);
+    EXPECT_GT(left.red(), 200) << "left " << left.name().toStdString();
+    EXPECT_LT(left.blue(), 60) << "left " << left.name().toStdString();
+    EXPECT_GT(right.blue(), 200) << "right " << right.name().toStdString();
+    EXPECT_LT(right.red(), 60) << "right " << right.name().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PictureTest,
+                         ::testing::Values(PicCase{"small.png", {40, 30}},
+                                           PicCase{"large.jpg", {1600, 1200}},
+                                           PicCase{"wide.png", {1200, 100}},
+                                           PicCase{"tall.jpg", {90, 900}},
+                                           PicCase{"exact.bmp", {350, 400}}));
+
+TEST(PictureFailures, NameTheFile)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("missing.png");
+    auto a = loadPicture(missing, QSize(10, 10));
+    ASSERT_FALSE(a.isOk());
+    EXPECT_EQ(a.error().toStdString().rfind(missing.toStdString() + ": cannot read the picture", 0), 0u)
+        << a.error().toStdString();
+
+    const QString corrupt = dir.filePath("corrupt.jpg");
+    QFile f(corrupt);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xFF\xD8\xFF\xE0 this is not a picture");
+    f.close();
+    auto b = loadPicture(corrupt, QSize(10, 10));
+    ASSERT_FALSE(b.isOk());
+    EXPECT_NE(b.error().indexOf(corrupt), -1) << b.error().toStdString();
+}
+
+TEST(PictureFailures, GiantPictureIsRefusedByTheAllocationLimit)
+{
+    // A PNG header that claims 60000 x 60000 pixels: 14 GB if decoded.
+    QImage tiny(1, 1, QImage::Format_RGB32);
+    tiny.fill(Qt::white);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("giant.png");
+    ASSERT_TRUE(tiny.save(path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    // IHDR width and height sit at bytes 16..23, big-endian.
+    const char dims[8] = {0, 0, char(0xEA), 0x60, 0, 0, char(0xEA), 0x60};
+    bytes.replace(16, 8, QByteArray(dims, 8));
+    f.seek(0);
+    f.write(bytes);
+    f.close();
+    ASSERT_GT(QImageReader::allocationLimit(), 0);
+    auto image = loadPicture(path, QSize(350, 400));
+    EXPECT_FALSE(image.isOk());
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+#include "stimuluslist.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+using namespace orvanti;
+
+namespace {
+
+std::string str(const QString& s) { return s.toStdString(); }
+
+// Renders cards as "itemno|picname|showord;" for comparison with one string.
+std::string render(const QList<Card>& cards)
+{
+    std::string out;
+    for (const Card& c : cards)
+        out += str(c.value("itemno") + "|" + c.value("picname") + "|" + c.value("showord") + ";");
+    return out;
+}
+
+struct ParseCase {
+    const char* name;
+    QByteArray bytes;
+    std::string cards;  // expected render(), when accepted
+    std::string error;  // expected message, when refused
+};
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+
+class ParseTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseTest, ReadsOrRefusesAsAWhole)
+{
+    const ParseCase& c = GetParam();
+    auto result = parseStimulusList(c.bytes, QStringLiteral("list.csv"));
+    if (c.error.empty()) {
+        ASSERT_TRUE(result.isOk()) << str(result.error());
+        EXPECT_EQ(render(result.value()), c.cards);
+    } else {
+        ASSERT_FALSE(result.isOk()) << render(result.value());
+        EXPECT_EQ(str(result.error()), c.error);
+    }
+}
+
+const ParseCase parseCases[] = {
+    {"plain", "itemno,picname,showord\n1,a.png,apple\n2,b.jpg,fish\n", "1|a.png|apple;2|b.jpg|fish;", ""},
+    {"header only", "itemno,picname,showord\n", "", ""},
+    {"header without line end", "itemno,picname,showord", "", ""},
+    {"crlf and no final line end", "itemno,picname,showord\r\n1,a.png,x\r\n2,b.png,y", "1|a.png|x;2|b.png|y;", ""},
+    {"byte-order mark", "\xEF\xBB\xBFitemno,picname,showord\n7,a.png,x\n", "7|a.png|x;", ""},
+    {"columns in another order, extra columns",
+     "note,showord,extra,picname,itemno\nn,cap,e,p.png,3\n", "3|p.png|cap;", ""},
+    {"quoted cells, doubled quotes, comma and line break inside",
+     "itemno,picname,showord\n\"1\",\"a,b.png\",\"say \"\"hi\"\"\nthen\"\n",
+     "1|a,b.png|say \"hi\"\nthen;", ""},
+    {"traditional chinese text", "itemno,picname,showord\n12,apple.png,蘋果\n", "12|apple.png|蘋果;", ""},
+    {"blank lines skipped", "itemno,picname,showord\n\n1,a.png,x\n\r\n\n2,b.png,y\n\n", "1|a.png|x;2|b.png|y;", ""},
+    {"short row gets empty cells", "itemno,picname,showord\n5,a.png\n", "5|a.png|;", ""},
+    {"blanks around unquoted cells dropped, kept inside quotes",
+     "itemno , picname,showord\n 7 , a.png ,\" two words \"\n", "7|a.png| two words ;", ""},
+    {"cells stay text", "itemno,picname,showord\n007,a.png,1.50\n", "007|a.png|1.50;", ""},
+    {"unterminated quote", "itemno,picname,showord\n1,a.png,x\n2,\"b.png,y\n3,c,z\n", "",
+     "list.csv:3: quoted cell is never closed"},
+    {"invalid utf-8", "itemno,picname,showord\n1,a.png,x\n2,b.png,\xC3\x28\n", "",
+     "list.csv:3: text is not valid UTF-8"},
+    {"overlong utf-8", "itemno,picname,showord\n1,a.png,\xC0\xAF\n", "", "list.csv:2: text is not valid UTF-8"},
+    {"row longer than header", "itemno,picname,showord\n1,a.png,x\n\n2,b.png,y,z\n", "",
+     "list.csv:4: the row has 4 cells but the header names 3 columns"},
+    {"row longer than header after multi-line cell", "itemno,picname,showord\n1,a,\"x\ny\"\n2,b,c,d\n", "",
+     "list.csv:4: the row has 4 cells but the header names 3 columns"},
+    {"missing picname column", "itemno,pic,showord\n1,a.png,x\n", "",
+     "list.csv:1: the header has no column \"picname\""},
+    {"missing itemno column", "number,picname,showord\n", "", "list.csv:1: the header has no column \"itemno\""},
+    {"missing showord column", "itemno,picname\n1,a.png\n", "", "list.csv:1: the header has no column \"showord\""},
+    {"empty file", "", "", "list.csv:1: the header row is missing"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, ParseTest, ::testing::ValuesIn(parseCases),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& ch : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return n;
+                         });
+
+// csvread works on the working directory, as the program does.
+class CsvReadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        write("lomira.csv", "itemno,picname,showord\n1,a.png,x\n2,b.png,y\n");
+        write("other.csv", "itemno,picname,showord\n9,z.png,z\n");
+    }
+    void TearDown() override { QDir::setCurrent(previous); }
+    void write(const QString& name, const QByteArray& bytes)
+    {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QTemporaryDir dir;
+    QString previous;
+    AppState st;
+};
+
+TEST_F(CsvReadTest, LoadsTheFileAskedForAndLeavesTheDisplayAlone)
+{
+    st.showno = 5;
+    st.itemno = QStringLiteral("4");
+    st.csvfile = QStringLiteral("other.csv");
+    ASSERT_TRUE(csvread(st).isOk());
+    EXPECT_EQ(render(st.to_show), "9|z.png|z;");
+    EXPECT_EQ(st.total_num, 1);
+    EXPECT_EQ(st.showno, 5);
+    EXPECT_EQ(str(st.itemno), "4");
+}
+
+TEST_F(CsvReadTest, MissingFileFallsBackToTheDefaultAndKeepsTheName)
+{
+    st.csvfile = QStringLiteral("gone.csv");
+    ASSERT_TRUE(csvread(st).isOk());
+    EXPECT_EQ(render(st.to_show), "1|a.png|x;2|b.png|y;");
+    EXPECT_EQ(str(st.csvfile), "gone.csv");
+}
+
+TEST_F(CsvReadTest, FailureKeepsThePreviousList)
+{
+    ASSERT_TRUE(csvread(st).isOk());
+    write("broken.csv", "itemno,picname\n1,a.png\n");
+    st.csvfile = QStringLiteral("broken.csv");
+    const Status s = csvread(st);
+    ASSERT_FALSE(s.isOk());
+    EXPECT_EQ(str(s.error()), "broken.csv:1: the header has no column \"showord\"");
+    EXPECT_EQ(render(st.to_show), "1|a.png|x;2|b.png|y;");
+    EXPECT_EQ(st.total_num, 2);
+}
+
+TEST_F(CsvReadTest, MissingDefaultIsAFailure)
+{
+    QFile::remove(dir.filePath("lomira.csv"));
+    st.csvfile = QStringLiteral("gone.csv");
+    const Status s = csvread(st);
+    ASSERT_FALSE(s.isOk());
+    EXPECT_NE(str(s.error()).find("lomira.csv: cannot open the stimulus list"), std::string::npos)
+        << str(s.error());
+    EXPECT_EQ(st.total_num, 0);
+}
+
+TEST_F(CsvReadTest, UnreadableFileIsAFailureNotAFallback)
+{
+    // A folder stands where the list should be: it exists but cannot be read.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.csv"));
+    st.csvfile = QStringLiteral("folder.csv");
+    const Status s = csvread(st);
+    ASSERT_FALSE(s.isOk());
+    EXPECT_EQ(str(s.error()).rfind("folder.csv: ", 0), 0u) << str(s.error());
+}
+
+} // namespace
