@@ -1,0 +1,30 @@
+# Sourced by ./run and ./test: installs the Debian packages that are missing.
+# Runs as root on a fresh Debian machine; does nothing when all are present.
+orvanti_packages=(
+  cmake g++ make pkg-config
+  qt6-base-dev qt6-image-formats-plugins libfontconfig-dev libgl-dev
+  portaudio19-dev libsndfile1-dev libsamplerate0-dev libasound2-dev libjack-jackd2-dev
+  libgtest-dev libbenchmark-dev
+  fonts-noto-cjk
+  xvfb xauth xdotool x11-apps imagemagick
+  pulseaudio pulseaudio-utils sox libasound2-plugins
+)
+
+orvanti_install_missing() {
+  local missing=()
+  local p
+  for p in "${orvanti_packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}" >&2
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -q >&2
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}" >&2
+}
+
+orvanti_build() {
+  cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
+  cmake --build "$root/build" -j"$(nproc)" >&2
+}
