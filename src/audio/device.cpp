@@ -1,0 +1,216 @@
+#include "device.h"
+
+#include "pasession.h"
+#include "resample.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace orvanti {
+
+namespace {
+
+constexpr double blockSecondsWanted = 0.05; // short blocks keep the window repainting
+
+unsigned long blockFramesAt(double rate)
+{
+    return static_cast<unsigned long>(std::max(64.0, std::round(rate * blockSecondsWanted)));
+}
+
+} // namespace
+
+Result<Capture> captureTake(int seconds, int rate, const BlockHook& hook,
+                            const CaptureOptions& options)
+{
+    using R = Result<Capture>;
+    const auto called = std::chrono::steady_clock::now();
+    if (seconds < 1 || rate < 1)
+        return R::fail(QStringLiteral("capture: invalid duration %1 s at %2 Hz").arg(seconds).arg(rate));
+
+    auto session = PaSession::open();
+    if (!session)
+        return R::fail(session.error());
+
+    const PaDeviceIndex dev = Pa_GetDefaultInputDevice();
+    if (dev == paNoDevice)
+        return R::fail(QStringLiteral("capture: there is no default input device"));
+    const PaDeviceInfo* info = Pa_GetDeviceInfo(dev);
+    if (!info || info->maxInputChannels < 1)
+        return R::fail(QStringLiteral("capture: the default input device has no input channel"));
+
+    PaStreamParameters params{};
+    params.device = dev;
+    params.channelCount = 1;
+    params.sampleFormat = paInt16;
+    // The high latency gives a large buffer, which rides out a slow repaint
+    // between two reads; a recording has no use for low latency.
+    params.suggestedLatency = info->defaultHighInputLatency;
+
+    double deviceRate = rate;
+    if (options.forceDeviceRate || Pa_IsFormatSupported(&params, nullptr, rate) != paFormatIsSupported)
+        deviceRate = info->defaultSampleRate;
+    if (const PaError err = Pa_IsFormatSupported(&params, nullptr, deviceRate); err != paFormatIsSupported) {
+        return R::fail(paMessage(QStringLiteral("capture: the default input device \"%1\" takes "
+                                                "neither %2 Hz nor its own %3 Hz")
+                                     .arg(QString::fromUtf8(info->name))
+                                     .arg(rate)
+                                     .arg(info->defaultSampleRate),
+                                 err));
+    }
+
+    const bool convert = deviceRate != static_cast<double>(rate);
+    const long long wantFrames = static_cast<long long>(seconds) * rate;
+    // When converting, a few frames more than the exact share feed the
+    // converter's tail; the result is cut to wantFrames.
+    const long long deviceFrames =
+        convert ? static_cast<long long>(std::ceil(seconds * deviceRate)) + 64 : wantFrames;
+    const unsigned long block = blockFramesAt(deviceRate);
+
+    auto stream = PaStreamHandle::open(&params, nullptr, deviceRate, block,
+                                       QStringLiteral("capture from \"%1\"")
+                                           .arg(QString::fromUtf8(info->name)));
+    if (!stream)
+        return R::fail(stream.error());
+
+    Capture cap;
+    cap.deviceRate = deviceRate;
+    cap.blockSeconds = static_cast<double>(block) / deviceRate;
+    std::vector<std::int16_t> raw(static_cast<std::size_t>(deviceFrames));
+
+    if (Status s = stream.value().start(); !s)
+        return R::fail(s.error());
+    long long done = 0;
+    while (done < deviceFrames) {
+        const auto n = static_cast<unsigned long>(
+            std::min<long long>(static_cast<long long>(block), deviceFrames - done));
+        const PaError err = Pa_ReadStream(stream.value().get(), raw.data() + done, n);
+        if (err == paInputOverflowed) {
+            ++cap.overflows; // the frames read are valid; some before them were lost
+        } else if (err != paNoError) {
+            return R::fail(stream.value().message(
+                QStringLiteral("reading after %1 of %2 frames").arg(done).arg(deviceFrames), err));
+        }
+        if (done == 0)
+            cap.toFirstBlock = std::chrono::steady_clock::now() - called;
+        done += static_cast<long long>(n);
+        if (hook)
+            hook(static_cast<double>(deviceFrames - done) / deviceRate);
+    }
+    if (Status s = stream.value().stop(); !s)
+        return R::fail(s.error());
+
+    cap.take.rate = rate;
+    cap.take.channels = 1;
+    if (convert) {
+        auto converted = resample(raw, 1, deviceRate, rate, wantFrames);
+        if (!converted)
+            return R::fail(QStringLiteral("capture: %1").arg(converted.error()));
+        cap.take.samples = std::move(converted).value();
+    } else {
+        cap.take.samples = std::move(raw);
+    }
+    return R::ok(std::move(cap));
+}
+
+Result<Playback> playTake(const Take& take, const BlockHook& hook)
+{
+    using R = Result<Playback>;
+    if (take.rate < 1 || take.channels < 1)
+        return R::fail(QStringLiteral("playback: the take has %1 channels at %2 Hz")
+                           .arg(take.channels)
+                           .arg(take.rate));
+
+    auto session = PaSession::open();
+    if (!session)
+        return R::fail(session.error());
+
+    const PaDeviceIndex dev = Pa_GetDefaultOutputDevice();
+    if (dev == paNoDevice)
+        return R::fail(QStringLiteral("playback: there is no default output device"));
+    const PaDeviceInfo* info = Pa_GetDeviceInfo(dev);
+    if (!info || info->maxOutputChannels < take.channels)
+        return R::fail(QStringLiteral("playback: the default output device cannot play %1 channels")
+                           .arg(take.channels));
+
+    PaStreamParameters params{};
+    params.device = dev;
+    params.channelCount = take.channels;
+    params.sampleFormat = paInt16;
+    params.suggestedLatency = info->defaultHighOutputLatency;
+
+    double deviceRate = take.rate;
+    if (Pa_IsFormatSupported(nullptr, &params, deviceRate) != paFormatIsSupported)
+        deviceRate = info->defaultSampleRate;
+    if (const PaError err = Pa_IsFormatSupported(nullptr, &params, deviceRate); err != paFormatIsSupported) {
+        return R::fail(paMessage(QStringLiteral("playback: the default output device \"%1\" takes "
+                                                "neither %2 Hz nor its own %3 Hz")
+                                     .arg(QString::fromUtf8(info->name))
+                                     .arg(take.rate)
+                                     .arg(info->defaultSampleRate),
+                                 err));
+    }
+
+    std::vector<std::int16_t> converted;
+    const std::int16_t* data = take.samples.data();
+    long long frames = take.frames();
+    if (deviceRate != static_cast<double>(take.rate)) {
+        frames = static_cast<long long>(std::llround(static_cast<double>(frames) * deviceRate / take.rate));
+        auto c = resample(take.samples, take.channels, take.rate, deviceRate, frames);
+        if (!c)
+            return R::fail(QStringLiteral("playback: %1").arg(c.error()));
+        converted = std::move(c).value();
+        data = converted.data();
+    }
+
+    const unsigned long block = blockFramesAt(deviceRate);
+    auto stream = PaStreamHandle::open(nullptr, &params, deviceRate, block,
+                                       QStringLiteral("playback on \"%1\"")
+                                           .arg(QString::fromUtf8(info->name)));
+    if (!stream)
+        return R::fail(stream.error());
+
+    Playback pb;
+    pb.deviceRate = deviceRate;
+    if (const PaStreamInfo* si = Pa_GetStreamInfo(stream.value().get()))
+        pb.outputLatency = si->outputLatency;
+
+    // The silent tail that lets the buffered end of the take reach the
+    // speaker before Pa_StopStream drops whatever is still queued.
+    const long long tailFrames =
+        static_cast<long long>(std::ceil(pb.outputLatency * deviceRate)) + static_cast<long long>(block);
+    const long long totalFrames = frames + tailFrames;
+    const std::vector<std::int16_t> silence(static_cast<std::size_t>(block) *
+                                                static_cast<std::size_t>(take.channels),
+                                            0);
+
+    if (Status s = stream.value().start(); !s)
+        return R::fail(s.error());
+    long long done = 0;
+    while (done < totalFrames) {
+        const auto n = static_cast<unsigned long>(
+            std::min<long long>(static_cast<long long>(block), totalFrames - done));
+        const std::int16_t* src = done < frames
+            ? data + done * take.channels
+            : silence.data();
+        // A block never straddles the end of the take: it is cut there.
+        const auto count = done < frames
+            ? static_cast<unsigned long>(std::min<long long>(static_cast<long long>(n), frames - done))
+            : n;
+        const PaError err = Pa_WriteStream(stream.value().get(), src, count);
+        if (err == paOutputUnderflowed) {
+            ++pb.underflows;
+        } else if (err != paNoError) {
+            return R::fail(stream.value().message(
+                QStringLiteral("writing after %1 of %2 frames").arg(done).arg(frames), err));
+        }
+        done += static_cast<long long>(count);
+        if (hook)
+            hook(static_cast<double>(std::max(0LL, frames - done)) / deviceRate);
+    }
+    if (Status s = stream.value().stop(); !s)
+        return R::fail(s.error());
+    return R::ok(pb);
+}
+
+} // namespace orvanti

@@ -1,0 +1,53 @@
+#pragma once
+// Capture from the default input and playback on the default output, through
+// PortAudio's blocking API. Both run on the calling thread and return when
+// the sound has been captured or played; between short blocks they call the
+// caller's hook, which is where a window repaints. No thread is started.
+#include "result.h"
+#include "take.h"
+
+#include <chrono>
+#include <functional>
+
+namespace orvanti {
+
+// Called between blocks with the seconds of sound still to come.
+using BlockHook = std::function<void(double secondsLeft)>;
+
+struct CaptureOptions {
+    // Capture at the device's default rate and convert, even when the device
+    // would take the asked rate itself. Lets the conversion path run on a
+    // device that accepts every rate.
+    bool forceDeviceRate = false;
+};
+
+struct Capture {
+    Take take;              // mono, exactly seconds x rate frames at `rate`
+    double deviceRate = 0;  // the rate the device ran at
+    long overflows = 0;     // reads that reported paInputOverflowed (frames lost)
+    // From the call to the return of the first block read; the first frame of
+    // that block was captured about blockSeconds earlier.
+    std::chrono::steady_clock::duration toFirstBlock{};
+    double blockSeconds = 0;
+};
+
+// Captures `seconds` x `rate` frames, mono, signed 16-bit, from the default
+// input device. If that device refuses `rate` (Pa_IsFormatSupported), it runs
+// at its default rate and the take is converted to `rate` (libsamplerate).
+Result<Capture> captureTake(int seconds, int rate, const BlockHook& hook,
+                            const CaptureOptions& options = {});
+
+struct Playback {
+    double deviceRate = 0;     // the rate the device ran at
+    double outputLatency = 0;  // seconds, as PortAudio reported for the stream
+    long underflows = 0;       // writes that reported paOutputUnderflowed
+};
+
+// Plays `take` on the default output device at its own rate (converted to the
+// device's default rate if the device refuses it), and returns once the last
+// frame has been heard: the ALSA back end drops what is still buffered on
+// Pa_StopStream, so a stretch of silence as long as the stream's output
+// latency follows the take before the stream is stopped.
+Result<Playback> playTake(const Take& take, const BlockHook& hook);
+
+} // namespace orvanti

@@ -1,0 +1,128 @@
+#include "pasession.h"
+
+#include <alsa/asoundlib.h>
+#include <jack/jack.h>
+
+#include <cstdio>
+#include <mutex>
+
+namespace orvanti {
+
+namespace {
+
+void alsaSilent(const char*, int, const char*, int, const char*, ...) {}
+void jackSilent(const char*) {}
+
+} // namespace
+
+void quietAudioLibraries()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        snd_lib_error_set_handler(&alsaSilent);
+        jack_set_error_function(&jackSilent);
+        jack_set_info_function(&jackSilent);
+    });
+}
+
+QString paMessage(const QString& doing, PaError err)
+{
+    QString text = QStringLiteral("%1: %2").arg(doing, QString::fromUtf8(Pa_GetErrorText(err)));
+    if (err == paUnanticipatedHostError) {
+        if (const PaHostErrorInfo* host = Pa_GetLastHostErrorInfo(); host && host->errorText)
+            text += QStringLiteral(" (%1)").arg(QString::fromUtf8(host->errorText));
+    }
+    return text;
+}
+
+Result<PaSession> PaSession::open()
+{
+    quietAudioLibraries();
+    if (const PaError err = Pa_Initialize(); err != paNoError)
+        return Result<PaSession>::fail(paMessage(QStringLiteral("starting PortAudio"), err));
+    PaSession s;
+    s.active_ = true;
+    return Result<PaSession>::ok(std::move(s));
+}
+
+PaSession::~PaSession()
+{
+    if (active_)
+        Pa_Terminate();
+}
+
+PaSession::PaSession(PaSession&& other) noexcept : active_(other.active_) { other.active_ = false; }
+
+PaSession& PaSession::operator=(PaSession&& other) noexcept
+{
+    if (this != &other) {
+        if (active_)
+            Pa_Terminate();
+        active_ = other.active_;
+        other.active_ = false;
+    }
+    return *this;
+}
+
+Result<PaStreamHandle> PaStreamHandle::open(const PaStreamParameters* input,
+                                            const PaStreamParameters* output, double rate,
+                                            unsigned long framesPerBuffer, const QString& what)
+{
+    PaStream* s = nullptr;
+    const PaError err = Pa_OpenStream(&s, input, output, rate, framesPerBuffer, paNoFlag,
+                                      nullptr, nullptr);
+    if (err != paNoError) {
+        return Result<PaStreamHandle>::fail(
+            paMessage(QStringLiteral("%1: opening the stream at %2 Hz").arg(what).arg(rate), err));
+    }
+    return Result<PaStreamHandle>::ok(PaStreamHandle(s, what));
+}
+
+void PaStreamHandle::closeNow() noexcept
+{
+    if (!stream_)
+        return;
+    if (const PaError err = Pa_CloseStream(stream_); err != paNoError)
+        std::fprintf(stderr, "%s\n", qPrintable(message(QStringLiteral("closing the stream"), err)));
+    stream_ = nullptr;
+}
+
+PaStreamHandle::~PaStreamHandle() { closeNow(); }
+
+PaStreamHandle::PaStreamHandle(PaStreamHandle&& other) noexcept
+    : stream_(other.stream_), what_(std::move(other.what_))
+{
+    other.stream_ = nullptr;
+}
+
+PaStreamHandle& PaStreamHandle::operator=(PaStreamHandle&& other) noexcept
+{
+    if (this != &other) {
+        closeNow();
+        stream_ = other.stream_;
+        what_ = std::move(other.what_);
+        other.stream_ = nullptr;
+    }
+    return *this;
+}
+
+Status PaStreamHandle::start()
+{
+    if (const PaError err = Pa_StartStream(stream_); err != paNoError)
+        return Status::fail(message(QStringLiteral("starting the stream"), err));
+    return Status::ok();
+}
+
+Status PaStreamHandle::stop()
+{
+    if (const PaError err = Pa_StopStream(stream_); err != paNoError)
+        return Status::fail(message(QStringLiteral("stopping the stream"), err));
+    return Status::ok();
+}
+
+QString PaStreamHandle::message(const QString& doing, PaError err) const
+{
+    return paMessage(QStringLiteral("%1: %2").arg(what_, doing), err);
+}
+
+} // namespace orvanti

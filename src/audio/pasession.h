@@ -1,0 +1,65 @@
+#pragma once
+// Move-only owners of the PortAudio session and of one PortAudio stream.
+#include "result.h"
+
+#include <QString>
+#include <portaudio.h>
+
+namespace orvanti {
+
+// Routes the ALSA and JACK libraries' own messages (device probing, "jack
+// server is not running", ...) to nowhere, so that stderr carries only the
+// program's diagnostics. Must run before Pa_Initialize; PaSession::open does.
+void quietAudioLibraries();
+
+// One Pa_Initialize. Pa_Terminate runs in the destructor, and only for a
+// session whose initialise succeeded. Sessions may nest (PortAudio counts).
+class PaSession {
+public:
+    static Result<PaSession> open();
+    ~PaSession();
+    PaSession(PaSession&& other) noexcept;
+    PaSession& operator=(PaSession&& other) noexcept;
+    PaSession(const PaSession&) = delete;
+    PaSession& operator=(const PaSession&) = delete;
+
+private:
+    PaSession() = default;
+    bool active_ = false;
+};
+
+// One open stream. Must not outlive the PaSession it was opened in. The
+// destructor closes the stream (which aborts it if still running); it is
+// noexcept and reports a failing close on stderr only.
+class PaStreamHandle {
+public:
+    // Opens a blocking stream (no callback). `what` says what the stream is
+    // for, e.g. "capture from the default input", and heads every message.
+    static Result<PaStreamHandle> open(const PaStreamParameters* input,
+                                       const PaStreamParameters* output, double rate,
+                                       unsigned long framesPerBuffer, const QString& what);
+    ~PaStreamHandle();
+    PaStreamHandle(PaStreamHandle&& other) noexcept;
+    PaStreamHandle& operator=(PaStreamHandle&& other) noexcept;
+    PaStreamHandle(const PaStreamHandle&) = delete;
+    PaStreamHandle& operator=(const PaStreamHandle&) = delete;
+
+    PaStream* get() const { return stream_; }
+    Status start();
+    Status stop();
+
+    // "<what>: <doing>: <PortAudio error text>"
+    QString message(const QString& doing, PaError err) const;
+
+private:
+    PaStreamHandle(PaStream* s, QString what) : stream_(s), what_(std::move(what)) {}
+    void closeNow() noexcept;
+    PaStream* stream_ = nullptr;
+    QString what_;
+};
+
+// "<doing>: <PortAudio error text>", with the host API's own error for
+// paUnanticipatedHostError.
+QString paMessage(const QString& doing, PaError err);
+
+} // namespace orvanti

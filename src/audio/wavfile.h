@@ -1,0 +1,55 @@
+#pragma once
+// Recording files through libsndfile: reading a whole file, and saving a take
+// so that a failure never leaves a cut-off file or destroys an earlier one.
+#include "result.h"
+#include "take.h"
+
+#include <QString>
+#include <sndfile.h>
+
+#include <cstdint>
+#include <span>
+
+namespace orvanti {
+
+// Owner of one SNDFILE*. Move-only; the destructor closes a file still open.
+// Use close() where the outcome matters (writing), since closing a written
+// file rewrites its header and can fail.
+class SndFile {
+public:
+    SndFile() = default;
+    ~SndFile();
+    SndFile(SndFile&& other) noexcept;
+    SndFile& operator=(SndFile&& other) noexcept;
+    SndFile(const SndFile&) = delete;
+    SndFile& operator=(const SndFile&) = delete;
+
+    // Opens `path` for reading; `info` receives its format.
+    static Result<SndFile> openRead(const QString& path, SF_INFO& info);
+    // Wraps an open file descriptor for writing; the descriptor stays the
+    // caller's (it is not closed with the SNDFILE*). `what` names the file in
+    // messages.
+    static Result<SndFile> openWriteFd(int fd, SF_INFO& info, const QString& what);
+
+    SNDFILE* get() const { return file_; }
+    Status close(const QString& what);
+
+private:
+    explicit SndFile(SNDFILE* f) : file_(f) {}
+    SNDFILE* file_ = nullptr;
+};
+
+// Reads the whole file at `path` as signed 16-bit samples with the rate and
+// channel count stored in it. Refuses files of more than maxSamples samples
+// (all channels counted; 100 M samples take 200 MB, some 38 minutes of
+// 44.1 kHz stereo).
+Result<Take> readWav(const QString& path, long long maxSamples = 100'000'000);
+
+// Writes `samples` (mono, `rate` frames per second) as a plain PCM WAV file
+// (format tag 1, 16 bits) to `target`, atomically: the data go to a scratch
+// file in the target's directory, are flushed to disk (fsync), and the
+// scratch file is then renamed over `target`. On any failure the scratch file
+// is removed, and `target` is left exactly as it was before the call.
+Status saveWavAtomic(const QString& target, std::span<const std::int16_t> samples, int rate);
+
+} // namespace orvanti

@@ -1,0 +1,456 @@
+// Headless parts of recording and playback: the duration entry, the item
+// file name, the WAV files, the atomic save, rate conversion and the level
+// check. No sound device is involved here.
+#include "duration.h"
+#include "itemfile.h"
+#include "level.h"
+#include "printers.h"
+#include "resample.h"
+#include "soundpath.h"
+#include "wavfile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+
+namespace orvanti {
+namespace {
+
+// ---------------------------------------------------------------- duration
+
+struct DurationCase {
+    const char* name;
+    QString text;
+    DurationEntry::Kind kind;
+    int seconds;
+};
+
+class DurationTest : public ::testing::TestWithParam<DurationCase> {};
+
+TEST_P(DurationTest, ReadsTheEntry)
+{
+    const DurationCase& c = GetParam();
+    const DurationEntry e = parseDuration(c.text);
+    EXPECT_EQ(static_cast<int>(e.kind), static_cast<int>(c.kind));
+    if (c.kind == DurationEntry::Kind::Seconds) {
+        EXPECT_EQ(e.seconds, c.seconds);
+    }
+    if (c.kind == DurationEntry::Kind::NotInteger || c.kind == DurationEntry::Kind::OutOfRange) {
+        EXPECT_TRUE(e.diagnostic.contains(c.text)) << e.diagnostic.toStdString();
+    } else {
+        EXPECT_TRUE(e.diagnostic.isEmpty());
+    }
+}
+
+using K = DurationEntry::Kind;
+INSTANTIATE_TEST_SUITE_P(
+    Entry, DurationTest,
+    ::testing::Values(
+        DurationCase{"ascii", QStringLiteral("5"), K::Seconds, 5},
+        DurationCase{"two_digits", QStringLiteral("42"), K::Seconds, 42},
+        DurationCase{"leading_zeros", QStringLiteral("007"), K::Seconds, 7},
+        DurationCase{"plus_sign", QStringLiteral("+3"), K::Seconds, 3},
+        DurationCase{"blanks_around", QStringLiteral("  4\t"), K::Seconds, 4},
+        DurationCase{"unicode_blanks", QString::fromUtf16(u"\u3000\u00A09\u2003"), K::Seconds, 9},
+        DurationCase{"fullwidth", QString::fromUtf16(u"\uFF15"), K::Seconds, 5},
+        DurationCase{"fullwidth_two", QString::fromUtf16(u"\uFF11\uFF12"), K::Seconds, 12},
+        DurationCase{"arabic_indic", QString::fromUtf16(u"\u0663"), K::Seconds, 3},
+        DurationCase{"mixed_scripts", QString::fromUtf16(u"1\u0660"), K::Seconds, 10},
+        DurationCase{"devanagari", QString::fromUtf16(u"\u096C"), K::Seconds, 6},
+        DurationCase{"upper_bound", QStringLiteral("600"), K::Seconds, 600},
+        DurationCase{"one", QStringLiteral("1"), K::Seconds, 1},
+        DurationCase{"empty", QString(), K::Empty, 0},
+        DurationCase{"only_blanks", QStringLiteral("   "), K::Empty, 0},
+        DurationCase{"zero", QStringLiteral("0"), K::OutOfRange, 0},
+        DurationCase{"minus_zero", QStringLiteral("-0"), K::OutOfRange, 0},
+        DurationCase{"minus_one", QStringLiteral("-1"), K::OutOfRange, 0},
+        DurationCase{"fullwidth_minus", QString::fromUtf16(u"\uFF0D\uFF13"), K::OutOfRange, 0},
+        DurationCase{"over_limit", QStringLiteral("601"), K::OutOfRange, 0},
+        DurationCase{"thirty_digits", QStringLiteral("123456789012345678901234567890"), K::OutOfRange, 0},
+        DurationCase{"fraction", QStringLiteral("1.5"), K::NotInteger, 0},
+        DurationCase{"letters", QStringLiteral("abc"), K::NotInteger, 0},
+        DurationCase{"digits_then_letter", QStringLiteral("3s"), K::NotInteger, 0},
+        DurationCase{"inner_blank", QStringLiteral("1 2"), K::NotInteger, 0},
+        DurationCase{"sign_alone", QStringLiteral("-"), K::NotInteger, 0},
+        DurationCase{"two_signs", QStringLiteral("+-2"), K::NotInteger, 0},
+        DurationCase{"superscript_two", QString::fromUtf16(u"\u00B2"), K::NotInteger, 0},
+        DurationCase{"roman_numeral", QString::fromUtf16(u"\u2163"), K::NotInteger, 0},
+        DurationCase{"chinese_numeral", QString::fromUtf16(u"\u4E09"), K::NotInteger, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- item names
+
+struct ItemCase {
+    const char* name;
+    QString itemno;
+    bool safe;
+};
+
+class ItemNameTest : public ::testing::TestWithParam<ItemCase> {};
+
+TEST_P(ItemNameTest, DecidesWhetherTheItemCanNameAFile)
+{
+    const ItemCase& c = GetParam();
+    const Status s = checkItemName(c.itemno);
+    EXPECT_EQ(s.isOk(), c.safe) << s.error().toStdString();
+    if (!c.safe) {
+        EXPECT_TRUE(s.error().contains(QStringLiteral("item number \"%1\"").arg(c.itemno)))
+            << s.error().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ItemNameTest,
+    ::testing::Values(
+        ItemCase{"number", QStringLiteral("12"), true},
+        ItemCase{"zero", QStringLiteral("0"), true},
+        ItemCase{"with_letters", QStringLiteral("A3-b_2"), true},
+        ItemCase{"chinese", QString::fromUtf16(u"\u8529\u679C"), true},
+        ItemCase{"dots_inside", QStringLiteral("1.2"), true},
+        ItemCase{"blank_inside", QStringLiteral("1 2"), true},
+        ItemCase{"emoji_pair", QString::fromUtf16(u"\U0001F600"), true},
+        ItemCase{"longest", QString(249, u'x'), true},
+        ItemCase{"one_too_long", QString(250, u'x'), false},
+        ItemCase{"multibyte_too_long", QString(84, QChar(0x8529)), false},
+        ItemCase{"multibyte_fits", QString(83, QChar(0x8529)), true},
+        ItemCase{"empty", QString(), false},
+        ItemCase{"dot", QStringLiteral("."), false},
+        ItemCase{"dotdot", QStringLiteral(".."), false},
+        ItemCase{"slash", QStringLiteral("../x"), false},
+        ItemCase{"backslash", QStringLiteral("a\\b"), false},
+        ItemCase{"nul", QString::fromUtf16(u"1\u00002", 3), false},
+        ItemCase{"newline", QStringLiteral("1\n"), false},
+        ItemCase{"tab", QStringLiteral("\t1"), false},
+        ItemCase{"delete", QString::fromUtf16(u"1\u007F"), false},
+        ItemCase{"c1_control", QString::fromUtf16(u"1\u0085"), false},
+        ItemCase{"lone_surrogate", QString(QChar(0xD800)), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RecordingPath, FollowsThePattern)
+{
+    EXPECT_EQ(recordingPath(QStringLiteral("picrecwav"), QStringLiteral("12")),
+              QStringLiteral("picrecwav/w_12.wav"));
+    EXPECT_EQ(recordingPath(QStringLiteral("picrecwav"), QStringLiteral("0")),
+              QStringLiteral("picrecwav/w_0.wav"));
+}
+
+TEST(RecordingDir, MustExistAsAWritableDirectory)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString good = tmp.filePath(QStringLiteral("picrecwav"));
+    ASSERT_TRUE(QDir().mkdir(good));
+    EXPECT_TRUE(checkRecordingDir(good).isOk()) << checkRecordingDir(good).error().toStdString();
+    EXPECT_EQ(QDir(good).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList()); // the probe file is gone again
+
+    const QString missing = tmp.filePath(QStringLiteral("none"));
+    const Status m = checkRecordingDir(missing);
+    EXPECT_FALSE(m.isOk());
+    EXPECT_TRUE(m.error().contains(QStringLiteral("does not exist"))) << m.error().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(missing)) << "the directory must never be created";
+
+    const QString file = tmp.filePath(QStringLiteral("afile"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_FALSE(checkRecordingDir(file).isOk());
+}
+
+// The kernel refuses writes into /proc/self/fdinfo even for root: a really
+// unwritable directory.
+TEST(RecordingDir, RefusesADirectoryThatCannotTakeAFile)
+{
+    const Status s = checkRecordingDir(QStringLiteral("/proc/self/fdinfo"));
+    EXPECT_FALSE(s.isOk());
+    EXPECT_TRUE(s.error().contains(QStringLiteral("cannot be written"))) << s.error().toStdString();
+}
+
+// ---------------------------------------------------------------- WAV files
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+quint32 le32(const QByteArray& b, int at)
+{
+    return static_cast<quint32>(static_cast<unsigned char>(b[at])) |
+           static_cast<quint32>(static_cast<unsigned char>(b[at + 1])) << 8 |
+           static_cast<quint32>(static_cast<unsigned char>(b[at + 2])) << 16 |
+           static_cast<quint32>(static_cast<unsigned char>(b[at + 3])) << 24;
+}
+quint16 le16(const QByteArray& b, int at)
+{
+    return static_cast<quint16>(static_cast<unsigned char>(b[at]) |
+                                static_cast<unsigned char>(b[at + 1]) << 8);
+}
+
+class WavRoundTrip : public ::testing::TestWithParam<long long> {};
+
+TEST_P(WavRoundTrip, WritesPlainPcmAndReadsItBack)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const long long frames = GetParam();
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(frames));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(static_cast<int>(i * 7919 % 65536) - 32768);
+    const QString path = tmp.filePath(QStringLiteral("w_1.wav"));
+    const Status saved = saveWavAtomic(path, samples, 22050);
+    ASSERT_TRUE(saved.isOk()) << saved.error().toStdString();
+
+    const QByteArray b = readAll(path);
+    ASSERT_EQ(b.size(), 44 + 2 * frames);
+    EXPECT_EQ(b.mid(0, 4), QByteArray("RIFF"));
+    EXPECT_EQ(le32(b, 4), static_cast<quint32>(36 + 2 * frames));
+    EXPECT_EQ(b.mid(8, 4), QByteArray("WAVE"));
+    EXPECT_EQ(b.mid(12, 4), QByteArray("fmt "));
+    EXPECT_EQ(le32(b, 16), 16u);    // fmt chunk size
+    EXPECT_EQ(le16(b, 20), 1);      // format tag: PCM
+    EXPECT_EQ(le16(b, 22), 1);      // channels
+    EXPECT_EQ(le32(b, 24), 22050u); // frames per second
+    EXPECT_EQ(le32(b, 28), 44100u); // bytes per second
+    EXPECT_EQ(le16(b, 32), 2);      // block align
+    EXPECT_EQ(le16(b, 34), 16);     // bits per sample
+    EXPECT_EQ(b.mid(36, 4), QByteArray("data"));
+    EXPECT_EQ(le32(b, 40), static_cast<quint32>(2 * frames));
+    EXPECT_EQ(std::memcmp(b.constData() + 44, samples.data(), samples.size() * 2), 0)
+        << "samples must be stored little-endian in capture order";
+
+    auto back = readWav(path);
+    ASSERT_TRUE(back.isOk()) << back.error().toStdString();
+    EXPECT_EQ(back.value().rate, 22050);
+    EXPECT_EQ(back.value().channels, 1);
+    EXPECT_EQ(back.value().frames(), frames);
+    EXPECT_EQ(back.value().samples, samples);
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("w_1.wav")})
+        << "no scratch file may be left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, WavRoundTrip, ::testing::Values(0LL, 1LL, 2LL * 22050, 5LL * 22050));
+
+TEST(ReadWav, KeepsTheRateAndChannelsOfTheFile)
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("stereo.wav"));
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_24;
+    SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    ASSERT_NE(f, nullptr);
+    const std::vector<std::int16_t> frames = {100, -100, 2000, -2000, 0, 32767};
+    ASSERT_EQ(sf_writef_short(f, frames.data(), 3), 3);
+    ASSERT_EQ(sf_close(f), 0);
+
+    auto t = readWav(path);
+    ASSERT_TRUE(t.isOk()) << t.error().toStdString();
+    EXPECT_EQ(t.value().rate, 44100);
+    EXPECT_EQ(t.value().channels, 2);
+    EXPECT_EQ(t.value().frames(), 3);
+    EXPECT_EQ(t.value().samples, frames);
+}
+
+TEST(ReadWav, ReportsAMissingOrBrokenFileByName)
+{
+    QTemporaryDir tmp;
+    const QString missing = tmp.filePath(QStringLiteral("w_9.wav"));
+    auto m = readWav(missing);
+    ASSERT_FALSE(m.isOk());
+    EXPECT_TRUE(m.error().contains(missing)) << m.error().toStdString();
+
+    const QString broken = tmp.filePath(QStringLiteral("w_8.wav"));
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("RIFF\x10\0\0\0WAVEjunk", 16);
+    f.close();
+    auto b = readWav(broken);
+    ASSERT_FALSE(b.isOk());
+    EXPECT_TRUE(b.error().contains(broken)) << b.error().toStdString();
+}
+
+// ---------------------------------------------------------------- atomic save
+
+class AtomicSave : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        dir = tmp.filePath(QStringLiteral("picrecwav"));
+        ASSERT_TRUE(QDir().mkdir(dir));
+        target = dir + QStringLiteral("/w_5.wav");
+        const auto first = soundpath::makeTone(440, 22050, 22050, 0.3);
+        ASSERT_TRUE(saveWavAtomic(target, first, 22050).isOk());
+        before = readAll(target);
+        ASSERT_EQ(before.size(), 44 + 2 * 22050);
+    }
+    QStringList entries() const
+    {
+        return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    QTemporaryDir tmp;
+    QString dir, target;
+    QByteArray before;
+    std::vector<std::int16_t> second = soundpath::makeTone(880, 22050, 3 * 22050, 0.3);
+};
+
+TEST_F(AtomicSave, ReplacesAnEarlierTake)
+{
+    ASSERT_TRUE(saveWavAtomic(target, second, 22050).isOk());
+    auto t = readWav(target);
+    ASSERT_TRUE(t.isOk());
+    EXPECT_EQ(t.value().samples, second);
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("w_5.wav")});
+}
+
+// A file size limit makes the write fail part-way, as a full disk would; it
+// holds for root too. SIGXFSZ is ignored so that write() returns EFBIG.
+TEST_F(AtomicSave, AFailedWriteKeepsTheEarlierTake)
+{
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 8192; // the new take needs 132 kB
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const Status s = saveWavAtomic(target, second, 22050);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+    std::signal(SIGXFSZ, oldHandler);
+
+    ASSERT_FALSE(s.isOk());
+    EXPECT_TRUE(s.error().contains(target)) << s.error().toStdString();
+    EXPECT_EQ(readAll(target), before) << "the earlier take must survive byte for byte";
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("w_5.wav")}) << "the scratch file must be gone";
+}
+
+TEST_F(AtomicSave, ADirectoryThatIsAFileFailsCleanly)
+{
+    const QString notDir = tmp.filePath(QStringLiteral("plainfile"));
+    QFile f(notDir);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const Status s = saveWavAtomic(notDir + QStringLiteral("/w_5.wav"), second, 22050);
+    ASSERT_FALSE(s.isOk());
+    EXPECT_TRUE(s.error().contains(QStringLiteral("Not a directory"))) << s.error().toStdString();
+    EXPECT_EQ(readAll(notDir), QByteArray());
+}
+
+// The rename is the last step: when it fails (the target is a directory),
+// nothing of the new take stays behind and the target is untouched.
+TEST_F(AtomicSave, AFailedRenameLeavesNoScratchFile)
+{
+    const QString blocker = dir + QStringLiteral("/w_6.wav");
+    ASSERT_TRUE(QDir().mkdir(blocker));
+    ASSERT_TRUE(QFile::copy(target, blocker + QStringLiteral("/inside")));
+    const Status s = saveWavAtomic(blocker, second, 22050);
+    ASSERT_FALSE(s.isOk());
+    EXPECT_TRUE(s.error().contains(blocker)) << s.error().toStdString();
+    EXPECT_TRUE(QFileInfo(blocker).isDir());
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("w_5.wav"), QStringLiteral("w_6.wav")}));
+    EXPECT_EQ(readAll(target), before);
+}
+
+// ---------------------------------------------------------------- resampling
+
+struct RateCase {
+    const char* name;
+    double from;
+    double to;
+    int channels;
+};
+
+class ResampleTest : public ::testing::TestWithParam<RateCase> {};
+
+TEST_P(ResampleTest, GivesTheExactCountAndKeepsThePitch)
+{
+    const RateCase& c = GetParam();
+    const double freq = 1000;
+    const long long outFrames = 2 * static_cast<long long>(c.to);
+    const long long inFrames = static_cast<long long>(std::ceil(2 * c.from)) + 64;
+    const auto mono = soundpath::makeTone(freq, c.from, inFrames, 0.5);
+    std::vector<std::int16_t> in;
+    for (const auto s : mono)
+        for (int ch = 0; ch < c.channels; ++ch)
+            in.push_back(s);
+
+    auto out = resample(in, c.channels, c.from, c.to, outFrames);
+    ASSERT_TRUE(out.isOk()) << out.error().toStdString();
+    ASSERT_EQ(static_cast<long long>(out.value().size()), outFrames * c.channels);
+
+    std::vector<std::int16_t> first;
+    for (long long i = 0; i < outFrames; ++i)
+        first.push_back(out.value()[static_cast<std::size_t>(i * c.channels)]);
+    const double at = soundpath::toneAmplitude(first, c.to, freq);
+    EXPECT_NEAR(at, 0.5, 0.05) << "the tone must stay at " << freq << " Hz";
+    EXPECT_LT(soundpath::toneAmplitude(first, c.to, freq * c.from / c.to), 0.01)
+        << "a tone at the wrongly scaled pitch would show here";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rates, ResampleTest,
+    ::testing::Values(RateCase{"from44100", 44100, 22050, 1}, RateCase{"from48000", 48000, 22050, 1},
+                      RateCase{"from16000", 16000, 22050, 1}, RateCase{"to44100_stereo", 22050, 44100, 2},
+                      RateCase{"to48000", 22050, 48000, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Resample, PadsAShortInputWithSilence)
+{
+    const auto in = soundpath::makeTone(500, 44100, 441, 0.5); // 10 ms
+    auto out = resample(in, 1, 44100, 22050, 22050);
+    ASSERT_TRUE(out.isOk());
+    ASSERT_EQ(out.value().size(), 22050u);
+    EXPECT_EQ(soundpath::soundSpan(std::span(out.value()).subspan(300), 1).frames(), 0);
+}
+
+// ---------------------------------------------------------------- level
+
+struct LevelCase {
+    const char* name;
+    std::vector<std::int16_t> samples;
+    TakeVerdict verdict;
+};
+
+std::vector<std::int16_t> withFullScale(std::size_t n, std::size_t atFull, std::int16_t full)
+{
+    auto v = soundpath::makeTone(300, 22050, static_cast<long long>(n), 0.5);
+    for (std::size_t i = 0; i < atFull; ++i)
+        v[i * (n / atFull)] = full;
+    return v;
+}
+
+class LevelTest : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(LevelTest, JudgesTheTake)
+{
+    const LevelCase& c = GetParam();
+    const TakeLevel l = measureTake(c.samples);
+    EXPECT_EQ(static_cast<int>(judgeTake(l)), static_cast<int>(c.verdict))
+        << "peak " << l.peakDbfs << " dBFS, clipped " << l.clippedFraction;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Takes, LevelTest,
+    ::testing::Values(
+        LevelCase{"all_zero", std::vector<std::int16_t>(1000, 0), TakeVerdict::Silent},
+        LevelCase{"empty", {}, TakeVerdict::Silent},
+        LevelCase{"hiss_at_minus_55", soundpath::makeTone(300, 22050, 1000, 0.0018), TakeVerdict::Silent},
+        LevelCase{"quiet_at_minus_45", soundpath::makeTone(300, 22050, 1000, 0.0056), TakeVerdict::Ok},
+        LevelCase{"speech_level", soundpath::makeTone(300, 22050, 1000, 0.5), TakeVerdict::Ok},
+        LevelCase{"one_percent_full_is_ok", withFullScale(10000, 100, 32767), TakeVerdict::Ok},
+        LevelCase{"two_percent_positive", withFullScale(10000, 200, 32767), TakeVerdict::Clipped},
+        LevelCase{"two_percent_negative", withFullScale(10000, 200, -32768), TakeVerdict::Clipped},
+        LevelCase{"minus_32767_counts", withFullScale(10000, 200, -32767), TakeVerdict::Clipped}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace orvanti

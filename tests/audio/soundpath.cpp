@@ -1,0 +1,276 @@
+#include "soundpath.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace orvanti::soundpath {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+double toneAmplitude(std::span<const std::int16_t> samples, double rate, double freq)
+{
+    const auto n = samples.size();
+    if (n < 2)
+        return 0;
+    const double w = 2.0 * std::numbers::pi * freq / rate;
+    const double coeff = 2.0 * std::cos(w);
+    double s1 = 0, s2 = 0, wsum = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double hann =
+            0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(n - 1));
+        wsum += hann;
+        const double s0 = hann * samples[i] / 32768.0 + coeff * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    const double power = s1 * s1 + s2 * s2 - coeff * s1 * s2;
+    return 2.0 * std::sqrt(std::max(0.0, power)) / wsum;
+}
+
+std::vector<std::int16_t> makeTone(double freq, double rate, long long frames, double amplitude)
+{
+    std::vector<std::int16_t> out(static_cast<std::size_t>(frames));
+    for (long long i = 0; i < frames; ++i) {
+        const double v = amplitude * 32767.0 *
+                         std::sin(2.0 * std::numbers::pi * freq * static_cast<double>(i) / rate);
+        out[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(std::lround(v));
+    }
+    return out;
+}
+
+SoundSpan soundSpan(std::span<const std::int16_t> samples, int threshold)
+{
+    SoundSpan span;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        if (std::abs(static_cast<int>(samples[i])) >= threshold) {
+            if (span.first < 0)
+                span.first = static_cast<long long>(i);
+            span.last = static_cast<long long>(i);
+        }
+    }
+    return span;
+}
+
+Child Child::spawn(const std::vector<std::string>& argv, const std::string& stdoutFile,
+                   const std::string& stderrFile)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, stdoutFile.empty() ? "/dev/null" : stdoutFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, stderrFile.empty() ? "/dev/null" : stderrFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
+    std::vector<char*> args;
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    Child c;
+    pid_t pid = -1;
+    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc == 0)
+        c.pid_ = pid;
+    else
+        std::fprintf(stderr, "soundpath: cannot start %s: %s\n", args[0], std::strerror(rc));
+    return c;
+}
+
+Child::~Child() { stop(); }
+
+Child::Child(Child&& other) noexcept : pid_(other.pid_) { other.pid_ = -1; }
+
+Child& Child::operator=(Child&& other) noexcept
+{
+    if (this != &other) {
+        stop();
+        pid_ = other.pid_;
+        other.pid_ = -1;
+    }
+    return *this;
+}
+
+int Child::stop()
+{
+    if (pid_ <= 0)
+        return 0;
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 100; ++i) {
+        const pid_t r = ::waitpid(pid_, &status, WNOHANG);
+        if (r == pid_ || (r < 0 && errno != EINTR)) {
+            pid_ = -1;
+            return status;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return status;
+}
+
+int Child::wait()
+{
+    if (pid_ <= 0)
+        return -1;
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::unique_ptr<PulseServer> PulseServer::start(std::string& error)
+{
+    std::unique_ptr<PulseServer> p(new PulseServer);
+    char tmpl[] = "/tmp/orvanti-pulse-XXXXXX";
+    if (!::mkdtemp(tmpl)) {
+        error = std::string("mkdtemp: ") + std::strerror(errno);
+        return nullptr;
+    }
+    p->dir_ = tmpl;
+    const std::string run = p->dir_ + "/run";
+    const std::string home = p->dir_ + "/home";
+    fs::create_directories(run);
+    fs::create_directories(home);
+    fs::permissions(run, fs::perms::owner_all, fs::perm_options::replace);
+
+    const std::string script = p->dir_ + "/server.pa";
+    {
+        std::ofstream pa(script);
+        pa << "load-module module-native-protocol-unix auth-anonymous=1\n"
+              "load-module module-null-sink sink_name=inject\n"
+              "load-module module-null-sink sink_name=speaker\n"
+              "set-default-source inject.monitor\n"
+              "set-default-sink speaker\n";
+    }
+    // Everything in this process that speaks to PulseAudio (the ALSA pulse
+    // plugin under PortAudio, the pa tools started below) finds this server.
+    ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("PULSE_SERVER", ("unix:" + run + "/pulse/native").c_str(), 1);
+    ::unsetenv("PULSE_SINK");
+    ::unsetenv("PULSE_SOURCE");
+
+    p->server_ = Child::spawn({"pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "-n", "-F",
+                               script, "--use-pid-file=no", "--system=no", "--disallow-exit"},
+                              {}, p->dir_ + "/server.log");
+    if (!p->server_.running()) {
+        error = "pulseaudio could not be started";
+        return nullptr;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    for (;;) {
+        Child probe = Child::spawn({"pactl", "info"});
+        if (probe.wait() == 0)
+            break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            std::ifstream log(p->dir_ + "/server.log");
+            error = "pulseaudio did not answer within 30 s; its log:\n" +
+                    std::string(std::istreambuf_iterator<char>(log), {});
+            return nullptr;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    // The null sinks take a moment before their monitors deliver sound.
+    std::this_thread::sleep_for(2500ms);
+    return p;
+}
+
+PulseServer::~PulseServer()
+{
+    recorder_.stop();
+    tone_.stop();
+    server_.stop();
+    std::error_code ec;
+    if (!dir_.empty())
+        fs::remove_all(dir_, ec);
+}
+
+bool PulseServer::startTone(double freq, std::string& error)
+{
+    stopTone();
+    const std::string file = dir_ + "/tone-" + std::to_string(static_cast<int>(freq)) + ".wav";
+    if (!fs::exists(file)) {
+        Child sox = Child::spawn({"sox", "-n", "-r", "44100", "-c", "1", "-b", "16", file, "synth",
+                                  "900", "sine", std::to_string(freq), "vol", "0.5"});
+        if (sox.wait() != 0) {
+            error = "sox could not make the tone";
+            return false;
+        }
+    }
+    tone_ = Child::spawn({"paplay", "--latency-msec=20", "-d", "inject", file});
+    if (!tone_.running()) {
+        error = "paplay could not be started";
+        return false;
+    }
+    std::this_thread::sleep_for(500ms);
+    return true;
+}
+
+void PulseServer::stopTone() { tone_.stop(); }
+
+bool PulseServer::startSinkRecording(int rate, std::string& error)
+{
+    recorder_.stop();
+    recordFile_ = dir_ + "/sink.raw";
+    recorder_ = Child::spawn({"parec", "-d", "speaker.monitor", "--raw", "--format=s16le",
+                              "--channels=1", "--rate=" + std::to_string(rate), "--latency-msec=20"},
+                             recordFile_);
+    if (!recorder_.running()) {
+        error = "parec could not be started";
+        return false;
+    }
+    std::this_thread::sleep_for(300ms);
+    return true;
+}
+
+std::vector<std::int16_t> PulseServer::stopSinkRecording()
+{
+    // Lets the last played frames pass through the sink's monitor first.
+    std::this_thread::sleep_for(300ms);
+    recorder_.stop();
+    std::ifstream in(recordFile_, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::vector<std::int16_t> out(bytes.size() / 2);
+    std::memcpy(out.data(), bytes.data(), out.size() * 2);
+    return out;
+}
+
+namespace {
+std::unique_ptr<PulseServer>& sharedServer()
+{
+    static std::unique_ptr<PulseServer> server;
+    return server;
+}
+} // namespace
+
+PulseServer* shared() { return sharedServer().get(); }
+
+bool startShared(std::string& error)
+{
+    if (!sharedServer())
+        sharedServer() = PulseServer::start(error);
+    return sharedServer() != nullptr;
+}
+
+void stopShared() { sharedServer().reset(); }
+
+} // namespace orvanti::soundpath

@@ -1,0 +1,89 @@
+#pragma once
+// Test support shared by the audio tests and benchmarks: a private, headless
+// PulseAudio server that is the default sound device for this process (its
+// default source can be fed a tone, its default sink recorded), and the
+// signal measures used to check what went through it.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace orvanti::soundpath {
+
+// Amplitude (0..1 of full scale) of the component at `freq` Hz, by the
+// Goertzel algorithm over the whole span with a Hann window.
+double toneAmplitude(std::span<const std::int16_t> samples, double rate, double freq);
+
+// A sine of `amplitude` (0..1 of full scale), `frames` frames long.
+std::vector<std::int16_t> makeTone(double freq, double rate, long long frames, double amplitude);
+
+struct SoundSpan {
+    long long first = -1; // first frame above the threshold; -1 when there is none
+    long long last = -1;  // last frame above the threshold
+    long long frames() const { return first < 0 ? 0 : last - first + 1; }
+};
+// The stretch from the first to the last sample whose magnitude reaches
+// `threshold` (in sample units).
+SoundSpan soundSpan(std::span<const std::int16_t> samples, int threshold);
+
+// A child process started with posix_spawnp; stdout and stderr may go to files.
+class Child {
+public:
+    Child() = default;
+    static Child spawn(const std::vector<std::string>& argv, const std::string& stdoutFile = {},
+                       const std::string& stderrFile = {});
+    ~Child();
+    Child(Child&& other) noexcept;
+    Child& operator=(Child&& other) noexcept;
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    bool running() const { return pid_ > 0; }
+    // SIGTERM, then wait (SIGKILL after a few seconds). Returns the wait status.
+    int stop();
+    // Waits for the child to exit by itself; returns its exit code or -1.
+    int wait();
+
+private:
+    pid_t pid_ = -1;
+};
+
+// The headless PulseAudio server. start() makes a private runtime and home
+// directory, points XDG_RUNTIME_DIR, HOME and PULSE_SERVER of this process
+// at it (so that PortAudio's ALSA "default" device reaches it through the
+// pulse plugin), starts the server as a direct child and waits until it
+// answers and its null sinks run. The destructor stops the server and
+// removes the directory.
+class PulseServer {
+public:
+    static std::unique_ptr<PulseServer> start(std::string& error);
+    ~PulseServer();
+
+    // Plays a sine of `freq` Hz (half of full scale) into the default source
+    // until stopTone(); waits until it flows.
+    bool startTone(double freq, std::string& error);
+    void stopTone();
+
+    // Records the default sink, mono 16-bit at `rate`, until stopSinkRecording().
+    bool startSinkRecording(int rate, std::string& error);
+    std::vector<std::int16_t> stopSinkRecording();
+
+    const std::string& dir() const { return dir_; }
+
+private:
+    PulseServer() = default;
+    std::string dir_;
+    Child server_;
+    Child tone_;
+    Child recorder_;
+    std::string recordFile_;
+};
+
+// The one server of a test or benchmark process; null until startShared().
+PulseServer* shared();
+bool startShared(std::string& error);
+void stopShared();
+
+} // namespace orvanti::soundpath
