@@ -1,0 +1,231 @@
+// The main window on the offscreen platform: start-up, the layout as built,
+// and what the two steps show.
+#include "canvas.h"
+#include "fixture.h"
+#include "flatbutton.h"
+#include "picturearea.h"
+#include "startup.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+using namespace orvanti;
+using orvanti::testing::WorkDir;
+
+namespace {
+
+// Answers nothing: the window tests here open no dialogs.
+class NoDialogs final : public Dialogs {
+public:
+    QString openFile(QWidget*, const QString&, const QString&) override { return {}; }
+    bool askYesNo(QWidget*, const QString&, const QString&) override { return false; }
+    void inform(QWidget*, const QString&, const QString& m) override { shown << m; }
+    void warn(QWidget*, const QString&, const QString& m) override { shown << m; }
+    bool askRetry(QWidget*, const QString&, const QString& m) override { shown << m; return false; }
+    QStringList shown;
+};
+
+const QSize screen(1000, 720);
+
+} // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<WorkDir> dir;
+    AppState st;
+    NoDialogs dialogs;
+    std::unique_ptr<MainWindow> w;
+
+    void start()
+    {
+        auto made = createMainWindow(st, dialogs, screen);
+        QVERIFY2(made.isOk(), qPrintable(made.error()));
+        w = std::move(made).value();
+    }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<WorkDir>();
+        dir->list(QStringLiteral("lomira.csv"), 3);
+        st = AppState{};
+        dialogs.shown.clear();
+    }
+    void cleanup()
+    {
+        w.reset();
+        dir.reset();
+    }
+
+    void startsWithTheOpeningState()
+    {
+        start();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Orvanti"));
+        QCOMPARE(w->client->size(), QSize(980, 720));
+        QCOMPARE(w->mycanvas->text(w->card_word1), introword);
+        QCOMPARE(w->mycanvas->text(w->showno_text), QStringLiteral("0"));
+        QCOMPARE(w->mycanvas->text(w->card_word), QStringLiteral(" "));
+        QCOMPARE(w->myentry->text(), QStringLiteral("2"));
+        QCOMPARE(w->label_text->text(), QStringLiteral(u"錄音秒數:"));
+        QCOMPARE(st.total_num, 3);
+        QVERIFY(w->picture->isHidden());
+        QVERIFY(w->next_button->isEnabled());
+    }
+
+    void placesEveryWidget_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry"); // client-area pixels
+        QTest::newRow("mycanvas") << "mycanvas" << QRect(123, 50, 735, 440);
+        QTest::newRow("ok_button") << "ok_button" << QRect(640, 520, 160, 100);
+        QTest::newRow("next_button") << "next_button" << QRect(810, 520, 140, 100);
+        QTest::newRow("pre_button") << "pre_button" << QRect(30, 520, 100, 80);
+        QTest::newRow("listen1_button") << "listen1_button" << QRect(840, 520, 120, 90);
+        QTest::newRow("picture") << "picture" << QRect(265, 100, 350, 400);
+    }
+    void placesEveryWidget()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        start();
+        const QMap<QString, QWidget*> widgets = {
+            {"mycanvas", w->mycanvas},       {"ok_button", w->ok_button},
+            {"next_button", w->next_button}, {"pre_button", w->pre_button},
+            {"listen1_button", w->listen1_button}, {"picture", w->picture}};
+        QCOMPARE(widgets.value(name)->geometry(), geometry);
+        QCOMPARE(w->label_text->pos(), QPoint(30, 40));
+        QCOMPARE(w->myentry->pos(), QPoint(96, 40));
+    }
+
+    void stacksInCreationOrderWithThePictureOnTop()
+    {
+        start();
+        const QObjectList& order = w->client->children();
+        auto at = [&](QObject* o) { return order.indexOf(o); };
+        QList<QWidget*> expected = {w->mycanvas, w->label_text, w->myentry, w->ok_button,
+                                    w->next_button, w->pre_button, w->listen1_button, w->picture};
+        for (qsizetype i = 1; i < expected.size(); ++i)
+            QVERIFY2(at(expected[i - 1]) < at(expected[i]), qPrintable(QString::number(i)));
+        QCOMPARE(w->next_button->focusFrame(), 4);
+        QCOMPARE(w->pre_button->focusFrame(), 2);
+        QCOMPARE(w->listen1_button->focusFrame(), 0);
+        QCOMPARE(w->ok_button->focusFrame(), 0);
+        QCOMPARE(w->next_button->background(), QColor("#edec9f"));
+        QCOMPARE(w->pre_button->background(), QColor("#9fede5"));
+        QCOMPARE(w->listen1_button->background(), QColor("#9fede5"));
+        QCOMPARE(w->next_button->font().pointSize(), 20);
+        QVERIFY(w->next_button->font().bold());
+        QCOMPARE(w->listen1_button->font().pointSize(), 14);
+        QCOMPARE(w->next_button->font().families().value(0), QStringLiteral("Ariel"));
+    }
+
+    void stepsShowCaptionCounterAndPicture()
+    {
+        start();
+        w->nextsti();
+        QCOMPARE(w->mycanvas->text(w->card_word1), QString());
+        QCOMPARE(w->mycanvas->text(w->card_word), QStringLiteral("w1"));
+        QCOMPARE(w->mycanvas->text(w->showno_text), QStringLiteral("1"));
+        QVERIFY(w->picture->isVisible() || !w->isVisible());
+        QCOMPARE(w->picture->image().size(), QSize(350, 400));
+        QCOMPARE(w->picture->image().pixelColor(0, 0).name(), WorkDir::colourOf(1).name());
+        QCOMPARE(w->picture->image().pixelColor(349, 399).name(), WorkDir::colourOf(1).name());
+
+        w->nextsti();
+        w->nextsti();
+        QCOMPARE(w->mycanvas->text(w->card_word), QStringLiteral("w3"));
+        QCOMPARE(w->mycanvas->text(w->showno_text), QStringLiteral("3"));
+        QCOMPARE(w->picture->image().pixelColor(175, 200).name(), WorkDir::colourOf(3).name());
+        QVERIFY(!w->next_button->isEnabled());
+
+        w->presti();
+        QCOMPARE(w->mycanvas->text(w->card_word), QStringLiteral("w2"));
+        QCOMPARE(w->mycanvas->text(w->showno_text), QStringLiteral("2"));
+        QCOMPARE(st.itemno, QStringLiteral("2"));
+        QCOMPARE(w->picture->image().pixelColor(175, 200).name(), WorkDir::colourOf(2).name());
+        QVERIFY(w->next_button->isEnabled());
+        QCOMPARE(w->mycanvas->text(w->card_word1), QString());
+    }
+
+    void missingPictureClearsTheAreaAndNamesTheFile()
+    {
+        dir->write(QStringLiteral("lomira.csv"),
+                   "itemno,picname,showord\n1,p1.png,w1\n2,gone.png,w2\n");
+        start();
+        w->nextsti();
+        QCOMPARE(w->picture->image().size(), QSize(350, 400));
+        w->nextsti();
+        QCOMPARE(w->mycanvas->text(w->card_word), QStringLiteral("w2"));
+        QCOMPARE(st.itemno, QStringLiteral("2"));
+        QVERIFY(w->picture->image().isNull());
+        QVERIFY2(w->picture->notice().contains(QStringLiteral("./pic/gone.png")),
+                 qPrintable(w->picture->notice()));
+    }
+
+    void stepOutsideAnEmptyListChangesOnlyThePosition()
+    {
+        dir->write(QStringLiteral("lomira.csv"), "itemno,picname,showord\n");
+        start();
+        w->presti();
+        QCOMPARE(st.showno, 1);
+        QCOMPARE(w->mycanvas->text(w->card_word1), introword);
+        QCOMPARE(w->mycanvas->text(w->showno_text), QStringLiteral("0"));
+        QVERIFY(w->picture->isHidden());
+    }
+
+    void startupFailuresNameTheFile_data()
+    {
+        QTest::addColumn<QString>("remove");
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<QString>("message");
+        const QByteArray good = "itemno,picname,showord\n1,p1.png,w1\n";
+        QTest::newRow("icon missing") << "r.ico" << good << "r.ico: cannot read the window icon";
+        QTest::newRow("record image missing") << "pic/ok.png" << good
+                                              << "./pic/ok.png: cannot read the record button's image";
+        QTest::newRow("list missing") << "lomira.csv" << good
+                                      << "lomira.csv: cannot open the stimulus list";
+        QTest::newRow("list lacks a column") << QString() << QByteArray("itemno,showord\n1,x\n")
+                                             << "lomira.csv:1: the header has no column \"picname\"";
+    }
+    void startupFailuresNameTheFile()
+    {
+        QFETCH(QString, remove);
+        QFETCH(QByteArray, list);
+        QFETCH(QString, message);
+        dir->write(QStringLiteral("lomira.csv"), list);
+        if (!remove.isEmpty())
+            QVERIFY(QFile::remove(dir->file(remove)));
+        auto made = createMainWindow(st, dialogs, screen);
+        QVERIFY(!made.isOk());
+        QVERIFY2(made.error().startsWith(message), qPrintable(made.error()));
+    }
+
+    void resizeKeepsTheCanvasCentred()
+    {
+        start();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const QPoint ok = w->ok_button->pos();
+        w->resize(1200, w->height());
+        QTRY_COMPARE(w->client->width(), 1200);
+        // Content area 1100 wide: (1100 - 735) / 2 = 182.5 -> 183, plus the margin.
+        QCOMPARE(w->mycanvas->pos(), QPoint(233, 50));
+        QCOMPARE(w->mycanvas->size(), QSize(735, 440));
+        QCOMPARE(w->ok_button->pos(), ok);
+    }
+
+    void openingInstructionWrapsInsideItsWidth()
+    {
+        start();
+        const QRect bounds = w->mycanvas->textBounds(w->card_word1);
+        QVERIFY2(bounds.width() <= 490, qPrintable(QString::number(bounds.width())));
+        QVERIFY(bounds.height() > 2 * QFontMetrics(w->next_button->font()).height());
+        const double centre = bounds.left() + bounds.width() / 2.0;
+        QVERIFY2(qAbs(centre - 370) <= 1, qPrintable(QString::number(centre)));
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
