@@ -1,0 +1,144 @@
+// The built program in a real window on a private X server at 1000 x 720:
+// console lines, colours at their places, CJK glyphs, and a click on "下一題".
+#include "fixture.h"
+#include "xvfb.h"
+
+#include <QtTest>
+#include <set>
+
+using namespace orvanti::testing;
+
+class WindowXvfbTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<WorkDir> dir;
+    std::unique_ptr<VirtualScreen> screen;
+    QProcess program;
+    int clientTop = -1; // screen y of the client area's top edge
+
+    // Screen position of a content-area point.
+    QPoint content(int x, int y) const { return QPoint(50 + x, clientTop + 50 + y); }
+
+    void expectColour(const QImage& shot, QPoint at, QColor expected, const char* what)
+    {
+        const QColor got = shot.pixelColor(at);
+        QVERIFY2(colourDistance(got, expected) <= 6,
+                 qPrintable(QStringLiteral("%1 at (%2,%3): got %4, expected %5")
+                                .arg(QLatin1String(what))
+                                .arg(at.x())
+                                .arg(at.y())
+                                .arg(got.name(), expected.name())));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        dir = std::make_unique<WorkDir>();
+        dir->list(QStringLiteral("lomira.csv"), 3);
+        screen = std::make_unique<VirtualScreen>(QSize(1000, 720));
+        QVERIFY2(screen->ok(), "Xvfb did not start");
+        program.setProcessEnvironment(screen->environment());
+        program.setWorkingDirectory(dir->path());
+        program.start(QStringLiteral(ORVANTI_BINARY), {});
+        QVERIFY(program.waitForStarted());
+        QVERIFY2(screen->waitForWindow(QStringLiteral("^Orvanti$")), "no Orvanti window");
+        // Wait until the window has painted its background.
+        QTRY_VERIFY_WITH_TIMEOUT(screen->screenshot().pixelColor(10, 300) == QColor("#B1DDC6"), 20000);
+        const QImage shot = screen->screenshot();
+        for (int y = 0; y < 200 && clientTop < 0; ++y)
+            if (shot.pixelColor(10, y) == QColor("#B1DDC6"))
+                clientTop = y;
+        QVERIFY(clientTop > 0); // the menu bar lies above the client area
+    }
+
+    void cleanupTestCase()
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.terminate();
+            if (!program.waitForFinished(10000)) {
+                program.kill();
+                program.waitForFinished();
+            }
+        }
+        screen.reset();
+        dir.reset();
+    }
+
+    void writesTheTwoConsoleLines()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(program.bytesAvailable() >= 37, 10000);
+        QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()),
+                 QStringLiteral("Screen width: 980\nScreen height: 720\n"));
+    }
+
+    void showsTheColoursAtTheirPlaces()
+    {
+        const QImage shot = screen->screenshot();
+        expectColour(shot, QPoint(10, clientTop + 300), QColor("#B1DDC6"), "left margin");
+        expectColour(shot, QPoint(960, clientTop + 700), QColor("#B1DDC6"), "lower right margin");
+        expectColour(shot, content(770, 476), QColor("#edec9f"), "next_button");
+        expectColour(shot, content(30, 476), QColor("#9fede5"), "pre_button");
+        expectColour(shot, content(860, 476), QColor("#9fede5"), "listen1_button");
+        // x 790..900 lies in both buttons: listen1_button, created later, is on top.
+        expectColour(shot, content(895, 476), QColor("#9fede5"), "listen1_button over next_button");
+        // next_button's focus frame (4 px) shows the default background when unfocused.
+        const QColor canvas = shot.pixelColor(content(100, 430));
+        QVERIFY(colourDistance(canvas, QColor("#B1DDC6")) > 20);
+        expectColour(shot, content(762, 520), canvas, "next_button focus frame");
+        expectColour(shot, content(595, 475), canvas, "ok_button background");
+    }
+
+    void drawsTheCjkTextsAsGlyphs()
+    {
+        // The first line of the opening instruction, cut into runs of inked
+        // columns. Missing glyphs would all be the same empty box; real ones
+        // differ from each other in how much ink they carry.
+        const QImage shot = screen->screenshot();
+        const QRect area(content(80, 60), content(800, 340));
+        auto inked = [&](int x, int y) { return qGray(shot.pixel(x, y)) < 100; };
+        int top = -1, bottom = -1;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            bool any = false;
+            for (int x = area.left(); x <= area.right() && !any; ++x)
+                any = inked(x, y);
+            if (any && top < 0)
+                top = y;
+            if (!any && top >= 0) {
+                bottom = y;
+                break;
+            }
+        }
+        QVERIFY2(top >= 0 && bottom - top > 20, "no text line found on the canvas");
+        std::set<int> inkPerGlyph;
+        int run = 0;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            int column = 0;
+            for (int y = top; y < bottom; ++y)
+                column += inked(x, y) ? 1 : 0;
+            if (column > 0)
+                run += column;
+            else if (run > 0) {
+                inkPerGlyph.insert(run);
+                run = 0;
+            }
+        }
+        QVERIFY2(inkPerGlyph.size() >= 6, qPrintable(QString::number(inkPerGlyph.size())));
+    }
+
+    void clickingNextShowsThePicture()
+    {
+        const QPoint next = content(775, 520);
+        screen->xdotool({QStringLiteral("mousemove"), QString::number(next.x()), QString::number(next.y()),
+                         QStringLiteral("click"), QStringLiteral("1")});
+        const QPoint middle = content(215 + 175, 50 + 200);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            colourDistance(screen->screenshot().pixelColor(middle), WorkDir::colourOf(1)) <= 6, 20000);
+        const QImage shot = screen->screenshot();
+        expectColour(shot, content(216, 51), WorkDir::colourOf(1), "picture top left");
+        expectColour(shot, content(564, 449), WorkDir::colourOf(1), "picture bottom right");
+        expectColour(shot, content(214, 300), shot.pixelColor(content(100, 430)), "canvas left of the picture");
+    }
+};
+
+QTEST_MAIN(WindowXvfbTest)
+#include "window_xvfb_test.moc"

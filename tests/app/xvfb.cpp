@@ -1,0 +1,104 @@
+#include "xvfb.h"
+
+#include <QColor>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace orvanti::testing {
+
+VirtualScreen::VirtualScreen(QSize size)
+{
+    // A display number no other server holds; the lock file tells.
+    for (int n = 100 + getpid() % 300; n < 1000; ++n) {
+        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            continue;
+        display_ = QStringLiteral(":%1").arg(n);
+        server_.setProgram(QStringLiteral("Xvfb"));
+        server_.setArguments({display_, QStringLiteral("-screen"), QStringLiteral("0"),
+                              QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
+                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server_.start();
+        if (!server_.waitForStarted(10000))
+            return;
+        const QDeadlineTimer deadline(20000);
+        while (!deadline.hasExpired() && server_.state() == QProcess::Running) {
+            QProcess probe;
+            probe.setProcessEnvironment(environment());
+            probe.start(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")});
+            if (probe.waitForFinished(5000) && probe.exitCode() == 0) {
+                ok_ = true;
+                return;
+            }
+            QThread::msleep(100);
+        }
+        server_.kill();
+        server_.waitForFinished();
+    }
+}
+
+VirtualScreen::~VirtualScreen()
+{
+    if (server_.state() != QProcess::NotRunning) {
+        server_.kill();
+        server_.waitForFinished();
+    }
+}
+
+QProcessEnvironment VirtualScreen::environment() const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return env;
+}
+
+QString VirtualScreen::xdotool(const QStringList& args, int timeoutMs) const
+{
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.start(QStringLiteral("xdotool"), args);
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+bool VirtualScreen::waitForWindow(const QString& pattern, int timeoutMs) const
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (!xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                      QStringLiteral("--name"), pattern}, 5000)
+                 .isEmpty())
+            return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+QImage VirtualScreen::screenshot() const
+{
+    QProcess p;
+    p.setProcessEnvironment(environment());
+    p.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                       QStringLiteral("png:-")});
+    if (!p.waitForFinished(30000))
+        return {};
+    return QImage::fromData(p.readAllStandardOutput(), "PNG").convertToFormat(QImage::Format_RGB32);
+}
+
+int colourDistance(QColor a, QColor b)
+{
+    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                     std::abs(a.blue() - b.blue())});
+}
+
+} // namespace orvanti::testing
