@@ -125,6 +125,41 @@ private slots:
         QVERIFY2(inkPerGlyph.size() >= 6, qPrintable(QString::number(inkPerGlyph.size())));
     }
 
+    void startupFailureEndsTheProgram_data()
+    {
+        QTest::addColumn<QString>("remove");
+        QTest::addColumn<QString>("names");
+        QTest::addColumn<QString>("stdoutText");
+        // The icon is read before the console lines; the offscreen screen is 800 x 600.
+        const QString lines = QStringLiteral("Screen width: 780\nScreen height: 600\n");
+        QTest::newRow("icon") << "r.ico" << "r.ico" << QString();
+        QTest::newRow("record image") << "pic/ok.png" << "./pic/ok.png" << lines;
+        QTest::newRow("list") << "lomira.csv" << "lomira.csv" << lines;
+    }
+    void startupFailureEndsTheProgram()
+    {
+        QFETCH(QString, remove);
+        QFETCH(QString, names);
+        QFETCH(QString, stdoutText);
+        WorkDir broken;
+        broken.list(QStringLiteral("lomira.csv"), 2);
+        QVERIFY(QFile::remove(broken.file(remove)));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(broken.path());
+        p.start(QStringLiteral(ORVANTI_BINARY), {});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
+        const QStringList errors = QString::fromUtf8(p.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+        const QStringList ours = errors.filter(QStringLiteral("Orvanti cannot start: "));
+        QCOMPARE(ours.size(), 1);
+        QVERIFY2(ours.first().contains(names + QStringLiteral(": cannot ")), qPrintable(ours.first()));
+        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()), stdoutText);
+    }
+
     void clickingNextShowsThePicture()
     {
         const QPoint next = content(775, 520);
