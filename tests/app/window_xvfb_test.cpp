@@ -131,7 +131,7 @@ private slots:
         QTest::addColumn<QString>("names");
         QTest::addColumn<QString>("stdoutText");
         // The icon is read before the console lines; the offscreen screen is 800 x 800.
-        const QString lines = QStringLiteral("Screen width: 780\nScreen height: 600\n");
+        const QString lines = QStringLiteral("Screen width: 780\nScreen height: 800\n");
         QTest::newRow("icon") << "r.ico" << "r.ico" << QString();
         QTest::newRow("record image") << "pic/ok.png" << "./pic/ok.png" << lines;
         QTest::newRow("list") << "lomira.csv" << "lomira.csv" << lines;
