@@ -176,9 +176,11 @@ Result<Playback> playTake(const Take& take, const BlockHook& hook)
         pb.outputLatency = si->outputLatency;
 
     // The silent tail that lets the buffered end of the take reach the
-    // speaker before Pa_StopStream drops whatever is still queued.
+    // speaker before Pa_StopStream drops whatever is still queued: the
+    // stream's output latency and 100 ms to spare. Through PulseAudio a tail
+    // of one 50 ms block alone still loses about the last 100 ms.
     const long long tailFrames =
-        static_cast<long long>(std::ceil(pb.outputLatency * deviceRate)) + static_cast<long long>(block);
+        static_cast<long long>(std::ceil((pb.outputLatency + 0.1) * deviceRate));
     const long long totalFrames = frames + tailFrames;
     const std::vector<std::int16_t> silence(static_cast<std::size_t>(block) *
                                                 static_cast<std::size_t>(take.channels),

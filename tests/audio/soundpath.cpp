@@ -238,7 +238,18 @@ bool PulseServer::startSinkRecording(int rate, std::string& error)
         error = "parec could not be started";
         return false;
     }
-    std::this_thread::sleep_for(300ms);
+    // The sink's monitor delivers silence all the time, so data in the file
+    // show that the recorder runs; 100 ms of it, and what is played from now
+    // on is recorded from its first frame.
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    std::error_code ec;
+    while (fs::file_size(recordFile_, ec) < static_cast<std::uintmax_t>(rate / 5)) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            error = "parec delivered no data within 20 s";
+            return false;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
     return true;
 }
 

@@ -1,0 +1,203 @@
+// Capture and playback through a real sound path: PortAudio's ALSA "default"
+// device, routed by the pulse plugin to a private headless PulseAudio server
+// whose default source carries a known tone and whose default sink is
+// recorded.
+#include "device.h"
+#include "pasession.h"
+#include "printers.h"
+#include "pulse_environment.h"
+#include "soundpath.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace orvanti {
+namespace {
+
+using soundpath::shared;
+
+struct ToneGuard {
+    explicit ToneGuard(double freq)
+    {
+        std::string error;
+        ok = shared()->startTone(freq, error);
+        EXPECT_TRUE(ok) << error;
+    }
+    ~ToneGuard() { shared()->stopTone(); }
+    bool ok = false;
+};
+
+// Sends this process's stderr (fd 2) to a file while alive; text() reads it.
+class StderrCapture {
+public:
+    StderrCapture()
+    {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        const int fd = ::open(QFile::encodeName(path()).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 2);
+        ::close(fd);
+    }
+    ~StderrCapture() { restore(); }
+    void restore()
+    {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    QString text()
+    {
+        restore();
+        QFile f(path());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<unreadable>");
+    }
+
+private:
+    QString path() const { return dir_.filePath(QStringLiteral("stderr.txt")); }
+    QTemporaryDir dir_;
+    int saved_ = -1;
+};
+
+struct CaptureCase {
+    const char* name;
+    int seconds;
+    bool forceDeviceRate;
+};
+
+class CaptureTest : public ::testing::TestWithParam<CaptureCase> {};
+
+TEST_P(CaptureTest, TakesTheToneForTheWholeDuration)
+{
+    const CaptureCase& c = GetParam();
+    ToneGuard tone(441);
+    ASSERT_TRUE(tone.ok);
+    std::vector<double> left;
+    auto cap = captureTake(c.seconds, 22050, [&](double s) { left.push_back(s); },
+                           CaptureOptions{c.forceDeviceRate});
+    ASSERT_TRUE(cap.isOk()) << cap.error().toStdString();
+    const Take& t = cap.value().take;
+    EXPECT_EQ(t.rate, 22050);
+    EXPECT_EQ(t.channels, 1);
+    EXPECT_EQ(t.frames(), static_cast<long long>(c.seconds) * 22050);
+    if (c.forceDeviceRate) {
+        EXPECT_NE(cap.value().deviceRate, 22050.0) << "the conversion path must have run";
+    } else {
+        EXPECT_EQ(cap.value().deviceRate, 22050.0);
+    }
+    EXPECT_EQ(cap.value().overflows, 0);
+
+    // The tone is present at its own pitch, and nothing else of note.
+    const double amp = soundpath::toneAmplitude(t.samples, 22050, 441);
+    EXPECT_GT(amp, 0.3) << "the 441 Hz tone fed to the source must be in the take";
+    EXPECT_LT(soundpath::toneAmplitude(t.samples, 22050, 882), 0.02);
+    EXPECT_LT(soundpath::toneAmplitude(t.samples, 22050, 220.5), 0.02);
+    // ... through to the end of the take.
+    const std::span tail(t.samples.data() + t.samples.size() - 2205, 2205);
+    EXPECT_GT(soundpath::toneAmplitude(tail, 22050, 441), 0.3);
+
+    ASSERT_GE(left.size(), static_cast<std::size_t>(c.seconds * 10)) << "blocks must be short";
+    EXPECT_TRUE(std::is_sorted(left.rbegin(), left.rend())) << "the countdown only goes down";
+    EXPECT_EQ(left.back(), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Takes, CaptureTest,
+                         ::testing::Values(CaptureCase{"two_seconds", 2, false},
+                                           CaptureCase{"one_second_converted", 1, true},
+                                           CaptureCase{"three_seconds_converted", 3, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct PlayCase {
+    const char* name;
+    int rate;
+    int channels;
+    double seconds;
+};
+
+class PlaybackTest : public ::testing::TestWithParam<PlayCase> {};
+
+// What reaches the sink lasts as long as the take: nothing is cut at the end
+// and the file's own rate sets the speed.
+TEST_P(PlaybackTest, ReachesTheSinkWholeAtItsOwnRate)
+{
+    const PlayCase& c = GetParam();
+    const auto mono = soundpath::makeTone(440, c.rate, std::llround(c.seconds * c.rate), 0.5);
+    Take take;
+    take.rate = c.rate;
+    take.channels = c.channels;
+    for (const auto s : mono)
+        for (int ch = 0; ch < c.channels; ++ch)
+            take.samples.push_back(s);
+
+    std::string error;
+    ASSERT_TRUE(shared()->startSinkRecording(44100, error)) << error;
+    auto played = playTake(take, {});
+    const auto heard = shared()->stopSinkRecording();
+    ASSERT_TRUE(played.isOk()) << played.error().toStdString();
+
+    const auto span = soundpath::soundSpan(heard, 3000);
+    const double heardSeconds = static_cast<double>(span.frames()) / 44100.0;
+    EXPECT_NEAR(heardSeconds, c.seconds, 0.03)
+        << "output latency " << played.value().outputLatency << " s";
+    const std::span sound(heard.data() + span.first, static_cast<std::size_t>(span.frames()));
+    EXPECT_GT(soundpath::toneAmplitude(sound, 44100, 440), 0.3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Takes, PlaybackTest,
+                         ::testing::Values(PlayCase{"take_2s", 22050, 1, 2.0},
+                                           PlayCase{"short_0_3s", 22050, 1, 0.3},
+                                           PlayCase{"file_44100", 44100, 1, 1.5},
+                                           PlayCase{"file_stereo_16000", 16000, 2, 1.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(QuietStderr, DeviceProbingPrintsNothing)
+{
+    StderrCapture err;
+    {
+        auto session = PaSession::open();
+        ASSERT_TRUE(session.isOk());
+        EXPECT_GT(Pa_GetDeviceCount(), 0);
+        auto cap = captureTake(1, 22050, {});
+        EXPECT_TRUE(cap.isOk()) << cap.error().toStdString();
+    }
+    EXPECT_EQ(err.text(), QString());
+}
+
+// With the sound server gone from view, the ALSA default is a card that does
+// not exist: both directions fail with a message and nothing is captured.
+TEST(NoDevice, CaptureAndPlaybackFailWithAMessage)
+{
+    const char* server = std::getenv("PULSE_SERVER");
+    ASSERT_NE(server, nullptr);
+    const std::string saved = server;
+    QTemporaryDir nowhere;
+    ::setenv("PULSE_SERVER", ("unix:" + nowhere.path().toStdString() + "/none").c_str(), 1);
+    auto cap = captureTake(1, 22050, {});
+    Take t;
+    t.rate = 22050;
+    t.samples.assign(2205, 1000);
+    auto played = playTake(t, {});
+    ::setenv("PULSE_SERVER", saved.c_str(), 1);
+
+    ASSERT_FALSE(cap.isOk());
+    EXPECT_TRUE(cap.error().startsWith(QStringLiteral("capture"))) << cap.error().toStdString();
+    ASSERT_FALSE(played.isOk());
+    EXPECT_TRUE(played.error().startsWith(QStringLiteral("playback"))) << played.error().toStdString();
+}
+
+} // namespace
+} // namespace orvanti
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new orvanti::soundpath::PulseEnvironment);
+    return RUN_ALL_TESTS();
+}
