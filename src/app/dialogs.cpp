@@ -4,31 +4,55 @@
 #include <QMessageBox>
 
 namespace orvanti {
+namespace {
+
+// A modal box owned by `parent`. The text is shown as given: plain text,
+// never read as markup, blanks and line feeds kept. Returns the button pressed.
+QMessageBox::StandardButton runBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                   const QString& text, QMessageBox::StandardButtons buttons,
+                                   QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, title, text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(defaultButton);
+    box.setWindowModality(Qt::ApplicationModal);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+} // namespace
 
 QString QtDialogs::openFile(QWidget* parent, const QString& dir, const QString& filters)
 {
-    return QFileDialog::getOpenFileName(parent, QString(), dir, filters);
+    QFileDialog dialog(parent, QString(), dir, filters);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
 }
 
 bool QtDialogs::askYesNo(QWidget* parent, const QString& title, const QString& question)
 {
-    return QMessageBox::question(parent, title, question, QMessageBox::Yes | QMessageBox::No)
+    return runBox(parent, QMessageBox::Question, title, question, QMessageBox::Yes | QMessageBox::No,
+                  QMessageBox::Yes)
         == QMessageBox::Yes;
 }
 
 void QtDialogs::inform(QWidget* parent, const QString& title, const QString& message)
 {
-    QMessageBox::information(parent, title, message);
+    runBox(parent, QMessageBox::Information, title, message, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void QtDialogs::warn(QWidget* parent, const QString& title, const QString& message)
 {
-    QMessageBox::warning(parent, title, message);
+    runBox(parent, QMessageBox::Warning, title, message, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool QtDialogs::askRetry(QWidget* parent, const QString& title, const QString& message)
 {
-    return QMessageBox::warning(parent, title, message, QMessageBox::Retry | QMessageBox::Cancel)
+    return runBox(parent, QMessageBox::Warning, title, message, QMessageBox::Retry | QMessageBox::Cancel,
+                  QMessageBox::Retry)
         == QMessageBox::Retry;
 }
 
