@@ -71,6 +71,7 @@ struct CaptureCase {
     int seconds;
     bool forceDeviceRate;
 };
+void PrintTo(const CaptureCase& c, std::ostream* os) { *os << c.name; }
 
 class CaptureTest : public ::testing::TestWithParam<CaptureCase> {};
 
@@ -120,6 +121,7 @@ struct PlayCase {
     int channels;
     double seconds;
 };
+void PrintTo(const PlayCase& c, std::ostream* os) { *os << c.name; }
 
 class PlaybackTest : public ::testing::TestWithParam<PlayCase> {};
 

@@ -30,6 +30,7 @@ struct DurationCase {
     DurationEntry::Kind kind;
     int seconds;
 };
+void PrintTo(const DurationCase& c, std::ostream* os) { *os << c.name; }
 
 class DurationTest : public ::testing::TestWithParam<DurationCase> {};
 
@@ -91,6 +92,7 @@ struct ItemCase {
     QString itemno;
     bool safe;
 };
+void PrintTo(const ItemCase& c, std::ostream* os) { *os << c.name; }
 
 class ItemNameTest : public ::testing::TestWithParam<ItemCase> {};
 
@@ -368,6 +370,7 @@ struct RateCase {
     double to;
     int channels;
 };
+void PrintTo(const RateCase& c, std::ostream* os) { *os << c.name; }
 
 class ResampleTest : public ::testing::TestWithParam<RateCase> {};
 
@@ -419,6 +422,7 @@ struct LevelCase {
     std::vector<std::int16_t> samples;
     TakeVerdict verdict;
 };
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<std::int16_t> withFullScale(std::size_t n, std::size_t atFull, std::int16_t full)
 {
