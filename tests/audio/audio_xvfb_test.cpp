@@ -1,0 +1,131 @@
+// The program itself on a real X server (Xvfb), clicked with xdotool, with
+// the headless PulseAudio server as its sound device. Covers what only a
+// real window system shows: a click made during a take waits in the window
+// system's queue, and must be dropped rather than run after the take; and
+// the program's stderr stays free of the sound libraries' chatter.
+#include "fixture.h"
+#include "printers.h"
+#include "pulse_environment.h"
+#include "soundpath.h"
+#include "xvfb.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+namespace orvanti {
+namespace {
+
+// Client-area points on a 1000 x 720 screen (swidth 980, sheight 720), the
+// menu bar (at most 50 px) above: the centre of the record button
+// (content 590..750 x 470..570), and the strip of "下一題"
+// (content 760..900) left of "聽聽看", which lies above it from x = 790.
+const QStringList recordButton{QStringLiteral("720"), QStringLiteral("595")};
+const QStringList nextButton{QStringLiteral("825"), QStringLiteral("600")};
+
+class ProgramOnXvfb : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(screen.ok());
+        work.list(QStringLiteral("lomira.csv"), 3);
+        std::string error;
+        ASSERT_TRUE(soundpath::shared()->startTone(441, error)) << error;
+        program.setProgram(QStringLiteral(ORVANTI_BINARY));
+        program.setWorkingDirectory(work.path());
+        program.setProcessEnvironment(screen.environment());
+        program.setStandardOutputFile(work.file(QStringLiteral("stdout.txt")));
+        program.setStandardErrorFile(work.file(QStringLiteral("stderr.txt")));
+        program.start();
+        ASSERT_TRUE(program.waitForStarted(20000));
+        ASSERT_TRUE(screen.waitForWindow(QStringLiteral("^Orvanti$"), 30000));
+        QThread::msleep(1000);
+    }
+    void TearDown() override
+    {
+        soundpath::shared()->stopTone();
+        if (program.state() != QProcess::NotRunning) {
+            program.terminate();
+            if (!program.waitForFinished(10000)) {
+                program.kill();
+                program.waitForFinished();
+            }
+        }
+    }
+    void click(const QStringList& at)
+    {
+        screen.xdotool(QStringList{QStringLiteral("mousemove")} + at);
+        screen.xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    }
+    QString wav(const QString& name) const { return work.file(QStringLiteral("picrecwav/") + name); }
+    // Waits until `path` exists with a modification time after `after`.
+    bool waitForTake(const QString& path, const QDateTime& after = {})
+    {
+        const QDeadlineTimer deadline(60000);
+        while (!deadline.hasExpired()) {
+            const QFileInfo info(path);
+            if (info.exists() && (!after.isValid() || info.lastModified() > after))
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+    QStringList recordings() const
+    {
+        return QDir(work.file(QStringLiteral("picrecwav")))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    testing::VirtualScreen screen{QSize(1000, 720)};
+    testing::WorkDir work;
+    QProcess program;
+};
+
+TEST_F(ProgramOnXvfb, AClickDuringATakeIsDroppedNotDeferred)
+{
+    click(recordButton); // item 0, two seconds
+    QThread::msleep(700);
+    click(nextButton);   // during the take: must come to nothing
+    ASSERT_TRUE(waitForTake(wav(QStringLiteral("w_0.wav"))));
+    QThread::msleep(1500);
+    const QDateTime first = QFileInfo(wav(QStringLiteral("w_0.wav"))).lastModified();
+
+    QThread::msleep(1100); // file times may have a resolution of one second
+    click(recordButton);   // still item 0 if the click was dropped
+    ASSERT_TRUE(waitForTake(wav(QStringLiteral("w_0.wav")), first) ||
+                QFileInfo::exists(wav(QStringLiteral("w_1.wav"))));
+    QThread::msleep(500);
+    EXPECT_EQ(recordings(), QStringList{QStringLiteral("w_0.wav")})
+        << "a w_1.wav means the click on the next button ran after the take";
+
+    // The same click between takes does step: the points hit their buttons.
+    click(nextButton);
+    QThread::msleep(500);
+    click(recordButton);
+    ASSERT_TRUE(waitForTake(wav(QStringLiteral("w_1.wav"))));
+
+    QThread::msleep(500);
+    program.terminate();
+    program.waitForFinished(10000);
+    QFile err(work.file(QStringLiteral("stderr.txt")));
+    ASSERT_TRUE(err.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(err.readAll());
+    EXPECT_FALSE(text.contains(QStringLiteral("ALSA"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("jack"), Qt::CaseInsensitive)) << text.toStdString();
+}
+
+} // namespace
+} // namespace orvanti
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new orvanti::soundpath::PulseEnvironment);
+    return RUN_ALL_TESTS();
+}
