@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -54,6 +56,32 @@ const QString instructionText = u"1.文字刺激檔預設為lomira.csv，可用S
                                 u" 2.預設音檔存檔是w_數字.wav，存於picrecwav目錄中。\n"
                                 u" 3.題項呈現順序可用Setup manu第2項改隨機呈現。\n"
                                 u" 4.錄音時若該題需較久時間，需改錄音時間，預設為2秒、22kHz"_qs;
+
+// The files (not folders) that the open dialog lists as choosable under
+// `filter`, sorted. The listing fills in asynchronously.
+QStringList offered(QFileDialog* dialog, const QString& filter)
+{
+    dialog->selectNameFilter(filter);
+    auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    if (!view)
+        return {QStringLiteral("<no list view>")};
+    QStringList names;
+    auto collect = [&] {
+        names.clear();
+        const QAbstractItemModel* model = view->model();
+        for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+            const QModelIndex index = model->index(row, 0, view->rootIndex());
+            if (index.flags().testFlag(Qt::ItemIsEnabled) && !model->hasChildren(index))
+                names << index.data().toString();
+        }
+        names.sort();
+        return names.contains(QStringLiteral("second.csv"));
+    };
+    (void)QTest::qWaitFor(collect, 10000); // the listing is checked by the caller
+    QTest::qWait(200); // let the filter settle on the filled listing
+    collect();
+    return names;
+}
 
 } // namespace
 
@@ -170,15 +198,17 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const QString list = folder.filePath(QStringLiteral("second.csv"));
-        QFile file(list);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
+        for (const QString& name : {QStringLiteral("second.csv"), QStringLiteral("notes.txt"), QStringLiteral("README")}) {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
 
         QStringList filters;
         QString shownDir;
         QWidget* shownParent = nullptr;
         bool modal = false;
         bool existingOnly = false;
+        QStringList csvListed, allListed; // files each filter offers, sorted
         Answerer answerer([&](QDialog* dialog) {
             auto* files = qobject_cast<QFileDialog*>(dialog);
             if (!files) {
@@ -191,9 +221,15 @@ private slots:
             modal = files->isModal() && files == QApplication::activeModalWidget();
             existingOnly = files->fileMode() == QFileDialog::ExistingFile
                 && files->acceptMode() == QFileDialog::AcceptOpen;
-            if (choose) {
-                files->selectFile(list);
-                QMetaObject::invokeMethod(files, "accept");
+            csvListed = offered(files, filters.value(0));
+            allListed = offered(files, filters.value(1));
+            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (choose && name) {
+                // As the examiner would: the path typed into the name field, then Enter.
+                QTest::keyClicks(name, list);
+                QTest::keyClick(name, Qt::Key_Return);
+                if (files->isVisible()) // not taken: close it, the result check fails
+                    files->reject();
             } else {
                 files->reject();
             }
@@ -207,6 +243,9 @@ private slots:
         QCOMPARE(shownParent, owner.get());
         QVERIFY(modal);
         QVERIFY(existingOnly);
+        // "*.*" alone would leave out a file without a dot.
+        QCOMPARE(csvListed, (QStringList{"second.csv"}));
+        QCOMPARE(allListed, (QStringList{"README", "notes.txt", "second.csv"}));
         QCOMPARE(chosen, choose ? list : QString());
     }
 };
