@@ -113,7 +113,7 @@ Result<Capture> captureTake(int seconds, int rate, const BlockHook& hook,
     return R::ok(std::move(cap));
 }
 
-Result<Playback> playTake(const Take& take, const BlockHook& hook)
+Result<Playback> playTake(const Take& take, const BlockHook& hook, const PlaybackOptions& options)
 {
     using R = Result<Playback>;
     if (take.rate < 1 || take.channels < 1)
@@ -140,7 +140,7 @@ Result<Playback> playTake(const Take& take, const BlockHook& hook)
     params.suggestedLatency = info->defaultHighOutputLatency;
 
     double deviceRate = take.rate;
-    if (Pa_IsFormatSupported(nullptr, &params, deviceRate) != paFormatIsSupported)
+    if (options.forceDeviceRate || Pa_IsFormatSupported(nullptr, &params, deviceRate) != paFormatIsSupported)
         deviceRate = info->defaultSampleRate;
     if (const PaError err = Pa_IsFormatSupported(nullptr, &params, deviceRate); err != paFormatIsSupported) {
         return R::fail(paMessage(QStringLiteral("playback: the default output device \"%1\" takes "

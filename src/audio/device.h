@@ -37,6 +37,12 @@ struct Capture {
 Result<Capture> captureTake(int seconds, int rate, const BlockHook& hook,
                             const CaptureOptions& options = {});
 
+struct PlaybackOptions {
+    // Play at the device's default rate through conversion, even when the
+    // device would take the take's own rate.
+    bool forceDeviceRate = false;
+};
+
 struct Playback {
     double deviceRate = 0;     // the rate the device ran at
     double outputLatency = 0;  // seconds, as PortAudio reported for the stream
@@ -48,6 +54,7 @@ struct Playback {
 // frame has been heard: the ALSA back end drops what is still buffered on
 // Pa_StopStream, so a stretch of silence as long as the stream's output
 // latency follows the take before the stream is stopped.
-Result<Playback> playTake(const Take& take, const BlockHook& hook);
+Result<Playback> playTake(const Take& take, const BlockHook& hook,
+                          const PlaybackOptions& options = {});
 
 } // namespace orvanti

@@ -120,6 +120,7 @@ struct PlayCase {
     int rate;
     int channels;
     double seconds;
+    bool forceDeviceRate = false;
 };
 void PrintTo(const PlayCase& c, std::ostream* os) { *os << c.name; }
 
@@ -140,9 +141,12 @@ TEST_P(PlaybackTest, ReachesTheSinkWholeAtItsOwnRate)
 
     std::string error;
     ASSERT_TRUE(shared()->startSinkRecording(44100, error)) << error;
-    auto played = playTake(take, {});
+    auto played = playTake(take, {}, PlaybackOptions{c.forceDeviceRate});
     const auto heard = shared()->stopSinkRecording();
     ASSERT_TRUE(played.isOk()) << played.error().toStdString();
+    if (c.forceDeviceRate) {
+        EXPECT_NE(played.value().deviceRate, static_cast<double>(c.rate)) << "the conversion path must have run";
+    }
 
     const auto span = soundpath::soundSpan(heard, 3000);
     const double heardSeconds = static_cast<double>(span.frames()) / 44100.0;
@@ -156,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(Takes, PlaybackTest,
                          ::testing::Values(PlayCase{"take_2s", 22050, 1, 2.0},
                                            PlayCase{"short_0_3s", 22050, 1, 0.3},
                                            PlayCase{"file_44100", 44100, 1, 1.5},
-                                           PlayCase{"file_stereo_16000", 16000, 2, 1.0}),
+                                           PlayCase{"file_stereo_16000", 16000, 2, 1.0},
+                                           PlayCase{"take_converted", 22050, 1, 1.0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QuietStderr, DeviceProbingPrintsNothing)

@@ -162,8 +162,18 @@ TEST_F(AudioWindow, PlaybackTakesTheLastFileWrittenAndPlaysItWhole)
     w->nextsti();
     ASSERT_EQ(st.itemno, QStringLiteral("2"));
 
+    QStringList faces;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        const QString face = w->listen1_button->busyText();
+        if (!face.isEmpty() && !faces.contains(face))
+            faces << face;
+    });
+    sampler.start(50);
     const auto heard = heardDuring([&] { w->playrec(); });
+    sampler.stop();
     EXPECT_EQ(boxes(), "");
+    EXPECT_EQ(faces, QStringList{QString::fromUtf8("播放中\n1")});
     const auto span = soundpath::soundSpan(heard, 3000);
     EXPECT_NEAR(static_cast<double>(span.frames()) / 44100, 1.0, 0.05);
     const std::span sound(heard.data() + std::max(0LL, span.first), static_cast<std::size_t>(span.frames()));
@@ -222,6 +232,18 @@ TEST_F(AudioWindow, ASilentTakeIsKeptAndReported)
     EXPECT_TRUE(dialogs.shown[0].message.startsWith(QString::fromUtf8("錄音可能無聲"))) << boxes();
     EXPECT_EQ(take(QStringLiteral("picrecwav/w_0.wav")).frames(), 22050);
     EXPECT_EQ(st.filename1, QStringLiteral("picrecwav/w_0.wav"));
+}
+
+TEST_F(AudioWindow, AClippedTakeIsKeptAndReported)
+{
+    std::string error;
+    // Twice full scale: sox clips it, as an overdriven input would.
+    ASSERT_TRUE(shared()->startTone(441, error, "square", 2.0)) << error;
+    recWith(QStringLiteral("1"));
+    ASSERT_EQ(dialogs.shown.size(), 1u) << boxes();
+    EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("warn"));
+    EXPECT_TRUE(dialogs.shown[0].message.startsWith(QString::fromUtf8("錄音音量過大"))) << boxes();
+    EXPECT_EQ(take(QStringLiteral("picrecwav/w_0.wav")).frames(), 22050);
 }
 
 // While the take runs, a timer (timers still run) takes the directory away:

@@ -204,13 +204,14 @@ PulseServer::~PulseServer()
         fs::remove_all(dir_, ec);
 }
 
-bool PulseServer::startTone(double freq, std::string& error)
+bool PulseServer::startTone(double freq, std::string& error, const std::string& wave, double volume)
 {
     stopTone();
-    const std::string file = dir_ + "/tone-" + std::to_string(static_cast<int>(freq)) + ".wav";
+    const std::string file = dir_ + "/tone-" + wave + "-" + std::to_string(static_cast<int>(freq)) + "-" +
+                             std::to_string(static_cast<int>(volume * 100)) + ".wav";
     if (!fs::exists(file)) {
         Child sox = Child::spawn({"sox", "-n", "-r", "44100", "-c", "1", "-b", "16", file, "synth",
-                                  "900", "sine", std::to_string(freq), "vol", "0.5"});
+                                  "300", wave, std::to_string(freq), "vol", std::to_string(volume)});
         if (sox.wait() != 0) {
             error = "sox could not make the tone";
             return false;

@@ -61,9 +61,11 @@ public:
     static std::unique_ptr<PulseServer> start(std::string& error);
     ~PulseServer();
 
-    // Plays a sine of `freq` Hz (half of full scale) into the default source
-    // until stopTone(); waits until it flows.
-    bool startTone(double freq, std::string& error);
+    // Plays a tone of `freq` Hz into the default source until stopTone(); waits
+    // until it flows. `wave` is a sox synth type ("sine", "square"), `volume`
+    // its peak as a share of full scale.
+    bool startTone(double freq, std::string& error, const std::string& wave = "sine",
+                   double volume = 0.5);
     void stopTone();
 
     // Records the default sink, mono 16-bit at `rate`, until stopSinkRecording().
