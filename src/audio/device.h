@@ -53,7 +53,7 @@ struct Playback {
 // device's default rate if the device refuses it), and returns once the last
 // frame has been heard: the ALSA back end drops what is still buffered on
 // Pa_StopStream, so a stretch of silence as long as the stream's output
-// latency follows the take before the stream is stopped.
+// latency, and 100 ms more, follows the take before the stream is stopped.
 Result<Playback> playTake(const Take& take, const BlockHook& hook,
                           const PlaybackOptions& options = {});
 
