@@ -38,10 +38,10 @@ void WorkDir::picture(const QString& relative, QColor colour, QSize size) const
         throw std::runtime_error(("cannot write " + target).toStdString());
 }
 
-void WorkDir::list(const QString& relative, int count, const QString& prefix) const
+void WorkDir::list(const QString& relative, int count, const QString& prefix, int first) const
 {
     QByteArray csv = "itemno,picname,showord\n";
-    for (int n = 1; n <= count; ++n) {
+    for (int n = first; n < first + count; ++n) {
         const QString pic = QStringLiteral("%1%2.png").arg(prefix).arg(n);
         csv += QStringLiteral("%1,%2,w%1\n").arg(n).arg(pic).toUtf8();
         picture(QStringLiteral("pic/") + pic, colourOf(n));

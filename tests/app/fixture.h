@@ -25,9 +25,10 @@ public:
     void write(const QString& relative, const QByteArray& bytes) const;
     // A solid-colour picture in the format the file suffix names.
     void picture(const QString& relative, QColor colour, QSize size = QSize(40, 30)) const;
-    // A list "itemno,picname,showord" of `count` items n, "p<n>.png", "w<n>",
-    // with solid pictures of distinct colours (see colourOf).
-    void list(const QString& relative, int count, const QString& prefix = QStringLiteral("p")) const;
+    // A list "itemno,picname,showord" of `count` items n = first, first + 1, ...:
+    // n, "<prefix><n>.png", "w<n>", each with a solid picture in colourOf(n).
+    void list(const QString& relative, int count, const QString& prefix = QStringLiteral("p"),
+              int first = 1) const;
     static QColor colourOf(int n);
 
 private:

@@ -96,18 +96,6 @@ Console captureConsole(const std::function<void()>& call)
     return {QString::fromUtf8(outFile.readAll()), QString::fromUtf8(errFile.readAll())};
 }
 
-// A list of the given item numbers; item n shows "pic<n>.png" in a colour of its
-// own and the caption "w<n>".
-void writeList(const WorkDir& dir, const QString& name, int first, int count)
-{
-    QByteArray csv = "itemno,picname,showord\n";
-    for (int n = first; n < first + count; ++n) {
-        csv += QStringLiteral("%1,pic%1.png,w%1\n").arg(n).toUtf8();
-        dir.picture(QStringLiteral("pic/pic%1.png").arg(n), WorkDir::colourOf(n));
-    }
-    dir.write(name, csv);
-}
-
 QString order(const AppState& st)
 {
     QStringList numbers;
@@ -178,8 +166,8 @@ private slots:
     void init()
     {
         dir = std::make_unique<WorkDir>();
-        writeList(*dir, QStringLiteral("lomira.csv"), 1, 20);
-        writeList(*dir, QStringLiteral("second.csv"), 21, 4);
+        dir->list(QStringLiteral("lomira.csv"), 20, QStringLiteral("pic"), 1);
+        dir->list(QStringLiteral("second.csv"), 4, QStringLiteral("pic"), 21);
         // Line 3 opens a quote that is never closed.
         dir->write(QStringLiteral("broken.csv"), "itemno,picname,showord\n1,pic1.png,w1\n2,\"pic2.png,w2\n");
         st = AppState{};

@@ -11,18 +11,6 @@ using namespace orvanti::testing;
 
 namespace {
 
-// Writes a list of items first..first+count-1, each with a solid picture
-// in a colour of its own (WorkDir::colourOf of its number).
-void writeList(const WorkDir& dir, const QString& name, int first, int count)
-{
-    QByteArray csv = "itemno,picname,showord\n";
-    for (int n = first; n < first + count; ++n) {
-        csv += QStringLiteral("%1,pic%1.png,w%1\n").arg(n).toUtf8();
-        dir.picture(QStringLiteral("pic/pic%1.png").arg(n), WorkDir::colourOf(n));
-    }
-    dir.write(name, csv);
-}
-
 const QColor background("#B1DDC6");
 
 } // namespace
@@ -111,8 +99,8 @@ private slots:
     void initTestCase()
     {
         dir = std::make_unique<WorkDir>();
-        writeList(*dir, QStringLiteral("lomira.csv"), 1, 3);
-        writeList(*dir, QStringLiteral("second.csv"), 11, 3);
+        dir->list(QStringLiteral("lomira.csv"), 3, QStringLiteral("pic"), 1);
+        dir->list(QStringLiteral("second.csv"), 3, QStringLiteral("pic"), 11);
         screen = std::make_unique<VirtualScreen>(QSize(1000, 720));
         QVERIFY2(screen->ok(), "Xvfb did not start");
     }
