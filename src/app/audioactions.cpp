@@ -142,21 +142,18 @@ void MainWindow::rec()
         st.seconds = entry.seconds;
         break;
     case DurationEntry::Kind::NotInteger:
+    case DurationEntry::Kind::OutOfRange: {
+        const QString problem = entry.kind == DurationEntry::Kind::NotInteger
+            ? QStringLiteral(u"不是整數")
+            : QStringLiteral(u"超出範圍");
         diagnose("rec", entry.diagnostic);
         dialogs.warn(this, recTitle,
-                     QStringLiteral(u"錄音秒數「%1」不是整數，未錄音。\n請輸入 1 到 %2 的整數；目前仍為 %3 秒。")
-                         .arg(myentry->text())
+                     QStringLiteral(u"錄音秒數「%1」%2，未錄音。\n請輸入 1 到 %3 的整數；目前仍為 %4 秒。")
+                         .arg(myentry->text(), problem)
                          .arg(maxSeconds)
                          .arg(st.seconds));
         return;
-    case DurationEntry::Kind::OutOfRange:
-        diagnose("rec", entry.diagnostic);
-        dialogs.warn(this, recTitle,
-                     QStringLiteral(u"錄音秒數「%1」超出範圍，未錄音。\n請輸入 1 到 %2 的整數；目前仍為 %3 秒。")
-                         .arg(myentry->text())
-                         .arg(maxSeconds)
-                         .arg(st.seconds));
-        return;
+    }
     }
 
     // Nothing is captured unless the take can be stored.

@@ -12,11 +12,10 @@ Status outside(const AppState& st)
 
 bool inList(const AppState& st) { return st.showno >= 1 && st.showno <= st.to_show.size(); }
 
-} // namespace
-
-Status stepNext(AppState& st)
+// Makes the Card at showno current. Every Card has all three columns (the
+// list reader refuses a header without them), so no step stops half-way.
+Status takeCard(AppState& st)
 {
-    st.showno = st.showno >= st.total_num ? st.total_num : st.showno + 1;
     if (!inList(st))
         return outside(st);
     st.current_card = st.to_show.at(st.showno - 1);
@@ -26,16 +25,18 @@ Status stepNext(AppState& st)
     return Status::ok();
 }
 
+} // namespace
+
+Status stepNext(AppState& st)
+{
+    st.showno = st.showno >= st.total_num ? st.total_num : st.showno + 1;
+    return takeCard(st);
+}
+
 Status stepPrev(AppState& st)
 {
     st.showno = st.showno <= 1 ? 1 : st.showno - 1;
-    if (!inList(st))
-        return outside(st);
-    st.current_card = st.to_show.at(st.showno - 1);
-    st.caption = st.current_card.value(QStringLiteral("showord"));
-    st.picnameL = st.current_card.value(QStringLiteral("picname"));
-    st.itemno = st.current_card.value(QStringLiteral("itemno"));
-    return Status::ok();
+    return takeCard(st);
 }
 
 bool lastItemOnDisplay(const AppState& st)
