@@ -3,6 +3,7 @@
 #include "canvas.h"
 #include "credits.h"
 #include "fixture.h"
+#include "scripteddialogs.h"
 #include "flatbutton.h"
 #include "picturearea.h"
 #include "startup.h"
@@ -24,44 +25,6 @@ using namespace orvanti;
 using orvanti::testing::WorkDir;
 
 namespace {
-
-struct Shown {
-    QString kind; // openFile, askYesNo, inform, warn, askRetry
-    QWidget* parent = nullptr;
-    QString title; // openFile: the folder it opens in
-    QString text;  // openFile: the filters
-};
-
-class FakeDialogs final : public Dialogs {
-public:
-    QString openFile(QWidget* parent, const QString& dir, const QString& filters) override
-    {
-        shown.append({QStringLiteral("openFile"), parent, dir, filters});
-        return files.isEmpty() ? QString() : files.takeFirst();
-    }
-    bool askYesNo(QWidget* parent, const QString& title, const QString& question) override
-    {
-        shown.append({QStringLiteral("askYesNo"), parent, title, question});
-        return !answers.isEmpty() && answers.takeFirst();
-    }
-    void inform(QWidget* parent, const QString& title, const QString& message) override
-    {
-        shown.append({QStringLiteral("inform"), parent, title, message});
-    }
-    void warn(QWidget* parent, const QString& title, const QString& message) override
-    {
-        shown.append({QStringLiteral("warn"), parent, title, message});
-    }
-    bool askRetry(QWidget* parent, const QString& title, const QString& message) override
-    {
-        shown.append({QStringLiteral("askRetry"), parent, title, message});
-        return false;
-    }
-
-    QList<Shown> shown;
-    QStringList files;   // answers to openFile in turn; an empty string cancels
-    QList<bool> answers; // answers to askYesNo in turn
-};
 
 // What a call wrote to the process's standard output and standard error.
 struct Console {
@@ -128,7 +91,7 @@ class MenusTest : public QObject {
 
     std::unique_ptr<WorkDir> dir;
     AppState st;
-    FakeDialogs dialogs;
+    orvanti::testing::ScriptedDialogs dialogs;
     std::unique_ptr<MainWindow> w;
 
     void start()
@@ -226,7 +189,7 @@ private slots:
         QVERIFY(action);
         captureConsole([&] { action->trigger(); });
         QStringList seen;
-        for (const Shown& box : dialogs.shown) {
+        for (const orvanti::testing::ShownBox& box : dialogs.shown) {
             seen << box.kind + u':' + (box.kind == u"openFile"_qs ? QString() : box.title);
             QCOMPARE(box.parent, w.get());
         }
@@ -326,7 +289,7 @@ private slots:
         const Console console = captureConsole([&] { w->popupwin1(); });
 
         QCOMPARE(dialogs.shown.size(), 2);
-        const Shown& fileBox = dialogs.shown.at(0);
+        const orvanti::testing::ShownBox& fileBox = dialogs.shown.at(0);
         QCOMPARE(fileBox.kind, u"openFile"_qs);
         QCOMPARE(fileBox.parent, w.get());
         QCOMPARE(QFileInfo(fileBox.title).canonicalFilePath(), QFileInfo(dir->path()).canonicalFilePath());
@@ -337,7 +300,7 @@ private slots:
         QCOMPARE(order(st), loaded);
         QCOMPARE(st.total_num, int(st.to_show.size()));
 
-        const Shown& second = dialogs.shown.at(1);
+        const orvanti::testing::ShownBox& second = dialogs.shown.at(1);
         QCOMPARE(second.kind, box);
         QCOMPARE(second.parent, w.get());
         QCOMPARE(second.title, u"資料檔"_qs);

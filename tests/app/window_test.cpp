@@ -2,6 +2,7 @@
 // and what the two steps show.
 #include "canvas.h"
 #include "fixture.h"
+#include "scripteddialogs.h"
 #include "flatbutton.h"
 #include "picturearea.h"
 #include "startup.h"
@@ -15,17 +16,6 @@ using orvanti::testing::WorkDir;
 
 namespace {
 
-// Answers nothing: the window tests here open no dialogs.
-class NoDialogs final : public Dialogs {
-public:
-    QString openFile(QWidget*, const QString&, const QString&) override { return {}; }
-    bool askYesNo(QWidget*, const QString&, const QString&) override { return false; }
-    void inform(QWidget*, const QString&, const QString& m) override { shown << m; }
-    void warn(QWidget*, const QString&, const QString& m) override { shown << m; }
-    bool askRetry(QWidget*, const QString&, const QString& m) override { shown << m; return false; }
-    QStringList shown;
-};
-
 const QSize screen(1000, 720);
 
 } // namespace
@@ -35,7 +25,7 @@ class WindowTest : public QObject {
 
     std::unique_ptr<WorkDir> dir;
     AppState st;
-    NoDialogs dialogs;
+    orvanti::testing::ScriptedDialogs dialogs;
     std::unique_ptr<MainWindow> w;
 
     void start()

@@ -5,6 +5,7 @@
 #include "flatbutton.h"
 #include "mainwindow.h"
 #include "printers.h"
+#include "scripteddialogs.h"
 #include "pulse_environment.h"
 #include "soundpath.h"
 #include "startup.h"
@@ -25,28 +26,6 @@ namespace orvanti {
 namespace {
 
 using soundpath::shared;
-
-struct Shown {
-    QString kind; // "inform", "warn", "askRetry"
-    QString title;
-    QString message;
-};
-
-// Records every box the window shows; askRetry answers through `onRetry`.
-class RecordingDialogs final : public Dialogs {
-public:
-    QString openFile(QWidget*, const QString&, const QString&) override { return {}; }
-    bool askYesNo(QWidget*, const QString&, const QString&) override { return false; }
-    void inform(QWidget*, const QString& t, const QString& m) override { shown.push_back({"inform", t, m}); }
-    void warn(QWidget*, const QString& t, const QString& m) override { shown.push_back({"warn", t, m}); }
-    bool askRetry(QWidget*, const QString& t, const QString& m) override
-    {
-        shown.push_back({"askRetry", t, m});
-        return onRetry ? onRetry() : false;
-    }
-    std::vector<Shown> shown;
-    std::function<bool()> onRetry;
-};
 
 class AudioWindow : public ::testing::Test {
 protected:
@@ -90,15 +69,12 @@ protected:
     }
     std::string boxes() const
     {
-        std::string s;
-        for (const auto& b : dialogs.shown)
-            s += (b.kind + " [" + b.title + "] " + b.message + "\n").toStdString();
-        return s;
+        return dialogs.summary().toStdString();
     }
 
     testing::WorkDir work;
     AppState st;
-    RecordingDialogs dialogs;
+    testing::ScriptedDialogs dialogs;
     std::unique_ptr<MainWindow> w;
 };
 
@@ -217,19 +193,19 @@ TEST_F(AudioWindow, TheEndIsShownAfterPlaybackAtTheLastItemOnly)
     w->nextsti();
     ASSERT_FALSE(w->next_button->isEnabled());
     w->playrec();
-    ASSERT_EQ(dialogs.shown.size(), 1u) << boxes();
+    ASSERT_EQ(dialogs.shown.size(), 1) << boxes();
     EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("inform"));
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("The end"));
-    EXPECT_EQ(dialogs.shown[0].message, QString::fromUtf8("測試完畢，請檢視錄音音檔!"));
+    EXPECT_EQ(dialogs.shown[0].text, QString::fromUtf8("測試完畢，請檢視錄音音檔!"));
 }
 
 TEST_F(AudioWindow, ASilentTakeIsKeptAndReported)
 {
     // Nothing feeds the source: the take is silence.
     recWith(QStringLiteral("1"));
-    ASSERT_EQ(dialogs.shown.size(), 1u) << boxes();
+    ASSERT_EQ(dialogs.shown.size(), 1) << boxes();
     EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("warn"));
-    EXPECT_TRUE(dialogs.shown[0].message.startsWith(QString::fromUtf8("錄音可能無聲"))) << boxes();
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QString::fromUtf8("錄音可能無聲"))) << boxes();
     EXPECT_EQ(take(QStringLiteral("picrecwav/w_0.wav")).frames(), 22050);
     EXPECT_EQ(st.filename1, QStringLiteral("picrecwav/w_0.wav"));
 }
@@ -240,9 +216,9 @@ TEST_F(AudioWindow, AClippedTakeIsKeptAndReported)
     // Twice full scale: sox clips it, as an overdriven input would.
     ASSERT_TRUE(shared()->startTone(441, error, "square", 2.0)) << error;
     recWith(QStringLiteral("1"));
-    ASSERT_EQ(dialogs.shown.size(), 1u) << boxes();
+    ASSERT_EQ(dialogs.shown.size(), 1) << boxes();
     EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("warn"));
-    EXPECT_TRUE(dialogs.shown[0].message.startsWith(QString::fromUtf8("錄音音量過大"))) << boxes();
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QString::fromUtf8("錄音音量過大"))) << boxes();
     EXPECT_EQ(take(QStringLiteral("picrecwav/w_0.wav")).frames(), 22050);
 }
 
@@ -269,9 +245,9 @@ TEST_F(AudioWindow, AFailedSaveCanBeRetriedWithTheTakeKept)
     recWith(QStringLiteral("2"));
 
     EXPECT_EQ(retries, 2);
-    ASSERT_EQ(dialogs.shown.size(), 2u) << boxes();
+    ASSERT_EQ(dialogs.shown.size(), 2) << boxes();
     EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("askRetry"));
-    EXPECT_TRUE(dialogs.shown[0].message.contains(QStringLiteral("picrecwav/w_0.wav"))) << boxes();
+    EXPECT_TRUE(dialogs.shown[0].text.contains(QStringLiteral("picrecwav/w_0.wav"))) << boxes();
     EXPECT_EQ(st.filename1, QStringLiteral("picrecwav/w_0.wav"));
     const Take t = take(QStringLiteral("picrecwav/w_0.wav"));
     EXPECT_EQ(t.frames(), 2 * 22050);
@@ -288,7 +264,7 @@ TEST_F(AudioWindow, ACancelledSaveKeepsTheEarlierTakeAndPath)
     QTimer::singleShot(300, [&] { QDir().rename(dir, work.file(QStringLiteral("aside"))); });
     recWith(QStringLiteral("1"));
 
-    ASSERT_EQ(dialogs.shown.size(), 1u) << boxes();
+    ASSERT_EQ(dialogs.shown.size(), 1) << boxes();
     EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("askRetry"));
     EXPECT_EQ(st.filename1, QStringLiteral("picrecwav/w_0.wav")) << "the last file written is still item 0's";
     EXPECT_EQ(fileBytes(work.file(QStringLiteral("aside/w_0.wav"))), first);
@@ -355,9 +331,9 @@ TEST_P(Refusal, EndsTheActionWithAMessage)
         w->playrec();
     else
         w->rec();
-    ASSERT_EQ(dialogs.shown.size(), 1u) << boxes();
+    ASSERT_EQ(dialogs.shown.size(), 1) << boxes();
     EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("warn"));
-    EXPECT_TRUE(dialogs.shown[0].message.contains(QString::fromUtf8(c.boxContains))) << boxes();
+    EXPECT_TRUE(dialogs.shown[0].text.contains(QString::fromUtf8(c.boxContains))) << boxes();
     EXPECT_EQ(st.seconds, 4) << "the duration keeps its value";
     EXPECT_TRUE(w->ok_button->busyText().isEmpty());
     if (QFileInfo(work.file(QStringLiteral("picrecwav"))).isDir()) {
