@@ -71,6 +71,18 @@ private slots:
                  QStringLiteral("Screen width: 980\nScreen height: 720\n"));
     }
 
+    void sizesTheClientAreaToTheScreen()
+    {
+        // swidth x sheight below the menu bar, so the window reaches below the screen.
+        const QString id = screen->xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                            QStringLiteral("--name"), QStringLiteral("^Orvanti$")});
+        const QString shell = screen->xdotool({QStringLiteral("getwindowgeometry"),
+                                               QStringLiteral("--shell"), id.section(u'\n', 0, 0)});
+        QVERIFY2(shell.contains(QStringLiteral("X=0\nY=0\n")), qPrintable(shell));
+        QVERIFY2(shell.contains(QStringLiteral("WIDTH=980\nHEIGHT=%1").arg(clientTop + 720)),
+                 qPrintable(shell));
+    }
+
     void showsTheColoursAtTheirPlaces()
     {
         const QImage shot = screen->screenshot();
