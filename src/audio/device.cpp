@@ -18,6 +18,25 @@ unsigned long blockFramesAt(double rate)
     return static_cast<unsigned long>(std::max(64.0, std::round(rate * blockSecondsWanted)));
 }
 
+// The rate a stream on `info` runs at: `wanted` when the device takes it (and
+// `force` is off), else the device's default rate. Fails when the device
+// takes neither. Exactly one of `input` / `output` is set.
+Result<double> pickRate(const PaStreamParameters* input, const PaStreamParameters* output,
+                        const PaDeviceInfo& info, double wanted, bool force, const QString& what)
+{
+    double rate = wanted;
+    if (force || Pa_IsFormatSupported(input, output, rate) != paFormatIsSupported)
+        rate = info.defaultSampleRate;
+    if (const PaError err = Pa_IsFormatSupported(input, output, rate); err != paFormatIsSupported) {
+        return Result<double>::fail(paMessage(QStringLiteral("%1 \"%2\" takes neither %3 Hz nor its own %4 Hz")
+                                                  .arg(what, QString::fromUtf8(info.name))
+                                                  .arg(wanted)
+                                                  .arg(info.defaultSampleRate),
+                                              err));
+    }
+    return Result<double>::ok(rate);
+}
+
 } // namespace
 
 Result<Capture> captureTake(int seconds, int rate, const BlockHook& hook,
@@ -47,17 +66,11 @@ Result<Capture> captureTake(int seconds, int rate, const BlockHook& hook,
     // between two reads; a recording has no use for low latency.
     params.suggestedLatency = info->defaultHighInputLatency;
 
-    double deviceRate = rate;
-    if (options.forceDeviceRate || Pa_IsFormatSupported(&params, nullptr, rate) != paFormatIsSupported)
-        deviceRate = info->defaultSampleRate;
-    if (const PaError err = Pa_IsFormatSupported(&params, nullptr, deviceRate); err != paFormatIsSupported) {
-        return R::fail(paMessage(QStringLiteral("capture: the default input device \"%1\" takes "
-                                                "neither %2 Hz nor its own %3 Hz")
-                                     .arg(QString::fromUtf8(info->name))
-                                     .arg(rate)
-                                     .arg(info->defaultSampleRate),
-                                 err));
-    }
+    const auto picked = pickRate(&params, nullptr, *info, rate, options.forceDeviceRate,
+                                 QStringLiteral("capture: the default input device"));
+    if (!picked)
+        return R::fail(picked.error());
+    const double deviceRate = picked.value();
 
     const bool convert = deviceRate != static_cast<double>(rate);
     const long long wantFrames = static_cast<long long>(seconds) * rate;
@@ -139,17 +152,11 @@ Result<Playback> playTake(const Take& take, const BlockHook& hook, const Playbac
     params.sampleFormat = paInt16;
     params.suggestedLatency = info->defaultHighOutputLatency;
 
-    double deviceRate = take.rate;
-    if (options.forceDeviceRate || Pa_IsFormatSupported(nullptr, &params, deviceRate) != paFormatIsSupported)
-        deviceRate = info->defaultSampleRate;
-    if (const PaError err = Pa_IsFormatSupported(nullptr, &params, deviceRate); err != paFormatIsSupported) {
-        return R::fail(paMessage(QStringLiteral("playback: the default output device \"%1\" takes "
-                                                "neither %2 Hz nor its own %3 Hz")
-                                     .arg(QString::fromUtf8(info->name))
-                                     .arg(take.rate)
-                                     .arg(info->defaultSampleRate),
-                                 err));
-    }
+    const auto picked = pickRate(nullptr, &params, *info, take.rate, options.forceDeviceRate,
+                                 QStringLiteral("playback: the default output device"));
+    if (!picked)
+        return R::fail(picked.error());
+    const double deviceRate = picked.value();
 
     std::vector<std::int16_t> converted;
     const std::int16_t* data = take.samples.data();
