@@ -118,7 +118,7 @@ private slots:
         QCOMPARE(w->mycanvas->text(w->card_word1), QString());
         QCOMPARE(w->mycanvas->text(w->card_word), QStringLiteral("w1"));
         QCOMPARE(w->mycanvas->text(w->showno_text), QStringLiteral("1"));
-        QVERIFY(w->picture->isVisible() || !w->isVisible());
+        QVERIFY(!w->picture->isHidden());
         QCOMPARE(w->picture->image().size(), QSize(350, 400));
         QCOMPARE(w->picture->image().pixelColor(0, 0).name(), WorkDir::colourOf(1).name());
         QCOMPARE(w->picture->image().pixelColor(349, 399).name(), WorkDir::colourOf(1).name());
