@@ -10,10 +10,16 @@ orvanti_packages=(
   pulseaudio pulseaudio-utils sox libasound2-plugins
 )
 
+# What ./bench needs on top: the peers it measures against.
+orvanti_bench_packages=(
+  python3 python3-pil libturbojpeg0-dev libpng-dev
+)
+
+# Installs the missing packages of orvanti_packages plus any named as arguments.
 orvanti_install_missing() {
   local missing=()
   local p
-  for p in "${orvanti_packages[@]}"; do
+  for p in "${orvanti_packages[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
