@@ -1,0 +1,103 @@
+#include "rows.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <vector>
+
+namespace orvanti::bench {
+namespace {
+
+// Shows the usual console output and keeps the "median" aggregates.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> medians;
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[run.run_name.function_name] =
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+std::string duration(double seconds)
+{
+    char text[32];
+    if (seconds >= 1.0)
+        std::snprintf(text, sizeof text, "%.2f s", seconds);
+    else if (seconds >= 1e-3)
+        std::snprintf(text, sizeof text, "%.2f ms", seconds * 1e3);
+    else
+        std::snprintf(text, sizeof text, "%.1f µs", seconds * 1e6);
+    return text;
+}
+
+std::string ratio(double r)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f×", r);
+    return text;
+}
+
+} // namespace
+
+std::map<std::string, double> runMedians(int argc, char** argv)
+{
+    std::vector<char*> args{argv[0]};
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    static char aggregates[] = "--benchmark_report_aggregates_only=true";
+    static char repetitions[] = "--benchmark_repetitions=15";
+    static char minTime[] = "--benchmark_min_time=0.3";
+    for (char* flag : {interleave, aggregates, repetitions, minTime})
+        args.push_back(flag);
+    for (int i = 1; i < argc; ++i)
+        args.push_back(argv[i]); // later flags win
+    int n = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&n, args.data());
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return reporter.medians;
+}
+
+double median(const std::map<std::string, double>& medians, const std::string& name)
+{
+    const auto it = medians.find(name);
+    if (it != medians.end())
+        return it->second;
+    std::cerr << "no median for " << name << "; measured:";
+    for (const auto& [key, value] : medians)
+        std::cerr << ' ' << key;
+    std::cerr << std::endl;
+    std::exit(1);
+}
+
+bool appendRow(const Row& row)
+{
+    const double r = row.ours / row.against;
+    const bool met = row.strict ? r < row.goal : r <= row.goal;
+    char goal[32];
+    std::snprintf(goal, sizeof goal, "%s %.2g×", row.strict ? "<" : "≤", row.goal);
+    const std::string line = row.row + '\t' + duration(row.ours) + '\t' + duration(row.against)
+                             + " (" + row.peer + ")\t" + ratio(r) + '\t' + goal + '\t'
+                             + (met ? "yes" : "no");
+    std::cerr << line << std::endl;
+    if (const char* file = std::getenv("ORVANTI_BENCH_ROWS")) {
+        std::ofstream out(file, std::ios::app);
+        out << line << '\n';
+        if (!out)
+            std::cerr << "cannot append to " << file << std::endl;
+    }
+    return met;
+}
+
+} // namespace orvanti::bench

@@ -1,0 +1,34 @@
+#pragma once
+// What the row programs share: running the registered Google Benchmark
+// cases as repeated, randomly interleaved repetitions (so that ours and its
+// peer take turns under the same machine load), collecting each case's
+// median, and appending table rows to the file bench/run prints.
+#include <map>
+#include <string>
+
+namespace orvanti::bench {
+
+// Runs every registered benchmark (the command-line flags of Google Benchmark
+// apply; by default 15 randomly interleaved repetitions of at least 0.3 s
+// each, and the arguments may change that) and
+// returns the median real time per iteration, in seconds, by benchmark name.
+std::map<std::string, double> runMedians(int argc, char** argv);
+
+struct Row {
+    std::string row;         // what is measured
+    double ours = 0;         // seconds
+    double against = 0;      // seconds
+    std::string peer;        // what "against" is
+    double goal = 0;         // the ratio ours / against to stay within
+    bool strict = false;     // goal is "<" rather than "<="
+};
+
+// Prints the row and appends it, six tab-separated fields, to the file named
+// by ORVANTI_BENCH_ROWS (when set). Returns whether the goal was met.
+bool appendRow(const Row& row);
+
+// Looks a median up by name; prints the names on hand and exits when absent
+// (a filter left the case out).
+double median(const std::map<std::string, double>& medians, const std::string& name);
+
+} // namespace orvanti::bench

@@ -1,0 +1,295 @@
+// The picture rows of the benchmark table: one step's picture work in the
+// program (decode, scale to the 350 x 400 picture area, hand it to the
+// area, which paints it) against the decoders' own floor and Pillow.
+//
+// Inputs are made in the build tree: a 4000 x 3000 photograph-like picture
+// (smooth shading under per-pixel noise, so that entropy coding and
+// filtering do real work), saved as JPEG and as PNG; the demo pictures are
+// the ones shipped with the program.
+#include "picture.h"
+#include "picturearea.h"
+#include "rows.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QWidget>
+#include <benchmark/benchmark.h>
+#include <png.h>
+#include <turbojpeg.h>
+
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using orvanti::PictureArea;
+
+const QSize area(350, 400);
+
+// ---------------------------------------------------------------- inputs
+
+// Smooth shading from a few low-frequency waves, plus noise of +-24 per
+// channel from a fixed xorshift sequence, so every run makes the same file.
+QImage photograph(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    std::vector<double> cx(static_cast<size_t>(w)), cy(static_cast<size_t>(h));
+    for (int x = 0; x < w; ++x)
+        cx[static_cast<size_t>(x)] = std::sin(x * 0.0021) + 0.5 * std::sin(x * 0.0173 + 1.0);
+    for (int y = 0; y < h; ++y)
+        cy[static_cast<size_t>(y)] = std::cos(y * 0.0029) + 0.5 * std::sin(y * 0.0131 + 2.0);
+    std::uint32_t s = 2463534242u;
+    auto noise = [&s] {
+        s ^= s << 13, s ^= s >> 17, s ^= s << 5;
+        return static_cast<int>(s % 49) - 24;
+    };
+    auto clamp = [](double v) { return v < 0 ? 0 : v > 255 ? 255 : static_cast<int>(v); };
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const double b = cy[static_cast<size_t>(y)];
+        for (int x = 0; x < w; ++x) {
+            const double a = cx[static_cast<size_t>(x)];
+            line[x] = qRgb(clamp(128 + 50 * a + 30 * b + noise()),
+                           clamp(110 + 40 * a * b + 45 * b + noise()),
+                           clamp(90 + 60 * (a - b) / 2 + noise()));
+        }
+    }
+    return image;
+}
+
+struct Inputs {
+    QString jpeg;
+    QString png;
+    QStringList demo;
+};
+
+Inputs makeInputs()
+{
+    const QDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/inputs"));
+    dir.mkpath(QStringLiteral("."));
+    Inputs in;
+    in.jpeg = dir.filePath(QStringLiteral("photo-4000x3000-q90.jpg"));
+    in.png = dir.filePath(QStringLiteral("photo-4000x3000.png"));
+    if (!QFileInfo::exists(in.jpeg) || !QFileInfo::exists(in.png)) {
+        std::cerr << "making the 4000 x 3000 test pictures in " << dir.path().toStdString() << std::endl;
+        const QImage image = photograph(4000, 3000);
+        if (!image.save(in.jpeg + QStringLiteral(".part"), "JPEG", 90)
+            || !QFile::rename(in.jpeg + QStringLiteral(".part"), in.jpeg)
+            || !image.save(in.png + QStringLiteral(".part"), "PNG")
+            || !QFile::rename(in.png + QStringLiteral(".part"), in.png)) {
+            std::cerr << "cannot write the test pictures" << std::endl;
+            std::exit(1);
+        }
+    }
+    const QDir demo(QStringLiteral(ORVANTI_DEMO_PIC));
+    for (const QString& name : demo.entryList(QDir::Files, QDir::Name))
+        if (name != QStringLiteral("ok.png")) // the record button, not a stimulus
+            in.demo << demo.filePath(name);
+    return in;
+}
+
+std::vector<unsigned char> readFile(const std::string& path)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
+    std::vector<unsigned char> bytes;
+    if (!f)
+        return bytes;
+    std::fseek(f.get(), 0, SEEK_END);
+    bytes.resize(static_cast<size_t>(std::ftell(f.get())));
+    std::fseek(f.get(), 0, SEEK_SET);
+    if (std::fread(bytes.data(), 1, bytes.size(), f.get()) != bytes.size())
+        bytes.clear();
+    return bytes;
+}
+
+// ---------------------------------------------------------------- ours
+
+// The window's picture area, shown on the offscreen platform so that it
+// really paints.
+struct Screen {
+    QWidget window;
+    PictureArea* picture = new PictureArea(&window);
+    Screen()
+    {
+        window.resize(area + QSize(20, 20));
+        picture->setGeometry(QRect(QPoint(10, 10), area));
+        window.show();
+    }
+};
+
+// What showcard_L does with a picture file, and the paint that follows.
+bool step(Screen& screen, const QString& path)
+{
+    auto image = orvanti::loadPicture(path, screen.picture->size());
+    if (!image)
+        return false;
+    screen.picture->showImage(image.value());
+    screen.picture->repaint();
+    return true;
+}
+
+// ---------------------------------------------------------------- peers
+
+// libjpeg-turbo's own scaled decode: the smallest of its scaling factors
+// that still covers the picture area, into 4-byte pixels like Qt's.
+bool turboScaledDecode(const std::string& path)
+{
+    const auto bytes = readFile(path);
+    std::unique_ptr<void, int (*)(tjhandle)> tj(tjInitDecompress(), tjDestroy);
+    int w = 0, h = 0, subsamp = 0, colorspace = 0;
+    const auto size = static_cast<unsigned long>(bytes.size());
+    if (!tj || tjDecompressHeader3(tj.get(), bytes.data(), size, &w, &h, &subsamp, &colorspace) != 0)
+        return false;
+    int count = 0;
+    const tjscalingfactor* factors = tjGetScalingFactors(&count);
+    int sw = w, sh = h;
+    for (int i = 0; i < count; ++i) {
+        const int fw = TJSCALED(w, factors[i]), fh = TJSCALED(h, factors[i]);
+        if (fw >= area.width() && fh >= area.height() && fw * fh < sw * sh)
+            sw = fw, sh = fh;
+    }
+    std::vector<unsigned char> pixels(static_cast<size_t>(sw) * static_cast<size_t>(sh) * 4);
+    return tjDecompress2(tj.get(), bytes.data(), size, pixels.data(), sw, 0, sh, TJPF_BGRX, 0) == 0;
+}
+
+// A plain libpng decode at the file's own pixel format.
+bool libpngDecode(const std::string& path)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!f)
+        return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    std::vector<unsigned char> pixels;
+    std::vector<png_bytep> rows;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_init_io(png, f.get());
+    png_read_info(png, info);
+    png_read_update_info(png, info);
+    const size_t stride = png_get_rowbytes(png, info);
+    const png_uint_32 h = png_get_image_height(png, info);
+    pixels.resize(stride * h);
+    rows.resize(h);
+    for (png_uint_32 y = 0; y < h; ++y)
+        rows[y] = pixels.data() + y * stride;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+// Pillow in a /usr/bin/python3 child that times its own iterations.
+class Pillow {
+public:
+    Pillow()
+    {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(ORVANTI_PILLOW_PEER)});
+        if (!process_.waitForStarted()) {
+            std::cerr << "cannot start /usr/bin/python3" << std::endl;
+            std::exit(1);
+        }
+    }
+    ~Pillow()
+    {
+        process_.write("\n");
+        process_.closeWriteChannel();
+        process_.waitForFinished(5000);
+    }
+    // Seconds that `n` iterations of the request took, as Pillow's side measured them.
+    double run(const char* kind, int n, const QStringList& paths)
+    {
+        QByteArray line = QByteArray(kind) + '\t' + QByteArray::number(n);
+        for (const QString& p : paths)
+            line += '\t' + p.toUtf8();
+        process_.write(line + '\n');
+        while (!process_.canReadLine())
+            if (!process_.waitForReadyRead(60000)) {
+                std::cerr << "the Pillow child gave no answer" << std::endl;
+                std::exit(1);
+            }
+        return process_.readLine().trimmed().toDouble();
+    }
+
+private:
+    QProcess process_;
+};
+
+// ---------------------------------------------------------------- cases
+
+void registerCases(const Inputs& in, Screen& screen, Pillow& pillow)
+{
+    auto ours = [&screen](const QStringList& paths) {
+        return [&screen, paths](benchmark::State& state) {
+            for (auto _ : state)
+                for (const QString& p : paths)
+                    if (!step(screen, p))
+                        state.SkipWithError(("cannot read " + p.toStdString()).c_str());
+        };
+    };
+    auto pil = [&pillow](const char* kind, const QStringList& paths) {
+        return [&pillow, kind, paths](benchmark::State& state) {
+            for (auto _ : state)
+                state.SetIterationTime(pillow.run(kind, 1, paths));
+        };
+    };
+    auto plainCase = [](const char* name, auto fn) {
+        return benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond);
+    };
+    const std::string jpeg = in.jpeg.toStdString(), png = in.png.toStdString();
+
+    plainCase("jpeg/ours", ours({in.jpeg}));
+    plainCase("jpeg/turbojpeg", [jpeg](benchmark::State& state) {
+        for (auto _ : state)
+            if (!turboScaledDecode(jpeg))
+                state.SkipWithError("turbojpeg cannot decode");
+    });
+    plainCase("jpeg/pillow", pil("draft", {in.jpeg}))->UseManualTime();
+    plainCase("png/ours", ours({in.png}));
+    plainCase("png/libpng", [png](benchmark::State& state) {
+        for (auto _ : state)
+            if (!libpngDecode(png))
+                state.SkipWithError("libpng cannot decode");
+    });
+    plainCase("demo/ours", ours(in.demo));
+    plainCase("demo/pillow", pil("plain", in.demo))->UseManualTime();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const Inputs in = makeInputs();
+    Screen screen;
+    Pillow pillow;
+    registerCases(in, screen, pillow);
+    const auto m = orvanti::bench::runMedians(argc, argv);
+
+    using orvanti::bench::median;
+    const double demoCount = static_cast<double>(in.demo.size());
+    bool met = true;
+    met &= orvanti::bench::appendRow({"step to a 4000×3000 JPEG (decode, scale to 350×400, hand to the picture area)",
+                                      median(m, "jpeg/ours"), median(m, "jpeg/turbojpeg"),
+                                      "libjpeg-turbo tjDecompress2, scaled decode", 1.2, false});
+    met &= orvanti::bench::appendRow({"the same JPEG", median(m, "jpeg/ours"), median(m, "jpeg/pillow"),
+                                      "Pillow open().draft().resize()", 1.0, true});
+    met &= orvanti::bench::appendRow({"step to a 4000×3000 PNG", median(m, "png/ours"),
+                                      median(m, "png/libpng"), "libpng plain decode", 1.1, false});
+    met &= orvanti::bench::appendRow({"step to a demo picture (mean of " + std::to_string(in.demo.size()) + ")",
+                                      median(m, "demo/ours") / demoCount,
+                                      median(m, "demo/pillow") / demoCount, "Pillow open().resize()",
+                                      0.5, true});
+    return 0;
+}
