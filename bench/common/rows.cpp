@@ -100,4 +100,43 @@ bool appendRow(const Row& row)
     return met;
 }
 
+PythonPeer::PythonPeer()
+{
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(ORVANTI_PYTHON_PEER)});
+    if (!process_.waitForStarted()) {
+        std::cerr << "cannot start /usr/bin/python3" << std::endl;
+        std::exit(1);
+    }
+}
+
+PythonPeer::~PythonPeer()
+{
+    process_.write("\n");
+    process_.closeWriteChannel();
+    if (!process_.waitForFinished(5000))
+        process_.kill();
+}
+
+double PythonPeer::run(const char* kind, int n, const QStringList& paths)
+{
+    QByteArray line = QByteArray(kind) + '\t' + QByteArray::number(n);
+    for (const QString& p : paths)
+        line += '\t' + p.toUtf8();
+    process_.write(line + '\n');
+    while (!process_.canReadLine()) {
+        if (!process_.waitForReadyRead(120000)) {
+            std::cerr << "the Python peer gave no answer to " << kind << std::endl;
+            std::exit(1);
+        }
+    }
+    bool ok = false;
+    const double seconds = process_.readLine().trimmed().toDouble(&ok);
+    if (!ok) {
+        std::cerr << "the Python peer failed on " << kind << std::endl;
+        std::exit(1);
+    }
+    return seconds;
+}
+
 } // namespace orvanti::bench

@@ -3,6 +3,9 @@
 // cases as repeated, randomly interleaved repetitions (so that ours and its
 // peer take turns under the same machine load), collecting each case's
 // median, and appending table rows to the file bench/run prints.
+#include <QProcess>
+#include <QStringList>
+
 #include <map>
 #include <string>
 
@@ -30,5 +33,21 @@ bool appendRow(const Row& row);
 // Looks a median up by name; prints the names on hand and exits when absent
 // (a filter left the case out).
 double median(const std::map<std::string, double>& medians, const std::string& name);
+
+// The Python side of a row: /usr/bin/python3 running python_peer.py as a
+// child that times its own iterations. Needs a QCoreApplication.
+class PythonPeer {
+public:
+    PythonPeer();
+    ~PythonPeer();
+    PythonPeer(const PythonPeer&) = delete;
+    PythonPeer& operator=(const PythonPeer&) = delete;
+
+    // Seconds that `n` iterations of request `kind` took, as the child measured them.
+    double run(const char* kind, int n, const QStringList& paths);
+
+private:
+    QProcess process_;
+};
 
 } // namespace orvanti::bench

@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 #include <png.h>
@@ -188,46 +187,9 @@ bool libpngDecode(const std::string& path)
     return true;
 }
 
-// Pillow in a /usr/bin/python3 child that times its own iterations.
-class Pillow {
-public:
-    Pillow()
-    {
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(ORVANTI_PILLOW_PEER)});
-        if (!process_.waitForStarted()) {
-            std::cerr << "cannot start /usr/bin/python3" << std::endl;
-            std::exit(1);
-        }
-    }
-    ~Pillow()
-    {
-        process_.write("\n");
-        process_.closeWriteChannel();
-        process_.waitForFinished(5000);
-    }
-    // Seconds that `n` iterations of the request took, as Pillow's side measured them.
-    double run(const char* kind, int n, const QStringList& paths)
-    {
-        QByteArray line = QByteArray(kind) + '\t' + QByteArray::number(n);
-        for (const QString& p : paths)
-            line += '\t' + p.toUtf8();
-        process_.write(line + '\n');
-        while (!process_.canReadLine())
-            if (!process_.waitForReadyRead(60000)) {
-                std::cerr << "the Pillow child gave no answer" << std::endl;
-                std::exit(1);
-            }
-        return process_.readLine().trimmed().toDouble();
-    }
-
-private:
-    QProcess process_;
-};
-
 // ---------------------------------------------------------------- cases
 
-void registerCases(const Inputs& in, Screen& screen, Pillow& pillow)
+void registerCases(const Inputs& in, Screen& screen, orvanti::bench::PythonPeer& pillow)
 {
     auto ours = [&screen](const QStringList& paths) {
         return [&screen, paths](benchmark::State& state) {
@@ -273,7 +235,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const Inputs in = makeInputs();
     Screen screen;
-    Pillow pillow;
+    orvanti::bench::PythonPeer pillow;
     registerCases(in, screen, pillow);
     const auto m = orvanti::bench::runMedians(argc, argv);
 
