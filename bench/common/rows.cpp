@@ -56,7 +56,9 @@ std::map<std::string, double> runMedians(int argc, char** argv)
     static char aggregates[] = "--benchmark_report_aggregates_only=true";
     static char repetitions[] = "--benchmark_repetitions=15";
     static char minTime[] = "--benchmark_min_time=0.3";
-    for (char* flag : {interleave, aggregates, repetitions, minTime})
+    // The first iterations also pay for growing the heap and loading plugins.
+    static char warmUp[] = "--benchmark_min_warmup_time=0.5";
+    for (char* flag : {interleave, aggregates, repetitions, minTime, warmUp})
         args.push_back(flag);
     for (int i = 1; i < argc; ++i)
         args.push_back(argv[i]); // later flags win

@@ -13,7 +13,7 @@ namespace orvanti::bench {
 
 // Runs every registered benchmark (the command-line flags of Google Benchmark
 // apply; by default 15 randomly interleaved repetitions of at least 0.3 s
-// each, and the arguments may change that) and
+// each after 0.5 s of warm-up, and the arguments may change that) and
 // returns the median real time per iteration, in seconds, by benchmark name.
 std::map<std::string, double> runMedians(int argc, char** argv);
 

@@ -3,6 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <vector>
+
 namespace orvanti {
 namespace {
 
@@ -18,19 +24,29 @@ QString where(const QString& source, qsizetype line)
 }
 
 // Finds the 1-based line of the first byte that is not valid UTF-8, or 0.
+// Runs of ASCII are skipped eight bytes at a time; lines are only counted
+// once a bad byte has been found.
 qsizetype firstInvalidUtf8Line(const QByteArray& bytes)
 {
-    qsizetype line = 1;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype n = bytes.size();
+    auto lineOf = [&](qsizetype i) {
+        return 1 + static_cast<qsizetype>(std::count(p, p + i, '\n'));
+    };
     for (qsizetype i = 0; i < n;) {
+        if (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if ((word & 0x8080808080808080u) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const unsigned char c = p[i];
         int extra = 0;
         unsigned min = 0;
         unsigned cp = 0;
         if (c < 0x80) {
-            if (c == '\n')
-                ++line;
             ++i;
             continue;
         } else if ((c & 0xE0) == 0xC0) {
@@ -40,15 +56,15 @@ qsizetype firstInvalidUtf8Line(const QByteArray& bytes)
         } else if ((c & 0xF8) == 0xF0) {
             extra = 3, min = 0x10000, cp = c & 0x07u;
         } else {
-            return line;
+            return lineOf(i);
         }
         for (int k = 1; k <= extra; ++k) {
             if (i + k >= n || (p[i + k] & 0xC0) != 0x80)
-                return line;
+                return lineOf(i);
             cp = (cp << 6) | (p[i + k] & 0x3Fu);
         }
         if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return line;
+            return lineOf(i);
         i += extra + 1;
     }
     return 0;
@@ -56,76 +72,106 @@ qsizetype firstInvalidUtf8Line(const QByteArray& bytes)
 
 bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
-// Splits the text into records. Fails on an unterminated quote.
-Result<QList<Record>> splitRecords(const QString& text, const QString& source)
+// Splits the text into records and hands each to `take` (a callable taking
+// Record&, free to move the cells out) as soon as it is complete, so that
+// only one record is held at a time. Fails on an unterminated quote.
+// A cell's text is copied out of `text` in whole runs, not character by
+// character: `cell` holds what lies before `run`, the start of the part not
+// yet copied; most cells are a single run and cost one allocation.
+template <typename Take>
+Status splitRecords(const QString& text, const QString& source, Take&& take)
 {
-    QList<Record> records;
+    qsizetype taken = 0;
     Record rec;
     QString cell;
+    qsizetype run = 0;
     bool quoted = false;       // inside a quoted cell
     bool wasQuoted = false;    // the current cell began with a quote
     bool rowHasContent = false;
     qsizetype line = 1;
     qsizetype quoteLine = 0;
+    qsizetype columns = 0;     // cells in the first record, to size the others
     rec.line = 1;
+    const QChar* s = text.constData();
 
-    auto endCell = [&] {
-        rec.cells.append(wasQuoted ? cell : cell.trimmed());
-        cell.clear();
+    auto cellUpTo = [&](qsizetype end) {
+        if (cell.isEmpty())
+            return QStringView(s + run, end - run);
+        cell.append(s + run, end - run);
+        run = end;
+        return QStringView(cell);
+    };
+    auto endCell = [&](qsizetype end) {
+        if (cell.isEmpty()) {
+            const QStringView v(s + run, end - run);
+            rec.cells.append((wasQuoted ? v : v.trimmed()).toString());
+        } else {
+            cell.append(s + run, end - run);
+            rec.cells.append(wasQuoted ? std::move(cell) : std::move(cell).trimmed());
+            cell = QString();
+        }
+        run = end + 1;
         wasQuoted = false;
     };
-    auto endRow = [&] {
-        endCell();
+    auto endRow = [&](qsizetype end) {
+        endCell(end);
         // A line with nothing on it is not a row.
-        if (rowHasContent || rec.cells.size() > 1 || !rec.cells.first().isEmpty())
-            records.append(rec);
-        rec = Record{};
+        if (rowHasContent || rec.cells.size() > 1 || !rec.cells.first().isEmpty()) {
+            if (taken++ == 0)
+                columns = rec.cells.size();
+            take(rec);
+        }
+        rec.cells.clear(); // keeps its capacity for the next record
+        rec.cells.reserve(columns);
         rowHasContent = false;
     };
 
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
+        const QChar c = s[i];
         if (quoted) {
             if (c == u'"') {
-                if (i + 1 < n && text.at(i + 1) == u'"') {
-                    cell.append(u'"');
+                cell.append(s + run, i - run);
+                if (i + 1 < n && s[i + 1] == u'"') {
+                    run = i + 1; // keeps one of the two quotes
                     ++i;
                 } else {
+                    run = i + 1;
                     quoted = false;
                 }
-            } else {
-                if (c == u'\n')
-                    ++line;
-                cell.append(c);
+            } else if (c == u'\n') {
+                ++line;
             }
             continue;
         }
-        if (c == u'"' && !wasQuoted && cell.trimmed().isEmpty()) {
+        if (c == u'"' && !wasQuoted && cellUpTo(i).trimmed().isEmpty()) {
             quoted = wasQuoted = rowHasContent = true;
             quoteLine = line;
             cell.clear();
+            run = i + 1;
         } else if (c == u',') {
             rowHasContent = true;
-            endCell();
-        } else if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n') {
-            continue; // CRLF: the LF ends the row
-        } else if (c == u'\n') {
-            endRow();
+            endCell(i);
+        } else if (c == u'\r' && i + 1 < n && s[i + 1] == u'\n') {
+            // CRLF: the LF ends the row; the CR is no part of the cell.
+            endRow(i);
+            ++i;
             ++line;
             rec.line = line;
-        } else {
-            if (!isBlank(c))
-                rowHasContent = true;
-            cell.append(c);
+            run = i + 1;
+        } else if (c == u'\n') {
+            endRow(i);
+            ++line;
+            rec.line = line;
+        } else if (!isBlank(c)) {
+            rowHasContent = true;
         }
     }
     if (quoted)
-        return Result<QList<Record>>::fail(where(source, quoteLine)
-                                           + QStringLiteral("quoted cell is never closed"));
-    if (rowHasContent || !cell.isEmpty() || !rec.cells.isEmpty())
-        endRow();
-    return Result<QList<Record>>::ok(std::move(records));
+        return Status::fail(where(source, quoteLine) + QStringLiteral("quoted cell is never closed"));
+    if (rowHasContent || !cellUpTo(n).isEmpty() || !rec.cells.isEmpty())
+        endRow(n);
+    return Status::ok();
 }
 
 } // namespace
@@ -139,37 +185,57 @@ Result<QList<Card>> parseStimulusList(const QByteArray& bytes, const QString& so
     if (const qsizetype bad = firstInvalidUtf8Line(data))
         return R::fail(where(source, bad) + QStringLiteral("text is not valid UTF-8"));
 
-    auto split = splitRecords(QString::fromUtf8(data), source);
+    // The reasons to refuse the list rank as the checks did when the whole
+    // file was split first: an unclosed quote, then the header, then the
+    // first overlong row. Rows after a refusal are only split, not kept.
+    const QString text = QString::fromUtf8(data);
+    QStringList header;
+    bool haveHeader = false;
+    QString refused;
+    std::vector<qsizetype> keyOrder; // first column of each name, by name: QMap's order
+    QList<Card> cards;
+    cards.reserve(text.count(u'\n'));
+    const Status split = splitRecords(text, source, [&](Record& row) {
+        if (!refused.isEmpty())
+            return;
+        if (!haveHeader) {
+            haveHeader = true;
+            header = std::move(row.cells);
+            for (const QString& column : requiredColumns) {
+                if (!header.contains(column)) {
+                    refused = where(source, row.line)
+                              + QStringLiteral("the header has no column \"%1\"").arg(column);
+                    return;
+                }
+            }
+            // The first of two equally named columns wins.
+            for (qsizetype c = 0; c < header.size(); ++c)
+                if (header.indexOf(header.at(c)) == c)
+                    keyOrder.push_back(c);
+            std::sort(keyOrder.begin(), keyOrder.end(),
+                      [&](qsizetype a, qsizetype b) { return header.at(a) < header.at(b); });
+            return;
+        }
+        if (row.cells.size() > header.size()) {
+            refused = where(source, row.line)
+                      + QStringLiteral("the row has %1 cells but the header names %2 columns")
+                            .arg(row.cells.size())
+                            .arg(header.size());
+            return;
+        }
+        // Keys arrive in order, so each goes in at the end without a search.
+        std::map<QString, QString> card;
+        for (const qsizetype c : keyOrder)
+            card.emplace_hint(card.end(), header.at(c),
+                              c < row.cells.size() ? std::move(row.cells[c]) : QString());
+        cards.append(Card(std::move(card)));
+    });
     if (!split)
         return R::fail(split.error());
-    const QList<Record>& records = split.value();
-    if (records.isEmpty())
+    if (!haveHeader)
         return R::fail(where(source, 1) + QStringLiteral("the header row is missing"));
-
-    const QStringList header = records.first().cells;
-    for (const QString& column : requiredColumns) {
-        if (!header.contains(column))
-            return R::fail(where(source, records.first().line)
-                           + QStringLiteral("the header has no column \"%1\"").arg(column));
-    }
-
-    QList<Card> cards;
-    cards.reserve(records.size() - 1);
-    for (qsizetype r = 1; r < records.size(); ++r) {
-        const Record& row = records.at(r);
-        if (row.cells.size() > header.size())
-            return R::fail(where(source, row.line)
-                           + QStringLiteral("the row has %1 cells but the header names %2 columns")
-                                 .arg(row.cells.size())
-                                 .arg(header.size()));
-        Card card;
-        for (qsizetype c = 0; c < header.size(); ++c) {
-            // The first of two equally named columns wins.
-            if (!card.contains(header.at(c)))
-                card.insert(header.at(c), c < row.cells.size() ? row.cells.at(c) : QString());
-        }
-        cards.append(std::move(card));
-    }
+    if (!refused.isEmpty())
+        return R::fail(refused);
     return R::ok(std::move(cards));
 }
 
