@@ -8,8 +8,8 @@
 namespace orvanti {
 
 // Decodes the picture file at `path` into exactly `size`, stretched (the
-// aspect ratio is not kept) and smoothly resampled. Formats whose decoder can
-// scale while decoding (JPEG) are decoded straight at the reduced size. Qt's
+// aspect ratio is not kept) and smoothly resampled. A JPEG at least twice
+// that size is decoded straight at a half, quarter or eighth. Qt's
 // image allocation limit stays in force, so a giant or corrupt file fails
 // with a message instead of exhausting memory.
 Result<QImage> loadPicture(const QString& path, QSize size);

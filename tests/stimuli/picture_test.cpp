@@ -1,5 +1,6 @@
 #include "picture.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -50,6 +51,45 @@ INSTANTIATE_TEST_SUITE_P(Formats, PictureTest,
                                            PicCase{"wide.png", {1200, 100}},
                                            PicCase{"tall.jpg", {90, 900}},
                                            PicCase{"exact.bmp", {350, 400}}));
+
+// A large JPEG is decoded at a reduced size; the orientation its EXIF data
+// gives must still be applied. Left half red, right half blue, stored with
+// orientation 6 (turn 90 degrees clockwise to view): red ends up on top.
+TEST(PictureOrientation, ReducedJpegIsTurnedAsItsExifSays)
+{
+    QImage src(2400, 1400, QImage::Format_RGB32);
+    src.fill(Qt::red);
+    for (int y = 0; y < src.height(); ++y)
+        for (int x = src.width() / 2; x < src.width(); ++x)
+            src.setPixelColor(x, y, Qt::blue);
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(src.save(&buffer, "JPEG", 95));
+    }
+    // APP1 "Exif", big-endian TIFF header, one IFD entry: Orientation (0x0112) = 6.
+    const char app1[] = "\xFF\xE1\x00\x22" "Exif\0\0" "MM\x00\x2A\x00\x00\x00\x08"
+                        "\x00\x01" "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00"
+                        "\x00\x00\x00\x00";
+    jpeg.insert(2, QByteArray(app1, sizeof app1 - 1));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("turned.jpg");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(jpeg), jpeg.size());
+    f.close();
+
+    auto image = loadPicture(path, QSize(350, 400));
+    ASSERT_TRUE(image.isOk()) << image.error().toStdString();
+    ASSERT_EQ(image.value().size(), QSize(350, 400));
+    const QColor top = image.value().pixelColor(175, 40);
+    const QColor bottom = image.value().pixelColor(175, 360);
+    EXPECT_GT(top.red(), 200) << "top " << top.name().toStdString();
+    EXPECT_LT(top.blue(), 60) << "top " << top.name().toStdString();
+    EXPECT_GT(bottom.blue(), 200) << "bottom " << bottom.name().toStdString();
+    EXPECT_LT(bottom.red(), 60) << "bottom " << bottom.name().toStdString();
+}
 
 TEST(PictureFailures, NameTheFile)
 {
