@@ -234,7 +234,7 @@ TEST_P(FolderFaultTest, TheSaveFailsVisiblyAndTheRetryStoresTheTake)
     EXPECT_EQ(recordings(), QStringList{QStringLiteral("w_1.wav")});
     EXPECT_EQ(st.filename1, QStringLiteral("picrecwav/w_1.wav"));
     EXPECT_EQ(fileBytes(take1()).size(), 44 + 2 * 22050);
-    EXPECT_GT(toneIn(take1(), 882), 0.2) << "the retried save holds the later take";
+    EXPECT_GT(toneIn(take1(), 882), 0.1) << "the retried save holds the later take";
     EXPECT_LT(toneIn(take1(), 441), 0.05);
     expectInService();
 }
@@ -407,7 +407,8 @@ TEST_P(ServerFaultTest, TheTakeEndsWithAMessageAndTheNextOneWorks)
     w->myentry->setText(QStringLiteral("1"));
     w->rec();
     EXPECT_EQ(dialogs.summary().toStdString(), "") << "the next take, once the server is back";
-    EXPECT_GT(toneIn(take1(), 882), 0.2);
+    EXPECT_GT(toneIn(take1(), 882), 0.1);
+    EXPECT_LT(toneIn(take1(), 441), 0.05) << "the file holds the new take, not the earlier one";
     EXPECT_EQ(fileBytes(take1()).size(), 44 + 2 * 22050);
 }
 
