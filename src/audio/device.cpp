@@ -221,6 +221,8 @@ Result<Capture> captureTake(int seconds, int rate, const BlockHook& hook,
             if (run->done.wait_for(lock, hookInterval, [&] { return run->result.has_value(); })) {
                 lock.unlock();
                 reader.join();
+                if (hook && run->result->isOk())
+                    hook(0.0);
                 return std::move(*run->result);
             }
         }
@@ -242,9 +244,11 @@ Result<Capture> captureTake(int seconds, int rate, const BlockHook& hook,
                 continue;
         } else if (now - lastProgress <= stallLimit && now <= deadline) {
             if (hook) {
+                // Until the stream runs the whole take is to come; a converted
+                // take reads a few frames more than its length.
                 const double left = deviceRate > 0 ? static_cast<double>(wanted - read) / deviceRate
                                                    : static_cast<double>(seconds);
-                hook(left);
+                hook(std::min(left, static_cast<double>(seconds)));
             }
             continue;
         }

@@ -13,7 +13,8 @@
 namespace orvanti {
 
 // Called on the calling thread, between blocks, with the seconds of sound
-// still to come.
+// still to come; the values only go down, and a capture that succeeds ends
+// with a call at 0.
 using BlockHook = std::function<void(double secondsLeft)>;
 
 struct CaptureOptions {
