@@ -33,6 +33,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <span>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
@@ -147,11 +148,16 @@ public:
         w->presti();
         EXPECT_EQ(st.itemno, QStringLiteral("1"));
     }
+    // The tone's amplitude over the second half of the take: on a busy
+    // machine the tone may reach the source a little late.
     double toneIn(const QString& path, double freq)
     {
         auto t = readWav(path);
         EXPECT_TRUE(t.isOk()) << t.error().toStdString();
-        return t.isOk() ? soundpath::toneAmplitude(t.value().samples, 22050, freq) : 0.0;
+        if (!t.isOk())
+            return 0.0;
+        const auto& s = t.value().samples;
+        return soundpath::toneAmplitude(std::span(s).subspan(s.size() / 2), 22050, freq);
     }
 
     testing::WorkDir work;
@@ -234,7 +240,7 @@ TEST_P(FolderFaultTest, TheSaveFailsVisiblyAndTheRetryStoresTheTake)
     EXPECT_EQ(recordings(), QStringList{QStringLiteral("w_1.wav")});
     EXPECT_EQ(st.filename1, QStringLiteral("picrecwav/w_1.wav"));
     EXPECT_EQ(fileBytes(take1()).size(), 44 + 2 * 22050);
-    EXPECT_GT(toneIn(take1(), 882), 0.1) << "the retried save holds the later take";
+    EXPECT_GT(toneIn(take1(), 882), 0.2) << "the retried save holds the later take";
     EXPECT_LT(toneIn(take1(), 441), 0.05);
     expectInService();
 }
@@ -256,7 +262,11 @@ INSTANTIATE_TEST_SUITE_P(
                         QDir().rename(t.work.file(QStringLiteral("aside")), t.dir());
                     },
                     "Not a directory"},
-        FolderFault{"folder_read_only", {},
+        // Permission bits do not stop root, so a read-only bind mount makes
+        // the folder read-only; where mounting is refused the row is skipped
+        // with the reason.
+        FolderFault{"folder_read_only",
+                    [](RecordingFault& t, std::string& why) { return Mount::readOnly(t.dir(), why) != nullptr; },
                     [](RecordingFault& t) {
                         std::string error;
                         t.mount = Mount::readOnly(t.dir(), error);
@@ -308,7 +318,8 @@ TEST_F(RecordingFault, AReadOnlyFolderRefusesTheTakeBeforeItStarts)
     const QByteArray first = recordFirstTake(441);
     std::string error;
     mount = Mount::readOnly(dir(), error);
-    ASSERT_TRUE(mount) << error;
+    if (!mount)
+        GTEST_SKIP() << "a read-only folder cannot be staged here: " << error;
     testing::StderrCapture err;
     w->rec();
     const QString diagnostics = err.text();
@@ -407,7 +418,7 @@ TEST_P(ServerFaultTest, TheTakeEndsWithAMessageAndTheNextOneWorks)
     w->myentry->setText(QStringLiteral("1"));
     w->rec();
     EXPECT_EQ(dialogs.summary().toStdString(), "") << "the next take, once the server is back";
-    EXPECT_GT(toneIn(take1(), 882), 0.1);
+    EXPECT_GT(toneIn(take1(), 882), 0.2);
     EXPECT_LT(toneIn(take1(), 441), 0.05) << "the file holds the new take, not the earlier one";
     EXPECT_EQ(fileBytes(take1()).size(), 44 + 2 * 22050);
 }
