@@ -52,10 +52,6 @@ Result<double> pickRate(const PaStreamParameters* input, const PaStreamParameter
     return Result<double>::ok(rate);
 }
 
-} // namespace
-
-namespace {
-
 // What the calling thread and the reading thread of one capture share. The
 // calling thread may give up on a reader that hangs inside PortAudio; the
 // reader then holds the last reference and frees this when (if ever) it
@@ -80,8 +76,8 @@ struct CaptureRun {
 };
 
 // The whole capture on the reading thread: session, device, stream, reads.
-// Every PortAudio object lives and dies on this thread, so that a reader the
-// caller gave up on never has its stream closed under it by another thread.
+// The session and stream are the caller's (the thread's) to close, or to
+// leave open when the capture was given up.
 Result<Capture> readTake(CaptureRun& run, std::optional<PaSession>& session,
                          std::optional<PaStreamHandle>& stream, int seconds, int rate,
                          const CaptureOptions& options, std::chrono::steady_clock::time_point called)
