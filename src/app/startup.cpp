@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "itemfile.h"
 #include "stimuluslist.h"
 
 #include <QApplication>
@@ -29,6 +30,16 @@ Result<QImage> readStartupImage(const QString& path, const char* what)
 Result<std::unique_ptr<MainWindow>> createMainWindow(AppState& st, Dialogs& dialogs, QSize screen)
 {
     using R = Result<std::unique_ptr<MainWindow>>;
+    // A save cut off by a crash or a kill leaves its scratch file behind; the
+    // takes themselves are whole either way. Failing to remove one is no
+    // reason not to start.
+    const ScratchCleanup cleaned = removeStaleScratch(wavpath);
+    for (const QString& name : cleaned.removed)
+        std::cerr << "removed \"" << wavpath.toStdString() << '/' << name.toStdString()
+                  << "\", the scratch file of a save that was cut off" << std::endl;
+    for (const QString& problem : cleaned.problems)
+        std::cerr << problem.toStdString() << std::endl;
+
     const QString iconPath = QStringLiteral("r.ico");
     auto iconImage = readStartupImage(iconPath, "window icon");
     if (!iconImage)

@@ -4,7 +4,13 @@
 #include "resample.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace orvanti {
@@ -12,6 +18,15 @@ namespace orvanti {
 namespace {
 
 constexpr double blockSecondsWanted = 0.05; // short blocks keep the window repainting
+
+// How long a capture may go without a new block before it is given up: the
+// first block (which includes opening the device), any later one, and the
+// whole take beyond its own length.
+constexpr std::chrono::seconds firstBlockLimit{10};
+constexpr std::chrono::seconds blockStallLimit{5};
+constexpr std::chrono::seconds captureSlack{15};
+// How often the caller's hook runs while a capture waits.
+constexpr std::chrono::milliseconds hookInterval{50};
 
 unsigned long blockFramesAt(double rate)
 {
@@ -37,19 +52,41 @@ Result<double> pickRate(const PaStreamParameters* input, const PaStreamParameter
     return Result<double>::ok(rate);
 }
 
-} // namespace
+// What the calling thread and the reading thread of one capture share. The
+// calling thread may give up on a reader that hangs inside PortAudio; the
+// reader then holds the last reference and frees this when (if ever) it
+// returns.
+struct CaptureRun {
+    std::mutex mutex;
+    std::condition_variable done;
+    std::optional<Result<Capture>> result; // set once by the reader, under `mutex`
+    std::atomic<long long> framesRead{0};  // device frames read so far
+    std::atomic<long long> framesWanted{0};
+    std::atomic<double> deviceRate{0};
+    // Reading -> Closing (the reader, once its reads are over) or
+    // Reading -> Abandoned (the caller, giving up); whichever comes first.
+    enum class Phase { Reading, Closing, Abandoned };
+    std::atomic<Phase> phase{Phase::Reading};
 
-Result<Capture> captureTake(int seconds, int rate, const BlockHook& hook,
-                            const CaptureOptions& options)
+    bool moveTo(Phase to)
+    {
+        Phase from = Phase::Reading;
+        return phase.compare_exchange_strong(from, to);
+    }
+};
+
+// The whole capture on the reading thread: session, device, stream, reads.
+// The session and stream are the caller's (the thread's) to close, or to
+// leave open when the capture was given up.
+Result<Capture> readTake(CaptureRun& run, std::optional<PaSession>& session,
+                         std::optional<PaStreamHandle>& stream, int seconds, int rate,
+                         const CaptureOptions& options, std::chrono::steady_clock::time_point called)
 {
     using R = Result<Capture>;
-    const auto called = std::chrono::steady_clock::now();
-    if (seconds < 1 || rate < 1)
-        return R::fail(QStringLiteral("capture: invalid duration %1 s at %2 Hz").arg(seconds).arg(rate));
-
-    auto session = PaSession::open();
-    if (!session)
-        return R::fail(session.error());
+    auto opened = PaSession::open();
+    if (!opened)
+        return R::fail(opened.error());
+    session.emplace(std::move(opened).value());
 
     const PaDeviceIndex dev = Pa_GetDefaultInputDevice();
     if (dev == paNoDevice)
@@ -80,37 +117,43 @@ Result<Capture> captureTake(int seconds, int rate, const BlockHook& hook,
         convert ? static_cast<long long>(std::ceil(seconds * deviceRate)) + 64 : wantFrames;
     const unsigned long block = blockFramesAt(deviceRate);
 
-    auto stream = PaStreamHandle::open(&params, nullptr, deviceRate, block,
-                                       QStringLiteral("capture from \"%1\"")
-                                           .arg(QString::fromUtf8(info->name)));
-    if (!stream)
-        return R::fail(stream.error());
+    auto openedStream = PaStreamHandle::open(&params, nullptr, deviceRate, block,
+                                             QStringLiteral("capture from \"%1\"")
+                                                 .arg(QString::fromUtf8(info->name)));
+    if (!openedStream)
+        return R::fail(openedStream.error());
+    stream.emplace(std::move(openedStream).value());
 
     Capture cap;
     cap.deviceRate = deviceRate;
     cap.blockSeconds = static_cast<double>(block) / deviceRate;
     std::vector<std::int16_t> raw(static_cast<std::size_t>(deviceFrames));
+    run.deviceRate = deviceRate;
+    run.framesWanted = deviceFrames;
 
-    if (Status s = stream.value().start(); !s)
+    if (Status s = stream->start(); !s)
         return R::fail(s.error());
     long long done = 0;
     while (done < deviceFrames) {
+        if (run.phase == CaptureRun::Phase::Abandoned)
+            return R::fail(QStringLiteral("capture: given up by the caller"));
         const auto n = static_cast<unsigned long>(
             std::min<long long>(static_cast<long long>(block), deviceFrames - done));
-        const PaError err = Pa_ReadStream(stream.value().get(), raw.data() + done, n);
+        const PaError err = Pa_ReadStream(stream->get(), raw.data() + done, n);
         if (err == paInputOverflowed) {
             ++cap.overflows; // the frames read are valid; some before them were lost
         } else if (err != paNoError) {
-            return R::fail(stream.value().message(
+            return R::fail(stream->message(
                 QStringLiteral("reading after %1 of %2 frames").arg(done).arg(deviceFrames), err));
         }
         if (done == 0)
             cap.toFirstBlock = std::chrono::steady_clock::now() - called;
         done += static_cast<long long>(n);
-        if (hook)
-            hook(static_cast<double>(deviceFrames - done) / deviceRate);
+        run.framesRead = done;
     }
-    if (Status s = stream.value().stop(); !s)
+    if (!run.moveTo(CaptureRun::Phase::Closing))
+        return R::fail(QStringLiteral("capture: given up by the caller"));
+    if (Status s = stream->stop(); !s)
         return R::fail(s.error());
 
     cap.take.rate = rate;
@@ -124,6 +167,104 @@ Result<Capture> captureTake(int seconds, int rate, const BlockHook& hook,
         cap.take.samples = std::move(raw);
     }
     return R::ok(std::move(cap));
+}
+
+} // namespace
+
+Result<Capture> captureTake(int seconds, int rate, const BlockHook& hook,
+                            const CaptureOptions& options)
+{
+    using R = Result<Capture>;
+    using Clock = std::chrono::steady_clock;
+    const auto called = Clock::now();
+    if (seconds < 1 || rate < 1)
+        return R::fail(QStringLiteral("capture: invalid duration %1 s at %2 Hz").arg(seconds).arg(rate));
+
+    // The blocking reads run on a thread of their own, so that this thread
+    // can stop waiting for them. When the sound server dies in the middle of
+    // a take, the ALSA pulse plugin can block in Pa_ReadStream for ever (its
+    // connection thread waits for the block being read, while holding the
+    // lock that the read waits for); the stream cannot even be aborted then.
+    // Such a reader is given up and left to itself, with the session and
+    // stream it owns.
+    auto run = std::make_shared<CaptureRun>();
+    std::thread reader([run, seconds, rate, options, called] {
+        std::optional<PaSession> session;
+        std::optional<PaStreamHandle> stream;
+        Result<Capture> r = readTake(*run, session, stream, seconds, rate, options, called);
+        // A caller that gave up may be using PortAudio again by now; this
+        // thread then makes no further call into it and leaves its stream and
+        // session open.
+        if (!run->moveTo(CaptureRun::Phase::Closing) && run->phase == CaptureRun::Phase::Abandoned) {
+            if (stream)
+                stream->release();
+            if (session)
+                session->release();
+        }
+        stream.reset();
+        session.reset();
+        const std::lock_guard lock(run->mutex);
+        run->result.emplace(std::move(r));
+        run->done.notify_all();
+    });
+
+    const auto deadline = called + std::chrono::seconds(seconds) + captureSlack;
+    long long lastRead = 0;
+    auto lastProgress = called;
+    for (;;) {
+        {
+            std::unique_lock lock(run->mutex);
+            if (run->done.wait_for(lock, hookInterval, [&] { return run->result.has_value(); })) {
+                lock.unlock();
+                reader.join();
+                if (hook && run->result->isOk())
+                    hook(0.0);
+                return std::move(*run->result);
+            }
+        }
+        const auto now = Clock::now();
+        const long long read = run->framesRead;
+        const long long wanted = run->framesWanted;
+        const double deviceRate = run->deviceRate;
+        if (read != lastRead) {
+            lastRead = read;
+            lastProgress = now;
+        }
+        // Before the first block the device may still be opening; after it,
+        // blocks come every 50 ms or so.
+        const auto stallLimit = read == 0 ? firstBlockLimit : blockStallLimit;
+        if (run->phase == CaptureRun::Phase::Closing) {
+            // The reads are over and the stream is being closed: that only
+            // waits for the device; the whole-take deadline still holds.
+            if (now <= deadline)
+                continue;
+        } else if (now - lastProgress <= stallLimit && now <= deadline) {
+            if (hook) {
+                // Until the stream runs the whole take is to come; a converted
+                // take reads a few frames more than its length.
+                const double left = deviceRate > 0 ? static_cast<double>(wanted - read) / deviceRate
+                                                   : static_cast<double>(seconds);
+                hook(std::min(left, static_cast<double>(seconds)));
+            }
+            continue;
+        }
+        const bool closing = !run->moveTo(CaptureRun::Phase::Abandoned);
+        reader.detach();
+        if (closing) {
+            return R::fail(QStringLiteral("capture from the default input device: stopping the stream did "
+                                          "not end within %1 s of the take's length; it was given up")
+                               .arg(captureSlack.count()));
+        }
+        {
+            const double quiet = std::chrono::duration<double>(now - lastProgress).count();
+            return R::fail(QStringLiteral("capture from the default input device: no sound arrived for %1 s "
+                                          "after %2 of %3 frames (the sound server may have stopped or hung); the stream "
+                                          "was given up")
+                               .arg(quiet, 0, 'f', 1)
+                               .arg(read)
+                               .arg(wanted > 0 ? wanted : static_cast<long long>(seconds) * rate));
+        }
+    }
 }
 
 Result<Playback> playTake(const Take& take, const BlockHook& hook, const PlaybackOptions& options)

@@ -1,8 +1,9 @@
 #pragma once
 // Capture from the default input and playback on the default output, through
-// PortAudio's blocking API. Both run on the calling thread and return when
-// the sound has been captured or played; between short blocks they call the
-// caller's hook, which is where a window repaints. No thread is started.
+// PortAudio's blocking API. Both return when the sound has been captured or
+// played, and meanwhile call the caller's hook on the calling thread every
+// 50 ms or so, which is where a window repaints. Playback runs on the calling
+// thread; capture reads on a thread of its own (see captureTake).
 #include "result.h"
 #include "take.h"
 
@@ -11,7 +12,9 @@
 
 namespace orvanti {
 
-// Called between blocks with the seconds of sound still to come.
+// Called on the calling thread, between blocks, with the seconds of sound
+// still to come; the values only go down, and a capture that succeeds ends
+// with a call at 0.
 using BlockHook = std::function<void(double secondsLeft)>;
 
 struct CaptureOptions {
@@ -34,6 +37,14 @@ struct Capture {
 // Captures `seconds` x `rate` frames, mono, signed 16-bit, from the default
 // input device. If that device refuses `rate` (Pa_IsFormatSupported), it runs
 // at its default rate and the take is converted to `rate` (libsamplerate).
+//
+// The capture fails, rather than waiting for ever, when no block arrives for
+// 10 s after the call (opening included) or for 5 s later on, or when the
+// take is not complete 15 s after its own length: a sound server that dies
+// in the middle of a take can leave PortAudio's read blocked for good. The
+// reads run on a thread started for each capture; one that has hung is left
+// behind with the stream it holds (it cannot be aborted) and ends, freeing
+// the stream, if the read ever returns.
 Result<Capture> captureTake(int seconds, int rate, const BlockHook& hook,
                             const CaptureOptions& options = {});
 

@@ -1,6 +1,7 @@
 #include "itemfile.h"
 
 #include <QChar>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -8,13 +9,34 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvanti {
 
 namespace {
 constexpr qsizetype maxNameBytes = 255; // NAME_MAX on the file systems in use
+
+// Whether `name` is what mkstemp makes of `pattern`: the same text, with
+// each X replaced by an ASCII letter or digit.
+bool fitsTemplate(const QByteArray& name, std::string_view pattern)
+{
+    if (static_cast<std::size_t>(name.size()) != pattern.size())
+        return false;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = name[static_cast<qsizetype>(i)];
+        if (pattern[i] == 'X') {
+            const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+            if (!alnum)
+                return false;
+        } else if (c != pattern[i]) {
+            return false;
+        }
+    }
+    return true;
 }
+} // namespace
 
 QString recordingPath(const QString& dir, const QString& itemno)
 {
@@ -59,7 +81,7 @@ Status checkRecordingDir(const QString& dir)
     if (!info.isDir())
         return Status::fail(QStringLiteral("recording directory \"%1\" is not a directory").arg(dir));
 
-    QByteArray probe = QFile::encodeName(dir + QStringLiteral("/.orvanti-probe-XXXXXX"));
+    QByteArray probe = QFile::encodeName(dir + u'/' + QLatin1String(probeScratchTemplate));
     const int fd = ::mkstemp(probe.data());
     if (fd < 0) {
         const int err = errno;
@@ -69,6 +91,30 @@ Status checkRecordingDir(const QString& dir)
     ::close(fd);
     ::unlink(probe.constData());
     return Status::ok();
+}
+
+ScratchCleanup removeStaleScratch(const QString& dir)
+{
+    ScratchCleanup out;
+    const QStringList hidden = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& name : hidden) {
+        const QByteArray encoded = QFile::encodeName(name);
+        if (!fitsTemplate(encoded, saveScratchTemplate) && !fitsTemplate(encoded, probeScratchTemplate))
+            continue;
+        const QByteArray path = QFile::encodeName(dir + u'/' + name);
+        // A link or a folder that happens to bear such a name is not ours.
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (::unlink(path.constData()) != 0) {
+            const int err = errno;
+            out.problems << QStringLiteral("removing the scratch file \"%1/%2\": %3")
+                                .arg(dir, name, QString::fromLocal8Bit(std::strerror(err)));
+            continue;
+        }
+        out.removed << name;
+    }
+    return out;
 }
 
 } // namespace orvanti

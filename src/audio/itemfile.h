@@ -3,6 +3,7 @@
 #include "result.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace orvanti {
 
@@ -15,9 +16,27 @@ QString recordingPath(const QString& dir, const QString& itemno);
 // longer than 255 bytes in UTF-8. The message names the item.
 Status checkItemName(const QString& itemno);
 
+// Names of the program's own scratch files in the recording directory, as
+// mkstemp templates (the six X become letters and digits): a take being
+// saved, before it is renamed to its w_<itemno>.wav; and the writability
+// probe of checkRecordingDir.
+inline constexpr char saveScratchTemplate[] = ".rec-XXXXXX.part";
+inline constexpr char probeScratchTemplate[] = ".orvanti-probe-XXXXXX";
+
 // The recording directory must already exist (it is never created) and must
 // take a new file. Writability is tested by creating and removing a scratch
 // file, since a permission check says nothing for root or a read-only mount.
 Status checkRecordingDir(const QString& dir);
+
+struct ScratchCleanup {
+    QStringList removed;  // file names, without the directory
+    QStringList problems; // one message per file that could not be removed
+};
+
+// Removes the scratch files that a save (or probe) cut off by a crash or a
+// kill leaves in `dir`: regular files whose names fit one of the two
+// templates above, and nothing else; a take (w_*.wav) is never touched. A
+// missing directory holds nothing to remove.
+ScratchCleanup removeStaleScratch(const QString& dir);
 
 } // namespace orvanti

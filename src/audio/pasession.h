@@ -17,6 +17,9 @@ void quietAudioLibraries();
 class PaSession {
 public:
     static Result<PaSession> open();
+    // Gives up this session's Pa_Terminate, for a session whose stream hung
+    // and was left open: terminating would close that stream.
+    void release() noexcept { active_ = false; }
     ~PaSession();
     PaSession(PaSession&& other) noexcept;
     PaSession& operator=(PaSession&& other) noexcept;
@@ -45,6 +48,9 @@ public:
     PaStreamHandle& operator=(const PaStreamHandle&) = delete;
 
     PaStream* get() const { return stream_; }
+    // Leaves the stream open and forgets it, for a stream that hung inside
+    // PortAudio: closing it could block for good.
+    void release() noexcept { stream_ = nullptr; }
     Status start();
     Status stop();
 

@@ -1,5 +1,7 @@
 #include "wavfile.h"
 
+#include "itemfile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -116,8 +118,8 @@ Result<Take> readWav(const QString& path, long long maxSamples)
 Status saveWavAtomic(const QString& target, std::span<const std::int16_t> samples, int rate)
 {
     const QString dir = QFileInfo(target).path();
-    QByteArray scratch = QFile::encodeName(dir + QStringLiteral("/.rec-XXXXXX.part"));
-    const int fd = ::mkstemps(scratch.data(), 5);
+    QByteArray scratch = QFile::encodeName(dir + u'/' + QLatin1String(saveScratchTemplate));
+    const int fd = ::mkstemps(scratch.data(), 5); // 5: the ".part" after the Xs
     if (fd < 0) {
         const int err = errno;
         return Status::fail(QStringLiteral("creating a scratch file in \"%1\" for \"%2\": %3")

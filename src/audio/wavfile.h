@@ -49,7 +49,9 @@ Result<Take> readWav(const QString& path, long long maxSamples = 100'000'000);
 // (format tag 1, 16 bits) to `target`, atomically: the data go to a scratch
 // file in the target's directory, are flushed to disk (fsync), and the
 // scratch file is then renamed over `target`. On any failure the scratch file
-// is removed, and `target` is left exactly as it was before the call.
+// is removed, and `target` is left exactly as it was before the call. A
+// process killed in the middle leaves the scratch file (saveScratchTemplate
+// in itemfile.h) and an intact `target`; removeStaleScratch clears it.
 Status saveWavAtomic(const QString& target, std::span<const std::int16_t> samples, int rate);
 
 } // namespace orvanti

@@ -7,14 +7,13 @@
 #include "printers.h"
 #include "pulse_environment.h"
 #include "soundpath.h"
+#include "stderrcapture.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
 #include <cstdlib>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace orvanti {
 namespace {
@@ -30,40 +29,6 @@ struct ToneGuard {
     }
     ~ToneGuard() { shared()->stopTone(); }
     bool ok = false;
-};
-
-// Sends this process's stderr (fd 2) to a file while alive; text() reads it.
-class StderrCapture {
-public:
-    StderrCapture()
-    {
-        std::fflush(stderr);
-        saved_ = ::dup(2);
-        const int fd = ::open(QFile::encodeName(path()).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(fd, 2);
-        ::close(fd);
-    }
-    ~StderrCapture() { restore(); }
-    void restore()
-    {
-        if (saved_ < 0)
-            return;
-        std::fflush(stderr);
-        ::dup2(saved_, 2);
-        ::close(saved_);
-        saved_ = -1;
-    }
-    QString text()
-    {
-        restore();
-        QFile f(path());
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<unreadable>");
-    }
-
-private:
-    QString path() const { return dir_.filePath(QStringLiteral("stderr.txt")); }
-    QTemporaryDir dir_;
-    int saved_ = -1;
 };
 
 struct CaptureCase {
@@ -166,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Takes, PlaybackTest,
 
 TEST(QuietStderr, DeviceProbingPrintsNothing)
 {
-    StderrCapture err;
+    testing::StderrCapture err;
     {
         auto session = PaSession::open();
         ASSERT_TRUE(session.isOk());

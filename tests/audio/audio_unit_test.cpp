@@ -362,6 +362,53 @@ TEST_F(AtomicSave, AFailedRenameLeavesNoScratchFile)
     EXPECT_EQ(readAll(target), before);
 }
 
+// A save cut off by a kill leaves its scratch file; the start-up clean-up
+// removes exactly the program's own scratch files: regular files whose
+// names fit a mkstemp template, never a take, a look-alike, a folder or a
+// link.
+TEST_F(AtomicSave, StaleScratchFilesAndOnlyThoseAreRemoved)
+{
+    const QStringList ours{QStringLiteral(".rec-Ab3xYz.part"), QStringLiteral(".rec-000000.part"),
+                           QStringLiteral(".orvanti-probe-Q1w2E3")};
+    const QStringList lookAlikes{
+        QStringLiteral(".rec-Ab3x_z.part"),      // not a letter or digit where mkstemp puts one
+        QStringLiteral(".rec-Ab3xY.part"),       // one X short
+        QStringLiteral(".rec-Ab3xYzz.part"),     // one too many
+        QStringLiteral(".rec-Ab3xYz.part.wav"),  // more after the template
+        QStringLiteral("rec-Ab3xYz.part"),       // not hidden
+        QStringLiteral(".orvanti-probe-Q1w2E"),  // one X short
+        QStringLiteral("w_.rec-Ab3xYz.part"),
+        QStringLiteral(".rec-Ab3xY\u00e9.part"), // a non-ASCII letter
+    };
+    for (const QString& name : ours + lookAlikes) {
+        QFile f(dir + u'/' + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << name.toStdString();
+        f.write("partial");
+    }
+    ASSERT_TRUE(QDir(dir).mkdir(QStringLiteral(".rec-Dir123.part")));
+    ASSERT_TRUE(QFile::link(target, dir + QStringLiteral("/.rec-Lnk123.part")));
+
+    const ScratchCleanup cleaned = removeStaleScratch(dir);
+    QStringList expectRemoved = ours;
+    expectRemoved.sort();
+    QStringList removed = cleaned.removed;
+    removed.sort();
+    EXPECT_EQ(removed, expectRemoved);
+    EXPECT_EQ(cleaned.problems, QStringList());
+    QStringList expectLeft = lookAlikes + QStringList{QStringLiteral(".rec-Dir123.part"),
+                                                      QStringLiteral(".rec-Lnk123.part"), QStringLiteral("w_5.wav")};
+    expectLeft.sort();
+    QStringList left = entries();
+    left.sort();
+    EXPECT_EQ(left, expectLeft);
+    EXPECT_EQ(readAll(target), before) << "the take the link points to stays";
+
+    // A missing folder holds nothing to remove.
+    const ScratchCleanup none = removeStaleScratch(tmp.filePath(QStringLiteral("absent")));
+    EXPECT_EQ(none.removed, QStringList());
+    EXPECT_EQ(none.problems, QStringList());
+}
+
 // ---------------------------------------------------------------- resampling
 
 struct RateCase {

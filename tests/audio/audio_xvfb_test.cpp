@@ -7,6 +7,7 @@
 #include "printers.h"
 #include "pulse_environment.h"
 #include "soundpath.h"
+#include "wavfile.h"
 #include "xvfb.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace orvanti {
 namespace {
@@ -36,6 +41,10 @@ protected:
         work.list(QStringLiteral("lomira.csv"), 3);
         std::string error;
         ASSERT_TRUE(soundpath::shared()->startTone(441, error)) << error;
+        startProgram();
+    }
+    void startProgram()
+    {
         program.setProgram(QStringLiteral(ORVANTI_BINARY));
         program.setWorkingDirectory(work.path());
         program.setProcessEnvironment(screen.environment());
@@ -117,6 +126,77 @@ TEST_F(ProgramOnXvfb, AClickDuringATakeIsDroppedNotDeferred)
     const QString text = QString::fromUtf8(err.readAll());
     EXPECT_FALSE(text.contains(QStringLiteral("ALSA"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("jack"), Qt::CaseInsensitive)) << text.toStdString();
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The program killed (SIGKILL) the moment its save creates the scratch file,
+// a few times: the earlier take of the item stays whole (or the new take is
+// whole, where the kill came after the rename), and the next start removes
+// the scratch file.
+TEST_F(ProgramOnXvfb, KilledDuringASaveItLosesNothingAndCleansUpAtTheNextStart)
+{
+    const QString dir = work.file(QStringLiteral("picrecwav"));
+    // The earlier take of item 0: one second of 220 Hz.
+    const auto tone = soundpath::makeTone(220, 22050, 22050, 0.5);
+    ASSERT_TRUE(saveWavAtomic(wav(QStringLiteral("w_0.wav")), tone, 22050).isOk());
+    const QByteArray earlier = fileBytes(wav(QStringLiteral("w_0.wav")));
+
+    int landed = 0;
+    constexpr int runs = 3;
+    for (int run = 0; run < runs; ++run) {
+        const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(dir).constData(), IN_CREATE), 0);
+        click(recordButton); // item 0, two seconds
+        bool killed = false;
+        const QDeadlineTimer deadline(30000);
+        alignas(inotify_event) char buffer[4096];
+        while (!killed && !deadline.hasExpired()) {
+            pollfd p{watch, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0)
+                continue;
+            const ssize_t n = ::read(watch, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (e->len > 0 && QByteArray(e->name).startsWith(".rec-")) {
+                    program.kill();
+                    killed = true;
+                    break;
+                }
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        }
+        ::close(watch);
+        ASSERT_TRUE(killed) << "run " << run << ": the save never started";
+        ASSERT_TRUE(program.waitForFinished(10000));
+
+        const QStringList scratch =
+            QDir(dir).entryList({QStringLiteral(".rec-*.part")}, QDir::Files | QDir::Hidden);
+        landed += scratch.isEmpty() ? 0 : 1;
+        const QByteArray now = fileBytes(wav(QStringLiteral("w_0.wav")));
+        if (now != earlier) {
+            // The kill came after the rename: then the new take is whole.
+            const auto take = readWav(wav(QStringLiteral("w_0.wav")));
+            ASSERT_TRUE(take.isOk()) << "run " << run << ": " << take.error().toStdString();
+            EXPECT_EQ(take.value().frames(), 2 * 22050) << "run " << run;
+            EXPECT_EQ(now.size(), 44 + 2 * 2 * 22050) << "run " << run;
+        }
+
+        startProgram();
+        EXPECT_EQ(QDir(dir).entryList({QStringLiteral(".rec-*.part")}, QDir::Files | QDir::Hidden), QStringList())
+            << "run " << run << ": the start must remove the scratch file";
+        const QString err = QString::fromUtf8(fileBytes(work.file(QStringLiteral("stderr.txt"))));
+        for (const QString& name : scratch)
+            EXPECT_TRUE(err.contains(QStringLiteral("picrecwav/") + name)) << err.toStdString();
+        EXPECT_EQ(recordings(), QStringList{QStringLiteral("w_0.wav")});
+    }
+    std::cout << runs << " kills at the scratch file's creation, " << landed << " left it behind" << std::endl;
+    EXPECT_GE(landed, 1) << "no kill landed inside a save";
 }
 
 } // namespace

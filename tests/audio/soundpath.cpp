@@ -137,6 +137,23 @@ int Child::wait()
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+void Child::kill()
+{
+    if (pid_ <= 0)
+        return;
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+}
+
+void Child::signal(int signal) const
+{
+    if (pid_ > 0)
+        ::kill(pid_, signal);
+}
+
 std::unique_ptr<PulseServer> PulseServer::start(std::string& error)
 {
     std::unique_ptr<PulseServer> p(new PulseServer);
@@ -169,12 +186,20 @@ std::unique_ptr<PulseServer> PulseServer::start(std::string& error)
     ::unsetenv("PULSE_SINK");
     ::unsetenv("PULSE_SOURCE");
 
-    p->server_ = Child::spawn({"pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "-n", "-F",
-                               script, "--use-pid-file=no", "--system=no", "--disallow-exit"},
-                              {}, p->dir_ + "/server.log");
-    if (!p->server_.running()) {
-        error = "pulseaudio could not be started";
+    if (!p->launch(error))
         return nullptr;
+    return p;
+}
+
+bool PulseServer::launch(std::string& error)
+{
+    const std::string script = dir_ + "/server.pa";
+    server_ = Child::spawn({"pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "-n", "-F",
+                               script, "--use-pid-file=no", "--system=no", "--disallow-exit"},
+                              {}, dir_ + "/server.log");
+    if (!server_.running()) {
+        error = "pulseaudio could not be started";
+        return false;
     }
     const auto deadline = std::chrono::steady_clock::now() + 30s;
     for (;;) {
@@ -182,16 +207,33 @@ std::unique_ptr<PulseServer> PulseServer::start(std::string& error)
         if (probe.wait() == 0)
             break;
         if (std::chrono::steady_clock::now() > deadline) {
-            std::ifstream log(p->dir_ + "/server.log");
+            std::ifstream log(dir_ + "/server.log");
             error = "pulseaudio did not answer within 30 s; its log:\n" +
                     std::string(std::istreambuf_iterator<char>(log), {});
-            return nullptr;
+            return false;
         }
         std::this_thread::sleep_for(100ms);
     }
     // The null sinks take a moment before their monitors deliver sound.
     std::this_thread::sleep_for(2500ms);
-    return p;
+    return true;
+}
+
+void PulseServer::kill()
+{
+    recorder_.kill();
+    tone_.kill();
+    server_.kill();
+}
+
+void PulseServer::freeze() { server_.signal(SIGSTOP); }
+
+void PulseServer::thaw() { server_.signal(SIGCONT); }
+
+bool PulseServer::restart(std::string& error)
+{
+    server_.kill();
+    return launch(error);
 }
 
 PulseServer::~PulseServer()

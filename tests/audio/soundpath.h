@@ -45,6 +45,10 @@ public:
     int stop();
     // Waits for the child to exit by itself; returns its exit code or -1.
     int wait();
+    // SIGKILL and reap, for a crash that leaves no chance to clean up.
+    void kill();
+    // Sends `signal` without waiting.
+    void signal(int signal) const;
 
 private:
     pid_t pid_ = -1;
@@ -72,10 +76,23 @@ public:
     bool startSinkRecording(int rate, std::string& error);
     std::vector<std::int16_t> stopSinkRecording();
 
+    // The server dies at once (SIGKILL), as a crashed sound server would;
+    // clients in the middle of a stream lose it. The tone and the recorder
+    // die with it.
+    void kill();
+    // The server stops answering (SIGSTOP) until thaw() (SIGCONT), as a hung
+    // sound server would; its clients keep their connections.
+    void freeze();
+    void thaw();
+    // Starts the server again in the same directory, with the same
+    // environment, after kill(); waits as start() does.
+    bool restart(std::string& error);
+
     const std::string& dir() const { return dir_; }
 
 private:
     PulseServer() = default;
+    bool launch(std::string& error);
     std::string dir_;
     Child server_;
     Child tone_;

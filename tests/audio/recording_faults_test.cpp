@@ -1,0 +1,442 @@
+// Faults on the recording path, through the record button's action on a real
+// main window (offscreen platform) and the headless PulseAudio sound path:
+// the recording folder taken away, made read-only or filled up while a take
+// runs, and the sound server stopped, killed or hung. Each ends in a message
+// the examiner sees (a box, and a line on stderr), the window stays in
+// service, an earlier take of the same item survives byte for byte, and the
+// take or the next one is stored once the fault is gone.
+#include "fixture.h"
+#include "flatbutton.h"
+#include "mainwindow.h"
+#include "printers.h"
+#include "pulse_environment.h"
+#include "scripteddialogs.h"
+#include "soundpath.h"
+#include "startup.h"
+#include "stderrcapture.h"
+#include "wavfile.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QThread>
+#include <QTimer>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <span>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/statvfs.h>
+
+namespace orvanti {
+namespace {
+
+using soundpath::shared;
+
+// A file system mounted over a folder for the length of a test. Needs root
+// (CAP_SYS_ADMIN); create() says why when the kernel refuses.
+class Mount {
+public:
+    // A tmpfs of `bytes` over `dir`.
+    static std::unique_ptr<Mount> tmpfs(const QString& dir, long long bytes, std::string& error)
+    {
+        const QByteArray at = QFile::encodeName(dir);
+        const std::string options = "size=" + std::to_string(bytes);
+        if (::mount("orvanti-test", at.constData(), "tmpfs", 0, options.c_str()) != 0) {
+            error = "mount -t tmpfs: " + std::string(std::strerror(errno));
+            return nullptr;
+        }
+        return std::unique_ptr<Mount>(new Mount(at));
+    }
+    // `dir` bound onto itself, read-only.
+    static std::unique_ptr<Mount> readOnly(const QString& dir, std::string& error)
+    {
+        const QByteArray at = QFile::encodeName(dir);
+        if (::mount(at.constData(), at.constData(), nullptr, MS_BIND, nullptr) != 0) {
+            error = "mount --bind: " + std::string(std::strerror(errno));
+            return nullptr;
+        }
+        std::unique_ptr<Mount> m(new Mount(at));
+        if (::mount(nullptr, at.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+            error = "mount -o remount,ro,bind: " + std::string(std::strerror(errno));
+            return nullptr;
+        }
+        return m;
+    }
+    ~Mount() { ::umount2(at_.constData(), MNT_DETACH); }
+    Mount(const Mount&) = delete;
+    Mount& operator=(const Mount&) = delete;
+
+private:
+    explicit Mount(QByteArray at) : at_(std::move(at)) {}
+    QByteArray at_;
+};
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class RecordingFault : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        work.list(QStringLiteral("lomira.csv"), 3);
+        auto made = createMainWindow(st, dialogs, QSize(1000, 720));
+        ASSERT_TRUE(made.isOk()) << made.error().toStdString();
+        w = std::move(made).value();
+        w->show();
+        w->nextsti();
+        ASSERT_EQ(st.itemno, QStringLiteral("1"));
+    }
+    void TearDown() override
+    {
+        w.reset();
+        mount.reset();
+        ::setrlimit(RLIMIT_FSIZE, &savedLimit);
+        std::signal(SIGXFSZ, SIG_DFL);
+        shared()->stopTone();
+    }
+
+    void tone(double freq)
+    {
+        std::string error;
+        ASSERT_TRUE(shared()->startTone(freq, error)) << error;
+    }
+    QString dir() const { return work.file(QStringLiteral("picrecwav")); }
+    QString take1() const { return work.file(QStringLiteral("picrecwav/w_1.wav")); }
+    // Everything in picrecwav, hidden files included.
+    QStringList recordings() const
+    {
+        return QDir(dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                     QDir::Name);
+    }
+    // Records item 1 for one second of `freq`, expecting no box.
+    QByteArray recordFirstTake(double freq)
+    {
+        tone(freq);
+        w->myentry->setText(QStringLiteral("1"));
+        w->rec();
+        EXPECT_EQ(dialogs.summary().toStdString(), "");
+        dialogs.shown.clear();
+        return fileBytes(take1());
+    }
+    // The window answers a click on "下一題" again.
+    void expectInService()
+    {
+        EXPECT_TRUE(w->ok_button->busyText().isEmpty());
+        const int before = st.showno;
+        const QPointF at(20, 20);
+        QMouseEvent press(QEvent::MouseButtonPress, at, w->next_button->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, w->next_button->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w->next_button, &press);
+        QCoreApplication::sendEvent(w->next_button, &release);
+        EXPECT_EQ(st.showno, before + 1) << "the window must still take a click";
+        w->presti();
+        EXPECT_EQ(st.itemno, QStringLiteral("1"));
+    }
+    // The tone's amplitude over the second half of the take: on a busy
+    // machine the tone may reach the source a little late.
+    double toneIn(const QString& path, double freq)
+    {
+        auto t = readWav(path);
+        EXPECT_TRUE(t.isOk()) << t.error().toStdString();
+        if (!t.isOk())
+            return 0.0;
+        const auto& s = t.value().samples;
+        return soundpath::toneAmplitude(std::span(s).subspan(s.size() / 2), 22050, freq);
+    }
+
+    testing::WorkDir work;
+    AppState st;
+    testing::ScriptedDialogs dialogs;
+    std::unique_ptr<MainWindow> w;
+    std::unique_ptr<Mount> mount;
+    rlimit savedLimit = [] {
+        rlimit r{};
+        ::getrlimit(RLIMIT_FSIZE, &r);
+        return r;
+    }();
+};
+
+// ---------------------------------------------------------------------------
+// The recording folder fails while the take runs: the capture completes, the
+// save fails, the examiner is offered a retry; the take kept in memory is
+// stored once the folder is back.
+
+struct FolderFault {
+    const char* name;
+    // Before the first take; returns false (with a reason) when this machine
+    // cannot stage the fault.
+    std::function<bool(RecordingFault&, std::string& why)> prepare;
+    std::function<void(RecordingFault&)> strike;  // during the second take
+    std::function<void(RecordingFault&)> repair;  // before the retry
+    const char* stderrHas;                        // the reason, as the system words it
+};
+void PrintTo(const FolderFault& c, std::ostream* os) { *os << c.name; }
+
+class FolderFaultTest : public RecordingFault, public ::testing::WithParamInterface<FolderFault> {
+public:
+    std::string fallbackReason; // why the disk-full row fell back to a file-size limit
+};
+
+TEST_P(FolderFaultTest, TheSaveFailsVisiblyAndTheRetryStoresTheTake)
+{
+    const FolderFault& c = GetParam();
+    std::string why;
+    if (c.prepare && !c.prepare(*this, why))
+        GTEST_SKIP() << why;
+    const QByteArray first = recordFirstTake(441);
+    ASSERT_EQ(first.size(), 44 + 2 * 22050);
+
+    QByteArray seenAtRetry;
+    QStringList filesAtRetry;
+    int retries = 0;
+    dialogs.onRetry = [&] {
+        if (++retries == 1) {
+            const QString folder = QFileInfo(dir()).isDir() ? dir() : work.file(QStringLiteral("aside"));
+            seenAtRetry = fileBytes(folder + QStringLiteral("/w_1.wav"));
+            filesAtRetry = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                                  QDir::Name);
+            c.repair(*this);
+        }
+        return retries < 3;
+    };
+    tone(882);
+    QTimer::singleShot(300, [&] { c.strike(*this); });
+    testing::StderrCapture err;
+    w->rec();
+    const QString diagnostics = err.text();
+
+    ASSERT_EQ(retries, 1) << dialogs.summary().toStdString() << diagnostics.toStdString();
+    ASSERT_EQ(dialogs.shown.size(), 1) << dialogs.summary().toStdString();
+    EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("askRetry"));
+    EXPECT_TRUE(dialogs.shown[0].text.contains(QStringLiteral("picrecwav/w_1.wav"))) << dialogs.summary().toStdString();
+    EXPECT_TRUE(diagnostics.startsWith(QStringLiteral("rec: "))) << diagnostics.toStdString();
+    const QString reason = fallbackReason.empty() ? QString::fromUtf8(c.stderrHas) : QStringLiteral("File too large");
+    EXPECT_TRUE(diagnostics.contains(reason)) << diagnostics.toStdString();
+    if (!fallbackReason.empty())
+        std::cout << "disk full staged by a file-size limit instead: " << fallbackReason << std::endl;
+
+    // While the fault held, the earlier take (in the folder, or where the
+    // folder was moved) was untouched and no scratch file was left.
+    EXPECT_EQ(seenAtRetry, first) << "the earlier take must survive byte for byte";
+    filesAtRetry.removeAll(QStringLiteral("filler"));
+    EXPECT_EQ(filesAtRetry, QStringList{QStringLiteral("w_1.wav")});
+    // After the retry: the later take, whole, and nothing else.
+    EXPECT_EQ(recordings(), QStringList{QStringLiteral("w_1.wav")});
+    EXPECT_EQ(st.filename1, QStringLiteral("picrecwav/w_1.wav"));
+    EXPECT_EQ(fileBytes(take1()).size(), 44 + 2 * 22050);
+    EXPECT_GT(toneIn(take1(), 882), 0.2) << "the retried save holds the later take";
+    EXPECT_LT(toneIn(take1(), 441), 0.05);
+    expectInService();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DuringTheTake, FolderFaultTest,
+    ::testing::Values(
+        FolderFault{"folder_missing", {},
+                    [](RecordingFault& t) { QDir().rename(t.dir(), t.work.file(QStringLiteral("aside"))); },
+                    [](RecordingFault& t) { QDir().rename(t.work.file(QStringLiteral("aside")), t.dir()); },
+                    "No such file or directory"},
+        FolderFault{"folder_replaced_by_a_file", {},
+                    [](RecordingFault& t) {
+                        QDir().rename(t.dir(), t.work.file(QStringLiteral("aside")));
+                        t.work.write(QStringLiteral("picrecwav"), "not a folder");
+                    },
+                    [](RecordingFault& t) {
+                        QFile::remove(t.dir());
+                        QDir().rename(t.work.file(QStringLiteral("aside")), t.dir());
+                    },
+                    "Not a directory"},
+        // Permission bits do not stop root, so a read-only bind mount makes
+        // the folder read-only; where mounting is refused the row is skipped
+        // with the reason.
+        FolderFault{"folder_read_only",
+                    [](RecordingFault& t, std::string& why) { return Mount::readOnly(t.dir(), why) != nullptr; },
+                    [](RecordingFault& t) {
+                        std::string error;
+                        t.mount = Mount::readOnly(t.dir(), error);
+                        ASSERT_TRUE(t.mount) << error;
+                    },
+                    [](RecordingFault& t) { t.mount.reset(); },
+                    "Read-only file system"},
+        // A 256 KiB tmpfs holds the folder; during the take a filler leaves
+        // 8 KiB free, so the 44 KB save runs out of space part way. Where
+        // mounting is refused, a file-size limit makes the kernel refuse the
+        // same write (EFBIG) instead.
+        FolderFault{"disk_full",
+                    [](RecordingFault& t, std::string&) {
+                        std::string error;
+                        t.mount = Mount::tmpfs(t.dir(), 256 * 1024, error);
+                        if (!t.mount)
+                            static_cast<FolderFaultTest&>(t).fallbackReason = error;
+                        return true;
+                    },
+                    [](RecordingFault& t) {
+                        if (!t.mount) {
+                            std::signal(SIGXFSZ, SIG_IGN);
+                            rlimit r = t.savedLimit;
+                            r.rlim_cur = 8192;
+                            ::setrlimit(RLIMIT_FSIZE, &r);
+                            return;
+                        }
+                        struct statvfs fs {};
+                        ASSERT_EQ(::statvfs(QFile::encodeName(t.dir()).constData(), &fs), 0);
+                        const auto free = static_cast<qsizetype>(fs.f_bavail * fs.f_bsize);
+                        ASSERT_GT(free, 16 * 1024);
+                        QFile filler(t.dir() + QStringLiteral("/filler"));
+                        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+                        ASSERT_EQ(filler.write(QByteArray(free - 8 * 1024, 'x')), free - 8 * 1024);
+                    },
+                    [](RecordingFault& t) {
+                        if (!t.mount) {
+                            ::setrlimit(RLIMIT_FSIZE, &t.savedLimit);
+                            return;
+                        }
+                        EXPECT_TRUE(QFile::remove(t.dir() + QStringLiteral("/filler")));
+                    },
+                    "No space left on device"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A folder that is read-only before the take: nothing is captured.
+TEST_F(RecordingFault, AReadOnlyFolderRefusesTheTakeBeforeItStarts)
+{
+    const QByteArray first = recordFirstTake(441);
+    std::string error;
+    mount = Mount::readOnly(dir(), error);
+    if (!mount)
+        GTEST_SKIP() << "a read-only folder cannot be staged here: " << error;
+    testing::StderrCapture err;
+    w->rec();
+    const QString diagnostics = err.text();
+    ASSERT_EQ(dialogs.shown.size(), 1) << dialogs.summary().toStdString();
+    EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("warn"));
+    EXPECT_TRUE(dialogs.shown[0].text.contains(QString::fromUtf8("錄音目錄「picrecwav」"))) << dialogs.summary().toStdString();
+    EXPECT_TRUE(diagnostics.contains(QStringLiteral("Read-only file system"))) << diagnostics.toStdString();
+    EXPECT_TRUE(w->ok_button->busyText().isEmpty());
+    EXPECT_EQ(fileBytes(take1()), first);
+    mount.reset();
+    dialogs.shown.clear();
+    w->rec();
+    EXPECT_EQ(dialogs.summary().toStdString(), "");
+    expectInService();
+}
+
+// ---------------------------------------------------------------------------
+// The sound server fails: before the take (no input device at all), or in
+// the middle of it (killed, or hung). The action ends with a message instead
+// of waiting for ever, nothing is written, the earlier take stays, the
+// window keeps working, and once the server is back the next take works.
+
+struct ServerFault {
+    const char* name;
+    int strikeAfterMs; // < 0: before the take
+    bool hang;         // SIGSTOP instead of SIGKILL
+};
+void PrintTo(const ServerFault& c, std::ostream* os) { *os << c.name; }
+
+class ServerFaultTest : public RecordingFault, public ::testing::WithParamInterface<ServerFault> {
+protected:
+    void TearDown() override
+    {
+        recover();
+        RecordingFault::TearDown();
+    }
+    void strike(bool hang)
+    {
+        if (hang)
+            shared()->freeze();
+        else
+            shared()->kill();
+        down = hang ? Down::Hung : Down::Dead;
+    }
+    void recover()
+    {
+        if (down == Down::Hung) {
+            shared()->thaw();
+            // The server catches up on the time it was stopped.
+            QThread::msleep(1500);
+        } else if (down == Down::Dead) {
+            std::string error;
+            EXPECT_TRUE(shared()->restart(error)) << error;
+        }
+        down = Down::No;
+    }
+    enum class Down { No, Dead, Hung } down = Down::No;
+};
+
+TEST_P(ServerFaultTest, TheTakeEndsWithAMessageAndTheNextOneWorks)
+{
+    const ServerFault& c = GetParam();
+    const QByteArray first = recordFirstTake(441);
+    ASSERT_EQ(first.size(), 44 + 2 * 22050);
+
+    // A long take: a capture that kept waiting would run for all of it.
+    w->myentry->setText(QStringLiteral("60"));
+    if (c.strikeAfterMs < 0)
+        strike(c.hang);
+    else
+        QTimer::singleShot(c.strikeAfterMs, [&] { strike(c.hang); });
+    testing::StderrCapture err;
+    QElapsedTimer clock;
+    clock.start();
+    w->rec();
+    const qint64 tookMs = clock.elapsed();
+    const QString diagnostics = err.text();
+
+    ASSERT_EQ(dialogs.shown.size(), 1) << dialogs.summary().toStdString() << diagnostics.toStdString();
+    EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("warn"));
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QString::fromUtf8("無法錄音"))) << dialogs.summary().toStdString();
+    // PortAudio may print lines of its own first ("Expression ... failed").
+    EXPECT_TRUE(diagnostics.contains(QRegularExpression(QStringLiteral("(^|\n)rec: capture"))))
+        << diagnostics.toStdString();
+    // A guard against a capture that only ended with the take's full length.
+    EXPECT_LT(tookMs, 45'000) << diagnostics.toStdString();
+    EXPECT_EQ(fileBytes(take1()), first) << "the earlier take must survive byte for byte";
+    EXPECT_EQ(recordings(), QStringList{QStringLiteral("w_1.wav")});
+    EXPECT_EQ(st.filename1, QStringLiteral("picrecwav/w_1.wav"));
+    EXPECT_EQ(st.seconds, 60);
+    expectInService();
+
+    recover();
+    dialogs.shown.clear();
+    tone(882);
+    w->myentry->setText(QStringLiteral("1"));
+    w->rec();
+    EXPECT_EQ(dialogs.summary().toStdString(), "") << "the next take, once the server is back";
+    EXPECT_GT(toneIn(take1(), 882), 0.2);
+    EXPECT_LT(toneIn(take1(), 441), 0.05) << "the file holds the new take, not the earlier one";
+    EXPECT_EQ(fileBytes(take1()).size(), 44 + 2 * 22050);
+}
+
+INSTANTIATE_TEST_SUITE_P(SoundServer, ServerFaultTest,
+                         ::testing::Values(ServerFault{"stopped_before_the_take", -1, false},
+                                           ServerFault{"killed_during_the_take", 700, false},
+                                           ServerFault{"hung_during_the_take", 700, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace orvanti
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new orvanti::soundpath::PulseEnvironment);
+    return RUN_ALL_TESTS();
+}
