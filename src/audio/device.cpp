@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace orvanti {
@@ -43,7 +44,6 @@ Result<Capture> captureTake(int seconds, int rate, const BlockHook& hook,
                             const CaptureOptions& options)
 {
     using R = Result<Capture>;
-    const auto called = std::chrono::steady_clock::now();
     if (seconds < 1 || rate < 1)
         return R::fail(QStringLiteral("capture: invalid duration %1 s at %2 Hz").arg(seconds).arg(rate));
 
@@ -66,11 +66,29 @@ Result<Capture> captureTake(int seconds, int rate, const BlockHook& hook,
     // between two reads; a recording has no use for low latency.
     params.suggestedLatency = info->defaultHighInputLatency;
 
-    const auto picked = pickRate(&params, nullptr, *info, rate, options.forceDeviceRate,
-                                 QStringLiteral("capture: the default input device"));
-    if (!picked)
-        return R::fail(picked.error());
-    const double deviceRate = picked.value();
+    // The stream is opened at the asked rate straight away, without asking
+    // Pa_IsFormatSupported first: that opens the device too, which through
+    // PulseAudio adds 15 to 25 ms between the click and the first frame.
+    // Only when the device refuses the rate (or conversion is forced) is the
+    // rate picked and the stream opened again, with pickRate's messages.
+    const QString what = QStringLiteral("capture from \"%1\"").arg(QString::fromUtf8(info->name));
+    double deviceRate = rate;
+    std::optional<PaStreamHandle> stream;
+    if (!options.forceDeviceRate) {
+        if (auto direct = PaStreamHandle::open(&params, nullptr, deviceRate, blockFramesAt(deviceRate), what))
+            stream.emplace(std::move(direct).value());
+    }
+    if (!stream) {
+        const auto picked = pickRate(&params, nullptr, *info, rate, options.forceDeviceRate,
+                                     QStringLiteral("capture: the default input device"));
+        if (!picked)
+            return R::fail(picked.error());
+        deviceRate = picked.value();
+        auto opened = PaStreamHandle::open(&params, nullptr, deviceRate, blockFramesAt(deviceRate), what);
+        if (!opened)
+            return R::fail(opened.error());
+        stream.emplace(std::move(opened).value());
+    }
 
     const bool convert = deviceRate != static_cast<double>(rate);
     const long long wantFrames = static_cast<long long>(seconds) * rate;
@@ -80,19 +98,13 @@ Result<Capture> captureTake(int seconds, int rate, const BlockHook& hook,
         convert ? static_cast<long long>(std::ceil(seconds * deviceRate)) + 64 : wantFrames;
     const unsigned long block = blockFramesAt(deviceRate);
 
-    auto stream = PaStreamHandle::open(&params, nullptr, deviceRate, block,
-                                       QStringLiteral("capture from \"%1\"")
-                                           .arg(QString::fromUtf8(info->name)));
-    if (!stream)
-        return R::fail(stream.error());
-
     Capture cap;
     cap.deviceRate = deviceRate;
-    cap.blockSeconds = static_cast<double>(block) / deviceRate;
     std::vector<std::int16_t> raw(static_cast<std::size_t>(deviceFrames));
 
     if (Status s = stream.value().start(); !s)
         return R::fail(s.error());
+    cap.streamRunning = std::chrono::steady_clock::now();
     long long done = 0;
     while (done < deviceFrames) {
         const auto n = static_cast<unsigned long>(
@@ -104,8 +116,14 @@ Result<Capture> captureTake(int seconds, int rate, const BlockHook& hook,
             return R::fail(stream.value().message(
                 QStringLiteral("reading after %1 of %2 frames").arg(done).arg(deviceFrames), err));
         }
-        if (done == 0)
-            cap.toFirstBlock = std::chrono::steady_clock::now() - called;
+        if (done == 0) {
+            const auto now = std::chrono::steady_clock::now();
+            // Delivered by now: this block and the frames waiting behind it.
+            const long waiting = std::max(0L, Pa_GetStreamReadAvailable(stream.value().get()));
+            const double delivered = static_cast<double>(n) + static_cast<double>(waiting);
+            cap.firstFrame = now - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                       std::chrono::duration<double>(delivered / deviceRate));
+        }
         done += static_cast<long long>(n);
         if (hook)
             hook(static_cast<double>(deviceFrames - done) / deviceRate);
