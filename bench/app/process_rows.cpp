@@ -149,17 +149,20 @@ long cpuTicks(pid_t pid)
     return utime + stime;
 }
 
-// Peak resident set size of `pid` in KiB.
-long vmHwmKiB(pid_t pid)
+// A "Name:  N kB" field of /proc/<pid>/status, in KiB: VmHWM is the peak
+// resident set, RssAnon and RssFile its present anonymous and file parts.
+long statusKiB(pid_t pid, const std::string& field)
 {
     std::istringstream status(readFile("/proc/" + std::to_string(pid) + "/status"));
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
+        if (line.rfind(field + ":", 0) == 0)
+            return std::atol(line.c_str() + field.size() + 1);
     }
     return -1;
 }
+long vmHwmKiB(pid_t pid) { return statusKiB(pid, "VmHWM"); }
+double mib(long kib) { return static_cast<double>(kib) / 1024.0; }
 
 // Waits at least `atLeast`, then until `pid` has used no CPU for 400 ms.
 void settle(pid_t pid, clk::duration atLeast)
@@ -359,6 +362,7 @@ int main(int argc, char** argv)
             settle(a.child.pid(), 100ms);
         }
         const long peak = vmHwmKiB(a.child.pid());
+        const long anon = statusKiB(a.child.pid(), "RssAnon"), file = statusKiB(a.child.pid(), "RssFile");
         a.child.stop();
 
         Run b = startAndMap(watch, bareArgv, twenty, log);
@@ -367,11 +371,12 @@ int main(int argc, char** argv)
         b.child.stop();
         if (peak <= 0 || bpeak <= 0)
             die("cannot read VmHWM");
-        oursPeak.push_back(static_cast<double>(peak) / 1024.0);
-        barePeak.push_back(static_cast<double>(bpeak) / 1024.0);
-        std::fprintf(stderr, "memory %d: orvanti %.1f MiB (%.1f MiB before the steps), bare %.1f MiB\n", i + 1,
-                     static_cast<double>(peak) / 1024.0, static_cast<double>(before) / 1024.0,
-                     static_cast<double>(bpeak) / 1024.0);
+        oursPeak.push_back(mib(peak));
+        barePeak.push_back(mib(bpeak));
+        std::fprintf(stderr,
+                     "memory %d: orvanti %.1f MiB (%.1f MiB before the steps; at the end %.1f MiB anonymous, "
+                     "%.1f MiB file-backed), bare %.1f MiB\n",
+                     i + 1, mib(peak), mib(before), mib(anon), mib(file), mib(bpeak));
     }
     orvanti::soundpath::stopShared();
 
