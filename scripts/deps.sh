@@ -10,9 +10,10 @@ orvanti_packages=(
   pulseaudio pulseaudio-utils sox libasound2-plugins
 )
 
-# What ./bench needs on top: the peers it measures against.
+# What ./bench needs on top: the peers it measures against, and the X client
+# library with which the whole-process rows see a window mapped.
 orvanti_bench_packages=(
-  python3 python3-pil libturbojpeg0-dev libpng-dev
+  python3 python3-pil libturbojpeg0-dev libpng-dev libxcb1-dev
 )
 
 # Installs the missing packages of orvanti_packages plus any named as arguments.

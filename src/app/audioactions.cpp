@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QTimer>
 
 #include <cmath>
 #include <iostream>
@@ -131,8 +133,27 @@ const QString playTitle = QStringLiteral(u"播放");
 
 } // namespace
 
+void MainWindow::renewAudioSession()
+{
+    audioRenewalPosted = false;
+    // The old session ends first: inside it a new one would only count up
+    // and keep the old device list.
+    audioSession.reset();
+    if (auto session = PaSession::open())
+        audioSession.emplace(std::move(session).value());
+}
+
+void MainWindow::renewAudioSessionLater()
+{
+    if (audioRenewalPosted)
+        return;
+    audioRenewalPosted = true;
+    QTimer::singleShot(0, this, [this] { renewAudioSession(); });
+}
+
 void MainWindow::rec()
 {
+    const auto started = std::chrono::steady_clock::now();
     // The duration entry; an empty entry keeps the last duration.
     const DurationEntry entry = parseDuration(myentry->text());
     switch (entry.kind) {
@@ -171,6 +192,8 @@ void MainWindow::rec()
     }
     const QString path = recordingPath(wavpath, st.itemno);
 
+    lastTake.reset();
+    const auto renew = qScopeGuard([this] { renewAudioSessionLater(); });
     Result<Capture> captured = [&] {
         BusyState busy(this, ok_button, QStringLiteral(u"錄音中\n%1"));
         busy.show(st.seconds);
@@ -182,6 +205,7 @@ void MainWindow::rec()
         return;
     }
     const Capture& cap = captured.value();
+    lastTake = TakeTiming{cap.streamRunning - started, cap.firstFrame - started, cap.overflows};
 
     // A take that cannot be written stays in memory while the examiner may
     // try again (e.g. after freeing disk space).
@@ -235,6 +259,7 @@ void MainWindow::playrec()
         return;
     }
 
+    const auto renew = qScopeGuard([this] { renewAudioSessionLater(); });
     Result<Playback> played = [&] {
         BusyState busy(this, listen1_button, QStringLiteral(u"播放中\n%1"));
         busy.show(static_cast<double>(take.value().frames()) / take.value().rate);

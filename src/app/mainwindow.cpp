@@ -127,6 +127,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     // its new width; every other widget keeps its place.
     if (watched == client && event->type() == QEvent::Resize && mycanvas)
         mycanvas->move(kMargin + layout.canvasXFor(client->width() - 2 * kMargin), kMargin);
+    // The audio session is prepared once the window is on the screen, so
+    // that it delays neither the window's appearance nor its first paint.
+    if (watched == client && event->type() == QEvent::Paint && !painted) {
+        painted = true;
+        renewAudioSessionLater();
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -5,9 +5,12 @@
 #include "appstate.h"
 #include "dialogs.h"
 #include "layout.h"
+#include "pasession.h"
 #include "result.h"
 
 #include <QMainWindow>
+#include <chrono>
+#include <optional>
 #include <random>
 
 class QLabel;
@@ -64,6 +67,27 @@ public:
     FlatButton* listen1_button = nullptr;
     PictureArea* picture = nullptr;
 
+    // What the last take of rec measured, from the start of the action: when
+    // the stream ran, when its first frame was captured (see Capture), and the
+    // input overflows. For the benchmark and diagnostics; empty before a take.
+    struct TakeTiming {
+        std::chrono::steady_clock::duration toStreamRunning{};
+        std::chrono::steady_clock::duration toFirstFrame{};
+        long overflows = 0;
+    };
+    std::optional<TakeTiming> lastTake;
+
+    // The PortAudio session kept open between the audio actions, so that a
+    // click does not wait for PortAudio to probe its host APIs (ALSA, JACK:
+    // 50 to 200 ms). captureTake and playTake open their own session, which
+    // inside this one only counts up and down. Opened once the window has
+    // been painted first, and renewed after every audio action, both on the
+    // GUI thread from the event loop, so that each take finds the devices
+    // present since the last one ended. When it cannot be opened, there is
+    // none, and the next action opens its own and reports why it fails.
+    void renewAudioSession();
+    bool holdsAudioSession() const { return audioSession.has_value(); }
+
     // Client-area position of a content-area point.
     static QPoint toClient(QPoint content) { return content + QPoint(kMargin, kMargin); }
 
@@ -72,6 +96,12 @@ protected:
 
 private:
     void showStep(const Status& step);
+    // Renews the audio session once control is back in the event loop.
+    void renewAudioSessionLater();
+
+    std::optional<PaSession> audioSession;
+    bool audioRenewalPosted = false;
+    bool painted = false;
 };
 
 } // namespace orvanti

@@ -80,7 +80,7 @@ struct CaptureRun {
 // leave open when the capture was given up.
 Result<Capture> readTake(CaptureRun& run, std::optional<PaSession>& session,
                          std::optional<PaStreamHandle>& stream, int seconds, int rate,
-                         const CaptureOptions& options, std::chrono::steady_clock::time_point called)
+                         const CaptureOptions& options)
 {
     using R = Result<Capture>;
     auto opened = PaSession::open();
@@ -103,11 +103,28 @@ Result<Capture> readTake(CaptureRun& run, std::optional<PaSession>& session,
     // between two reads; a recording has no use for low latency.
     params.suggestedLatency = info->defaultHighInputLatency;
 
-    const auto picked = pickRate(&params, nullptr, *info, rate, options.forceDeviceRate,
-                                 QStringLiteral("capture: the default input device"));
-    if (!picked)
-        return R::fail(picked.error());
-    const double deviceRate = picked.value();
+    // The stream is opened at the asked rate straight away, without asking
+    // Pa_IsFormatSupported first: that opens the device too, which through
+    // PulseAudio adds 15 to 25 ms between the click and the first frame.
+    // Only when the device refuses the rate (or conversion is forced) is the
+    // rate picked and the stream opened again, with pickRate's messages.
+    const QString what = QStringLiteral("capture from \"%1\"").arg(QString::fromUtf8(info->name));
+    double deviceRate = rate;
+    if (!options.forceDeviceRate) {
+        if (auto direct = PaStreamHandle::open(&params, nullptr, deviceRate, blockFramesAt(deviceRate), what))
+            stream.emplace(std::move(direct).value());
+    }
+    if (!stream) {
+        const auto picked = pickRate(&params, nullptr, *info, rate, options.forceDeviceRate,
+                                     QStringLiteral("capture: the default input device"));
+        if (!picked)
+            return R::fail(picked.error());
+        deviceRate = picked.value();
+        auto opened = PaStreamHandle::open(&params, nullptr, deviceRate, blockFramesAt(deviceRate), what);
+        if (!opened)
+            return R::fail(opened.error());
+        stream.emplace(std::move(opened).value());
+    }
 
     const bool convert = deviceRate != static_cast<double>(rate);
     const long long wantFrames = static_cast<long long>(seconds) * rate;
@@ -117,22 +134,15 @@ Result<Capture> readTake(CaptureRun& run, std::optional<PaSession>& session,
         convert ? static_cast<long long>(std::ceil(seconds * deviceRate)) + 64 : wantFrames;
     const unsigned long block = blockFramesAt(deviceRate);
 
-    auto openedStream = PaStreamHandle::open(&params, nullptr, deviceRate, block,
-                                             QStringLiteral("capture from \"%1\"")
-                                                 .arg(QString::fromUtf8(info->name)));
-    if (!openedStream)
-        return R::fail(openedStream.error());
-    stream.emplace(std::move(openedStream).value());
-
     Capture cap;
     cap.deviceRate = deviceRate;
-    cap.blockSeconds = static_cast<double>(block) / deviceRate;
     std::vector<std::int16_t> raw(static_cast<std::size_t>(deviceFrames));
     run.deviceRate = deviceRate;
     run.framesWanted = deviceFrames;
 
     if (Status s = stream->start(); !s)
         return R::fail(s.error());
+    cap.streamRunning = std::chrono::steady_clock::now();
     long long done = 0;
     while (done < deviceFrames) {
         if (run.phase == CaptureRun::Phase::Abandoned)
@@ -146,8 +156,14 @@ Result<Capture> readTake(CaptureRun& run, std::optional<PaSession>& session,
             return R::fail(stream->message(
                 QStringLiteral("reading after %1 of %2 frames").arg(done).arg(deviceFrames), err));
         }
-        if (done == 0)
-            cap.toFirstBlock = std::chrono::steady_clock::now() - called;
+        if (done == 0) {
+            const auto now = std::chrono::steady_clock::now();
+            // Delivered by now: this block and the frames waiting behind it.
+            const long waiting = std::max(0L, Pa_GetStreamReadAvailable(stream->get()));
+            const double delivered = static_cast<double>(n) + static_cast<double>(waiting);
+            cap.firstFrame = now - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                       std::chrono::duration<double>(delivered / deviceRate));
+        }
         done += static_cast<long long>(n);
         run.framesRead = done;
     }
@@ -188,10 +204,10 @@ Result<Capture> captureTake(int seconds, int rate, const BlockHook& hook,
     // Such a reader is given up and left to itself, with the session and
     // stream it owns.
     auto run = std::make_shared<CaptureRun>();
-    std::thread reader([run, seconds, rate, options, called] {
+    std::thread reader([run, seconds, rate, options] {
         std::optional<PaSession> session;
         std::optional<PaStreamHandle> stream;
-        Result<Capture> r = readTake(*run, session, stream, seconds, rate, options, called);
+        Result<Capture> r = readTake(*run, session, stream, seconds, rate, options);
         // A caller that gave up may be using PortAudio again by now; this
         // thread then makes no further call into it and leaves its stream and
         // session open.

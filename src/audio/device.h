@@ -28,10 +28,13 @@ struct Capture {
     Take take;              // mono, exactly seconds x rate frames at `rate`
     double deviceRate = 0;  // the rate the device ran at
     long overflows = 0;     // reads that reported paInputOverflowed (frames lost)
-    // From the call to the return of the first block read; the first frame of
-    // that block was captured about blockSeconds earlier.
-    std::chrono::steady_clock::duration toFirstBlock{};
-    double blockSeconds = 0;
+    // When Pa_StartStream returned: frames are captured from about then on.
+    std::chrono::steady_clock::time_point streamRunning{};
+    // When the take's first frame was captured, estimated as the return of the
+    // first read less the frames the stream had delivered by then (that block
+    // and those already waiting behind it) at the device rate. The sound
+    // path's own latency lies before that, so the true moment is no later.
+    std::chrono::steady_clock::time_point firstFrame{};
 };
 
 // Captures `seconds` x `rate` frames, mono, signed 16-bit, from the default

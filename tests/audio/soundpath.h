@@ -41,6 +41,7 @@ public:
     Child& operator=(const Child&) = delete;
 
     bool running() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     // SIGTERM, then wait (SIGKILL after a few seconds). Returns the wait status.
     int stop();
     // Waits for the child to exit by itself; returns its exit code or -1.
