@@ -136,6 +136,12 @@ const QString playTitle = QStringLiteral(u"播放");
 void MainWindow::renewAudioSession()
 {
     audioRenewalPosted = false;
+    // A capture reads on a thread of its own while this thread runs the
+    // event loop for the countdown; PortAudio's session count is not
+    // thread-safe, so the session is left alone until the action has ended
+    // (the action asks for a renewal then).
+    if (audioActionRunning)
+        return;
     // The old session ends first: inside it a new one would only count up
     // and keep the old device list.
     audioSession.reset();
@@ -193,7 +199,11 @@ void MainWindow::rec()
     const QString path = recordingPath(wavpath, st.itemno);
 
     lastTake.reset();
-    const auto renew = qScopeGuard([this] { renewAudioSessionLater(); });
+    audioActionRunning = true;
+    const auto renew = qScopeGuard([this] {
+        audioActionRunning = false;
+        renewAudioSessionLater();
+    });
     Result<Capture> captured = [&] {
         BusyState busy(this, ok_button, QStringLiteral(u"錄音中\n%1"));
         busy.show(st.seconds);
@@ -259,7 +269,11 @@ void MainWindow::playrec()
         return;
     }
 
-    const auto renew = qScopeGuard([this] { renewAudioSessionLater(); });
+    audioActionRunning = true;
+    const auto renew = qScopeGuard([this] {
+        audioActionRunning = false;
+        renewAudioSessionLater();
+    });
     Result<Playback> played = [&] {
         BusyState busy(this, listen1_button, QStringLiteral(u"播放中\n%1"));
         busy.show(static_cast<double>(take.value().frames()) / take.value().rate);

@@ -101,6 +101,7 @@ private:
 
     std::optional<PaSession> audioSession;
     bool audioRenewalPosted = false;
+    bool audioActionRunning = false; // from before a capture or playback until the action ends
     bool painted = false;
 };
 

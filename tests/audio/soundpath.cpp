@@ -1,5 +1,6 @@
 #include "soundpath.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <chrono>
@@ -264,7 +265,30 @@ bool PulseServer::startTone(double freq, std::string& error, const std::string& 
         error = "paplay could not be started";
         return false;
     }
-    std::this_thread::sleep_for(500ms);
+    // The tone flows once it reaches the default source (the inject sink's
+    // monitor); on a loaded machine paplay can take well over a second to
+    // get there, so a fixed wait would let a take start in silence.
+    const std::string probeFile = dir_ + "/tone-probe.raw";
+    Child probe = Child::spawn({"parec", "-d", "inject.monitor", "--raw", "--format=s16le", "--channels=1",
+                                "--rate=22050", "--latency-msec=20"},
+                               probeFile);
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    const auto loudEnough = static_cast<int>(std::min(volume, 1.0) * 32767 / 4);
+    for (;;) {
+        std::ifstream in(probeFile, std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::int16_t> samples(bytes.size() / 2);
+        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+        if (soundSpan(samples, loudEnough).frames() > 0)
+            break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            probe.stop();
+            error = "the tone did not reach the default source within 20 s";
+            return false;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    probe.stop();
     return true;
 }
 
