@@ -9,7 +9,9 @@
 #include "fuzzcheck.h"
 #include "stimuluslist.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -46,9 +48,14 @@ QByteArray written(const QList<Card>& cards)
     return out;
 }
 
+// The file every input is written to. It lives in memory (/dev/shm) where the
+// machine has that: writing each input to a disk file makes the target about
+// thirty times slower.
 const QString& listPath()
 {
-    static QTemporaryDir dir;
+    static QTemporaryDir dir(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                 ? QStringLiteral("/dev/shm/orvanti-fuzz-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/orvanti-fuzz-XXXXXX"));
     static const QString path = [] {
         if (!dir.isValid()) {
             std::fprintf(stderr, "cannot create a temporary folder\n");
