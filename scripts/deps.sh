@@ -8,6 +8,7 @@ orvanti_packages=(
   fonts-noto-cjk
   xvfb xauth xdotool x11-apps imagemagick
   pulseaudio pulseaudio-utils sox libasound2-plugins
+  clang-14 libclang-rt-14-dev
 )
 
 # What ./bench needs on top: the peers it measures against, and the X client
@@ -34,4 +35,13 @@ orvanti_install_missing() {
 orvanti_build() {
   cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
   cmake --build "$root/build" -j"$(nproc)" >&2
+}
+
+# The second tree, build-asan: the widget-free libraries, their tests and the
+# fuzz targets, built by clang with AddressSanitizer, UndefinedBehaviorSanitizer
+# and libFuzzer's coverage.
+orvanti_build_sanitized() {
+  cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++-14 -DORVANTI_LOGIC_ONLY=ON -DORVANTI_SANITIZE=ON -DORVANTI_FUZZ=ON >&2
+  cmake --build "$root/build-asan" -j"$(nproc)" >&2
 }

@@ -226,7 +226,9 @@ TEST_P(WavRoundTrip, WritesPlainPcmAndReadsItBack)
     EXPECT_EQ(le16(b, 34), 16);     // bits per sample
     EXPECT_EQ(b.mid(36, 4), QByteArray("data"));
     EXPECT_EQ(le32(b, 40), static_cast<quint32>(2 * frames));
-    EXPECT_EQ(std::memcmp(b.constData() + 44, samples.data(), samples.size() * 2), 0)
+    // Compared as bytes: a span of zero frames has no data pointer to give memcmp.
+    EXPECT_EQ(b.mid(44), QByteArray(reinterpret_cast<const char*>(samples.data()),
+                                     static_cast<qsizetype>(samples.size() * 2)))
         << "samples must be stored little-endian in capture order";
 
     auto back = readWav(path);
