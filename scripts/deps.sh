@@ -8,6 +8,7 @@ orvanti_packages=(
   fonts-noto-cjk
   xvfb xauth xdotool x11-apps imagemagick
   pulseaudio pulseaudio-utils sox libasound2-plugins
+  zlib1g-dev
 )
 
 # What ./bench needs on top: the peers it measures against.

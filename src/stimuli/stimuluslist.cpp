@@ -56,6 +56,39 @@ qsizetype firstInvalidUtf8Line(const QByteArray& bytes)
 
 bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
+// True where a line ends: at LF, and at a CR not followed by LF. The CR of
+// CRLF is not a line end itself; lone CRs are the line ends of old
+// spreadsheet "CSV (Macintosh)" files.
+template <class Text>
+bool endsLine(const Text& text, qsizetype i)
+{
+    if (text.at(i) == '\n')
+        return true;
+    return text.at(i) == '\r' && (i + 1 == text.size() || text.at(i + 1) != '\n');
+}
+
+// The 1-based line of byte `offset`, by the line ends of endsLine.
+qsizetype lineAt(const QByteArray& bytes, qsizetype offset)
+{
+    qsizetype line = 1;
+    for (qsizetype i = 0; i < offset; ++i)
+        line += endsLine(bytes, i) ? 1 : 0;
+    return line;
+}
+
+// Refuses text that is certainly not a UTF-8 list before it is decoded: a
+// UTF-16 byte-order mark (the "Unicode text" of spreadsheets), or a NUL
+// byte, which no text cell holds.
+Status checkEncoding(const QByteArray& bytes, const QString& source)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return Status::fail(where(source, 1)
+                            + QStringLiteral("the file is UTF-16 text; save it as UTF-8 (CSV UTF-8)"));
+    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
+        return Status::fail(where(source, lineAt(bytes, nul)) + QStringLiteral("the text holds a NUL byte"));
+    return Status::ok();
+}
+
 // Splits the text into records. Fails on an unterminated quote.
 Result<QList<Record>> splitRecords(const QString& text, const QString& source)
 {
@@ -95,7 +128,7 @@ Result<QList<Record>> splitRecords(const QString& text, const QString& source)
                     quoted = false;
                 }
             } else {
-                if (c == u'\n')
+                if (endsLine(text, i))
                     ++line;
                 cell.append(c);
             }
@@ -108,9 +141,9 @@ Result<QList<Record>> splitRecords(const QString& text, const QString& source)
         } else if (c == u',') {
             rowHasContent = true;
             endCell();
-        } else if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n') {
+        } else if (c == u'\r' && !endsLine(text, i)) {
             continue; // CRLF: the LF ends the row
-        } else if (c == u'\n') {
+        } else if (endsLine(text, i)) {
             endRow();
             ++line;
             rec.line = line;
@@ -136,6 +169,8 @@ Result<QList<Card>> parseStimulusList(const QByteArray& bytes, const QString& so
     QByteArray data = bytes;
     if (data.startsWith("\xEF\xBB\xBF"))
         data.remove(0, 3);
+    if (const Status encoding = checkEncoding(data, source); !encoding)
+        return R::fail(encoding.error());
     if (const qsizetype bad = firstInvalidUtf8Line(data))
         return R::fail(where(source, bad) + QStringLiteral("text is not valid UTF-8"));
 
@@ -151,6 +186,11 @@ Result<QList<Card>> parseStimulusList(const QByteArray& bytes, const QString& so
         if (!header.contains(column))
             return R::fail(where(source, records.first().line)
                            + QStringLiteral("the header has no column \"%1\"").arg(column));
+        // A Card keeps one cell per name, so a second column of a used name
+        // would silently decide the item.
+        if (header.count(column) > 1)
+            return R::fail(where(source, records.first().line)
+                           + QStringLiteral("the header names the column \"%1\" more than once").arg(column));
     }
 
     QList<Card> cards;
@@ -164,7 +204,7 @@ Result<QList<Card>> parseStimulusList(const QByteArray& bytes, const QString& so
                                  .arg(header.size()));
         Card card;
         for (qsizetype c = 0; c < header.size(); ++c) {
-            // The first of two equally named columns wins.
+            // Of two equally named extra columns, the first wins.
             if (!card.contains(header.at(c)))
                 card.insert(header.at(c), c < row.cells.size() ? row.cells.at(c) : QString());
         }
@@ -179,10 +219,17 @@ Result<QList<Card>> readStimulusList(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return Result<QList<Card>>::fail(
             QStringLiteral("%1: cannot open the stimulus list: %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    // Read one byte past the limit, so that neither a huge file nor a device
+    // without a size (a pipe, /dev/zero) is read in whole.
+    const QByteArray bytes = file.read(maxListBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return Result<QList<Card>>::fail(
             QStringLiteral("%1: cannot read the stimulus list: %2").arg(path, file.errorString()));
+    if (bytes.size() > maxListBytes)
+        return Result<QList<Card>>::fail(
+            QStringLiteral("%1: the file is larger than %2 MB, too large for a stimulus list")
+                .arg(path)
+                .arg(maxListBytes / (1024 * 1024)));
     return parseStimulusList(bytes, path);
 }
 
