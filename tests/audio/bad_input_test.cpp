@@ -590,35 +590,73 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
-// Recording rows, through the headless PulseAudio sound path. Before each
-// row item 1 is recorded for 1 s: that take must survive byte for byte.
+// Recording rows, through the headless PulseAudio sound path. The rows of a
+// suite share one window (one take costs seconds of real time): at the start
+// item 1 is recorded for 1 s, and that take must survive every refused row
+// byte for byte. Each row starts with the last duration at 1 s and no other
+// recording in picrecwav.
 
-class Recording : public BadInput {
+class Recording : public ::testing::Test {
 protected:
-    // The sound server is started by the first recording row only; the list
-    // and picture rows do without it.
+    struct Session {
+        testing::WorkDir work;
+        AppState st;
+        testing::ScriptedDialogs dialogs;
+        std::unique_ptr<MainWindow> w;
+        QByteArray earlier; // the take of item 1, as it must stay
+        std::string failure;
+    };
+
     static void SetUpTestSuite()
     {
-        if (!shared())
-            soundpath::startShared(serverError);
+        std::string error;
+        if (!shared() && !soundpath::startShared(error)) {
+            session = new Session;
+            session->failure = "no sound server: " + error;
+            return;
+        }
+        session = new Session;
+        Session& s = *session;
+        s.work.list(QStringLiteral("lomira.csv"), 3);
+        auto made = createMainWindow(s.st, s.dialogs, screen);
+        if (!made) {
+            s.failure = made.error().toStdString();
+            return;
+        }
+        s.w = std::move(made).value();
+        s.w->show();
+        if (!shared()->startTone(441, error)) {
+            s.failure = error;
+            return;
+        }
+        s.w->nextsti();
+        s.w->myentry->setText(QStringLiteral("1"));
+        s.w->rec();
+        s.earlier = fileBytes(s.work.file(QStringLiteral("picrecwav/w_1.wav")));
+        if (!s.dialogs.shown.isEmpty() || s.earlier.size() != 44 + 2 * 22050)
+            s.failure = "the first take failed: " + s.dialogs.summary().toStdString();
     }
+    static void TearDownTestSuite()
+    {
+        delete session;
+        session = nullptr;
+        if (shared())
+            shared()->stopTone();
+    }
+
     void SetUp() override
     {
-        ASSERT_NE(shared(), nullptr) << serverError;
-        work.list(QStringLiteral("lomira.csv"), 3);
-        start();
+        ASSERT_EQ(session->failure, "");
         std::string error;
         ASSERT_TRUE(shared()->startTone(441, error)) << error;
-        w->nextsti();
-        w->myentry->setText(QStringLiteral("1"));
-        w->rec();
-        ASSERT_EQ(boxes(), "");
-        ASSERT_EQ(st.filename1, QStringLiteral("picrecwav/w_1.wav"));
-        earlier = fileBytes(work.file(QStringLiteral("picrecwav/w_1.wav")));
-        ASSERT_EQ(earlier.size(), 44 + 2 * 22050);
+        for (const QString& f : recordings())
+            if (f != QStringLiteral("w_1.wav"))
+                QFile::remove(work.file(QStringLiteral("picrecwav/") + f));
+        st.seconds = 1;
+        dialogs.shown.clear();
     }
-    void TearDown() override { shared()->stopTone(); }
 
+    std::string boxes() const { return dialogs.summary().toStdString(); }
     QStringList recordings() const
     {
         return QDir(work.file(QStringLiteral("picrecwav")))
@@ -631,12 +669,15 @@ protected:
     }
     void expectEarlierTakeIntact() const
     {
-        EXPECT_TRUE(fileBytes(work.file(QStringLiteral("picrecwav/w_1.wav"))) == earlier)
+        EXPECT_TRUE(fileBytes(work.file(QStringLiteral("picrecwav/w_1.wav"))) == session->earlier)
             << "the take of item 1 changed";
     }
 
-    QByteArray earlier;
-    static inline std::string serverError;
+    static inline Session* session = nullptr;
+    testing::WorkDir& work = session->work;
+    AppState& st = session->st;
+    testing::ScriptedDialogs& dialogs = session->dialogs;
+    std::unique_ptr<MainWindow>& w = session->w;
 };
 
 // Durations, typed into the entry with item 2 on display; the last duration was 1 s.
@@ -653,9 +694,10 @@ class Durations : public Recording, public ::testing::WithParamInterface<Duratio
 TEST_P(Durations, RecordOrEndBeforeCapture)
 {
     const DurationRow& row = GetParam();
-    w->nextsti();
+    if (st.showno != 2)
+        w->nextsti();
     ASSERT_EQ(st.itemno, QStringLiteral("2"));
-    dialogs.shown.clear();
+    const QString lastFile = st.filename1;
     w->myentry->setText(row.entry);
     const QString err = stderrDuring([&] { w->rec(); });
 
@@ -681,7 +723,7 @@ TEST_P(Durations, RecordOrEndBeforeCapture)
         EXPECT_LT(box.size(), 120) << "a long entry is shortened in the box";
         EXPECT_EQ(st.seconds, 1) << "the duration keeps its value";
         EXPECT_EQ(recordings(), QStringList{QStringLiteral("w_1.wav")}) << "nothing captured, nothing written";
-        EXPECT_EQ(st.filename1, QStringLiteral("picrecwav/w_1.wav"));
+        EXPECT_EQ(st.filename1, lastFile);
 
         // The window still records.
         dialogs.shown.clear();
@@ -738,6 +780,7 @@ TEST_P(ItemNumbers, RecordOrEndBeforeCapture)
     w->nextsti();
     const QString itemno = QString::fromUtf8(row.cell.startsWith('"') ? row.cell.mid(1, row.cell.size() - 2) : row.cell);
     ASSERT_EQ(st.itemno, itemno);
+    const QString lastFile = st.filename1;
     dialogs.shown.clear();
     const QString err = stderrDuring([&] { w->rec(); });
 
@@ -757,7 +800,7 @@ TEST_P(ItemNumbers, RecordOrEndBeforeCapture)
         EXPECT_TRUE(dialogs.shown[0].text.contains(QString::fromUtf8("」無法作為錄音檔名，未錄音。"))) << boxes();
         EXPECT_LT(dialogs.shown[0].text.size(), 60) << "a long item number is shortened in the box";
         EXPECT_EQ(recordings(), QStringList{QStringLiteral("w_1.wav")}) << "nothing captured, nothing written";
-        EXPECT_EQ(st.filename1, QStringLiteral("picrecwav/w_1.wav"));
+        EXPECT_EQ(st.filename1, lastFile);
         expectEarlierTakeIntact();
 
         // The window still records: back at item 1, a new take replaces the old.
@@ -767,6 +810,7 @@ TEST_P(ItemNumbers, RecordOrEndBeforeCapture)
         EXPECT_EQ(boxes(), "");
         EXPECT_EQ(st.filename1, QStringLiteral("picrecwav/w_1.wav"));
         EXPECT_EQ(frames(QStringLiteral("picrecwav/w_1.wav")), 22050);
+        session->earlier = fileBytes(work.file(QStringLiteral("picrecwav/w_1.wav")));
         return;
     }
     expectEarlierTakeIntact();
