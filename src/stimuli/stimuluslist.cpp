@@ -17,6 +17,17 @@ QString where(const QString& source, qsizetype line)
     return QStringLiteral("%1:%2: ").arg(source).arg(line);
 }
 
+// True where a line ends: at LF, and at a CR not followed by LF. The CR of
+// CRLF is not a line end itself; lone CRs are the line ends of old
+// spreadsheet "CSV (Macintosh)" files.
+template <class Text>
+bool endsLine(const Text& text, qsizetype i)
+{
+    if (text.at(i) == '\n')
+        return true;
+    return text.at(i) == '\r' && (i + 1 == text.size() || text.at(i + 1) != '\n');
+}
+
 // Finds the 1-based line of the first byte that is not valid UTF-8, or 0.
 qsizetype firstInvalidUtf8Line(const QByteArray& bytes)
 {
@@ -29,7 +40,7 @@ qsizetype firstInvalidUtf8Line(const QByteArray& bytes)
         unsigned min = 0;
         unsigned cp = 0;
         if (c < 0x80) {
-            if (c == '\n')
+            if (endsLine(bytes, i))
                 ++line;
             ++i;
             continue;
@@ -55,17 +66,6 @@ qsizetype firstInvalidUtf8Line(const QByteArray& bytes)
 }
 
 bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
-
-// True where a line ends: at LF, and at a CR not followed by LF. The CR of
-// CRLF is not a line end itself; lone CRs are the line ends of old
-// spreadsheet "CSV (Macintosh)" files.
-template <class Text>
-bool endsLine(const Text& text, qsizetype i)
-{
-    if (text.at(i) == '\n')
-        return true;
-    return text.at(i) == '\r' && (i + 1 == text.size() || text.at(i + 1) != '\n');
-}
 
 // The 1-based line of byte `offset`, by the line ends of endsLine.
 qsizetype lineAt(const QByteArray& bytes, qsizetype offset)

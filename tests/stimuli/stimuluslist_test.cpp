@@ -79,6 +79,8 @@ const ParseCase parseCases[] = {
     {"lone cr line ends", "itemno,picname,showord\r1,a.png,x\r\r2,b.png,y", "1|a.png|x;2|b.png|y;", ""},
     {"lone cr counts lines in messages", "itemno,picname,showord\r1,a.png,x\r2,b.png,y,z\r", "",
      "list.csv:3: the row has 4 cells but the header names 3 columns"},
+    {"lone cr counts lines for invalid utf-8", "itemno,picname,showord\r1,a.png,x\r2,b.png,\xC3\x28\r", "",
+     "list.csv:3: text is not valid UTF-8"},
     {"lone cr inside quotes counts lines", "itemno,picname,showord\r1,a,\"x\ry\"\r2,\"b", "",
      "list.csv:4: quoted cell is never closed"},
     {"utf-16 big-endian", QByteArray("\xFE\xFF\0i\0t", 6), "",
