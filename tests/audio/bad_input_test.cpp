@@ -294,7 +294,7 @@ TEST_P(Lists, EndInAMessageWithTheWindowInService)
 {
     const ListRow& row = GetParam();
     work.list(QStringLiteral("lomira.csv"), 3);
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     w->nextsti();
     const QList<Card> before = st.to_show;
     const QString path = work.file(QStringLiteral("bad.csv"));
@@ -387,7 +387,7 @@ INSTANTIATE_TEST_SUITE_P(
                 ":1: the header names the column \"itemno\" more than once", {}, {}},
         ListRow{"cr_only_line_ends", [] { return QByteArray("itemno,picname,showord\r5,p1.png,w5\r6,p2.png,\"w\r6\"\r"); }, "",
                 {"5", "6"}, {"w5", "w\r6"}},
-        ListRow{"cr_only_error_line", [] { return QByteArray("itemno,picname,showord\r5,p1.png,w5\r6,p2\0.png,w6\r", 48); },
+        ListRow{"cr_only_nul_on_line_3", [] { return QByteArray("itemno,picname,showord\r5,p1.png,w5\r6,p2\0.png,w6\r", 48); },
                 ":3: the text holds a NUL byte", {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -539,37 +539,32 @@ TEST_P(Pictures, EndInAMessageWithTheWindowInService)
     EXPECT_EQ(QColor(o.nextCentre).name(), testing::WorkDir::colourOf(3).name());
 }
 
-void writeBytes(const testing::WorkDir& work, const QString& relative, const QByteArray& bytes)
-{
-    work.write(relative, bytes);
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Rows, Pictures,
     ::testing::Values(
         PictureRow{"zero_bytes", "empty.png",
-                   [](const testing::WorkDir& w, const QString& f) { writeBytes(w, f, {}); }, "the file is empty", {}},
+                   [](const testing::WorkDir& w, const QString& f) { w.write(f, {}); }, "the file is empty", {}},
         PictureRow{"truncated_png", "cut.png",
                    [](const testing::WorkDir& w, const QString& f) {
                        const QByteArray whole = encoded(noise(QSize(120, 90)), "PNG");
-                       writeBytes(w, f, whole.left(whole.size() / 2));
+                       w.write(f, whole.left(whole.size() / 2));
                    },
                    "the picture data are damaged or cut short", {}},
         PictureRow{"truncated_jpeg", "cut.jpg",
                    [](const testing::WorkDir& w, const QString& f) {
                        const QByteArray whole = encoded(noise(QSize(120, 90)), "JPEG");
-                       writeBytes(w, f, whole.left(whole.size() / 2));
+                       w.write(f, whole.left(whole.size() / 2));
                    },
                    "the picture data end early", {}},
         PictureRow{"text_named_png", "note.png",
-                   [](const testing::WorkDir& w, const QString& f) { writeBytes(w, f, "this is not a picture\n"); },
+                   [](const testing::WorkDir& w, const QString& f) { w.write(f, "this is not a picture\n"); },
                    "not a picture in a format the program reads", {}},
         PictureRow{"png_30000_square", "huge.png",
-                   [](const testing::WorkDir& w, const QString& f) { writeBytes(w, f, greyPngBomb(30000)); },
+                   [](const testing::WorkDir& w, const QString& f) { w.write(f, greyPngBomb(30000)); },
                    "exceeds the current allocation limit", {}},
         PictureRow{"animated_gif_first_frame", "anim.gif",
                    [](const testing::WorkDir& w, const QString& f) {
-                       writeBytes(w, f, animatedGif(QColor(200, 30, 40), QColor(20, 40, 210)));
+                       w.write(f, animatedGif(QColor(200, 30, 40), QColor(20, 40, 210)));
                    },
                    "", QColor(200, 30, 40)},
         PictureRow{"directory_named_png", "folder.png",
