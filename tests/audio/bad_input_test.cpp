@@ -281,13 +281,13 @@ QByteArray utf16WithBom(const QString& text)
     return bytes;
 }
 
+// 50 MB of well-formed rows: one block of about 1 MB, repeated.
 QByteArray fiftyMegabytes()
 {
-    QByteArray csv = header;
-    csv.reserve(50 * 1024 * 1024 + 64);
-    for (int n = 1; csv.size() < 50 * 1024 * 1024; ++n)
-        csv += QByteArray::number(n) + ",p1.png,word" + QByteArray::number(n) + '\n';
-    return csv;
+    QByteArray block;
+    for (int n = 1; block.size() < 1024 * 1024; ++n)
+        block += QByteArray::number(n) + ",p1.png,word" + QByteArray::number(n) + '\n';
+    return header + block.repeated(50);
 }
 
 TEST_P(Lists, EndInAMessageWithTheWindowInService)
