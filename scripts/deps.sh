@@ -9,6 +9,7 @@ orvanti_packages=(
   xvfb xauth xdotool x11-apps imagemagick
   pulseaudio pulseaudio-utils sox libasound2-plugins
   clang-14 libclang-rt-14-dev
+  zlib1g-dev
 )
 
 # What ./bench needs on top: the peers it measures against, and the X client

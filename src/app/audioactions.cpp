@@ -128,6 +128,15 @@ void diagnose(const char* action, const QString& message)
     std::cerr << action << ": " << message.toStdString() << std::endl;
 }
 
+// A text as a message box quotes it (the duration entry, an item number):
+// a long one is cut after 20 characters, so that the box stays readable.
+// The stderr line keeps it whole.
+QString shortened(const QString& text)
+{
+    constexpr qsizetype shown = 20;
+    return text.size() <= shown ? text : text.left(shown) + QStringLiteral(u"…");
+}
+
 const QString recTitle = QStringLiteral(u"錄音");
 const QString playTitle = QStringLiteral(u"播放");
 
@@ -176,7 +185,7 @@ void MainWindow::rec()
         diagnose("rec", entry.diagnostic);
         dialogs.warn(this, recTitle,
                      QStringLiteral(u"錄音秒數「%1」%2，未錄音。\n請輸入 1 到 %3 的整數；目前仍為 %4 秒。")
-                         .arg(myentry->text(), problem)
+                         .arg(shortened(myentry->text()), problem)
                          .arg(maxSeconds)
                          .arg(st.seconds));
         return;
@@ -187,7 +196,7 @@ void MainWindow::rec()
     if (const Status name = checkItemName(st.itemno); !name) {
         diagnose("rec", name.error());
         dialogs.warn(this, recTitle,
-                     QStringLiteral(u"題號「%1」無法作為錄音檔名，未錄音。").arg(st.itemno));
+                     QStringLiteral(u"題號「%1」無法作為錄音檔名，未錄音。").arg(shortened(st.itemno)));
         return;
     }
     if (const Status dir = checkRecordingDir(wavpath); !dir) {

@@ -11,7 +11,11 @@ namespace orvanti {
 // aspect ratio is not kept) and smoothly resampled. A JPEG at least twice
 // that size is decoded straight at a half, quarter or eighth. Qt's
 // image allocation limit stays in force, so a giant or corrupt file fails
-// with a message instead of exhausting memory.
+// with a message instead of exhausting memory. A truncated picture that the
+// decoder would fill out with grey (JPEG) is refused too. Of an animated
+// picture the first frame is shown. Messages say why: no such file, a
+// directory, a symbolic-link loop, no permission, an empty file, not a
+// picture, too large.
 Result<QImage> loadPicture(const QString& path, QSize size);
 
 } // namespace orvanti

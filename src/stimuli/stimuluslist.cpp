@@ -23,6 +23,26 @@ QString where(const QString& source, qsizetype line)
     return QStringLiteral("%1:%2: ").arg(source).arg(line);
 }
 
+// True where a line ends: at LF, and at a CR not followed by LF. The CR of
+// CRLF is not a line end itself; lone CRs are the line ends of old
+// spreadsheet "CSV (Macintosh)" files.
+template <class Text>
+bool endsLine(const Text& text, qsizetype i)
+{
+    if (text.at(i) == '\n')
+        return true;
+    return text.at(i) == '\r' && (i + 1 == text.size() || text.at(i + 1) != '\n');
+}
+
+// The 1-based line of byte `offset`, by the line ends of endsLine.
+qsizetype lineAt(const QByteArray& bytes, qsizetype offset)
+{
+    qsizetype line = 1;
+    for (qsizetype i = 0; i < offset; ++i)
+        line += endsLine(bytes, i) ? 1 : 0;
+    return line;
+}
+
 // Finds the 1-based line of the first byte that is not valid UTF-8, or 0.
 // Runs of ASCII are skipped eight bytes at a time; lines are only counted
 // once a bad byte has been found.
@@ -30,9 +50,6 @@ qsizetype firstInvalidUtf8Line(const QByteArray& bytes)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype n = bytes.size();
-    auto lineOf = [&](qsizetype i) {
-        return 1 + static_cast<qsizetype>(std::count(p, p + i, '\n'));
-    };
     for (qsizetype i = 0; i < n;) {
         if (i + 8 <= n) {
             std::uint64_t word;
@@ -56,21 +73,34 @@ qsizetype firstInvalidUtf8Line(const QByteArray& bytes)
         } else if ((c & 0xF8) == 0xF0) {
             extra = 3, min = 0x10000, cp = c & 0x07u;
         } else {
-            return lineOf(i);
+            return lineAt(bytes, i);
         }
         for (int k = 1; k <= extra; ++k) {
             if (i + k >= n || (p[i + k] & 0xC0) != 0x80)
-                return lineOf(i);
+                return lineAt(bytes, i);
             cp = (cp << 6) | (p[i + k] & 0x3Fu);
         }
         if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return lineOf(i);
+            return lineAt(bytes, i);
         i += extra + 1;
     }
     return 0;
 }
 
 bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+// Refuses text that is certainly not a UTF-8 list before it is decoded: a
+// UTF-16 byte-order mark (the "Unicode text" of spreadsheets), or a NUL
+// byte, which no text cell holds.
+Status checkEncoding(const QByteArray& bytes, const QString& source)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return Status::fail(where(source, 1)
+                            + QStringLiteral("the file is UTF-16 text; save it as UTF-8 (CSV UTF-8)"));
+    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
+        return Status::fail(where(source, lineAt(bytes, nul)) + QStringLiteral("the text holds a NUL byte"));
+    return Status::ok();
+}
 
 // Splits the text into records and hands each to `take` (a callable taking
 // Record&, free to move the cells out) as soon as it is complete, so that
@@ -139,7 +169,7 @@ Status splitRecords(const QString& text, const QString& source, Take&& take)
                     run = i + 1;
                     quoted = false;
                 }
-            } else if (c == u'\n') {
+            } else if (endsLine(text, i)) {
                 ++line;
             }
             continue;
@@ -159,7 +189,8 @@ Status splitRecords(const QString& text, const QString& source, Take&& take)
             ++line;
             rec.line = line;
             run = i + 1;
-        } else if (c == u'\n') {
+        } else if (c == u'\n' || c == u'\r') {
+            // LF, or a lone CR (CRLF is taken above).
             endRow(i);
             ++line;
             rec.line = line;
@@ -182,6 +213,8 @@ Result<QList<Card>> parseStimulusList(const QByteArray& bytes, const QString& so
     QByteArray data = bytes;
     if (data.startsWith("\xEF\xBB\xBF"))
         data.remove(0, 3);
+    if (const Status encoding = checkEncoding(data, source); !encoding)
+        return R::fail(encoding.error());
     if (const qsizetype bad = firstInvalidUtf8Line(data))
         return R::fail(where(source, bad) + QStringLiteral("text is not valid UTF-8"));
 
@@ -207,8 +240,15 @@ Result<QList<Card>> parseStimulusList(const QByteArray& bytes, const QString& so
                               + QStringLiteral("the header has no column \"%1\"").arg(column);
                     return;
                 }
+                // A Card keeps one cell per name, so a second column of a
+                // used name would silently decide the item.
+                if (header.count(column) > 1) {
+                    refused = where(source, row.line)
+                              + QStringLiteral("the header names the column \"%1\" more than once").arg(column);
+                    return;
+                }
             }
-            // The first of two equally named columns wins.
+            // Of two equally named extra columns, the first wins.
             for (qsizetype c = 0; c < header.size(); ++c)
                 if (header.indexOf(header.at(c)) == c)
                     keyOrder.push_back(c);
@@ -245,10 +285,17 @@ Result<QList<Card>> readStimulusList(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return Result<QList<Card>>::fail(
             QStringLiteral("%1: cannot open the stimulus list: %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    // Read one byte past the limit, so that neither a huge file nor a device
+    // without a size (a pipe, /dev/zero) is read in whole.
+    const QByteArray bytes = file.read(maxListBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return Result<QList<Card>>::fail(
             QStringLiteral("%1: cannot read the stimulus list: %2").arg(path, file.errorString()));
+    if (bytes.size() > maxListBytes)
+        return Result<QList<Card>>::fail(
+            QStringLiteral("%1: the file is larger than %2 MB, too large for a stimulus list")
+                .arg(path)
+                .arg(maxListBytes / (1024 * 1024)));
     return parseStimulusList(bytes, path);
 }
 

@@ -13,16 +13,24 @@ namespace orvanti {
 inline const QStringList requiredColumns = {QStringLiteral("itemno"), QStringLiteral("picname"),
                                             QStringLiteral("showord")};
 
+// Largest stimulus list file read, in bytes. A list of a few thousand items
+// is a few hundred kB; a 1 MB cell still fits. The cap bounds the time and
+// memory of a load (about 30 bytes of memory per byte of list).
+inline constexpr qsizetype maxListBytes = qsizetype{8} * 1024 * 1024;
+
 // Parses CSV text (RFC 4180: quoted cells, doubled quotes, commas and line
-// breaks inside quotes, CRLF or LF, optional UTF-8 byte-order mark) into
-// Cards keyed by the header row. `source` names the file in messages.
-// Refused as a whole, with "source:line: reason": invalid UTF-8, an
-// unterminated quote, a data row with more cells than the header, a header
-// that lacks one of requiredColumns. Short rows get empty cells; blank lines
-// are skipped; blanks around an unquoted cell are dropped.
+// breaks inside quotes, CRLF, LF or lone CR line ends, optional UTF-8
+// byte-order mark) into Cards keyed by the header row. `source` names the
+// file in messages. Refused as a whole, with "source:line: reason": UTF-16
+// text, a NUL byte, invalid UTF-8, an unterminated quote, a data row with
+// more cells than the header, a header that lacks one of requiredColumns or
+// names one of them twice. Short rows get empty cells; blank lines are
+// skipped; blanks around an unquoted cell are dropped; a quote inside an
+// unquoted cell is kept as text.
 Result<QList<Card>> parseStimulusList(const QByteArray& bytes, const QString& source);
 
-// Reads the file at `path` (relative to the working directory) as a stimulus list.
+// Reads the file at `path` (relative to the working directory) as a stimulus
+// list; a file over maxListBytes is refused unread.
 Result<QList<Card>> readStimulusList(const QString& path);
 
 // Loads st.csvfile into st.to_show / st.total_num. When that file does not

@@ -76,6 +76,22 @@ const ParseCase parseCases[] = {
     {"missing itemno column", "number,picname,showord\n", "", "list.csv:1: the header has no column \"itemno\""},
     {"missing showord column", "itemno,picname\n1,a.png\n", "", "list.csv:1: the header has no column \"showord\""},
     {"empty file", "", "", "list.csv:1: the header row is missing"},
+    {"lone cr line ends", "itemno,picname,showord\r1,a.png,x\r\r2,b.png,y", "1|a.png|x;2|b.png|y;", ""},
+    {"lone cr counts lines in messages", "itemno,picname,showord\r1,a.png,x\r2,b.png,y,z\r", "",
+     "list.csv:3: the row has 4 cells but the header names 3 columns"},
+    {"lone cr counts lines for invalid utf-8", "itemno,picname,showord\r1,a.png,x\r2,b.png,\xC3\x28\r", "",
+     "list.csv:3: text is not valid UTF-8"},
+    {"lone cr inside quotes counts lines", "itemno,picname,showord\r1,a,\"x\ry\"\r2,\"b", "",
+     "list.csv:4: quoted cell is never closed"},
+    {"utf-16 big-endian", QByteArray("\xFE\xFF\0i\0t", 6), "",
+     "list.csv:1: the file is UTF-16 text; save it as UTF-8 (CSV UTF-8)"},
+    {"nul after crlf lines", QByteArray("itemno,picname,showord\r\n1,a\0.png,x\r\n", 38), "",
+     "list.csv:2: the text holds a NUL byte"},
+    {"a used column named twice", "itemno,picname,showord,showord\n1,a.png,x,y\n", "",
+     "list.csv:1: the header names the column \"showord\" more than once"},
+    // Spreadsheets write trailing commas as empty header names; unused
+    // columns may repeat.
+    {"unused columns named twice", "itemno,picname,showord,,,note,note\n1,a.png,x,,,n,m\n", "1|a.png|x;", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, ParseTest, ::testing::ValuesIn(parseCases),
