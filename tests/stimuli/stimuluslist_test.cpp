@@ -85,7 +85,7 @@ const ParseCase parseCases[] = {
      "list.csv:4: quoted cell is never closed"},
     {"utf-16 big-endian", QByteArray("\xFE\xFF\0i\0t", 6), "",
      "list.csv:1: the file is UTF-16 text; save it as UTF-8 (CSV UTF-8)"},
-    {"nul after crlf lines", QByteArray("itemno,picname,showord\r\n1,a\0.png,x\r\n", 38), "",
+    {"nul after crlf lines", QByteArray("itemno,picname,showord\r\n1,a\0.png,x\r\n", 36), "",
      "list.csv:2: the text holds a NUL byte"},
     {"a used column named twice", "itemno,picname,showord,showord\n1,a.png,x,y\n", "",
      "list.csv:1: the header names the column \"showord\" more than once"},
