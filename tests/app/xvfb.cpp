@@ -2,43 +2,51 @@
 
 #include <QColor>
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QThread>
 
 #include <cstdlib>
-#include <unistd.h>
 
 namespace orvanti::testing {
 
 VirtualScreen::VirtualScreen(QSize size)
 {
-    // A display number no other server holds; the lock file tells.
-    for (int n = 100 + getpid() % 300; n < 1000; ++n) {
-        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-            continue;
-        display_ = QStringLiteral(":%1").arg(n);
-        server_.setProgram(QStringLiteral("Xvfb"));
-        server_.setArguments({display_, QStringLiteral("-screen"), QStringLiteral("0"),
-                              QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
-                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server_.start();
-        if (!server_.waitForStarted(10000))
-            return;
-        const QDeadlineTimer deadline(20000);
-        while (!deadline.hasExpired() && server_.state() == QProcess::Running) {
-            QProcess probe;
-            probe.setProcessEnvironment(environment());
-            probe.start(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")});
-            if (probe.waitForFinished(5000) && probe.exitCode() == 0) {
-                ok_ = true;
-                return;
-            }
-            QThread::msleep(100);
-        }
+    // The server picks a free display number itself and writes it to its
+    // standard output (-displayfd): choosing one here by looking for lock
+    // files races with tests starting their own servers at the same moment,
+    // and the loser would end up on the winner's display.
+    server_.setProgram(QStringLiteral("Xvfb"));
+    server_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                          QStringLiteral("0"),
+                          QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
+                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server_.start();
+    if (!server_.waitForStarted(10000))
+        return;
+    QByteArray number;
+    const QDeadlineTimer deadline(20000);
+    while (!number.endsWith('\n') && !deadline.hasExpired() && server_.state() == QProcess::Running) {
+        server_.waitForReadyRead(100);
+        number += server_.readAllStandardOutput();
+    }
+    if (!number.endsWith('\n')) {
         server_.kill();
         server_.waitForFinished();
+        return;
     }
+    display_ = QStringLiteral(":%1").arg(QString::fromLatin1(number.trimmed()));
+    while (!deadline.hasExpired() && server_.state() == QProcess::Running) {
+        QProcess probe;
+        probe.setProcessEnvironment(environment());
+        probe.start(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")});
+        if (probe.waitForFinished(5000) && probe.exitCode() == 0) {
+            ok_ = true;
+            return;
+        }
+        QThread::msleep(100);
+    }
+    server_.kill();
+    server_.waitForFinished();
 }
 
 VirtualScreen::~VirtualScreen()
