@@ -9,7 +9,7 @@
 //     xdotool, each step awaited until the process has used no CPU for a
 //     while; the bare window's VmHWM is read once it has settled likewise.
 // Inputs are made in this program's build folder. Prints one line per row
-// in the format of bench/rows.h.
+// in the format of bench/common/rows.h.
 // Options: --startups=N (default 15 of each), --memory=N (default 5 of each).
 #include "rows.h"
 #include "soundpath.h"

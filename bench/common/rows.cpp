@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -37,13 +39,6 @@ std::string duration(double seconds)
         std::snprintf(text, sizeof text, "%.2f ms", seconds * 1e3);
     else
         std::snprintf(text, sizeof text, "%.1f µs", seconds * 1e6);
-    return text;
-}
-
-std::string ratio(double r)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f×", r);
     return text;
 }
 
@@ -89,17 +84,52 @@ bool appendRow(const Row& row)
     const bool met = row.strict ? r < row.goal : r <= row.goal;
     char goal[32];
     std::snprintf(goal, sizeof goal, "%s %.2g×", row.strict ? "<" : "≤", row.goal);
-    const std::string line = row.row + '\t' + duration(row.ours) + '\t' + duration(row.against)
-                             + " (" + row.peer + ")\t" + ratio(r) + '\t' + goal + '\t'
-                             + (met ? "yes" : "no");
+    appendRow(row.row, duration(row.ours), duration(row.against) + " (" + row.peer + ")", ratioText(r), goal,
+              met);
+    return met;
+}
+
+void appendRow(const std::string& row, const std::string& ours, const std::string& against,
+               const std::string& ratio, const std::string& goal, bool met)
+{
+    const std::string line =
+        row + '\t' + ours + '\t' + against + '\t' + ratio + '\t' + goal + '\t' + (met ? "yes" : "no");
     std::cerr << line << std::endl;
-    if (const char* file = std::getenv("ORVANTI_BENCH_ROWS")) {
+    if (const char* file = std::getenv("ORVANTI_BENCH_ROWS"); file && *file) {
         std::ofstream out(file, std::ios::app);
         out << line << '\n';
         if (!out)
             std::cerr << "cannot append to " << file << std::endl;
     }
-    return met;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+std::string fixed(double value, int decimals)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string ratioText(double ratio) { return fixed(ratio, 2) + "×"; }
+
+int intOption(int argc, char** argv, const std::string& name, int fallback)
+{
+    const std::string prefix = "--" + name + "=";
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind(prefix, 0) == 0)
+            return std::max(1, std::atoi(a.c_str() + prefix.size()));
+    }
+    return fallback;
 }
 
 PythonPeer::PythonPeer()

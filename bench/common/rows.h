@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace orvanti::bench {
 
@@ -29,6 +30,23 @@ struct Row {
 // Prints the row and appends it, six tab-separated fields, to the file named
 // by ORVANTI_BENCH_ROWS (when set). Returns whether the goal was met.
 bool appendRow(const Row& row);
+
+// The same for a row whose cells are already text (figures that are not a
+// ratio of two times, or several figures in one row).
+void appendRow(const std::string& row, const std::string& ours, const std::string& against,
+               const std::string& ratio, const std::string& goal, bool met);
+
+// The median of a list of measurements; 0 for none.
+double median(std::vector<double> values);
+
+// `value` with `decimals` digits after the point.
+std::string fixed(double value, int decimals);
+
+// A ratio as shown in the table ("1.04×").
+std::string ratioText(double ratio);
+
+// The value of "--name=N" among the arguments (at least 1), or `fallback`.
+int intOption(int argc, char** argv, const std::string& name, int fallback);
 
 // Looks a median up by name; prints the names on hand and exits when absent
 // (a filter left the case out).
