@@ -6,14 +6,13 @@
 #include "mainwindow.h"
 #include "printers.h"
 #include "scripteddialogs.h"
-#include "pulse_environment.h"
 #include "soundpath.h"
 #include "startup.h"
 #include "wavfile.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -385,12 +384,3 @@ TEST_F(AudioWindow, RefusalsLeaveTheDirectoryUncreated)
 
 } // namespace
 } // namespace orvanti
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new orvanti::soundpath::PulseEnvironment);
-    return RUN_ALL_TESTS();
-}

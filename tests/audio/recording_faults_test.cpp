@@ -9,16 +9,15 @@
 #include "flatbutton.h"
 #include "mainwindow.h"
 #include "printers.h"
-#include "pulse_environment.h"
-#include "scripteddialogs.h"
 #include "soundpath.h"
+#include "scripteddialogs.h"
 #include "startup.h"
 #include "stderrcapture.h"
 #include "wavfile.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -431,12 +430,3 @@ INSTANTIATE_TEST_SUITE_P(SoundServer, ServerFaultTest,
 
 } // namespace
 } // namespace orvanti
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::AddGlobalTestEnvironment(new orvanti::soundpath::PulseEnvironment);
-    return RUN_ALL_TESTS();
-}
