@@ -278,7 +278,8 @@ bool PulseServer::startTone(double freq, std::string& error, const std::string& 
         std::ifstream in(probeFile, std::ios::binary);
         const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::vector<std::int16_t> samples(bytes.size() / 2);
-        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+        if (!samples.empty())
+            std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
         if (soundSpan(samples, loudEnough).frames() > 0)
             break;
         if (std::chrono::steady_clock::now() > deadline) {

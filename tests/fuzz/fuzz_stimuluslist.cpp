@@ -79,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     }
-    const qsizetype lines = bytes.count('\n') + 1;
+    // Lines end at LF, CRLF or a lone CR.
+    const qsizetype lines = bytes.count('\n') + bytes.count('\r') - bytes.count("\r\n") + 1;
     const auto cards = readStimulusList(path);
 
     if (!cards) {
