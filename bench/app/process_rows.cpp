@@ -11,14 +11,13 @@
 // Inputs are made in this program's build folder. Prints one line per row
 // in the format of bench/common/rows.h.
 // Options: --startups=N (default 15 of each), --memory=N (default 5 of each).
+#include "photo.h"
 #include "rows.h"
 #include "soundpath.h"
 #include "xvfb.h"
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
-#include <QRadialGradient>
 
 #include <xcb/xcb.h>
 
@@ -29,7 +28,6 @@
 #include <fstream>
 #include <optional>
 #include <poll.h>
-#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -184,47 +182,6 @@ void settle(pid_t pid, clk::duration atLeast)
     die("the process under test did not come to rest within 60 s");
 }
 
-// A photograph-like 4000 x 3000 picture: a sky-to-ground gradient, soft
-// blobs of colour and sensor noise, so that the decoder has real work.
-QImage photo(unsigned seed)
-{
-    QImage img(4000, 3000, QImage::Format_RGB32);
-    std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> c(0, 255);
-    QPainter p(&img);
-    QLinearGradient sky(0, 0, 0, img.height());
-    sky.setColorAt(0, QColor(c(rng), c(rng), c(rng)));
-    sky.setColorAt(0.55, QColor(c(rng), c(rng), c(rng)));
-    sky.setColorAt(1, QColor(c(rng), c(rng), c(rng)));
-    p.fillRect(img.rect(), sky);
-    p.setPen(Qt::NoPen);
-    std::uniform_real_distribution<double> x(0, img.width()), y(0, img.height()), r(80, 900);
-    for (int i = 0; i < 60; ++i) {
-        const QPointF centre(x(rng), y(rng));
-        const double radius = r(rng);
-        QRadialGradient g(centre, radius);
-        g.setColorAt(0, QColor(c(rng), c(rng), c(rng), 220));
-        g.setColorAt(1, QColor(c(rng), c(rng), c(rng), 0));
-        p.setBrush(g);
-        p.drawEllipse(centre, radius, radius);
-    }
-    p.end();
-    std::uint32_t state = seed * 2654435761u + 1;
-    for (int row = 0; row < img.height(); ++row) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(row));
-        for (int col = 0; col < img.width(); ++col) {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            const int n = static_cast<int>(state & 31u) - 16;
-            const QRgb v = line[col];
-            line[col] = qRgb(std::clamp(qRed(v) + n, 0, 255), std::clamp(qGreen(v) + n, 0, 255),
-                             std::clamp(qBlue(v) + n, 0, 255));
-        }
-    }
-    return img;
-}
-
 // Copies the demo folder to `dir`, with an empty "picrecwav".
 void copyDemo(const fs::path& dir)
 {
@@ -247,7 +204,8 @@ void makeTwenty(const fs::path& dir, const fs::path& cache)
         const fs::path cached = cache / name;
         if (!fs::exists(cached)) {
             std::fprintf(stderr, "making %s\n", cached.c_str());
-            if (!photo(static_cast<unsigned>(i)).save(QString::fromStdString(cached.string()), "JPG", 90))
+            if (!orvanti::bench::photograph(QSize(4000, 3000), 2463534242u + static_cast<std::uint32_t>(i))
+                     .save(QString::fromStdString(cached.string()), "JPG", 90))
                 die("cannot write " + cached.string());
         }
         fs::copy_file(cached, dir / "pic" / name, fs::copy_options::overwrite_existing);

@@ -8,6 +8,7 @@
 // the ones shipped with the program.
 #include "picture.h"
 #include "picturearea.h"
+#include "photo.h"
 #include "rows.h"
 
 #include <QApplication>
@@ -34,35 +35,6 @@ const QSize area(350, 400);
 
 // ---------------------------------------------------------------- inputs
 
-// Smooth shading from a few low-frequency waves, plus noise of +-24 per
-// channel from a fixed xorshift sequence, so every run makes the same file.
-QImage photograph(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    std::vector<double> cx(static_cast<size_t>(w)), cy(static_cast<size_t>(h));
-    for (int x = 0; x < w; ++x)
-        cx[static_cast<size_t>(x)] = std::sin(x * 0.0021) + 0.5 * std::sin(x * 0.0173 + 1.0);
-    for (int y = 0; y < h; ++y)
-        cy[static_cast<size_t>(y)] = std::cos(y * 0.0029) + 0.5 * std::sin(y * 0.0131 + 2.0);
-    std::uint32_t s = 2463534242u;
-    auto noise = [&s] {
-        s ^= s << 13, s ^= s >> 17, s ^= s << 5;
-        return static_cast<int>(s % 49) - 24;
-    };
-    auto clamp = [](double v) { return v < 0 ? 0 : v > 255 ? 255 : static_cast<int>(v); };
-    for (int y = 0; y < h; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const double b = cy[static_cast<size_t>(y)];
-        for (int x = 0; x < w; ++x) {
-            const double a = cx[static_cast<size_t>(x)];
-            line[x] = qRgb(clamp(128 + 50 * a + 30 * b + noise()),
-                           clamp(110 + 40 * a * b + 45 * b + noise()),
-                           clamp(90 + 60 * (a - b) / 2 + noise()));
-        }
-    }
-    return image;
-}
-
 struct Inputs {
     QString jpeg;
     QString png;
@@ -78,7 +50,7 @@ Inputs makeInputs()
     in.png = dir.filePath(QStringLiteral("photo-4000x3000.png"));
     if (!QFileInfo::exists(in.jpeg) || !QFileInfo::exists(in.png)) {
         std::cerr << "making the 4000 x 3000 test pictures in " << dir.path().toStdString() << std::endl;
-        const QImage image = photograph(4000, 3000);
+        const QImage image = orvanti::bench::photograph(QSize(4000, 3000));
         if (!image.save(in.jpeg + QStringLiteral(".part"), "JPEG", 90)
             || !QFile::rename(in.jpeg + QStringLiteral(".part"), in.jpeg)
             || !image.save(in.png + QStringLiteral(".part"), "PNG")

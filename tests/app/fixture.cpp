@@ -51,4 +51,10 @@ void WorkDir::list(const QString& relative, int count, const QString& prefix, in
 
 QColor WorkDir::colourOf(int n) { return QColor::fromHsv((n * 47) % 360, 200, 220); }
 
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 } // namespace orvanti::testing

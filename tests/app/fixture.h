@@ -36,4 +36,7 @@ private:
     QString previous_;
 };
 
+// The whole content of the file at `path`; empty when it cannot be read.
+QByteArray fileBytes(const QString& path);
+
 } // namespace orvanti::testing

@@ -24,6 +24,8 @@
 namespace orvanti {
 namespace {
 
+using orvanti::testing::fileBytes;
+
 using soundpath::shared;
 
 class AudioWindow : public ::testing::Test {
@@ -76,12 +78,6 @@ protected:
     testing::ScriptedDialogs dialogs;
     std::unique_ptr<MainWindow> w;
 };
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 TEST_F(AudioWindow, ATakeBeforeTheFirstStepGoesToW0)
 {

@@ -26,6 +26,8 @@
 namespace orvanti {
 namespace {
 
+using orvanti::testing::fileBytes;
+
 // Client-area points on a 1000 x 720 screen (swidth 980, sheight 720), the
 // menu bar (at most 50 px) above: the centre of the record button
 // (content 590..750 x 470..570), and the strip of "下一題"
@@ -126,12 +128,6 @@ TEST_F(ProgramOnXvfb, AClickDuringATakeIsDroppedNotDeferred)
     const QString text = QString::fromUtf8(err.readAll());
     EXPECT_FALSE(text.contains(QStringLiteral("ALSA"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("jack"), Qt::CaseInsensitive)) << text.toStdString();
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The program killed (SIGKILL) the moment its save creates the scratch file,

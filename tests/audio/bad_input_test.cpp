@@ -10,6 +10,7 @@
 #include "printers.h"
 #include "scripteddialogs.h"
 #include "soundpath.h"
+#include "stderrcapture.h"
 #include "startup.h"
 #include "wavfile.h"
 
@@ -31,58 +32,22 @@
 namespace orvanti {
 namespace {
 
+using orvanti::testing::fileBytes;
+
 using soundpath::shared;
 
 constexpr QSize screen(1000, 720);
 
-// Everything written to file descriptor 2 while it lives: the program's
-// std::cerr lines and the decoders' warnings. finish() restores the real
-// stderr, echoes the text there for the test log and returns it.
-class StderrCapture {
-public:
-    StderrCapture()
-    {
-        std::fflush(stderr);
-        saved_ = ::dup(2);
-        file_ = std::tmpfile();
-        if (saved_ < 0 || !file_ || ::dup2(::fileno(file_), 2) < 0)
-            throw std::runtime_error("cannot capture stderr");
-    }
-    ~StderrCapture()
-    {
-        if (file_)
-            finish();
-    }
-    StderrCapture(const StderrCapture&) = delete;
-    StderrCapture& operator=(const StderrCapture&) = delete;
-
-    QString finish()
-    {
-        std::cerr.flush();
-        std::fflush(stderr);
-        ::dup2(saved_, 2);
-        ::close(saved_);
-        std::rewind(file_);
-        QByteArray text;
-        char buf[4096];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, file_)) > 0;)
-            text.append(buf, static_cast<qsizetype>(n));
-        std::fclose(file_);
-        file_ = nullptr;
-        std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr);
-        return QString::fromUtf8(text);
-    }
-
-private:
-    int saved_ = -1;
-    std::FILE* file_ = nullptr;
-};
-
+// Everything written to file descriptor 2 during `action`: the program's
+// std::cerr lines and the decoders' warnings. Echoed to the real stderr for
+// the test log.
 QString stderrDuring(const std::function<void()>& action)
 {
-    StderrCapture capture;
+    orvanti::testing::StderrCapture capture;
     action();
-    return capture.finish();
+    const QString text = capture.text();
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+    return text;
 }
 
 // Peak resident memory of this process so far, in MB.
@@ -91,12 +56,6 @@ long peakMb()
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Shortens long texts in failure output: the first 60 characters and the length.

@@ -30,14 +30,10 @@
 namespace orvanti {
 namespace {
 
+using orvanti::testing::fileBytes;
+
 constexpr int rate = 22050;
 constexpr long long longFrames = 600LL * rate;
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Checks one of the driver's takes: a plain 16-bit mono WAV at 22050 Hz whose
 // header's frame count matches the file's length and the take's, and whose

@@ -40,6 +40,8 @@
 namespace orvanti {
 namespace {
 
+using orvanti::testing::fileBytes;
+
 using soundpath::shared;
 
 // A file system mounted over a folder for the length of a test. Needs root
@@ -80,12 +82,6 @@ private:
     explicit Mount(QByteArray at) : at_(std::move(at)) {}
     QByteArray at_;
 };
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class RecordingFault : public ::testing::Test {
 public:
