@@ -33,16 +33,15 @@ orvanti_install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}" >&2
 }
 
+# The trees are the presets of CMakePresets.json: build (default),
+# build-asan (sanitizers) and build-bench (bench).
 orvanti_build() {
-  cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
-  cmake --build "$root/build" -j"$(nproc)" >&2
+  (cd "$root" && cmake --preset default >&2 && cmake --build --preset default -j"$(nproc)" >&2)
 }
 
 # The second tree, build-asan: the widget-free libraries, their tests and the
 # fuzz targets, built by clang with AddressSanitizer, UndefinedBehaviorSanitizer
 # and libFuzzer's coverage.
 orvanti_build_sanitized() {
-  cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++-14 -DORVANTI_LOGIC_ONLY=ON -DORVANTI_SANITIZE=ON -DORVANTI_FUZZ=ON >&2
-  cmake --build "$root/build-asan" -j"$(nproc)" >&2
+  (cd "$root" && cmake --preset sanitizers >&2 && cmake --build --preset sanitizers -j"$(nproc)" >&2)
 }

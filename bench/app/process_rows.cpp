@@ -11,10 +11,10 @@
 // Inputs are made in this program's build folder. Prints one line per row
 // in the format of bench/common/rows.h.
 // Options: --startups=N (default 15 of each), --memory=N (default 5 of each).
-#include "photo.h"
-#include "rows.h"
-#include "soundpath.h"
-#include "xvfb.h"
+#include "common/photo.h"
+#include "common/rows.h"
+#include "support/soundpath.h"
+#include "support/xvfb.h"
 
 #include <QGuiApplication>
 #include <QImage>

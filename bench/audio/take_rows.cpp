@@ -14,14 +14,15 @@
 // For comparison, captureTake alone with a session of its own (PortAudio
 // probes the host APIs at every take) and inside a session already open.
 // Options: --takes=N (default 9); other arguments go to Google Benchmark.
-#include "device.h"
-#include "fixture.h"
-#include "mainwindow.h"
-#include "pasession.h"
-#include "rows.h"
-#include "scripteddialogs.h"
-#include "soundpath.h"
-#include "startup.h"
+#include "app/mainwindow.h"
+#include "app/startup.h"
+#include "audio/device.h"
+#include "audio/pasession.h"
+#include "common/rows.h"
+#include "support/fixture.h"
+#include "support/scripteddialogs.h"
+#include "support/soundpath.h"
+#include "support/window.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,12 +64,11 @@ void BM_RecAction2s(benchmark::State& state)
     work.list(QStringLiteral("lomira.csv"), 2);
     AppState st;
     testing::ScriptedDialogs dialogs;
-    auto made = createMainWindow(st, dialogs, QSize(1000, 720));
-    if (!made) {
-        state.SkipWithError(made.error().toStdString().c_str());
+    std::unique_ptr<MainWindow> w;
+    if (const QString failure = testing::startWindow(st, dialogs, w); !failure.isEmpty()) {
+        state.SkipWithError(failure.toStdString().c_str());
         return;
     }
-    auto w = std::move(made).value();
     w->show();
     w->myentry->setText(QStringLiteral("2"));
     betweenClicks(*w);

@@ -1,4 +1,4 @@
-#include "photo.h"
+#include "common/photo.h"
 
 #include <cmath>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "rows.h"
+#include "common/rows.h"
 
 #include <benchmark/benchmark.h>
 

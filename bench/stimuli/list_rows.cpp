@@ -4,8 +4,8 @@
 // The list is made in the build tree: the program's four columns, captions
 // of one to four CJK characters, and a quoted note on every row, with
 // commas, doubled quotes and now and then a line break inside the quotes.
-#include "rows.h"
-#include "stimuluslist.h"
+#include "common/rows.h"
+#include "stimuli/stimuluslist.h"
 
 #include <QCoreApplication>
 #include <QDir>

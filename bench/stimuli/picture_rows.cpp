@@ -6,10 +6,10 @@
 // (smooth shading under per-pixel noise, so that entropy coding and
 // filtering do real work), saved as JPEG and as PNG; the demo pictures are
 // the ones shipped with the program.
-#include "picture.h"
-#include "picturearea.h"
-#include "photo.h"
-#include "rows.h"
+#include "app/picturearea.h"
+#include "common/photo.h"
+#include "common/rows.h"
+#include "stimuli/picture.h"
 
 #include <QApplication>
 #include <QDir>

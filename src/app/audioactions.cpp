@@ -1,14 +1,14 @@
 // The two audio actions, rec and playrec: they read the window (the duration
 // entry, next_button), show the busy state and the message boxes, and leave
 // everything else to the headless audio library.
-#include "mainwindow.h"
+#include "app/mainwindow.h"
 
-#include "device.h"
-#include "duration.h"
-#include "flatbutton.h"
-#include "itemfile.h"
-#include "level.h"
-#include "wavfile.h"
+#include "app/flatbutton.h"
+#include "audio/device.h"
+#include "audio/duration.h"
+#include "audio/itemfile.h"
+#include "audio/level.h"
+#include "audio/wavfile.h"
 
 #include <QApplication>
 #include <QEvent>

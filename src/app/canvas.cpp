@@ -1,4 +1,4 @@
-#include "canvas.h"
+#include "app/canvas.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "flatbutton.h"
+#include "app/flatbutton.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,12 +1,12 @@
-#include "mainwindow.h"
+#include "app/mainwindow.h"
 
-#include "canvas.h"
-#include "flatbutton.h"
-#include "fonts.h"
-#include "picture.h"
-#include "picturearea.h"
-#include "stepping.h"
-#include "stimuluslist.h"
+#include "app/canvas.h"
+#include "app/flatbutton.h"
+#include "app/fonts.h"
+#include "app/picturearea.h"
+#include "stimuli/picture.h"
+#include "stimuli/stepping.h"
+#include "stimuli/stimuluslist.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -36,7 +36,7 @@ MainWindow::MainWindow(AppState& state, Dialogs& dlg, const Layout& l, const QIc
     client->installEventFilter(this);
 
     mycanvas = new Canvas(client);
-    mycanvas->setGeometry(layout.canvas.translated(kMargin, kMargin));
+    mycanvas->setGeometry(layout.canvas.translated(windowMargin, windowMargin));
     card_word1 = mycanvas->createText(layout.card_word1.point, introword, ariel(40),
                                       layout.card_word1.wrapWidth);
     showno_text = mycanvas->createText(layout.showno_text.point, QString::number(st.showno),
@@ -60,7 +60,7 @@ MainWindow::MainWindow(AppState& state, Dialogs& dlg, const Layout& l, const QIc
 
 void MainWindow::createButtons(const QImage& ok_image)
 {
-    auto place = [](QWidget* w, const QRect& r) { w->setGeometry(r.translated(kMargin, kMargin)); };
+    auto place = [](QWidget* w, const QRect& r) { w->setGeometry(r.translated(windowMargin, windowMargin)); };
 
     ok_button = new FlatButton(ok_image, 0, client);
     place(ok_button, layout.ok_button);
@@ -126,7 +126,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     // On resize the canvas stays at the top of the content area, centred in
     // its new width; every other widget keeps its place.
     if (watched == client && event->type() == QEvent::Resize && mycanvas)
-        mycanvas->move(kMargin + layout.canvasXFor(client->width() - 2 * kMargin), kMargin);
+        mycanvas->move(windowMargin + layout.canvasXFor(client->width() - 2 * windowMargin), windowMargin);
     // The audio session is prepared once the window is on the screen, so
     // that it delays neither the window's appearance nor its first paint.
     if (watched == client && event->type() == QEvent::Paint && !painted) {

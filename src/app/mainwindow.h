@@ -2,11 +2,11 @@
 // The main window with its fixed layout. It shows what the actions leave in
 // the AppState; the actions are its member functions, bound to the buttons
 // and menu entries with lambdas. Everything runs on the GUI thread.
-#include "appstate.h"
-#include "dialogs.h"
-#include "layout.h"
-#include "pasession.h"
-#include "result.h"
+#include "app/dialogs.h"
+#include "audio/pasession.h"
+#include "core/result.h"
+#include "stimuli/appstate.h"
+#include "stimuli/layout.h"
 
 #include <QMainWindow>
 #include <chrono>
@@ -17,6 +17,11 @@ class QLabel;
 class QLineEdit;
 
 namespace orvanti {
+
+inline constexpr const char* BACKGROUND_COLOR = "#B1DDC6"; // the main window's background
+// The opening instruction on the canvas, cleared at the first step.
+inline const QString introword =
+    QStringLiteral(u"請先按[下一題]看圖，再按[V]錄音，之後可按[聽聽看]。");
 
 class Canvas;
 class FlatButton;
@@ -89,7 +94,7 @@ public:
     bool holdsAudioSession() const { return audioSession.has_value(); }
 
     // Client-area position of a content-area point.
-    static QPoint toClient(QPoint content) { return content + QPoint(kMargin, kMargin); }
+    static QPoint toClient(QPoint content) { return content + QPoint(windowMargin, windowMargin); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,8 +1,8 @@
 // The menu bar and the actions behind its entries. Every box goes through
 // `dialogs` (modal, owned by this window), so the tests can answer them.
+#include "app/mainwindow.h"
 #include "credits.h"
-#include "mainwindow.h"
-#include "stimuluslist.h"
+#include "stimuli/stimuluslist.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "startup.h"
+#include "app/startup.h"
 
-#include "itemfile.h"
-#include "stimuluslist.h"
+#include "audio/itemfile.h"
+#include "stimuli/stimuluslist.h"
 
 #include <QApplication>
 #include <QIcon>

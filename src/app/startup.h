@@ -1,6 +1,6 @@
 #pragma once
-#include "mainwindow.h"
-#include "result.h"
+#include "app/mainwindow.h"
+#include "core/result.h"
 
 #include <QSize>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "device.h"
+#include "audio/device.h"
 
-#include "pasession.h"
-#include "resample.h"
+#include "audio/pasession.h"
+#include "audio/resample.h"
 
 #include <algorithm>
 #include <atomic>

@@ -4,8 +4,8 @@
 // played, and meanwhile call the caller's hook on the calling thread every
 // 50 ms or so, which is where a window repaints. Playback runs on the calling
 // thread; capture reads on a thread of its own (see captureTake).
-#include "result.h"
-#include "take.h"
+#include "audio/take.h"
+#include "core/result.h"
 
 #include <chrono>
 #include <functional>

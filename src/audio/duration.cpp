@@ -1,4 +1,4 @@
-#include "duration.h"
+#include "audio/duration.h"
 
 #include <QChar>
 #include <QList>

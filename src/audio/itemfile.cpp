@@ -1,4 +1,4 @@
-#include "itemfile.h"
+#include "audio/itemfile.h"
 
 #include <QChar>
 #include <QDir>

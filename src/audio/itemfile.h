@@ -1,11 +1,15 @@
 #pragma once
 // Where a take goes, and the checks made before anything is captured.
-#include "result.h"
+#include "core/result.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace orvanti {
+
+// The folder of the recordings, relative to the working directory. It must
+// exist: the program never creates it.
+inline const QString wavpath = QStringLiteral("picrecwav");
 
 // "<dir>/w_<itemno>.wav": the recording file of one item.
 QString recordingPath(const QString& dir, const QString& itemno);

@@ -1,4 +1,4 @@
-#include "level.h"
+#include "audio/level.h"
 
 #include <cmath>
 #include <cstdlib>

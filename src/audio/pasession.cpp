@@ -1,4 +1,4 @@
-#include "pasession.h"
+#include "audio/pasession.h"
 
 #include <alsa/asoundlib.h>
 #include <jack/jack.h>

@@ -1,6 +1,6 @@
 #pragma once
 // Move-only owners of the PortAudio session and of one PortAudio stream.
-#include "result.h"
+#include "core/result.h"
 
 #include <QString>
 #include <portaudio.h>

@@ -1,4 +1,4 @@
-#include "resample.h"
+#include "audio/resample.h"
 
 #include <samplerate.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Rate conversion through libsamplerate, for devices that refuse the rate a
 // take needs.
-#include "result.h"
+#include "core/result.h"
 
 #include <cstdint>
 #include <span>

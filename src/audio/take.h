@@ -5,6 +5,9 @@
 
 namespace orvanti {
 
+// The rate of every recording the program makes, in frames per second.
+inline constexpr int fs = 22050;
+
 struct Take {
     std::vector<std::int16_t> samples; // interleaved, `channels` samples per frame
     int rate = 0;                      // frames per second

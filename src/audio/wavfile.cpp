@@ -1,6 +1,6 @@
-#include "wavfile.h"
+#include "audio/wavfile.h"
 
-#include "itemfile.h"
+#include "audio/itemfile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #pragma once
 // Recording files through libsndfile: reading a whole file, and saving a take
 // so that a failure never leaves a cut-off file or destroys an earlier one.
-#include "result.h"
-#include "take.h"
+#include "audio/take.h"
+#include "core/result.h"
 
 #include <QString>
 #include <sndfile.h>

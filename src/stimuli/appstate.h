@@ -1,7 +1,7 @@
 #pragma once
-// The single program-wide state record and the constants that every part of
-// the program shares. One AppState lives for the whole run; it is owned by the
-// application and handed to the actions by reference.
+// The single program-wide state record, and where the stimulus list and its
+// pictures are found. One AppState lives for the whole run; it is owned by
+// the application and handed to the actions by reference.
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -11,13 +11,8 @@ namespace orvanti {
 // One data row of the stimulus list: header name -> cell text.
 using Card = QMap<QString, QString>;
 
-inline constexpr int fs = 22050;                 // samples (frames) per second
-inline const QString picdir = QStringLiteral("./pic/");
-inline const QString wavpath = QStringLiteral("picrecwav");
-inline const QString defaultcsv = QStringLiteral("lomira.csv");
-inline constexpr const char* BACKGROUND_COLOR = "#B1DDC6";
-inline const QString introword =
-    QStringLiteral(u"請先按[下一題]看圖，再按[V]錄音，之後可按[聽聽看]。");
+inline const QString picdir = QStringLiteral("./pic/");          // prefix of every picture path
+inline const QString defaultcsv = QStringLiteral("lomira.csv"); // the stimulus list used at start
 
 struct AppState {
     QList<Card> to_show;          // items in presentation order

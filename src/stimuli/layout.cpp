@@ -1,4 +1,4 @@
-#include "layout.h"
+#include "stimuli/layout.h"
 
 #include <cmath>
 
@@ -19,7 +19,7 @@ Layout Layout::forMetrics(int swidth, int sheight)
     const int canvasW = roundHalfUp(w - w / 4);
     const int canvasH = sheight - 280;
     l.canvas = QRect(0, 0, canvasW, canvasH);
-    l.canvas.moveLeft(l.canvasXFor(swidth - 2 * kMargin));
+    l.canvas.moveLeft(l.canvasXFor(swidth - 2 * windowMargin));
 
     l.card_word1 = {QPoint(roundHalfUp(w / 2 - 120), 200), roundHalfUp(w / 2)};
     // Near the canvas's top right corner, so that the counter stays visible.

@@ -8,7 +8,7 @@
 
 namespace orvanti {
 
-inline constexpr int kMargin = 50; // inner margin of the main window on every side
+inline constexpr int windowMargin = 50; // inner margin of the main window on every side
 
 // Rounds to the nearest integer, a half upward (also for negative values).
 int roundHalfUp(double v);

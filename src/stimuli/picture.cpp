@@ -1,4 +1,4 @@
-#include "picture.h"
+#include "stimuli/picture.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 // Decoding a stimulus picture for display.
-#include "result.h"
+#include "core/result.h"
 
 #include <QImage>
 #include <QSize>

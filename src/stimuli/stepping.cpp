@@ -1,4 +1,4 @@
-#include "stepping.h"
+#include "stimuli/stepping.h"
 
 namespace orvanti {
 namespace {

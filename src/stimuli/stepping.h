@@ -1,8 +1,8 @@
 #pragma once
 // The two steps through the stimulus list. They change only the AppState;
 // the window then shows what they left there.
-#include "appstate.h"
-#include "result.h"
+#include "core/result.h"
+#include "stimuli/appstate.h"
 
 namespace orvanti {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Reading and reordering the stimulus list.
-#include "appstate.h"
-#include "result.h"
+#include "core/result.h"
+#include "stimuli/appstate.h"
 
 #include <QByteArray>
 #include <QStringList>

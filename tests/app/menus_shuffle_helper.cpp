@@ -1,8 +1,8 @@
 // Helper for the seeding test: builds the main window over a 20-item list,
 // answers "yes" to the order question once and prints the resulting item
 // order as one line "order: n,n,...". Two runs must give different orders.
-#include "fixture.h"
-#include "startup.h"
+#include "app/startup.h"
+#include "support/fixture.h"
 
 #include <QApplication>
 

@@ -1,13 +1,14 @@
 // The menu bar and its actions on the offscreen platform, with a Dialogs that
 // answers for the examiner and records every box it was asked to show.
-#include "canvas.h"
+#include "app/canvas.h"
+#include "app/flatbutton.h"
+#include "app/picturearea.h"
+#include "app/startup.h"
 #include "credits.h"
-#include "fixture.h"
-#include "scripteddialogs.h"
-#include "flatbutton.h"
-#include "picturearea.h"
-#include "startup.h"
-#include "stimuluslist.h"
+#include "stimuli/stimuluslist.h"
+#include "support/fixture.h"
+#include "support/scripteddialogs.h"
+#include "support/window.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -22,6 +23,7 @@
 #include <unistd.h>
 
 using namespace orvanti;
+using orvanti::testing::startWindow;
 using orvanti::testing::WorkDir;
 
 namespace {
@@ -97,10 +99,9 @@ class MenusTest : public QObject {
     void start()
     {
         // The start-up console lines are not this test's concern.
-        std::optional<Result<std::unique_ptr<MainWindow>>> made;
-        captureConsole([&] { made = createMainWindow(st, dialogs, QSize(1000, 720)); });
-        QVERIFY2(made->isOk(), qPrintable(made->error()));
-        w = std::move(*made).value();
+        QString failure;
+        captureConsole([&] { failure = startWindow(st, dialogs, w); });
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     QString withDir(QString text) const { return text.replace(QStringLiteral("{dir}"), dir->path()); }

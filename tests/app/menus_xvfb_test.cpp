@@ -1,8 +1,8 @@
 // The built program's menus in a real window on a private X server at
 // 1000 x 720, driven by mouse and keys: choosing another list through the
 // real file dialog, the information box, the next step, and quitting.
-#include "fixture.h"
-#include "xvfb.h"
+#include "support/fixture.h"
+#include "support/xvfb.h"
 
 #include <QDeadlineTimer>
 #include <QtTest>

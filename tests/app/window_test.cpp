@@ -1,17 +1,19 @@
 // The main window on the offscreen platform: start-up, the layout as built,
 // and what the two steps show.
-#include "canvas.h"
-#include "fixture.h"
-#include "scripteddialogs.h"
-#include "flatbutton.h"
-#include "picturearea.h"
-#include "startup.h"
+#include "app/canvas.h"
+#include "app/flatbutton.h"
+#include "app/picturearea.h"
+#include "app/startup.h"
+#include "support/fixture.h"
+#include "support/scripteddialogs.h"
+#include "support/window.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
 
 using namespace orvanti;
+using orvanti::testing::startWindow;
 using orvanti::testing::WorkDir;
 
 namespace {
@@ -30,9 +32,8 @@ class WindowTest : public QObject {
 
     void start()
     {
-        auto made = createMainWindow(st, dialogs, screen);
-        QVERIFY2(made.isOk(), qPrintable(made.error()));
-        w = std::move(made).value();
+        const QString failure = startWindow(st, dialogs, w, screen);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
 private slots:

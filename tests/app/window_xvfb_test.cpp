@@ -1,7 +1,7 @@
 // The built program in a real window on a private X server at 1000 x 720:
 // console lines, colours at their places, CJK glyphs, and a click on "下一題".
-#include "fixture.h"
-#include "xvfb.h"
+#include "support/fixture.h"
+#include "support/xvfb.h"
 
 #include <QtTest>
 #include <set>

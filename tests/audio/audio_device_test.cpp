@@ -2,12 +2,12 @@
 // device, routed by the pulse plugin to a private headless PulseAudio server
 // whose default source carries a known tone and whose default sink is
 // recorded.
-#include "device.h"
-#include "pasession.h"
-#include "printers.h"
-#include "pulse_environment.h"
-#include "soundpath.h"
-#include "stderrcapture.h"
+#include "audio/device.h"
+#include "audio/pasession.h"
+#include "support/printers.h"
+#include "support/pulse_environment.h"
+#include "support/soundpath.h"
+#include "support/stderrcapture.h"
 
 #include <gtest/gtest.h>
 

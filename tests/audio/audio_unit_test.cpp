@@ -1,13 +1,13 @@
 // Headless parts of recording and playback: the duration entry, the item
 // file name, the WAV files, the atomic save, rate conversion and the level
 // check. No sound device is involved here.
-#include "duration.h"
-#include "itemfile.h"
-#include "level.h"
-#include "printers.h"
-#include "resample.h"
-#include "soundpath.h"
-#include "wavfile.h"
+#include "audio/duration.h"
+#include "audio/itemfile.h"
+#include "audio/level.h"
+#include "audio/resample.h"
+#include "audio/wavfile.h"
+#include "support/printers.h"
+#include "support/soundpath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The record and listen buttons' actions on a real main window (offscreen
 // platform), through the headless PulseAudio sound path: what lands in
 // picrecwav, what reaches the speaker, and which boxes the examiner sees.
-#include "fixture.h"
-#include "flatbutton.h"
-#include "mainwindow.h"
-#include "printers.h"
-#include "scripteddialogs.h"
-#include "soundpath.h"
-#include "startup.h"
-#include "wavfile.h"
+#include "app/flatbutton.h"
+#include "app/mainwindow.h"
+#include "app/startup.h"
+#include "audio/wavfile.h"
+#include "support/fixture.h"
+#include "support/printers.h"
+#include "support/soundpath.h"
+#include "support/windowfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,16 +28,9 @@ using orvanti::testing::fileBytes;
 
 using soundpath::shared;
 
-class AudioWindow : public ::testing::Test {
+class AudioWindow : public testing::WindowFixture {
 protected:
-    void SetUp() override
-    {
-        work.list(QStringLiteral("lomira.csv"), 3);
-        auto made = createMainWindow(st, dialogs, QSize(1000, 720));
-        ASSERT_TRUE(made.isOk()) << made.error().toStdString();
-        w = std::move(made).value();
-        w->show();
-    }
+    void SetUp() override { startShown(); }
     void TearDown() override { shared()->stopTone(); }
 
     void tone(double freq)
@@ -68,15 +61,6 @@ protected:
         action();
         return shared()->stopSinkRecording();
     }
-    std::string boxes() const
-    {
-        return dialogs.summary().toStdString();
-    }
-
-    testing::WorkDir work;
-    AppState st;
-    testing::ScriptedDialogs dialogs;
-    std::unique_ptr<MainWindow> w;
 };
 
 TEST_F(AudioWindow, ATakeBeforeTheFirstStepGoesToW0)

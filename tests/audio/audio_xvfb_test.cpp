@@ -3,12 +3,12 @@
 // real window system shows: a click made during a take waits in the window
 // system's queue, and must be dropped rather than run after the take; and
 // the program's stderr stays free of the sound libraries' chatter.
-#include "fixture.h"
-#include "printers.h"
-#include "pulse_environment.h"
-#include "soundpath.h"
-#include "wavfile.h"
-#include "xvfb.h"
+#include "audio/wavfile.h"
+#include "support/fixture.h"
+#include "support/printers.h"
+#include "support/pulse_environment.h"
+#include "support/soundpath.h"
+#include "support/xvfb.h"
 
 #include <gtest/gtest.h>
 

@@ -4,21 +4,20 @@
 // (the stderr line, and the message box where the program shows one), the
 // window stays in service (the next good action works), and earlier data
 // stay as they were (the list in use, earlier takes byte for byte).
-#include "fixture.h"
-#include "mainwindow.h"
-#include "picturearea.h"
-#include "printers.h"
-#include "scripteddialogs.h"
-#include "soundpath.h"
-#include "stderrcapture.h"
-#include "startup.h"
-#include "wavfile.h"
+#include "app/mainwindow.h"
+#include "app/picturearea.h"
+#include "app/startup.h"
+#include "audio/wavfile.h"
+#include "support/badpictures.h"
+#include "support/fixture.h"
+#include "support/printers.h"
+#include "support/soundpath.h"
+#include "support/stderrcapture.h"
+#include "support/windowfixture.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -32,7 +31,11 @@
 namespace orvanti {
 namespace {
 
+using orvanti::testing::animatedGif;
+using orvanti::testing::encoded;
 using orvanti::testing::fileBytes;
+using orvanti::testing::greyPngBomb;
+using orvanti::testing::noise;
 
 using soundpath::shared;
 
@@ -72,145 +75,12 @@ std::string brief(const QStringList& l)
 }
 
 // ---------------------------------------------------------------------------
-// Pictures made for the rows.
-
-QByteArray encoded(const QImage& image, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, format, 90))
-        throw std::runtime_error("cannot encode a picture");
-    return bytes;
-}
-
-// A picture of coloured noise, so that its compressed data run through the
-// whole file and a cut loses rows.
-QImage noise(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    quint32 x = 12345;
-    for (int r = 0; r < size.height(); ++r)
-        for (int c = 0; c < size.width(); ++c) {
-            x = x * 1664525u + 1013904223u;
-            image.setPixel(c, r, 0xFF000000u | (x >> 8));
-        }
-    return image;
-}
-
-void appendChunk(QByteArray& png, const char* type, const QByteArray& data)
-{
-    const auto be32 = [&](quint32 v) {
-        png.append(static_cast<char>(v >> 24)).append(static_cast<char>(v >> 16));
-        png.append(static_cast<char>(v >> 8)).append(static_cast<char>(v));
-    };
-    be32(static_cast<quint32>(data.size()));
-    const QByteArray body = QByteArray(type, 4) + data;
-    png.append(body);
-    be32(static_cast<quint32>(::crc32(0, reinterpret_cast<const Bytef*>(body.constData()),
-                                      static_cast<uInt>(body.size()))));
-}
-
-// A complete, valid 8-bit grey PNG of side x side pixels, one colour: a few
-// hundred kB on disk that decode to side² bytes (900 MB at 30000).
-QByteArray greyPngBomb(int side)
-{
-    QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    QByteArray ihdr;
-    for (int v : {side, side})
-        for (int shift : {24, 16, 8, 0})
-            ihdr.append(static_cast<char>((v >> shift) & 0xFF));
-    ihdr.append("\x08\x00\x00\x00\x00", 5); // depth 8, grey, deflate, filter 0, no interlace
-    appendChunk(png, "IHDR", ihdr);
-
-    z_stream z{};
-    if (deflateInit(&z, 9) != Z_OK)
-        throw std::runtime_error("deflateInit");
-    const int rowsPerPass = 256;
-    QByteArray rows;
-    for (int r = 0; r < rowsPerPass; ++r)
-        rows.append('\0').append(QByteArray(side, '\x80')); // filter "none", mid grey
-    QByteArray out(1 << 20, Qt::Uninitialized);
-    for (int done = 0; done < side;) {
-        const int n = std::min(rowsPerPass, side - done);
-        done += n;
-        z.next_in = reinterpret_cast<Bytef*>(rows.data());
-        z.avail_in = static_cast<uInt>(n * (side + 1));
-        const int flush = done == side ? Z_FINISH : Z_NO_FLUSH;
-        int ret;
-        do {
-            z.next_out = reinterpret_cast<Bytef*>(out.data());
-            z.avail_out = static_cast<uInt>(out.size());
-            ret = deflate(&z, flush);
-            const auto produced = out.size() - static_cast<qsizetype>(z.avail_out);
-            if (produced > 0)
-                appendChunk(png, "IDAT", out.left(produced));
-        } while (z.avail_out == 0 || (flush == Z_FINISH && ret != Z_STREAM_END));
-    }
-    deflateEnd(&z);
-    appendChunk(png, "IEND", {});
-    return png;
-}
-
-// An animated GIF of 8 x 8 pixels: a frame in `first`, then one in `second`.
-// The image data are LZW codes of 3 bits, a clear code before every pixel,
-// so the code table never grows.
-QByteArray animatedGif(QColor first, QColor second)
-{
-    QByteArray gif("GIF89a");
-    gif.append("\x08\x00\x08\x00", 4);
-    gif.append("\x80\x00\x00", 3); // global table of 2 colours
-    for (QColor c : {first, second})
-        gif.append(static_cast<char>(c.red())).append(static_cast<char>(c.green())).append(static_cast<char>(c.blue()));
-    gif.append("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19); // loop for ever
-    for (char index : {'\0', '\1'}) {
-        gif.append("\x21\xF9\x04\x00\x0A\x00\x00\x00", 8); // 0.1 s per frame
-        gif.append("\x2C\x00\x00\x00\x00\x08\x00\x08\x00\x00", 10);
-        gif.append('\x02'); // LZW minimum code size: clear = 4, end = 5
-        QByteArray codes;
-        quint32 acc = 0;
-        int bits = 0;
-        const auto put = [&](quint32 code) {
-            acc |= code << bits;
-            bits += 3;
-            while (bits >= 8) {
-                codes.append(static_cast<char>(acc & 0xFF));
-                acc >>= 8;
-                bits -= 8;
-            }
-        };
-        for (int i = 0; i < 64; ++i) {
-            put(4);
-            put(static_cast<quint32>(index));
-        }
-        put(5);
-        if (bits > 0)
-            codes.append(static_cast<char>(acc & 0xFF));
-        gif.append(static_cast<char>(codes.size())).append(codes).append('\0');
-    }
-    gif.append('\x3B');
-    return gif;
-}
-
-// ---------------------------------------------------------------------------
 // The fixture: a working directory with a three-item "lomira.csv" and a main
 // window built by the start-up sequence (offscreen).
 
-class BadInput : public ::testing::Test {
+class BadInput : public testing::WindowFixture {
 protected:
-    void start()
-    {
-        auto made = createMainWindow(st, dialogs, screen);
-        ASSERT_TRUE(made.isOk()) << made.error().toStdString();
-        w = std::move(made).value();
-        w->show();
-    }
-    std::string boxes() const { return dialogs.summary().toStdString(); }
-
-    testing::WorkDir work;
-    AppState st;
-    testing::ScriptedDialogs dialogs;
-    std::unique_ptr<MainWindow> w;
+    void start() { startShown(screen); }
 };
 
 // ---------------------------------------------------------------------------
@@ -252,7 +122,6 @@ QByteArray fiftyMegabytes()
 TEST_P(Lists, EndInAMessageWithTheWindowInService)
 {
     const ListRow& row = GetParam();
-    work.list(QStringLiteral("lomira.csv"), 3);
     ASSERT_NO_FATAL_FAILURE(start());
     w->nextsti();
     const QList<Card> before = st.to_show;
@@ -572,12 +441,10 @@ protected:
         session = new Session;
         Session& s = *session;
         s.work.list(QStringLiteral("lomira.csv"), 3);
-        auto made = createMainWindow(s.st, s.dialogs, screen);
-        if (!made) {
-            s.failure = made.error().toStdString();
+        if (const QString failure = testing::startWindow(s.st, s.dialogs, s.w, screen); !failure.isEmpty()) {
+            s.failure = failure.toStdString();
             return;
         }
-        s.w = std::move(made).value();
         s.w->show();
         if (!shared()->startTone(441, error)) {
             s.failure = error;

@@ -7,11 +7,11 @@
 // takes (26 MB each) with the program's own save over and over; each of 50
 // runs is killed at a random moment after its first scratch file appears.
 // Then the program itself starts in that folder and clears what was left.
-#include "fixture.h"
-#include "itemfile.h"
-#include "printers.h"
-#include "soundpath.h"
-#include "wavfile.h"
+#include "audio/itemfile.h"
+#include "audio/wavfile.h"
+#include "support/fixture.h"
+#include "support/printers.h"
+#include "support/soundpath.h"
 
 #include <gtest/gtest.h>
 

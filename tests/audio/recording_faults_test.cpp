@@ -5,15 +5,15 @@
 // the examiner sees (a box, and a line on stderr), the window stays in
 // service, an earlier take of the same item survives byte for byte, and the
 // take or the next one is stored once the fault is gone.
-#include "fixture.h"
-#include "flatbutton.h"
-#include "mainwindow.h"
-#include "printers.h"
-#include "soundpath.h"
-#include "scripteddialogs.h"
-#include "startup.h"
-#include "stderrcapture.h"
-#include "wavfile.h"
+#include "app/flatbutton.h"
+#include "app/mainwindow.h"
+#include "app/startup.h"
+#include "audio/wavfile.h"
+#include "support/fixture.h"
+#include "support/printers.h"
+#include "support/soundpath.h"
+#include "support/stderrcapture.h"
+#include "support/windowfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -83,15 +83,13 @@ private:
     QByteArray at_;
 };
 
-class RecordingFault : public ::testing::Test {
+class RecordingFault : public testing::WindowFixture {
 public:
     void SetUp() override
     {
-        work.list(QStringLiteral("lomira.csv"), 3);
-        auto made = createMainWindow(st, dialogs, QSize(1000, 720));
-        ASSERT_TRUE(made.isOk()) << made.error().toStdString();
-        w = std::move(made).value();
-        w->show();
+        startShown();
+        if (HasFatalFailure())
+            return;
         w->nextsti();
         ASSERT_EQ(st.itemno, QStringLiteral("1"));
     }
@@ -155,10 +153,6 @@ public:
         return soundpath::toneAmplitude(std::span(s).subspan(s.size() / 2), 22050, freq);
     }
 
-    testing::WorkDir work;
-    AppState st;
-    testing::ScriptedDialogs dialogs;
-    std::unique_ptr<MainWindow> w;
     std::unique_ptr<Mount> mount;
     rlimit savedLimit = [] {
         rlimit r{};

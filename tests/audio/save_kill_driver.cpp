@@ -7,8 +7,8 @@
 //
 // Every sample of a take is a function of its index and of a seed stored in
 // its first sample, so a checker can tell a whole take from a mixed one.
-#include "itemfile.h"
-#include "wavfile.h"
+#include "audio/itemfile.h"
+#include "audio/wavfile.h"
 
 #include <cstdio>
 #include <cstdlib>

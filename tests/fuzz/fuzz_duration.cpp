@@ -6,7 +6,7 @@
 // - for ASCII text the result agrees with a plain reference reading;
 // - for ASCII text, writing every digit with another script's digits
 //   (Arabic-Indic, full-width) gives the same result.
-#include "duration.h"
+#include "audio/duration.h"
 #include "fuzzcheck.h"
 
 #include <cstddef>

@@ -7,7 +7,7 @@
 // - a refused list has a message "<path>:<line>: <why>" whose line lies
 //   within the file.
 #include "fuzzcheck.h"
-#include "stimuluslist.h"
+#include "stimuli/stimuluslist.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "layout.h"
+#include "stimuli/layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "picture.h"
+#include "stimuli/picture.h"
 
 #include <QBuffer>
 #include <QFile>

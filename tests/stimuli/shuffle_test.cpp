@@ -1,4 +1,4 @@
-#include "stimuluslist.h"
+#include "stimuli/stimuluslist.h"
 
 #include <gtest/gtest.h>
 

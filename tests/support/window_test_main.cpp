@@ -1,6 +1,6 @@
 // The main of the audio tests that drive a real main window (offscreen)
 // against the private headless PulseAudio server.
-#include "pulse_environment.h"
+#include "support/pulse_environment.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "picturearea.h"
+#include "app/picturearea.h"
 
 #include <QGuiApplication>
 #include <QPainter>

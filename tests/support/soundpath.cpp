@@ -1,4 +1,4 @@
-#include "soundpath.h"
+#include "support/soundpath.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #pragma once
 // A Dialogs that answers from a script and records every box it was asked to
 // show, in order, for the window tests.
-#include "dialogs.h"
+#include "app/dialogs.h"
 
 #include <QList>
 #include <QStringList>

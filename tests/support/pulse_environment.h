@@ -1,7 +1,7 @@
 #pragma once
 // GoogleTest environment that runs the whole test program against the
 // private headless PulseAudio server of soundpath.h.
-#include "soundpath.h"
+#include "support/soundpath.h"
 
 #include <gtest/gtest.h>
 
