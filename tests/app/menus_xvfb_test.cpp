@@ -32,15 +32,26 @@ class MenusXvfbTest : public QObject {
     {
         xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
     }
-    void keys(const QStringList& names) const
+    // Sends each key once the screen shows what the key before it did (a menu
+    // opened or moved, a box closed), so that no key reaches a menu that is
+    // not there yet. Every key used here changes the screen.
+    bool keys(const QStringList& names) const
     {
         for (const QString& name : names) {
+            const QImage before = screen->screenshot();
             xdotool({"key", name});
-            QTest::qWait(150); // let the menu open or move before the next key
+            if (!screen->waitUntil([&](const QImage& shot) { return shot != before; }))
+                return false;
         }
+        return true;
     }
-    // Opens "Setup" with a click on its title, at the left end of the menu bar.
-    void openSetup() const { click(QPoint(20, clientTop / 2)); }
+    // Opens "Setup" with a click on its title, at the left end of the menu
+    // bar, and waits until its menu shows below the title.
+    bool openSetup() const
+    {
+        click(QPoint(20, clientTop / 2));
+        return screen->waitUntil([&](const QImage& shot) { return shot.pixelColor(20, clientTop + 10) != background; });
+    }
 
     QString stdoutText()
     {
@@ -60,7 +71,7 @@ class MenusXvfbTest : public QObject {
             qPrintable(QStringLiteral("%1: got %2, expected %3")
                            .arg(QLatin1String(what), screen->screenshot().pixelColor(pictureMiddle()).name(),
                                 expected.name())),
-            20000);
+            waitBoundMs);
     }
 
     void startProgram()
@@ -70,9 +81,14 @@ class MenusXvfbTest : public QObject {
         program->setProcessEnvironment(screen->environment());
         program->setWorkingDirectory(dir->path());
         program->start(QStringLiteral(ORVANTI_BINARY), {});
-        QVERIFY2(program->waitForStarted(), qPrintable(program->errorString()));
-        QVERIFY2(screen->waitForWindow(QStringLiteral("^Orvanti$")), "no Orvanti window");
-        QTRY_VERIFY_WITH_TIMEOUT(screen->screenshot().pixelColor(10, 300) == background, 20000);
+        QVERIFY2(program->waitForStarted(waitBoundMs), qPrintable(program->errorString()));
+        QVERIFY2(screen->waitForWindow(QStringLiteral("^Orvanti$")),
+                 qPrintable(QStringLiteral("no Orvanti window (%1; the program %2)")
+                                .arg(screen->visibleWindows(), program->state() == QProcess::Running
+                                                                   ? QStringLiteral("runs")
+                                                                   : QStringLiteral("has ended"))));
+        QVERIFY2(screen->waitUntil([&](const QImage& shot) { return shot.pixelColor(10, 300) == background; }),
+                 "the window never painted its background");
         const QImage shot = screen->screenshot();
         clientTop = -1;
         for (int y = 0; y < 200 && clientTop < 0; ++y)
@@ -85,12 +101,12 @@ class MenusXvfbTest : public QObject {
     // Up wraps to its last entry.
     void quitThroughTheMenu()
     {
-        openSetup();
-        QTest::qWait(300);
-        keys({"Right", "Up", "Return"});
-        // It may have ended already, while the keys were being sent.
+        QVERIFY2(openSetup(), "the Setup menu did not open");
+        QVERIFY2(keys({"Right", "Up"}), "the Help menu did not open at its last entry");
+        xdotool({"key", "Return"});
+        // It may have ended already, while the key was being sent.
         if (program->state() != QProcess::NotRunning)
-            QVERIFY2(program->waitForFinished(30000), "the program did not end");
+            QVERIFY2(program->waitForFinished(waitBoundMs), "the program did not end");
         QCOMPARE(program->exitStatus(), QProcess::NormalExit);
         QCOMPARE(program->exitCode(), 0);
     }
@@ -133,21 +149,24 @@ private slots:
         click(content(775, 520)); // next_button, left of listen1_button
         expectPicture(WorkDir::colourOf(1), "first item of lomira.csv");
 
-        openSetup();
-        QTest::qWait(300);
-        keys({"Down", "Return"}); // 設定資料檔(csv)
-        QVERIFY2(screen->waitForWindow(QStringLiteral("^Open$")), "no file dialog");
-        QTest::qWait(500); // the dialog takes the keyboard focus on its file name
+        QVERIFY2(openSetup(), "the Setup menu did not open");
+        QVERIFY2(keys({"Down"}), "the menu's first entry was not highlighted");
+        xdotool({"key", "Return"}); // 設定資料檔(csv)
+        QVERIFY2(screen->waitForWindow(QStringLiteral("^Open$")),
+                 qPrintable(QStringLiteral("no file dialog (%1)").arg(screen->visibleWindows())));
+        // The dialog takes the keyboard focus, on its file name, once it is shown.
+        QTRY_COMPARE_WITH_TIMEOUT(xdotool({"getwindowfocus", "getwindowname"}), QStringLiteral("Open"), waitBoundMs);
         const QString chosen = dir->file(QStringLiteral("second.csv"));
         xdotool({"type", "--delay", "30", chosen});
-        keys({"Return"});
+        xdotool({"key", "Return"});
 
         const QString expected = QStringLiteral("Screen width: 980\nScreen height: 720\n") + chosen + u'\n';
-        QTRY_COMPARE_WITH_TIMEOUT(stdoutText(), expected, 20000);
-        QVERIFY2(screen->waitForWindow(QStringLiteral(u"^資料檔$")), "no information box");
+        QTRY_COMPARE_WITH_TIMEOUT(stdoutText(), expected, waitBoundMs);
+        QVERIFY2(screen->waitForWindow(QStringLiteral(u"^資料檔$")),
+                 qPrintable(QStringLiteral("no information box (%1)").arg(screen->visibleWindows())));
         QVERIFY(!visibleWindow(QStringLiteral("^Open$")));
-        keys({"Return"});
-        QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral(u"^資料檔$")), 20000);
+        xdotool({"key", "Return"});
+        QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral(u"^資料檔$")), waitBoundMs);
 
         // The new list shows from the next step on; its position carries on.
         expectPicture(WorkDir::colourOf(1), "the item on display before the step");

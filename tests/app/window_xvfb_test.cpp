@@ -40,10 +40,16 @@ private slots:
         program.setProcessEnvironment(screen->environment());
         program.setWorkingDirectory(dir->path());
         program.start(QStringLiteral(ORVANTI_BINARY), {});
-        QVERIFY(program.waitForStarted());
-        QVERIFY2(screen->waitForWindow(QStringLiteral("^Orvanti$")), "no Orvanti window");
+        QVERIFY2(program.waitForStarted(waitBoundMs), qPrintable(program.errorString()));
+        QVERIFY2(screen->waitForWindow(QStringLiteral("^Orvanti$")),
+                 qPrintable(QStringLiteral("no Orvanti window (%1; the program %2): %3")
+                                .arg(screen->visibleWindows(),
+                                     program.state() == QProcess::Running ? QStringLiteral("runs")
+                                                                          : QStringLiteral("has ended"),
+                                     QString::fromUtf8(program.readAllStandardError()))));
         // Wait until the window has painted its background.
-        QTRY_VERIFY_WITH_TIMEOUT(screen->screenshot().pixelColor(10, 300) == QColor("#B1DDC6"), 20000);
+        QVERIFY2(screen->waitUntil([](const QImage& shot) { return shot.pixelColor(10, 300) == QColor("#B1DDC6"); }),
+                 "the window never painted its background");
         const QImage shot = screen->screenshot();
         for (int y = 0; y < 200 && clientTop < 0; ++y)
             if (shot.pixelColor(10, y) == QColor("#B1DDC6"))
@@ -66,7 +72,7 @@ private slots:
 
     void writesTheTwoConsoleLines()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(program.bytesAvailable() >= 37, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(program.bytesAvailable() >= 37, waitBoundMs);
         QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()),
                  QStringLiteral("Screen width: 980\nScreen height: 720\n"));
     }
@@ -162,7 +168,7 @@ private slots:
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(broken.path());
         p.start(QStringLiteral(ORVANTI_BINARY), {});
-        QVERIFY(p.waitForFinished(60000));
+        QVERIFY(p.waitForFinished(waitBoundMs));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 1);
         const QStringList errors = QString::fromUtf8(p.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
@@ -178,8 +184,11 @@ private slots:
         screen->xdotool({QStringLiteral("mousemove"), QString::number(next.x()), QString::number(next.y()),
                          QStringLiteral("click"), QStringLiteral("1")});
         const QPoint middle = content(215 + 175, 50 + 200);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            colourDistance(screen->screenshot().pixelColor(middle), WorkDir::colourOf(1)) <= 6, 20000);
+        QVERIFY2(screen->waitUntil([&](const QImage& shot) {
+                     return colourDistance(shot.pixelColor(middle), WorkDir::colourOf(1)) <= 6;
+                 }),
+                 qPrintable(QStringLiteral("the picture's middle stayed %1, expected %2")
+                                .arg(screen->screenshot().pixelColor(middle).name(), WorkDir::colourOf(1).name())));
         const QImage shot = screen->screenshot();
         expectColour(shot, content(216, 51), WorkDir::colourOf(1), "picture top left");
         expectColour(shot, content(564, 449), WorkDir::colourOf(1), "picture bottom right");

@@ -34,6 +34,13 @@ using orvanti::testing::fileBytes;
 // (content 760..900) left of "聽聽看", which lies above it from x = 790.
 const QStringList recordButton{QStringLiteral("720"), QStringLiteral("595")};
 const QStringList nextButton{QStringLiteral("825"), QStringLiteral("600")};
+// Inside the record button near its left edge, clear of its image and of the
+// countdown's text, and inside the strip of "下一題": their colours on screen
+// tell whether a take runs and whether the window has been painted.
+const QPoint recordButtonEdge(645, 595);
+const QPoint nextButtonStrip(825, 600);
+const QColor busyColour(0xc6, 0x28, 0x28);
+const QColor nextColour(QStringLiteral("#edec9f"));
 
 class ProgramOnXvfb : public ::testing::Test {
 protected:
@@ -53,9 +60,21 @@ protected:
         program.setStandardOutputFile(work.file(QStringLiteral("stdout.txt")));
         program.setStandardErrorFile(work.file(QStringLiteral("stderr.txt")));
         program.start();
-        ASSERT_TRUE(program.waitForStarted(20000));
-        ASSERT_TRUE(screen.waitForWindow(QStringLiteral("^Orvanti$"), 30000));
-        QThread::msleep(1000);
+        ASSERT_TRUE(program.waitForStarted(testing::waitBoundMs));
+        ASSERT_TRUE(screen.waitForWindow(QStringLiteral("^Orvanti$")))
+            << screen.visibleWindows().toStdString() << "; the program "
+            << (program.state() == QProcess::Running ? "runs" : "has ended");
+        ASSERT_TRUE(screen.waitUntil([](const QImage& shot) {
+            return testing::colourDistance(shot.pixelColor(nextButtonStrip), nextColour) <= 6;
+        })) << "the window never painted its buttons";
+    }
+    // Waits until the record button shows its busy face (a take runs) or,
+    // with `busy` false, its own face again (the action has ended).
+    bool waitForRecordButton(bool busy)
+    {
+        return screen.waitUntil([busy](const QImage& shot) {
+            return (testing::colourDistance(shot.pixelColor(recordButtonEdge), busyColour) <= 6) == busy;
+        });
     }
     void TearDown() override
     {
@@ -77,7 +96,7 @@ protected:
     // Waits until `path` exists with a modification time after `after`.
     bool waitForTake(const QString& path, const QDateTime& after = {})
     {
-        const QDeadlineTimer deadline(60000);
+        const QDeadlineTimer deadline(testing::waitBoundMs);
         while (!deadline.hasExpired()) {
             const QFileInfo info(path);
             if (info.exists() && (!after.isValid() || info.lastModified() > after))
@@ -100,29 +119,29 @@ protected:
 TEST_F(ProgramOnXvfb, AClickDuringATakeIsDroppedNotDeferred)
 {
     click(recordButton); // item 0, two seconds
-    QThread::msleep(700);
-    click(nextButton);   // during the take: must come to nothing
+    ASSERT_TRUE(waitForRecordButton(true)) << "the take never showed on the record button";
+    click(nextButton); // during the take: must come to nothing
     ASSERT_TRUE(waitForTake(wav(QStringLiteral("w_0.wav"))));
-    QThread::msleep(1500);
+    ASSERT_TRUE(waitForRecordButton(false)) << "the record action never ended";
     const QDateTime first = QFileInfo(wav(QStringLiteral("w_0.wav"))).lastModified();
 
     QThread::msleep(1100); // file times may have a resolution of one second
     click(recordButton);   // still item 0 if the click was dropped
     ASSERT_TRUE(waitForTake(wav(QStringLiteral("w_0.wav")), first) ||
                 QFileInfo::exists(wav(QStringLiteral("w_1.wav"))));
-    QThread::msleep(500);
+    ASSERT_TRUE(waitForRecordButton(false)) << "the record action never ended";
     EXPECT_EQ(recordings(), QStringList{QStringLiteral("w_0.wav")})
         << "a w_1.wav means the click on the next button ran after the take";
 
     // The same click between takes does step: the points hit their buttons.
+    // Both clicks wait in the window system's queue and run in order.
     click(nextButton);
-    QThread::msleep(500);
     click(recordButton);
     ASSERT_TRUE(waitForTake(wav(QStringLiteral("w_1.wav"))));
+    ASSERT_TRUE(waitForRecordButton(false)) << "the record action never ended";
 
-    QThread::msleep(500);
     program.terminate();
-    program.waitForFinished(10000);
+    program.waitForFinished(testing::waitBoundMs);
     QFile err(work.file(QStringLiteral("stderr.txt")));
     ASSERT_TRUE(err.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(err.readAll());
@@ -150,7 +169,7 @@ TEST_F(ProgramOnXvfb, KilledDuringASaveItLosesNothingAndCleansUpAtTheNextStart)
         ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(dir).constData(), IN_CREATE), 0);
         click(recordButton); // item 0, two seconds
         bool killed = false;
-        const QDeadlineTimer deadline(30000);
+        const QDeadlineTimer deadline(testing::waitBoundMs);
         alignas(inotify_event) char buffer[4096];
         while (!killed && !deadline.hasExpired()) {
             pollfd p{watch, POLLIN, 0};
@@ -169,7 +188,7 @@ TEST_F(ProgramOnXvfb, KilledDuringASaveItLosesNothingAndCleansUpAtTheNextStart)
         }
         ::close(watch);
         ASSERT_TRUE(killed) << "run " << run << ": the save never started";
-        ASSERT_TRUE(program.waitForFinished(10000));
+        ASSERT_TRUE(program.waitForFinished(testing::waitBoundMs));
 
         const QStringList scratch =
             QDir(dir).entryList({QStringLiteral(".rec-*.part")}, QDir::Files | QDir::Hidden);

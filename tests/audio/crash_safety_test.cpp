@@ -4,9 +4,14 @@
 // removed when the program next starts.
 //
 // The kills land inside saves through save_kill_driver, which saves 600 s
-// takes (26 MB each) with the program's own save over and over; each of 50
-// runs is killed at a random moment after its first scratch file appears.
-// Then the program itself starts in that folder and clears what was left.
+// takes (26 MB each) with the program's own save over and over. Each run is
+// killed at a random moment after its first scratch file appears, drawn from
+// twice the span that the driver's first save takes on this machine,
+// measured first (on fast storage a save may take 30 ms, on a loaded one
+// 200 ms): the kills fall all through the first save, its rename and flush
+// included, and into the next one, with a whole take left by the first. Runs go on until 25
+// kills have landed inside a save, at most 200 runs. Then the program itself
+// starts in that folder and clears what was left.
 #include "audio/itemfile.h"
 #include "audio/wavfile.h"
 #include "support/fixture.h"
@@ -23,9 +28,11 @@
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <random>
 #include <sndfile.h>
+#include <vector>
 
 namespace orvanti {
 namespace {
@@ -104,21 +111,15 @@ TEST(CrashSafety, KillsInTheMiddleOfSavesLeaveOnlyWholeTakes)
         earlier[name] = fileBytes(dir + u'/' + name);
     }
 
-    const unsigned seed = std::random_device{}();
-    std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> delayUs(0, 150'000); // a 26 MB save takes some 50-100 ms here
-    int landedInSave = 0;
-    qsizetype savesCompleted = 0;
-    constexpr int runs = 50;
-    for (int run = 0; run < runs; ++run) {
+    // Starts the driver and returns once its first save has created its
+    // scratch file. The driver first removes what the last run left.
+    const QString driverOut = work.file(QStringLiteral("driver.out"));
+    const auto startDriver = [&](int run, soundpath::Child& driver) {
         const QStringList leftBefore = scratchFiles(dir);
-        soundpath::Child driver = soundpath::Child::spawn({SAVE_KILL_DRIVER, std::to_string(run)},
-                                                          work.file(QStringLiteral("driver.out")).toStdString(),
-                                                          work.file(QStringLiteral("driver.err")).toStdString());
+        driver = soundpath::Child::spawn({SAVE_KILL_DRIVER, std::to_string(run)}, driverOut.toStdString(),
+                                         work.file(QStringLiteral("driver.err")).toStdString());
         ASSERT_TRUE(driver.running());
-        // The driver first removes what the last run left; then its first
-        // save creates a new scratch file.
-        const QDeadlineTimer deadline(20000);
+        const QDeadlineTimer deadline(120000);
         const auto saving = [&] {
             const QStringList now = scratchFiles(dir);
             return std::any_of(now.begin(), now.end(), [&](const QString& n) { return !leftBefore.contains(n); });
@@ -127,6 +128,36 @@ TEST(CrashSafety, KillsInTheMiddleOfSavesLeaveOnlyWholeTakes)
             ASSERT_FALSE(deadline.hasExpired()) << "run " << run << ": the driver made no scratch file";
             QThread::usleep(200);
         }
+    };
+
+    // The span of the driver's first save on this machine, from its scratch
+    // file to its line on stdout: the shortest of three runs.
+    auto span = std::chrono::steady_clock::duration::max();
+    for (int run = 0; run < 3; ++run) {
+        soundpath::Child driver;
+        ASSERT_NO_FATAL_FAILURE(startDriver(1000 + run, driver));
+        const auto start = std::chrono::steady_clock::now();
+        const QDeadlineTimer deadline(120000);
+        while (!fileBytes(driverOut).contains('\n')) {
+            ASSERT_FALSE(deadline.hasExpired()) << "the driver's first save never ended";
+            QThread::usleep(200);
+        }
+        span = std::min(span, std::chrono::steady_clock::now() - start);
+        driver.kill();
+    }
+    const auto spanUs = std::chrono::duration_cast<std::chrono::microseconds>(span).count();
+
+    const unsigned seed = std::random_device{}();
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<long long> delayUs(0, 2 * spanUs);
+    int landedInSave = 0;
+    qsizetype savesCompleted = 0;
+    constexpr int enoughInSave = 25;
+    constexpr int maxRuns = 200;
+    int runs = 0;
+    for (int run = 0; run < maxRuns && landedInSave < enoughInSave; ++run, ++runs) {
+        soundpath::Child driver;
+        ASSERT_NO_FATAL_FAILURE(startDriver(run, driver));
         QThread::usleep(static_cast<unsigned long>(delayUs(rng)));
         driver.kill();
         const QStringList left = scratchFiles(dir);
@@ -141,9 +172,10 @@ TEST(CrashSafety, KillsInTheMiddleOfSavesLeaveOnlyWholeTakes)
         }
     }
     std::cout << runs << " kills, " << landedInSave << " inside a save (scratch file left), " << savesCompleted
-              << " saves completed in all; seed " << seed << std::endl;
-    // Most kills must have landed inside a save, or the loop tested little.
-    EXPECT_GE(landedInSave, runs / 2);
+              << " saves completed in all; one save took " << spanUs << " us here; seed " << seed << std::endl;
+    // Enough kills must have landed inside a save, or the loop tested little.
+    EXPECT_GE(landedInSave, enoughInSave) << "in " << runs << " runs; one save took " << spanUs
+                                          << " us; seed " << seed;
 
     // The program itself starts there: the last scratch file goes, the
     // takes stay.

@@ -356,9 +356,8 @@ protected:
     void recover()
     {
         if (down == Down::Hung) {
-            shared()->thaw();
-            // The server catches up on the time it was stopped.
-            QThread::msleep(1500);
+            std::string error;
+            EXPECT_TRUE(shared()->thaw(error)) << error;
         } else if (down == Down::Dead) {
             std::string error;
             EXPECT_TRUE(shared()->restart(error)) << error;
@@ -393,8 +392,9 @@ TEST_P(ServerFaultTest, TheTakeEndsWithAMessageAndTheNextOneWorks)
     // PortAudio may print lines of its own first ("Expression ... failed").
     EXPECT_TRUE(diagnostics.contains(QRegularExpression(QStringLiteral("(^|\n)rec: capture"))))
         << diagnostics.toStdString();
-    // A guard against a capture that only ended with the take's full length.
-    EXPECT_LT(tookMs, 45'000) << diagnostics.toStdString();
+    // The capture gave up on the server rather than running the take out: a
+    // 60 s take that ended only after its own length did not notice the fault.
+    EXPECT_LT(tookMs, 60'000) << diagnostics.toStdString();
     EXPECT_EQ(fileBytes(take1()), first) << "the earlier take must survive byte for byte";
     EXPECT_EQ(recordings(), QStringList{QStringLiteral("w_1.wav")});
     EXPECT_EQ(st.filename1, QStringLiteral("picrecwav/w_1.wav"));

@@ -192,6 +192,55 @@ std::unique_ptr<PulseServer> PulseServer::start(std::string& error)
     return p;
 }
 
+namespace {
+
+// How long the sound path gets for an event (the server answering, a monitor
+// delivering data) before a test gives up: it bounds a hang, nothing more.
+constexpr auto waitBound = 120s;
+
+std::uintmax_t sizeOf(const std::string& file)
+{
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(file, ec);
+    return ec ? 0 : size;
+}
+
+} // namespace
+
+bool PulseServer::answers(std::string& error) const
+{
+    const auto deadline = std::chrono::steady_clock::now() + waitBound;
+    for (;;) {
+        Child probe = Child::spawn({"pactl", "info"});
+        if (probe.wait() == 0)
+            return true;
+        if (std::chrono::steady_clock::now() > deadline) {
+            std::ifstream log(dir_ + "/server.log");
+            error = "pulseaudio did not answer within " + std::to_string(waitBound.count()) + " s; its log:\n" +
+                    std::string(std::istreambuf_iterator<char>(log), {});
+            return false;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+}
+
+bool PulseServer::delivers(const std::string& device, std::string& error) const
+{
+    const std::string file = dir_ + "/probe-" + device + ".raw";
+    Child probe = Child::spawn({"parec", "-d", device, "--raw", "--format=s16le", "--channels=1", "--rate=22050",
+                                "--latency-msec=20"},
+                               file);
+    const auto deadline = std::chrono::steady_clock::now() + waitBound;
+    while (sizeOf(file) < 22050 * 2 / 10) { // 100 ms of frames
+        if (!probe.running() || std::chrono::steady_clock::now() > deadline) {
+            error = device + " delivered no data within " + std::to_string(waitBound.count()) + " s";
+            return false;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
 bool PulseServer::launch(std::string& error)
 {
     const std::string script = dir_ + "/server.pa";
@@ -202,22 +251,9 @@ bool PulseServer::launch(std::string& error)
         error = "pulseaudio could not be started";
         return false;
     }
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    for (;;) {
-        Child probe = Child::spawn({"pactl", "info"});
-        if (probe.wait() == 0)
-            break;
-        if (std::chrono::steady_clock::now() > deadline) {
-            std::ifstream log(dir_ + "/server.log");
-            error = "pulseaudio did not answer within 30 s; its log:\n" +
-                    std::string(std::istreambuf_iterator<char>(log), {});
-            return false;
-        }
-        std::this_thread::sleep_for(100ms);
-    }
-    // The null sinks take a moment before their monitors deliver sound.
-    std::this_thread::sleep_for(2500ms);
-    return true;
+    // The null sinks take a moment before their monitors deliver sound:
+    // wait until both do, rather than for a time that fits one machine.
+    return answers(error) && delivers("inject.monitor", error) && delivers("speaker.monitor", error);
 }
 
 void PulseServer::kill()
@@ -229,7 +265,13 @@ void PulseServer::kill()
 
 void PulseServer::freeze() { server_.signal(SIGSTOP); }
 
-void PulseServer::thaw() { server_.signal(SIGCONT); }
+bool PulseServer::thaw(std::string& error)
+{
+    server_.signal(SIGCONT);
+    // The server catches up on the time it was stopped: it is back once it
+    // answers and its monitors deliver again.
+    return answers(error) && delivers("inject.monitor", error) && delivers("speaker.monitor", error);
+}
 
 bool PulseServer::restart(std::string& error)
 {
@@ -299,6 +341,7 @@ bool PulseServer::startSinkRecording(int rate, std::string& error)
 {
     recorder_.stop();
     recordFile_ = dir_ + "/sink.raw";
+    recordRate_ = rate;
     recorder_ = Child::spawn({"parec", "-d", "speaker.monitor", "--raw", "--format=s16le",
                               "--channels=1", "--rate=" + std::to_string(rate), "--latency-msec=20"},
                              recordFile_);
@@ -323,8 +366,13 @@ bool PulseServer::startSinkRecording(int rate, std::string& error)
 
 std::vector<std::int16_t> PulseServer::stopSinkRecording()
 {
-    // Lets the last played frames pass through the sink's monitor first.
-    std::this_thread::sleep_for(300ms);
+    // Lets the last played frames pass through the sink's monitor first: the
+    // recorder writes the monitor's frames in order, so once 300 ms more of
+    // them have arrived, everything played before this call is in the file.
+    const std::uintmax_t wanted = sizeOf(recordFile_) + static_cast<std::uintmax_t>(recordRate_) * 2 * 3 / 10;
+    const auto deadline = std::chrono::steady_clock::now() + waitBound;
+    while (recorder_.running() && sizeOf(recordFile_) < wanted && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(20ms);
     recorder_.stop();
     std::ifstream in(recordFile_, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});

@@ -84,7 +84,8 @@ public:
     // The server stops answering (SIGSTOP) until thaw() (SIGCONT), as a hung
     // sound server would; its clients keep their connections.
     void freeze();
-    void thaw();
+    // SIGCONT, then waits until the server answers and delivers sound again.
+    bool thaw(std::string& error);
     // Starts the server again in the same directory, with the same
     // environment, after kill(); waits as start() does.
     bool restart(std::string& error);
@@ -94,11 +95,16 @@ public:
 private:
     PulseServer() = default;
     bool launch(std::string& error);
+    // Waits until the server answers a client (pactl info).
+    bool answers(std::string& error) const;
+    // Waits until `device` (a monitor) delivers 100 ms of frames to a recorder.
+    bool delivers(const std::string& device, std::string& error) const;
     std::string dir_;
     Child server_;
     Child tone_;
     Child recorder_;
     std::string recordFile_;
+    int recordRate_ = 0;
 };
 
 // The one server of a test or benchmark process; null until startShared().

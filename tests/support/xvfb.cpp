@@ -21,10 +21,10 @@ VirtualScreen::VirtualScreen(QSize size)
                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server_.start();
-    if (!server_.waitForStarted(10000))
+    if (!server_.waitForStarted(waitBoundMs))
         return;
     QByteArray number;
-    const QDeadlineTimer deadline(20000);
+    const QDeadlineTimer deadline(waitBoundMs);
     while (!number.endsWith('\n') && !deadline.hasExpired() && server_.state() == QProcess::Running) {
         server_.waitForReadyRead(100);
         number += server_.readAllStandardOutput();
@@ -89,6 +89,29 @@ bool VirtualScreen::waitForWindow(const QString& pattern, int timeoutMs) const
             return true;
         QThread::msleep(100);
     }
+    return false;
+}
+
+QString VirtualScreen::visibleWindows() const
+{
+    const QStringList ids = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                     QStringLiteral("--name"), QStringLiteral(".")})
+                                .split(u'\n', Qt::SkipEmptyParts);
+    QStringList names;
+    for (const QString& id : ids)
+        names << u'"' + xdotool({QStringLiteral("getwindowname"), id}) + u'"';
+    return names.isEmpty() ? QStringLiteral("no visible window") : QStringLiteral("visible: ") + names.join(u", ");
+}
+
+bool VirtualScreen::waitUntil(const std::function<bool(const QImage&)>& seen, int timeoutMs) const
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    do {
+        const QImage shot = screenshot();
+        if (!shot.isNull() && seen(shot))
+            return true;
+        QThread::msleep(20);
+    } while (!deadline.hasExpired());
     return false;
 }
 

@@ -7,7 +7,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace orvanti::testing {
+
+// How long a real-window test waits for an event (the server up, a window
+// mapped, a colour on screen) before it gives up. It bounds a hang, nothing
+// more: on a loaded machine with two cores shared by several test programs,
+// a window has been seen to take over 20 s to appear.
+inline constexpr int waitBoundMs = 120000;
 
 class VirtualScreen {
 public:
@@ -24,8 +32,12 @@ public:
     // Runs xdotool with `args`; returns its standard output, trimmed.
     QString xdotool(const QStringList& args, int timeoutMs = 20000) const;
     // Waits until a visible window whose name matches `pattern` exists.
-    bool waitForWindow(const QString& pattern, int timeoutMs = 20000) const;
+    bool waitForWindow(const QString& pattern, int timeoutMs = waitBoundMs) const;
+    // The names of the visible windows, for failure messages.
+    QString visibleWindows() const;
     QImage screenshot() const;
+    // Takes screenshots until `seen` holds for one; false when it never did.
+    bool waitUntil(const std::function<bool(const QImage&)>& seen, int timeoutMs = waitBoundMs) const;
 
 private:
     QProcess server_;
