@@ -227,11 +227,16 @@ void MainWindow::rec()
     lastTake = TakeTiming{cap.streamRunning - started, cap.firstFrame - started, cap.overflows};
 
     // A take that cannot be written stays in memory while the examiner may
-    // try again (e.g. after freeing disk space).
+    // try again (e.g. after freeing disk space). A take that replaced its
+    // file but may not be on disk yet is saved: it is the one to play back,
+    // and the examiner is told.
+    QString notOnDisk;
     for (;;) {
-        const Status saved = saveWavAtomic(path, cap.take.samples, cap.take.rate);
-        if (saved)
+        Result<SavedTake> saved = saveWavAtomic(path, cap.take.samples, cap.take.rate);
+        if (saved) {
+            notOnDisk = std::move(saved).value().warning;
             break;
+        }
         diagnose("rec", saved.error());
         if (!dialogs.askRetry(this, QStringLiteral(u"存檔失敗"),
                               QStringLiteral(u"錄音已完成，但無法存入「%1」。\n要再試一次存檔嗎？").arg(path))) {
@@ -240,6 +245,12 @@ void MainWindow::rec()
         }
     }
     st.filename1 = path;
+    if (!notOnDisk.isEmpty()) {
+        diagnose("rec", notOnDisk);
+        dialogs.warn(this, recTitle,
+                     QStringLiteral(u"錄音已存入「%1」，但可能尚未完全寫入磁碟。\n若電腦此時斷電或當機，這段錄音可能遺失。")
+                         .arg(path));
+    }
 
     if (cap.overflows > 0) {
         diagnose("rec", QStringLiteral("\"%1\": %2 input overflows, frames were lost")

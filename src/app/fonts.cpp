@@ -1,5 +1,6 @@
 #include "app/fonts.h"
 
+#include <QApplication>
 #include <QStringList>
 
 #include <fontconfig/fontconfig.h>
@@ -37,6 +38,15 @@ QFont ariel(int pointSize, bool bold)
     font.setPointSize(pointSize);
     font.setBold(bold);
     return font;
+}
+
+void useTraditionalChineseFont()
+{
+    QFont font = QApplication::font();
+    font.setFamily(cjkFallbackFamily());
+    // Without a class name this also drops the fonts the platform theme set
+    // for particular classes (menus, message boxes), so all take this one.
+    QApplication::setFont(font);
 }
 
 } // namespace orvanti

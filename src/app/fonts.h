@@ -11,4 +11,12 @@ QFont ariel(int pointSize, bool bold = false);
 // The family fontconfig matches for a sans face covering Traditional Chinese.
 QString cjkFallbackFamily();
 
+// Makes cjkFallbackFamily() the application's font, at the size the platform
+// gives by default, for every widget: the label, the entry, the menus, the
+// message boxes and the picture notice. Left to fontconfig's fallback, their
+// Han characters would take the forms of another region's face (Japanese).
+// Fonts set on a widget (ariel()) are kept. GUI thread, after the
+// QApplication exists and before the window is built.
+void useTraditionalChineseFont();
+
 } // namespace orvanti

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/fonts.h"
 #include "audio/itemfile.h"
 #include "stimuli/stimuluslist.h"
 
@@ -30,6 +31,10 @@ Result<QImage> readStartupImage(const QString& path, const char* what)
 Result<std::unique_ptr<MainWindow>> createMainWindow(AppState& st, Dialogs& dialogs, QSize screen)
 {
     using R = Result<std::unique_ptr<MainWindow>>;
+    // Before any widget measures its text (the label and the entry are sized
+    // by their font).
+    useTraditionalChineseFont();
+
     // A save cut off by a crash or a kill leaves its scratch file behind; the
     // takes themselves are whole either way. Failing to remove one is no
     // reason not to start.

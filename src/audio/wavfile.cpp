@@ -27,6 +27,10 @@ mode_t newFileMode()
 
 } // namespace
 
+namespace testhooks {
+int (*directoryFsync)(int fd) = ::fsync;
+} // namespace testhooks
+
 SndFile::~SndFile()
 {
     if (file_)
@@ -115,15 +119,16 @@ Result<Take> readWav(const QString& path, long long maxSamples)
     return Result<Take>::ok(std::move(take));
 }
 
-Status saveWavAtomic(const QString& target, std::span<const std::int16_t> samples, int rate)
+Result<SavedTake> saveWavAtomic(const QString& target, std::span<const std::int16_t> samples, int rate)
 {
+    using R = Result<SavedTake>;
     const QString dir = QFileInfo(target).path();
     QByteArray scratch = QFile::encodeName(dir + u'/' + QLatin1String(saveScratchTemplate));
     const int fd = ::mkstemps(scratch.data(), 5); // 5: the ".part" after the Xs
     if (fd < 0) {
         const int err = errno;
-        return Status::fail(QStringLiteral("creating a scratch file in \"%1\" for \"%2\": %3")
-                                .arg(dir, target, sysError(err)));
+        return R::fail(QStringLiteral("creating a scratch file in \"%1\" for \"%2\": %3")
+                           .arg(dir, target, sysError(err)));
     }
     const QString scratchName = QFile::decodeName(scratch);
 
@@ -134,7 +139,7 @@ Status saveWavAtomic(const QString& target, std::span<const std::int16_t> sample
         if (fdOpen)
             ::close(fd);
         ::unlink(scratch.constData());
-        return Status::fail(message);
+        return R::fail(message);
     };
 
     if (::fchmod(fd, newFileMode()) != 0) {
@@ -188,17 +193,24 @@ Status saveWavAtomic(const QString& target, std::span<const std::int16_t> sample
         return fail(QStringLiteral("replacing \"%1\" with the new take: %2").arg(target, sysError(err)));
     }
 
-    // Makes the rename itself durable.
+    // The take is in place now. Flushing the directory makes the rename
+    // itself durable; when that fails the file is still there to be played
+    // and must not be offered for saving again, so it is a warning.
+    const auto notDurable = [&](const char* doing, int err) {
+        return R::ok(SavedTake{QStringLiteral("saved \"%1\", but %2 directory \"%3\" failed: %4; "
+                                              "the take may not be on disk yet")
+                                   .arg(target, QLatin1String(doing), dir, sysError(err))});
+    };
     const int dirfd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirfd < 0 || ::fsync(dirfd) != 0) {
+    if (dirfd < 0)
+        return notDurable("opening", errno);
+    if (testhooks::directoryFsync(dirfd) != 0) {
         const int err = errno;
-        if (dirfd >= 0)
-            ::close(dirfd);
-        return Status::fail(QStringLiteral("flushing directory \"%1\" after saving \"%2\": %3")
-                                .arg(dir, target, sysError(err)));
+        ::close(dirfd);
+        return notDurable("flushing", err);
     }
     ::close(dirfd);
-    return Status::ok();
+    return R::ok(SavedTake{});
 }
 
 } // namespace orvanti

@@ -45,13 +45,31 @@ private:
 // 44.1 kHz stereo).
 Result<Take> readWav(const QString& path, long long maxSamples = 100'000'000);
 
+// A save that has replaced its target with the new take. `warning` is empty
+// when the take is known to be on disk; otherwise it says why it may not be
+// yet (the directory could not be opened or flushed after the rename, so a
+// crash or power cut soon after could still bring back the earlier file).
+struct SavedTake {
+    QString warning;
+};
+
 // Writes `samples` (mono, `rate` frames per second) as a plain PCM WAV file
 // (format tag 1, 16 bits) to `target`, atomically: the data go to a scratch
-// file in the target's directory, are flushed to disk (fsync), and the
-// scratch file is then renamed over `target`. On any failure the scratch file
-// is removed, and `target` is left exactly as it was before the call. A
-// process killed in the middle leaves the scratch file (saveScratchTemplate
-// in itemfile.h) and an intact `target`; removeStaleScratch clears it.
-Status saveWavAtomic(const QString& target, std::span<const std::int16_t> samples, int rate);
+// file in the target's directory, are flushed to disk (fsync), the scratch
+// file is renamed over `target`, and the directory is flushed so that the
+// rename lasts. On a failure before the rename the scratch file is removed,
+// and `target` is left exactly as it was before the call. Once the rename
+// has happened the save has succeeded: a directory that cannot be flushed
+// gives a SavedTake with a warning, not a failure. A process killed in the
+// middle leaves the scratch file (saveScratchTemplate in itemfile.h) and an
+// intact `target`; removeStaleScratch clears it.
+Result<SavedTake> saveWavAtomic(const QString& target, std::span<const std::int16_t> samples, int rate);
+
+namespace testhooks {
+// What saveWavAtomic calls to flush the directory after the rename: ::fsync.
+// Only tests replace it, to stage a directory that cannot be flushed; they
+// set it while no save runs (saves run on the GUI thread) and restore it.
+extern int (*directoryFsync)(int fd);
+} // namespace testhooks
 
 } // namespace orvanti

@@ -220,7 +220,8 @@ Result<QList<Card>> parseStimulusList(const QByteArray& bytes, const QString& so
 
     // The reasons to refuse the list rank as the checks did when the whole
     // file was split first: an unclosed quote, then the header, then the
-    // first overlong row. Rows after a refusal are only split, not kept.
+    // first row with data beyond the header. Rows after a refusal are only
+    // split, not kept.
     const QString text = QString::fromUtf8(data);
     QStringList header;
     bool haveHeader = false;
@@ -256,7 +257,10 @@ Result<QList<Card>> parseStimulusList(const QByteArray& bytes, const QString& so
                       [&](qsizetype a, qsizetype b) { return header.at(a) < header.at(b); });
             return;
         }
-        if (row.cells.size() > header.size()) {
+        // Spreadsheets write empty cells past the header's last column once a
+        // cell there has held something; such cells carry no data.
+        const auto beyondHeader = row.cells.cbegin() + std::min(row.cells.size(), header.size());
+        if (std::any_of(beyondHeader, row.cells.cend(), [](const QString& cell) { return !cell.isEmpty(); })) {
             refused = where(source, row.line)
                       + QStringLiteral("the row has %1 cells but the header names %2 columns")
                             .arg(row.cells.size())

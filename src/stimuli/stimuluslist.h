@@ -22,11 +22,13 @@ inline constexpr qsizetype maxListBytes = qsizetype{8} * 1024 * 1024;
 // breaks inside quotes, CRLF, LF or lone CR line ends, optional UTF-8
 // byte-order mark) into Cards keyed by the header row. `source` names the
 // file in messages. Refused as a whole, with "source:line: reason": UTF-16
-// text, a NUL byte, invalid UTF-8, an unterminated quote, a data row with
-// more cells than the header, a header that lacks one of requiredColumns or
-// names one of them twice. Short rows get empty cells; blank lines are
-// skipped; blanks around an unquoted cell are dropped; a quote inside an
-// unquoted cell is kept as text.
+// text, a NUL byte, invalid UTF-8, an unterminated quote, a data row with a
+// non-empty cell beyond the header's columns, a header that lacks one of
+// requiredColumns or names one of them twice. Short rows get empty cells;
+// empty cells beyond the header (nothing, a quoted "", or only blanks, since
+// blanks around an unquoted cell are dropped) are ignored, as spreadsheets
+// write them for columns that once held something; blank lines are skipped;
+// a quote inside an unquoted cell is kept as text.
 Result<QList<Card>> parseStimulusList(const QByteArray& bytes, const QString& source);
 
 // Reads the file at `path` (relative to the working directory) as a stimulus

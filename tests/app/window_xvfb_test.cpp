@@ -1,5 +1,6 @@
 // The built program in a real window on a private X server at 1000 x 720:
-// console lines, colours at their places, CJK glyphs, and a click on "下一題".
+// console lines, colours at their places, CJK glyphs and the face they are
+// drawn in, and a click on "下一題".
 #include "support/fixture.h"
 #include "support/xvfb.h"
 
@@ -15,6 +16,8 @@ class WindowXvfbTest : public QObject {
     std::unique_ptr<VirtualScreen> screen;
     QProcess program;
     int clientTop = -1; // screen y of the client area's top edge
+    QMap<QString, QString> probedFonts; // widget -> family, from window_font_probe
+    QString probeFailure;               // why the probe gave no report, if so
 
     // Screen position of a content-area point.
     QPoint content(int x, int y) const { return QPoint(50 + x, clientTop + 50 + y); }
@@ -28,6 +31,37 @@ class WindowXvfbTest : public QObject {
                                 .arg(at.x())
                                 .arg(at.y())
                                 .arg(got.name(), expected.name())));
+    }
+
+    void probeFonts()
+    {
+        VirtualScreen own(QSize(1000, 720));
+        if (!own.ok()) {
+            probeFailure = QStringLiteral("Xvfb did not start for the probe");
+            return;
+        }
+        QProcess p;
+        p.setProcessEnvironment(own.environment());
+        p.setWorkingDirectory(dir->path());
+        p.start(QStringLiteral(WINDOW_FONT_PROBE), {});
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished();
+            probeFailure = QStringLiteral("the probe did not finish");
+            return;
+        }
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            probeFailure = QStringLiteral("the probe ended with status %1: %2\n%3")
+                               .arg(p.exitCode())
+                               .arg(out, QString::fromUtf8(p.readAllStandardError()));
+            return;
+        }
+        for (const QString& line : out.split(u'\n'))
+            if (const qsizetype tab = line.indexOf(u'\t'); tab > 0)
+                probedFonts.insert(line.left(tab), line.mid(tab + 1));
+        if (probedFonts.isEmpty())
+            probeFailure = QStringLiteral("the probe reported nothing: ") + out;
     }
 
 private slots:
@@ -93,7 +127,9 @@ private slots:
     {
         const QImage shot = screen->screenshot();
         expectColour(shot, QPoint(10, clientTop + 300), QColor("#B1DDC6"), "left margin");
-        expectColour(shot, QPoint(960, clientTop + 700), QColor("#B1DDC6"), "lower right margin");
+        // The client area reaches below the screen by the menu bar's height,
+        // which follows the font: the screen's last rows are the lowest visible.
+        expectColour(shot, QPoint(960, shot.height() - 5), QColor("#B1DDC6"), "lower right margin");
         expectColour(shot, content(770, 476), QColor("#edec9f"), "next_button");
         expectColour(shot, content(30, 476), QColor("#9fede5"), "pre_button");
         expectColour(shot, content(860, 476), QColor("#9fede5"), "listen1_button");
@@ -141,6 +177,29 @@ private slots:
             }
         }
         QVERIFY2(inkPerGlyph.size() >= 6, qPrintable(QString::number(inkPerGlyph.size())));
+    }
+
+    // The menus, the message boxes, the label, the entry and the picture
+    // notice are drawn in the Traditional Chinese face, not in the face
+    // fontconfig falls back to for their Han characters (a Japanese one).
+    // The program's own start-up runs in window_font_probe on a screen of
+    // its own, which reports the family Qt resolves for each widget's font.
+    void widgetsUseTheTraditionalChineseFace_data()
+    {
+        QTest::addColumn<QString>("widget");
+        for (const char* widget : {"menu bar", "menu Setup", "menu Help", "label", "entry", "picture area",
+                                   "message box", "message box text", "message box button"})
+            QTest::newRow(widget) << QString::fromLatin1(widget);
+    }
+    void widgetsUseTheTraditionalChineseFace()
+    {
+        QFETCH(QString, widget);
+        if (probedFonts.isEmpty() && probeFailure.isEmpty())
+            probeFonts();
+        QVERIFY2(probeFailure.isEmpty(), qPrintable(probeFailure));
+        const QString expected = probedFonts.value(QStringLiteral("expected"));
+        QVERIFY2(!expected.isEmpty(), "the probe named no Traditional Chinese face");
+        QCOMPARE(probedFonts.value(widget, QStringLiteral("(not reported)")), expected);
     }
 
     void startupFailureEndsTheProgram_data()

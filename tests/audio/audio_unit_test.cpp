@@ -6,6 +6,7 @@
 #include "audio/level.h"
 #include "audio/resample.h"
 #include "audio/wavfile.h"
+#include "support/failingdirsync.h"
 #include "support/printers.h"
 #include "support/soundpath.h"
 
@@ -208,8 +209,9 @@ TEST_P(WavRoundTrip, WritesPlainPcmAndReadsItBack)
     for (std::size_t i = 0; i < samples.size(); ++i)
         samples[i] = static_cast<std::int16_t>(static_cast<int>(i * 7919 % 65536) - 32768);
     const QString path = tmp.filePath(QStringLiteral("w_1.wav"));
-    const Status saved = saveWavAtomic(path, samples, 22050);
+    const auto saved = saveWavAtomic(path, samples, 22050);
     ASSERT_TRUE(saved.isOk()) << saved.error().toStdString();
+    EXPECT_EQ(saved.value().warning.toStdString(), "") << "a save that reached the disk has no warning";
 
     const QByteArray b = readAll(path);
     ASSERT_EQ(b.size(), 44 + 2 * frames);
@@ -317,6 +319,26 @@ TEST_F(AtomicSave, ReplacesAnEarlierTake)
     EXPECT_EQ(entries(), QStringList{QStringLiteral("w_5.wav")});
 }
 
+// The directory cannot be flushed after the rename: the new take is in place,
+// so the save succeeds, with a warning that names the file, the folder and
+// the reason, and no scratch file is left.
+TEST_F(AtomicSave, AFolderThatCannotBeFlushedStillSavesWithAWarning)
+{
+    testing::FailingDirectorySync failing(EIO);
+    const auto s = saveWavAtomic(target, second, 22050);
+    EXPECT_EQ(failing.calls(), 1);
+    EXPECT_EQ(failing.directories(), 1) << "the flush that fails must be the directory's";
+    ASSERT_TRUE(s.isOk()) << s.error().toStdString();
+    const QString& warning = s.value().warning;
+    EXPECT_TRUE(warning.contains(QStringLiteral("\"%1\"").arg(target))) << warning.toStdString();
+    EXPECT_TRUE(warning.contains(QStringLiteral("directory \"%1\"").arg(dir))) << warning.toStdString();
+    EXPECT_TRUE(warning.contains(QString::fromLocal8Bit(std::strerror(EIO)))) << warning.toStdString();
+    auto t = readWav(target);
+    ASSERT_TRUE(t.isOk()) << t.error().toStdString();
+    EXPECT_EQ(t.value().samples, second) << "the new take must be in place";
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("w_5.wav")});
+}
+
 // A file size limit makes the write fail part-way, as a full disk would; it
 // holds for root too. SIGXFSZ is ignored so that write() returns EFBIG.
 TEST_F(AtomicSave, AFailedWriteKeepsTheEarlierTake)
@@ -327,7 +349,7 @@ TEST_F(AtomicSave, AFailedWriteKeepsTheEarlierTake)
     rlimit small = old;
     small.rlim_cur = 8192; // the new take needs 132 kB
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const Status s = saveWavAtomic(target, second, 22050);
+    const auto s = saveWavAtomic(target, second, 22050);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
     std::signal(SIGXFSZ, oldHandler);
 
@@ -343,7 +365,7 @@ TEST_F(AtomicSave, ADirectoryThatIsAFileFailsCleanly)
     QFile f(notDir);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    const Status s = saveWavAtomic(notDir + QStringLiteral("/w_5.wav"), second, 22050);
+    const auto s = saveWavAtomic(notDir + QStringLiteral("/w_5.wav"), second, 22050);
     ASSERT_FALSE(s.isOk());
     EXPECT_TRUE(s.error().contains(QStringLiteral("Not a directory"))) << s.error().toStdString();
     EXPECT_EQ(readAll(notDir), QByteArray());
@@ -356,7 +378,7 @@ TEST_F(AtomicSave, AFailedRenameLeavesNoScratchFile)
     const QString blocker = dir + QStringLiteral("/w_6.wav");
     ASSERT_TRUE(QDir().mkdir(blocker));
     ASSERT_TRUE(QFile::copy(target, blocker + QStringLiteral("/inside")));
-    const Status s = saveWavAtomic(blocker, second, 22050);
+    const auto s = saveWavAtomic(blocker, second, 22050);
     ASSERT_FALSE(s.isOk());
     EXPECT_TRUE(s.error().contains(blocker)) << s.error().toStdString();
     EXPECT_TRUE(QFileInfo(blocker).isDir());

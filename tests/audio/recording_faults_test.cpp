@@ -4,11 +4,14 @@
 // runs, and the sound server stopped, killed or hung. Each ends in a message
 // the examiner sees (a box, and a line on stderr), the window stays in
 // service, an earlier take of the same item survives byte for byte, and the
-// take or the next one is stored once the fault is gone.
+// take or the next one is stored once the fault is gone. A folder that cannot
+// be flushed after the take is in place is no failed save: the take counts
+// as saved, with a warning.
 #include "app/flatbutton.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "audio/wavfile.h"
+#include "support/failingdirsync.h"
 #include "support/fixture.h"
 #include "support/printers.h"
 #include "support/soundpath.h"
@@ -300,6 +303,41 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "No space left on device"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The take has replaced its file, but the folder cannot be flushed: the
+// take is saved and is the one to play back (filename1), the examiner gets a
+// warning that it may not be on disk yet, and no retry is offered.
+TEST_F(RecordingFault, AFolderThatCannotBeFlushedKeepsTheTakeAndWarns)
+{
+    const QByteArray first = recordFirstTake(441);
+    ASSERT_EQ(st.filename1, QStringLiteral("picrecwav/w_1.wav"));
+    w->nextsti();
+    ASSERT_EQ(st.itemno, QStringLiteral("2"));
+    tone(882);
+    w->myentry->setText(QStringLiteral("1"));
+    testing::StderrCapture err;
+    {
+        testing::FailingDirectorySync failing(EIO);
+        w->rec();
+        EXPECT_EQ(failing.calls(), 1);
+    }
+    const QString diagnostics = err.text();
+
+    ASSERT_EQ(dialogs.shown.size(), 1) << dialogs.summary().toStdString() << diagnostics.toStdString();
+    EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("warn")) << dialogs.summary().toStdString();
+    EXPECT_EQ(dialogs.shown[0].title, QString::fromUtf8("錄音")) << dialogs.summary().toStdString();
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QString::fromUtf8("錄音已存入「picrecwav/w_2.wav」")))
+        << dialogs.summary().toStdString();
+    EXPECT_EQ(st.filename1, QStringLiteral("picrecwav/w_2.wav"));
+    EXPECT_TRUE(diagnostics.startsWith(QStringLiteral("rec: saved \"picrecwav/w_2.wav\""))) << diagnostics.toStdString();
+    EXPECT_TRUE(diagnostics.contains(QString::fromLocal8Bit(std::strerror(EIO)))) << diagnostics.toStdString();
+    EXPECT_FALSE(diagnostics.contains(QStringLiteral("discarded"))) << diagnostics.toStdString();
+    EXPECT_EQ(recordings(), (QStringList{QStringLiteral("w_1.wav"), QStringLiteral("w_2.wav")}));
+    EXPECT_EQ(fileBytes(take1()), first);
+    const QString take2 = work.file(QStringLiteral("picrecwav/w_2.wav"));
+    EXPECT_EQ(fileBytes(take2).size(), 44 + 2 * 22050);
+    EXPECT_GT(toneIn(take2, 882), 0.2) << "the file holds the take just recorded";
+}
 
 // A folder that is read-only before the take: nothing is captured.
 TEST_F(RecordingFault, AReadOnlyFolderRefusesTheTakeBeforeItStarts)

@@ -35,7 +35,7 @@ int main(int argc, char** argv)
         for (long long i = 1; i < frames; ++i)
             samples[static_cast<std::size_t>(i)] = static_cast<std::int16_t>((i * 31 + seed * 977) % 60000 - 30000);
         const QString target = QStringLiteral("picrecwav/w_long_%1.wav").arg(QLatin1Char(n % 2 ? 'b' : 'a'));
-        if (const orvanti::Status s = orvanti::saveWavAtomic(target, samples, rate); !s) {
+        if (const auto s = orvanti::saveWavAtomic(target, samples, rate); !s) {
             std::fprintf(stderr, "%s\n", qPrintable(s.error()));
             return 1;
         }

@@ -4,6 +4,10 @@
 // - an accepted list has the three required columns in every row, the same
 //   columns in every row, fewer rows than the file has lines, and survives
 //   being written out again (every cell quoted) and read back unchanged;
+// - written out again with empty cells (bare, quoted and blank) beyond the
+//   header on every row, it reads back unchanged too; with a cell of text
+//   beyond the header on its last row, it is refused with the message for
+//   that row and its line;
 // - a refused list has a message "<path>:<line>: <why>" whose line lies
 //   within the file.
 #include "fuzzcheck.h"
@@ -31,20 +35,35 @@ QByteArray quoted(const QString& cell)
     return '"' + s.toUtf8() + '"';
 }
 
+// Lines of `bytes`, ended by LF, CRLF or a lone CR as the reader counts them;
+// text after the last line end is one more line.
+qsizetype lineCount(const QByteArray& bytes)
+{
+    return bytes.count('\n') + bytes.count('\r') - bytes.count("\r\n") + 1;
+}
+
+// One card as a data row of the list file, every cell quoted, without its
+// line end.
+QByteArray row(const QStringList& columns, const Card& card)
+{
+    QByteArray out;
+    for (qsizetype c = 0; c < columns.size(); ++c)
+        out += (c ? "," : "") + quoted(card.value(columns.at(c)));
+    return out;
+}
+
 // The cards as a list file: header from the first card's columns, every cell
-// quoted, CRLF line ends.
-QByteArray written(const QList<Card>& cards)
+// quoted, CRLF line ends. `beyond` is appended to every data row before its
+// line end.
+QByteArray written(const QList<Card>& cards, const QByteArray& beyond = {})
 {
     QByteArray out;
     const QStringList columns = cards.first().keys();
     for (qsizetype c = 0; c < columns.size(); ++c)
         out += (c ? "," : "") + quoted(columns.at(c));
     out += "\r\n";
-    for (const Card& card : cards) {
-        for (qsizetype c = 0; c < columns.size(); ++c)
-            out += (c ? "," : "") + quoted(card.value(columns.at(c)));
-        out += "\r\n";
-    }
+    for (const Card& card : cards)
+        out += row(columns, card) + beyond + "\r\n";
     return out;
 }
 
@@ -79,8 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     }
-    // Lines end at LF, CRLF or a lone CR.
-    const qsizetype lines = bytes.count('\n') + bytes.count('\r') - bytes.count("\r\n") + 1;
+    const qsizetype lines = lineCount(bytes);
     const auto cards = readStimulusList(path);
 
     if (!cards) {
@@ -120,5 +138,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(reread.value() == list,
                QStringLiteral("the list written out again reads differently: %1")
                    .arg(shown(QString::fromUtf8(again))));
+
+    // Three empty cells beyond the header: bare, quoted, and blanks only.
+    const QByteArray padded = written(list, ",,\"\", \t");
+    const auto paddedRead = parseStimulusList(padded, path);
+    FUZZ_CHECK(paddedRead.isOk(), QStringLiteral("the list with empty cells beyond the header is refused: %1")
+                                      .arg(shown(paddedRead.error())));
+    FUZZ_CHECK(paddedRead.value() == list,
+               QStringLiteral("the list with empty cells beyond the header reads differently: %1")
+                   .arg(shown(QString::fromUtf8(padded))));
+
+    // An empty cell and then text beyond the header, on the last row only.
+    const QByteArray lastRow = row(columns, list.last());
+    const QByteArray before = again.left(again.size() - lastRow.size() - 2); // "\r\n" ends the row
+    const QByteArray withText = before + lastRow + ",,x\r\n";
+    const qsizetype lastLine = lineCount(before);
+    const auto refusedRead = parseStimulusList(withText, path);
+    const QString expected = QStringLiteral("%1:%2: the row has %3 cells but the header names %4 columns")
+                                 .arg(path)
+                                 .arg(lastLine)
+                                 .arg(columns.size() + 2)
+                                 .arg(columns.size());
+    FUZZ_CHECK(!refusedRead.isOk() && refusedRead.error() == expected,
+               QStringLiteral("the list with text beyond the header on its last row gives %1, expected %2: %3")
+                   .arg(refusedRead.isOk() ? QStringLiteral("no refusal") : shown(refusedRead.error()),
+                        shown(expected), shown(QString::fromUtf8(withText))));
     return 0;
 }
