@@ -302,7 +302,11 @@ bool PulseServer::startTone(double freq, std::string& error, const std::string& 
             return false;
         }
     }
-    tone_ = Child::spawn({"paplay", "--latency-msec=20", "-d", "inject", file});
+    // Half a second buffered in the server: with 20 ms, a paplay starved by a
+    // busy machine (a build beside the tests) let gaps of silence into the
+    // tone, and a take of it measured a third of its level. The buffer of a
+    // stopped tone goes with its stream, so the next tone starts clean.
+    tone_ = Child::spawn({"paplay", "--latency-msec=500", "-d", "inject", file});
     if (!tone_.running()) {
         error = "paplay could not be started";
         return false;
