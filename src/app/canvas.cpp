@@ -1,5 +1,7 @@
 #include "app/canvas.h"
 
+#include "stimuli/layout.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTextLayout>
@@ -41,11 +43,6 @@ void layoutBlock(const Canvas::Item& item, Block& block, QPaintDevice* device)
     block.size = QSizeF(widest, y);
 }
 
-QPointF blockOrigin(const Canvas::Item& item, QSizeF size)
-{
-    return QPointF(item.point) - QPointF(size.width() / 2, size.height() / 2);
-}
-
 } // namespace
 
 Canvas::Canvas(QWidget* parent)
@@ -71,7 +68,7 @@ QRect Canvas::textBounds(int id) const
 {
     Block block;
     layoutBlock(items_.at(id), block, const_cast<Canvas*>(this));
-    return QRectF(blockOrigin(items_.at(id), block.size), block.size).toAlignedRect();
+    return QRectF(textBlockOrigin(items_.at(id).point, block.size, size()), block.size).toAlignedRect();
 }
 
 void Canvas::paintEvent(QPaintEvent*)
@@ -84,7 +81,7 @@ void Canvas::paintEvent(QPaintEvent*)
             continue;
         Block block;
         layoutBlock(item, block, this);
-        const QPointF origin = blockOrigin(item, block.size);
+        const QPointF origin = textBlockOrigin(item.point, block.size, size());
         for (QTextLayout* layout : block.paragraphs)
             layout->draw(&p, origin);
     }

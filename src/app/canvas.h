@@ -2,7 +2,8 @@
 // The canvas with its text items. Each item is centred on its point (canvas
 // coordinates) with its lines left-aligned inside the block; text wider than
 // the item's wrap width breaks at a blank where the line has one and
-// anywhere otherwise.
+// anywhere otherwise. A block that would cross the canvas's left or top edge
+// is moved inside it (textBlockOrigin in stimuli/layout.h).
 #include <QFont>
 #include <QList>
 #include <QPoint>

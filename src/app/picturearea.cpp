@@ -31,6 +31,10 @@ void PictureArea::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     if (!image_.isNull()) {
+        // A plain white ground, as in a printed picture book: the area paints
+        // opaquely, so a transparent picture would otherwise show what was
+        // painted there before (the previous item's picture, the canvas).
+        p.fillRect(rect(), Qt::white);
         p.drawImage(QPoint(0, 0), image_);
         return;
     }

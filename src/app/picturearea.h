@@ -11,6 +11,7 @@ class PictureArea : public QWidget {
 public:
     explicit PictureArea(QWidget* parent = nullptr);
 
+    // Shows `image` over a white ground, so that its transparent parts are white.
     void showImage(const QImage& image);
     // Clears the picture and shows `notice` in its place, so that the
     // participant never names the previous item's picture.

@@ -32,12 +32,30 @@ Layout Layout::forMetrics(int swidth, int sheight)
     l.next_button = QRect(swidth - 220, sheight - 250, 140, 100);
     l.pre_button = QRect(-20, sheight - 250, 100, 80);
     l.listen1_button = QRect(roundHalfUp(w / 2 + 300), sheight - 250, 120, 90);
+    // On screens narrower than about 1300 px it would cover next_button, the
+    // main control, and a click there would play instead of step: it moves
+    // to the left of ok_button, on the same row, 20 px apart.
+    if (l.listen1_button.intersects(l.next_button))
+        l.listen1_button.moveLeft(l.ok_button.left() - 20 - l.listen1_button.width());
 
     // Truncated toward zero, as the picture size has always been computed.
     const int picW = static_cast<int>(w / 2.8);
     const int picH = static_cast<int>(h / 1.8);
     l.picture = QRect(roundHalfUp(w / 2 - picW / 2.0 - 100), 50, picW, picH);
     return l;
+}
+
+QPointF textBlockOrigin(QPointF centre, QSizeF block, QSizeF canvas)
+{
+    QPointF origin = centre - QPointF(block.width() / 2, block.height() / 2);
+    const QRectF placed(origin, block);
+    if (QRectF(QPointF(0, 0), canvas).contains(placed))
+        return origin;
+    if (origin.x() < 0)
+        origin.setX(textMargin);
+    if (origin.y() < 0)
+        origin.setY(textMargin);
+    return origin;
 }
 
 int Layout::canvasXFor(int contentWidth) const

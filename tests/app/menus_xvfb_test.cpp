@@ -146,7 +146,7 @@ private slots:
     void chooseAnotherListThenStep()
     {
         startProgram();
-        click(content(775, 520)); // next_button, left of listen1_button
+        click(content(775, 520)); // next_button
         expectPicture(WorkDir::colourOf(1), "first item of lomira.csv");
 
         QVERIFY2(openSetup(), "the Setup menu did not open");

@@ -2,8 +2,10 @@
 // and what the two steps show.
 #include "app/canvas.h"
 #include "app/flatbutton.h"
+#include "app/fonts.h"
 #include "app/picturearea.h"
 #include "app/startup.h"
+#include "stimuli/layout.h"
 #include "support/fixture.h"
 #include "support/scripteddialogs.h"
 #include "support/window.h"
@@ -73,7 +75,8 @@ private slots:
         QTest::newRow("ok_button") << "ok_button" << QRect(640, 520, 160, 100);
         QTest::newRow("next_button") << "next_button" << QRect(810, 520, 140, 100);
         QTest::newRow("pre_button") << "pre_button" << QRect(30, 520, 100, 80);
-        QTest::newRow("listen1_button") << "listen1_button" << QRect(840, 520, 120, 90);
+        // Left of ok_button: at swidth / 2 + 300 it would cover next_button.
+        QTest::newRow("listen1_button") << "listen1_button" << QRect(500, 520, 120, 90);
         QTest::newRow("picture") << "picture" << QRect(265, 100, 350, 400);
     }
     void placesEveryWidget()
@@ -205,6 +208,114 @@ private slots:
         QCOMPARE(w->mycanvas->pos(), QPoint(233, 50));
         QCOMPARE(w->mycanvas->size(), QSize(735, 440));
         QCOMPARE(w->ok_button->pos(), ok);
+    }
+
+    // No control covers another, and all lie inside the client area, at the
+    // real sizes of the label and the entry too.
+    void controlsAreClearOfEachOther_data()
+    {
+        QTest::addColumn<QSize>("screenSize");
+        for (const QSize s : {QSize(1000, 720), QSize(1024, 768), QSize(1280, 1024), QSize(1366, 768),
+                              QSize(1920, 1080)})
+            QTest::newRow(qPrintable(QStringLiteral("%1x%2").arg(s.width()).arg(s.height()))) << s;
+    }
+    void controlsAreClearOfEachOther()
+    {
+        QFETCH(QSize, screenSize);
+        const QString failure = startWindow(st, dialogs, w, screenSize);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        const QList<std::pair<QString, QWidget*>> controls = {
+            {"label_text", w->label_text},         {"myentry", w->myentry},
+            {"ok_button", w->ok_button},           {"next_button", w->next_button},
+            {"pre_button", w->pre_button},         {"listen1_button", w->listen1_button},
+            {"picture", w->picture}};
+        const QRect client(QPoint(0, 0), w->client->size());
+        for (qsizetype i = 0; i < controls.size(); ++i) {
+            const QRect a = controls[i].second->geometry();
+            QVERIFY2(client.contains(a), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 leaves the client area %6x%7")
+                                                        .arg(controls[i].first)
+                                                        .arg(a.x())
+                                                        .arg(a.y())
+                                                        .arg(a.width())
+                                                        .arg(a.height())
+                                                        .arg(client.width())
+                                                        .arg(client.height())));
+            for (qsizetype j = i + 1; j < controls.size(); ++j)
+                QVERIFY2(!a.intersects(controls[j].second->geometry()),
+                         qPrintable(controls[i].first + QStringLiteral(" overlaps ") + controls[j].first));
+        }
+    }
+
+    // A transparent picture shows white where it is transparent: never the
+    // previous item's picture, nor the opening instruction under a first one.
+    void transparentPictureShowsAPlainGround_data()
+    {
+        QTest::addColumn<int>("alpha");
+        QTest::addColumn<bool>("first"); // the transparent picture is item 1
+        QTest::addColumn<QColor>("centre");
+        QTest::newRow("clear_after_red") << 0 << false << QColor(Qt::white);
+        QTest::newRow("half_blue_after_red") << 128 << false << QColor(127, 127, 255);
+        QTest::newRow("clear_first") << 0 << true << QColor(Qt::white);
+    }
+    void transparentPictureShowsAPlainGround()
+    {
+        QFETCH(int, alpha);
+        QFETCH(bool, first);
+        QFETCH(QColor, centre);
+        QImage clear(64, 64, QImage::Format_ARGB32);
+        clear.fill(QColor(0, 0, 255, alpha));
+        QVERIFY(clear.save(dir->file(QStringLiteral("pic/clear.png")), "PNG"));
+        dir->picture(QStringLiteral("pic/red.png"), QColor(0xE0, 0x20, 0x20));
+        dir->write(QStringLiteral("lomira.csv"), first ? QByteArray("itemno,picname,showord\n1,clear.png,c\n")
+                                                       : QByteArray("itemno,picname,showord\n1,red.png,r\n"
+                                                                    "2,clear.png,c\n"));
+        start();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->nextsti();
+        if (!first)
+            w->nextsti();
+        QCOMPARE(w->mycanvas->text(w->card_word), QStringLiteral("c"));
+        const QColor got = w->picture->grab().toImage().pixelColor(175, 200);
+        QVERIFY2(qAbs(got.red() - centre.red()) <= 2 && qAbs(got.green() - centre.green()) <= 2 &&
+                     qAbs(got.blue() - centre.blue()) <= 2,
+                 qPrintable(QStringLiteral("centre %1, expected %2").arg(got.name(), centre.name())));
+    }
+
+    // A caption wider than the space left of its point, or of two lines,
+    // moves inside the canvas instead of being cut at its edge; a short one
+    // stays centred on x = 25. (One line of the 12-point CJK face is taller
+    // than 20 px, so every caption is moved down a few pixels.)
+    void longCaptionStaysInsideTheCanvas_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("movedRight");
+        QTest::addColumn<bool>("twoLines");
+        QTest::newRow("short") << QStringLiteral(u"蘋果") << false << false;
+        QTest::newRow("long") << QStringLiteral(u"蘋果, \"紅\"") << true << false;
+        QTest::newRow("two_lines") << QStringLiteral(u"房子\n大房子") << false << true;
+    }
+    void longCaptionStaysInsideTheCanvas()
+    {
+        QFETCH(QString, caption);
+        QFETCH(bool, movedRight);
+        QFETCH(bool, twoLines);
+        start();
+        w->mycanvas->setText(w->card_word, caption);
+        const QRect bounds = w->mycanvas->textBounds(w->card_word);
+        const QString where = QStringLiteral("block at %1,%2, %3x%4")
+                                  .arg(bounds.left())
+                                  .arg(bounds.top())
+                                  .arg(bounds.width())
+                                  .arg(bounds.height());
+        QVERIFY2(bounds.left() >= 0 && bounds.top() >= 0, qPrintable(where));
+        if (movedRight)
+            QVERIFY2(bounds.left() == textMargin, qPrintable(where));
+        else
+            QVERIFY2(qAbs(QRectF(bounds).center().x() - 25) <= 1, qPrintable(where));
+        QVERIFY2(bounds.top() == textMargin, qPrintable(where));
+        if (twoLines)
+            QVERIFY2(bounds.height() >= 2 * QFontMetrics(ariel(12)).height() - 2, qPrintable(where));
     }
 
     void openingInstructionWrapsInsideItsWidth()

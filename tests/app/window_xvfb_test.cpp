@@ -132,9 +132,9 @@ private slots:
         expectColour(shot, QPoint(960, shot.height() - 5), QColor("#B1DDC6"), "lower right margin");
         expectColour(shot, content(770, 476), QColor("#edec9f"), "next_button");
         expectColour(shot, content(30, 476), QColor("#9fede5"), "pre_button");
-        expectColour(shot, content(860, 476), QColor("#9fede5"), "listen1_button");
-        // x 790..900 lies in both buttons: listen1_button, created later, is on top.
-        expectColour(shot, content(895, 476), QColor("#9fede5"), "listen1_button over next_button");
+        // listen1_button stands left of ok_button (450..570), clear of next_button.
+        expectColour(shot, content(510, 476), QColor("#9fede5"), "listen1_button");
+        expectColour(shot, content(895, 476), QColor("#edec9f"), "next_button, whole");
         // next_button's focus frame (4 px) shows the default background when unfocused.
         const QColor canvas = shot.pixelColor(content(100, 430));
         QVERIFY(colourDistance(canvas, QColor("#B1DDC6")) > 20);

@@ -30,12 +30,11 @@ using orvanti::testing::fileBytes;
 
 // Client-area points on a 1000 x 720 screen (swidth 980, sheight 720), the
 // menu bar (at most 50 px) above: the centre of the record button
-// (content 590..750 x 470..570), and the strip of "下一題"
-// (content 760..900) left of "聽聽看", which lies above it from x = 790.
+// (content 590..750 x 470..570), and a point of "下一題" (content 760..900).
 const QStringList recordButton{QStringLiteral("720"), QStringLiteral("595")};
 const QStringList nextButton{QStringLiteral("825"), QStringLiteral("600")};
 // Inside the record button near its left edge, clear of its image and of the
-// countdown's text, and inside the strip of "下一題": their colours on screen
+// countdown's text, and inside "下一題": their colours on screen
 // tell whether a take runs and whether the window has been painted.
 const QPoint recordButtonEdge(645, 595);
 const QPoint nextButtonStrip(825, 600);
