@@ -7,6 +7,7 @@
 #include "core/result.h"
 #include "stimuli/appstate.h"
 #include "stimuli/layout.h"
+#include "stimuli/stimuluslist.h"
 
 #include <QMainWindow>
 #include <chrono>
@@ -51,6 +52,10 @@ public:
 
     // Shows the picture named by st.picnameL in the picture area.
     void showcard_L();
+    // Tells what a list load noticed: a Big5 list on stderr; captions or
+    // picture names turned into "??" on stderr and in a box, shown now or,
+    // with `later`, once the event loop runs (at start-up, over the window).
+    void reportListNotes(const ListNotes& notes, bool later);
     // next_button is disabled exactly while the last item of the list is on display.
     void refreshNextButton();
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 #include <iostream>
 
@@ -59,7 +60,8 @@ void MainWindow::popupwin1()
     std::cout << st.csvfile.toStdString() << std::endl;
 
     // On failure csvread leaves to_show as it was; csvfile keeps the new path.
-    if (const Status loaded = csvread(st); !loaded) {
+    ListNotes notes;
+    if (const Status loaded = csvread(st, &notes); !loaded) {
         std::cerr << "Cannot load the stimulus list " << st.csvfile.toStdString() << ": "
                   << loaded.error().toStdString() << std::endl;
         dialogs.warn(this, QStringLiteral(u"資料檔"),
@@ -70,6 +72,33 @@ void MainWindow::popupwin1()
     // The display keeps the previous item until the next step.
     refreshNextButton();
     dialogs.inform(this, QStringLiteral(u"資料檔"), QStringLiteral(u"資料檔為 ") + st.csvfile + QStringLiteral(u" !"));
+    reportListNotes(notes, false);
+}
+
+void MainWindow::reportListNotes(const ListNotes& notes, bool later)
+{
+    if (!notes.encoding.isEmpty())
+        std::cerr << notes.path.toStdString() << ": the text is not UTF-8; read as "
+                  << notes.encoding.toStdString() << std::endl;
+    if (notes.lossyItems.isEmpty())
+        return;
+    std::cerr << notes.path.toStdString() << ": " << notes.lossyItems.size()
+              << " item(s) with \"??\" in the caption or picture name (items "
+              << notes.lossyItems.join(QStringLiteral(", ")).toStdString()
+              << "): characters were probably lost when the list was saved; save it as \"CSV UTF-8\"" << std::endl;
+    const QString shown = notes.lossyItems.size() > 5
+        ? QStringList(notes.lossyItems.mid(0, 5)).join(QStringLiteral("、")) + QStringLiteral(u"…")
+        : notes.lossyItems.join(QStringLiteral("、"));
+    const QString message =
+        QStringLiteral(u"資料檔 %1 有 %2 題的文字或圖檔名稱變成「??」（題號 %3），"
+                       u"可能是存檔時遺失了中文字。\n請在試算表中另存為「CSV UTF-8」後重新載入。")
+            .arg(notes.path)
+            .arg(notes.lossyItems.size())
+            .arg(shown);
+    if (later)
+        QTimer::singleShot(0, this, [this, message] { dialogs.warn(this, QStringLiteral(u"資料檔"), message); });
+    else
+        dialogs.warn(this, QStringLiteral(u"資料檔"), message);
 }
 
 void MainWindow::popupwin2()

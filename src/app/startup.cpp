@@ -57,8 +57,10 @@ Result<std::unique_ptr<MainWindow>> createMainWindow(AppState& st, Dialogs& dial
 
     auto window = std::make_unique<MainWindow>(st, dialogs, layout, icon);
 
-    if (Status loaded = csvread(st); !loaded)
+    ListNotes notes;
+    if (Status loaded = csvread(st, &notes); !loaded)
         return R::fail(loaded.error());
+    window->reportListNotes(notes, true);
 
     auto okImage = readStartupImage(picdir + QStringLiteral("ok.png"), "record button's image");
     if (!okImage)

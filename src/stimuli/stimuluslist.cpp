@@ -3,10 +3,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <iconv.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace orvanti {
@@ -94,6 +97,12 @@ bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 // byte, which no text cell holds.
 Status checkEncoding(const QByteArray& bytes, const QString& source)
 {
+    // A workbook renamed to .csv: xlsx and ods are ZIP archives, xls an OLE2
+    // compound file. Said first, since either holds NUL bytes.
+    if (bytes.startsWith("PK\x03\x04") || bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+        return Status::fail(where(source, 1)
+                            + QStringLiteral("the file is a spreadsheet workbook (xlsx, ods or xls), not CSV text; "
+                                             "in the spreadsheet, save it as \"CSV UTF-8\""));
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
         return Status::fail(where(source, 1)
                             + QStringLiteral("the file is UTF-16 text; save it as UTF-8 (CSV UTF-8)"));
@@ -237,8 +246,19 @@ Result<QList<Card>> parseStimulusList(const QByteArray& bytes, const QString& so
             header = std::move(row.cells);
             for (const QString& column : requiredColumns) {
                 if (!header.contains(column)) {
+                    // A whole header in one cell, split by ";" or tabs: a
+                    // spreadsheet's export for a locale with decimal commas.
+                    const QString& only = header.first();
+                    const QString separator = header.size() > 1 ? QString()
+                        : only.contains(u';')                  ? QStringLiteral("\";\"")
+                        : only.contains(u'\t')                 ? QStringLiteral("tabs")
+                                                               : QString();
                     refused = where(source, row.line)
-                              + QStringLiteral("the header has no column \"%1\"").arg(column);
+                              + (separator.isEmpty()
+                                     ? QStringLiteral("the header has no column \"%1\"").arg(column)
+                                     : QStringLiteral("the columns are separated by %1; they must be separated "
+                                                      "by commas (save the list as \"CSV UTF-8\")")
+                                           .arg(separator));
                     return;
                 }
                 // A Card keeps one cell per name, so a second column of a
@@ -283,7 +303,69 @@ Result<QList<Card>> parseStimulusList(const QByteArray& bytes, const QString& so
     return R::ok(std::move(cards));
 }
 
-Result<QList<Card>> readStimulusList(const QString& path)
+namespace {
+
+// Owner of one iconv conversion descriptor.
+class Iconv {
+public:
+    Iconv(const char* to, const char* from) : cd_(::iconv_open(to, from)) {}
+    ~Iconv()
+    {
+        if (ok())
+            ::iconv_close(cd_);
+    }
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t get() const { return cd_; }
+
+private:
+    iconv_t cd_;
+};
+
+// `bytes` converted from code page 950 to UTF-8 by the C library's iconv;
+// nothing unless every byte sequence is a character of that code page.
+std::optional<QByteArray> fromCodePage950(const QByteArray& bytes)
+{
+    const Iconv conv("UTF-8", "CP950");
+    if (!conv.ok())
+        return std::nullopt;
+    QByteArray in = bytes;
+    // A two-byte character of code page 950 becomes at most three (BMP) or
+    // four bytes of UTF-8; ASCII stays one.
+    QByteArray out(in.size() * 2 + 16, Qt::Uninitialized);
+    char* inPtr = in.data();
+    std::size_t inLeft = static_cast<std::size_t>(in.size());
+    char* outPtr = out.data();
+    std::size_t outLeft = static_cast<std::size_t>(out.size());
+    if (::iconv(conv.get(), &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1))
+        return std::nullopt; // EILSEQ or EINVAL: not code page 950; E2BIG cannot happen
+    if (::iconv(conv.get(), nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1))
+        return std::nullopt;
+    out.truncate(outPtr - out.data());
+    return out;
+}
+
+// A run of two or more question marks: what a lossy export leaves of text
+// in characters its code page lacks.
+bool holdsLostText(const QString& text) { return text.contains(QStringLiteral("??")); }
+
+} // namespace
+
+Result<ListText> decodeListText(const QByteArray& bytes, const QString& source)
+{
+    const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    const qsizetype bad = firstInvalidUtf8Line(body);
+    if (bad == 0)
+        return Result<ListText>::ok(ListText{bytes, {}});
+    if (auto converted = fromCodePage950(bytes))
+        return Result<ListText>::ok(ListText{std::move(*converted), QStringLiteral("Big5 (code page 950)")});
+    return Result<ListText>::fail(where(source, bad)
+                                  + QStringLiteral("the text is neither UTF-8 nor Big5 (code page 950); in the "
+                                                   "spreadsheet, save the list as \"CSV UTF-8\""));
+}
+
+Result<QList<Card>> readStimulusList(const QString& path, ListNotes* notes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -300,13 +382,29 @@ Result<QList<Card>> readStimulusList(const QString& path)
             QStringLiteral("%1: the file is larger than %2 MB, too large for a stimulus list")
                 .arg(path)
                 .arg(maxListBytes / (1024 * 1024)));
-    return parseStimulusList(bytes, path);
+    // A workbook, UTF-16 or a NUL byte is told as such, not as a text that
+    // is neither UTF-8 nor Big5.
+    if (const Status encoding = checkEncoding(bytes, path); !encoding)
+        return Result<QList<Card>>::fail(encoding.error());
+    auto text = decodeListText(bytes, path);
+    if (!text)
+        return Result<QList<Card>>::fail(text.error());
+    auto cards = parseStimulusList(text.value().utf8, path);
+    if (cards && notes) {
+        *notes = ListNotes{path, text.value().encoding, {}};
+        for (const Card& card : cards.value()) {
+            if (holdsLostText(card.value(QStringLiteral("showord"))) ||
+                holdsLostText(card.value(QStringLiteral("picname"))))
+                notes->lossyItems << card.value(QStringLiteral("itemno"));
+        }
+    }
+    return cards;
 }
 
-Status csvread(AppState& st)
+Status csvread(AppState& st, ListNotes* notes)
 {
     const QString path = QFileInfo::exists(st.csvfile) ? st.csvfile : defaultcsv;
-    auto cards = readStimulusList(path);
+    auto cards = readStimulusList(path, notes);
     if (!cards)
         return Status::fail(cards.error());
     st.to_show = std::move(cards).value();

@@ -327,6 +327,37 @@ private slots:
         QCOMPARE(pictureCentre(), WorkDir::colourOf(afterNext.mid(1).toInt()).name());
     }
 
+    // What a load noticed is told once: a Big5 list on stderr only; "??"
+    // captions on stderr and in a box after the list's own box.
+    void chooseListTellsWhatTheLoadNoticed_data()
+    {
+        QTest::addColumn<QByteArray>("list");
+        QTest::addColumn<QString>("stderrHas");
+        QTest::addColumn<QString>("warning"); // text of the box after 資料檔為; empty: none
+        QTest::newRow("utf8") << QByteArray("itemno,picname,showord\n1,p1.png,w1\n") << QString() << QString();
+        QTest::newRow("big5") << QByteArray("itemno,picname,showord\n1,p1.png,\xBF\xDF\xAA\x47\n")
+                              << u"the text is not UTF-8; read as Big5 (code page 950)"_qs << QString();
+        QTest::newRow("lossy") << QByteArray("itemno,picname,showord\n1,p1.png,??\n2,p2.png,ok\n7,p3.png,a??\n")
+                               << u"2 item(s) with \"??\""_qs << u"有 2 題的文字或圖檔名稱變成「??」（題號 1、7）"_qs;
+    }
+    void chooseListTellsWhatTheLoadNoticed()
+    {
+        QFETCH(QByteArray, list);
+        QFETCH(QString, stderrHas);
+        QFETCH(QString, warning);
+        start();
+        dir->write(QStringLiteral("chosen.csv"), list);
+        dialogs.files = QStringList{dir->file(QStringLiteral("chosen.csv"))};
+        const Console console = captureConsole([&] { w->popupwin1(); });
+        QVERIFY2(stderrHas.isEmpty() ? console.err.isEmpty() : console.err.contains(stderrHas), qPrintable(console.err));
+        QCOMPARE(dialogs.shown.size(), warning.isEmpty() ? 2 : 3);
+        QCOMPARE(dialogs.shown.at(1).kind, u"inform"_qs);
+        if (!warning.isEmpty()) {
+            QCOMPARE(dialogs.shown.at(2).kind, u"warn"_qs);
+            QVERIFY2(dialogs.shown.at(2).text.contains(warning), qPrintable(dialogs.shown.at(2).text));
+        }
+    }
+
     void orderSetting_data()
     {
         // Each answer is "yes" or "no" to the order question, or "load": the

@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
         ListRow{"quote_inside_a_cell", [] { return header + "1,p1.png,a\"b\n2,p2.png,\"c\"d\n"; }, "",
                 {"1", "2"}, {"a\"b", "cd"}},
         ListRow{"invalid_utf8", [] { return header + "1,p1.png,w1\n2,p2.png,\xC3\x28\n"; },
-                ":3: text is not valid UTF-8", {}, {}},
+                ":3: the text is neither UTF-8 nor Big5 (code page 950)", {}, {}},
         ListRow{"utf16_with_bom",
                 [] { return utf16WithBom(QString::fromUtf8(header + "1,p1.png,貓\n")); },
                 ":1: the file is UTF-16 text; save it as UTF-8", {}, {}},

@@ -2,10 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
+#include <stdexcept>
 
 using namespace orvanti;
 
@@ -108,6 +111,21 @@ const ParseCase parseCases[] = {
     // Spreadsheets write trailing commas as empty header names; unused
     // columns may repeat.
     {"unused columns named twice", "itemno,picname,showord,,,note,note\n1,a.png,x,,,n,m\n", "1|a.png|x;", ""},
+    // The common wrong files, each refused with its own reason.
+    {"semicolons between columns", "itemno;picname;showord\r\n1;a.png;x\r\n", "",
+     "list.csv:1: the columns are separated by \";\"; they must be separated by commas (save the list as "
+     "\"CSV UTF-8\")"},
+    {"tabs between columns", "itemno\tpicname\tshoword\n1\ta.png\tx\n", "",
+     "list.csv:1: the columns are separated by tabs; they must be separated by commas (save the list as "
+     "\"CSV UTF-8\")"},
+    {"xlsx or ods workbook", QByteArray("PK\x03\x04\x14\x00\x06\x00\x08\x00\x00\x00!\x00", 18), "",
+     "list.csv:1: the file is a spreadsheet workbook (xlsx, ods or xls), not CSV text; in the spreadsheet, "
+     "save it as \"CSV UTF-8\""},
+    {"xls workbook", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\x00\x00\x00\x00", 12), "",
+     "list.csv:1: the file is a spreadsheet workbook (xlsx, ods or xls), not CSV text; in the spreadsheet, "
+     "save it as \"CSV UTF-8\""},
+    {"a semicolon inside a comma header is no reason", "itemno,pic;name,showord\n", "",
+     "list.csv:1: the header has no column \"picname\""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, ParseTest, ::testing::ValuesIn(parseCases),
@@ -118,6 +136,88 @@ INSTANTIATE_TEST_SUITE_P(Files, ParseTest, ::testing::ValuesIn(parseCases),
                                      ch = '_';
                              return n;
                          });
+
+// Files as spreadsheets write them, read from disk: the encoding, the notes.
+struct FileCase {
+    const char* name;
+    std::function<QByteArray()> bytes;
+    std::string cards;    // expected render(), when accepted
+    std::string encoding; // expected ListNotes::encoding
+    QStringList lossy;    // expected ListNotes::lossyItems
+    std::string error;    // expected message, when refused
+};
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+
+// `utf8` converted by the iconv program, as an independent converter.
+QByteArray converted(const QByteArray& utf8, const char* to)
+{
+    QProcess p;
+    p.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"),
+                                      QString::fromLatin1(to)});
+    p.write(utf8);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        throw std::runtime_error("iconv failed: " + p.readAllStandardError().toStdString());
+    return p.readAllStandardOutput();
+}
+
+QByteArray fixture(const char* name)
+{
+    QFile f(QStringLiteral(ORVANTI_LIST_FIXTURES "/") + QLatin1String(name));
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(std::string("no fixture ") + name);
+    return f.readAll();
+}
+
+const QByteArray chineseList = QStringLiteral(u"itemno,picname,showord\r\n1,蘋果.png,蘋果\r\n2,b.png,\"房子, 大\"\r\n").toUtf8();
+const char* chineseCards = "1|蘋果.png|蘋果;2|b.png|房子, 大;";
+const char* exportCards = "1|apple.png|蘋果;2|house.png|房子;3|fish.png|魚, 金魚;4|sun.png|太陽;5|cup.png|杯子;6|key.png|鑰匙;";
+
+const FileCase fileCases[] = {
+    {"utf8", [] { return chineseList; }, chineseCards, "", {}, ""},
+    {"big5_from_iconv", [] { return converted(chineseList, "BIG5"); }, chineseCards, "Big5 (code page 950)", {}, ""},
+    {"cp950_from_iconv", [] { return converted(chineseList, "CP950"); }, chineseCards, "Big5 (code page 950)", {}, ""},
+    {"neither", [] { return QByteArray("itemno,picname,showord\n1,a.png,ok\n2,b.png,\xFF\xFF\n"); }, "", "", {},
+     "list.csv:3: the text is neither UTF-8 nor Big5 (code page 950); in the spreadsheet, save the list as "
+     "\"CSV UTF-8\""},
+    {"utf16_is_named_as_such", [] { return converted(QByteArray("\xEF\xBB\xBF") + chineseList, "UTF-16LE"); }, "",
+     "", {}, "list.csv:1: the file is UTF-16 text; save it as UTF-8 (CSV UTF-8)"},
+    {"question_marks_of_a_lossy_export",
+     [] { return QByteArray("itemno,picname,showord\n1,??.png,??\n2,b.png,what?\n3,c.png,??? ?\n"); },
+     "1|??.png|??;2|b.png|what?;3|c.png|??? ?;", "", {"1", "3"}, ""},
+    {"libreoffice_utf8_export", [] { return fixture("libreoffice-utf8.csv"); }, exportCards, "", {}, ""},
+    {"libreoffice_utf8_export_all_text_quoted", [] { return fixture("libreoffice-utf8-quoted.csv"); }, exportCards,
+     "", {}, ""},
+};
+
+class FileTest : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(FileTest, ReadsUtf8OrBig5AndTellsWhatItNoticed)
+{
+    const FileCase& c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("list.csv"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.bytes());
+    f.close();
+    ListNotes notes;
+    const auto result = readStimulusList(path, &notes);
+    if (!c.error.empty()) {
+        ASSERT_FALSE(result.isOk()) << c.name;
+        EXPECT_EQ(str(result.error()), str(dir.path() + u'/') + c.error);
+        return;
+    }
+    ASSERT_TRUE(result.isOk()) << str(result.error());
+    EXPECT_EQ(render(result.value()), c.cards);
+    EXPECT_EQ(str(notes.encoding), c.encoding);
+    EXPECT_EQ(notes.lossyItems, c.lossy);
+    EXPECT_EQ(notes.path, path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spreadsheets, FileTest, ::testing::ValuesIn(fileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // csvread works on the working directory, as the program does.
 class CsvReadTest : public ::testing::Test {
