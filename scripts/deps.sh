@@ -2,7 +2,7 @@
 # Runs as root on a fresh Debian machine; does nothing when all are present.
 orvanti_packages=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-image-formats-plugins libfontconfig-dev libgl-dev
+  qt6-base-dev qt6-image-formats-plugins libqt6svg6 libfontconfig-dev libgl-dev
   portaudio19-dev libsndfile1-dev libsamplerate0-dev libasound2-dev libjack-jackd2-dev
   libgtest-dev libbenchmark-dev
   fonts-noto-cjk

@@ -66,6 +66,24 @@ const Item items[] = {
     {12, "pencil.png", "鉛筆", "wide picture, 1200 x 200", {1200, 200}, "png", drawPencil},
 };
 
+// The vector picture of the demo: a balloon as a line drawing on a
+// transparent ground, written as SVG text. The program renders it at the
+// picture area's size, so its lines stay sharp on every screen.
+constexpr int vectorNumber = 13;
+constexpr const char* vectorPicture = "balloon.svg";
+constexpr const char* vectorWord = "氣球";
+constexpr const char* vectorNote = "vector picture (SVG), transparent";
+constexpr QSize vectorSize{300, 400};
+constexpr const char* vectorSvg =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"300\" height=\"400\" viewBox=\"0 0 300 400\">\n"
+    "  <ellipse cx=\"150\" cy=\"140\" rx=\"100\" ry=\"120\" fill=\"#e53935\" stroke=\"#222222\" stroke-width=\"6\"/>\n"
+    "  <ellipse cx=\"112\" cy=\"96\" rx=\"18\" ry=\"34\" fill=\"#ffffff\" fill-opacity=\"0.6\"/>\n"
+    "  <path d=\"M138 262 L162 262 L150 276 Z\" fill=\"#e53935\" stroke=\"#222222\" stroke-width=\"4\" "
+    "stroke-linejoin=\"round\"/>\n"
+    "  <path d=\"M150 276 C128 310 172 340 150 390\" fill=\"none\" stroke=\"#222222\" stroke-width=\"4\" "
+    "stroke-linecap=\"round\"/>\n"
+    "</svg>\n";
+
 constexpr QSize tickSize{90, 80};
 constexpr int iconSizes[] = {16, 32, 48, 64, 256};
 // The demo is shipped in the repository: keep every picture small.
@@ -88,6 +106,8 @@ QByteArray stimulusList()
         csv += QByteArray::number(item.number) + ',' + csvCell(item.picture) + ',' +
                csvCell(item.word) + ',' + csvCell(item.note) + '\n';
     }
+    csv += QByteArray::number(vectorNumber) + ',' + csvCell(vectorPicture) + ',' + csvCell(vectorWord) + ',' +
+           csvCell(vectorNote) + '\n';
     return csv;
 }
 
@@ -201,6 +221,12 @@ Status makeDemo(const QDir& demo)
         if (Status s = checkPicture(path, item.format, item.size); !s)
             return s;
     }
+
+    const QString vector = pic.filePath(QString::fromLatin1(vectorPicture));
+    if (Status s = writeFile(vector, vectorSvg); !s)
+        return s;
+    if (Status s = checkPicture(vector, "svg", vectorSize); !s)
+        return s;
 
     const QString tick = pic.filePath(QStringLiteral("ok.png"));
     if (Status s = writeImage(tick, paint(clearCanvas(tickSize), drawTick), "png"); !s)

@@ -98,6 +98,10 @@ Result<QImage> loadPicture(const QString& path, QSize size)
             reader.setQuality(100); // smooth scaling should Qt's size differ by a pixel
         }
     }
+    // A vector picture is rendered straight at the area's size: no scaling
+    // filter, so line drawings stay sharp at every screen size.
+    if (const QByteArray format = reader.format(); format == "svg" || format == "svgz")
+        reader.setScaledSize(size);
     QImage image;
     QString truncated;
     QString logged;

@@ -8,7 +8,9 @@
 namespace orvanti {
 
 // Decodes the picture file at `path` into exactly `size`, stretched (the
-// aspect ratio is not kept) and smoothly resampled. A JPEG at least twice
+// aspect ratio is not kept) and smoothly resampled; an SVG picture is
+// rendered at exactly that size, its transparent parts left transparent. A
+// JPEG at least twice
 // that size is decoded straight at a half, quarter or eighth. Qt's
 // image allocation limit stays in force, so a giant or corrupt file fails
 // with a message instead of exhausting memory. A truncated picture that the

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,9 @@ namespace {
 struct PicCase {
     const char* file;
     QSize source;
+    // ImageMagick options that write `file` from the picture (progressive,
+    // CMYK, 16 bits); empty: Qt writes it in the format the suffix names.
+    QStringList magick = {};
 };
 void PrintTo(const PicCase& c, std::ostream* os) { *os << c.file; }
 
@@ -31,7 +35,16 @@ TEST_P(PictureTest, FillsExactlyTheGivenSize)
         for (int x = src.width() / 2; x < src.width(); ++x)
             src.setPixelColor(x, y, Qt::blue);
     const QString path = dir.filePath(c.file);
-    ASSERT_TRUE(src.save(path, nullptr, 95));
+    if (c.magick.isEmpty()) {
+        ASSERT_TRUE(src.save(path, nullptr, 95));
+    } else {
+        const QString plain = dir.filePath(QStringLiteral("plain.png"));
+        ASSERT_TRUE(src.save(plain));
+        QProcess convert;
+        convert.start(QStringLiteral("convert"), QStringList{plain} + c.magick + QStringList{path});
+        ASSERT_TRUE(convert.waitForFinished(120000) && convert.exitCode() == 0)
+            << convert.readAllStandardError().toStdString();
+    }
 
     const QSize target(350, 400);
     auto image = loadPicture(path, target);
@@ -50,7 +63,36 @@ INSTANTIATE_TEST_SUITE_P(Formats, PictureTest,
                                            PicCase{"large.jpg", {1600, 1200}},
                                            PicCase{"wide.png", {1200, 100}},
                                            PicCase{"tall.jpg", {90, 900}},
-                                           PicCase{"exact.bmp", {350, 400}}));
+                                           PicCase{"exact.bmp", {350, 400}},
+                                           PicCase{"photo.webp", {800, 600}},
+                                           PicCase{"scan.tif", {700, 800}},
+                                           PicCase{"progressive.jpg", {1600, 1200}, {"-interlace", "JPEG"}},
+                                           PicCase{"print.jpg", {800, 600}, {"-colorspace", "CMYK"}},
+                                           PicCase{"deep.png", {400, 300}, {"-depth", "16"}}));
+
+// A vector picture is rendered at exactly the asked size, sharp: a line one
+// viewBox unit wide at x = 50 of 100 lands on the middle column alone, and
+// the transparent ground stays transparent (the picture area paints white
+// under it).
+TEST(VectorPicture, IsRenderedAtTheAreasSize)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("line.svg"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\" viewBox=\"0 0 100 100\" "
+            "preserveAspectRatio=\"none\">"
+            "<rect x=\"0\" y=\"0\" width=\"50\" height=\"100\" fill=\"#ff0000\"/></svg>");
+    f.close();
+    const QSize target(350, 400);
+    auto image = loadPicture(path, target);
+    ASSERT_TRUE(image.isOk()) << image.error().toStdString();
+    ASSERT_EQ(image.value().size(), target);
+    // The red half ends at x = 175 exactly: rendered, not scaled up from 10 px.
+    EXPECT_EQ(image.value().pixelColor(174, 200).name().toStdString(), "#ff0000");
+    EXPECT_EQ(image.value().pixelColor(176, 200).alpha(), 0);
+    EXPECT_EQ(image.value().pixelColor(300, 10).alpha(), 0);
+}
 
 // A large JPEG is decoded at a reduced size; the orientation its EXIF data
 // gives must still be applied. Left half red, right half blue, stored with
