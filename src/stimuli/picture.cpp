@@ -82,13 +82,24 @@ Result<QImage> loadPicture(const QString& path, QSize size)
     if (file.size() == 0)
         return refuse(path, QStringLiteral("the file is empty"));
 
-    QImageReader reader(&file, QFileInfo(path).suffix().toLower().toLatin1());
+    // The format comes from the content, whatever the suffix says: a JPEG
+    // saved as "apple.png", a PNG named ".jpg" or without a suffix. The
+    // suffix only helps where the content does not tell (an SVG file may
+    // start with anything XML allows).
+    QImageReader reader(&file);
+    reader.setDecideFormatFromContent(true);
+    if (!reader.canRead()) {
+        reader.setDevice(nullptr);
+        file.seek(0);
+        reader.setFormat(QFileInfo(path).suffix().toLower().toLatin1());
+        reader.setDevice(&file);
+    }
     if (!reader.canRead())
         return refuse(path, QStringLiteral("not a picture in a format the program reads"));
     reader.setAutoTransform(true);
     // Only JPEG gains from scaling while decoding; other formats' readers
     // decode in full and then scale, more slowly than the scaling below.
-    // format() is the name the reader was given (the suffix) once it reads.
+    // format() is the format the content was recognised as.
     if (const QByteArray format = reader.format(); format == "jpeg" || format == "jpg") {
         QSize need = size;
         if (reader.transformation() & QImageIOHandler::TransformationRotate90)

@@ -17,6 +17,8 @@ struct PicCase {
     // ImageMagick options that write `file` from the picture (progressive,
     // CMYK, 16 bits); empty: Qt writes it in the format the suffix names.
     QStringList magick = {};
+    // The format Qt writes, whatever the suffix says; null: the suffix's.
+    const char* writeAs = nullptr;
 };
 void PrintTo(const PicCase& c, std::ostream* os) { *os << c.file; }
 
@@ -36,7 +38,7 @@ TEST_P(PictureTest, FillsExactlyTheGivenSize)
             src.setPixelColor(x, y, Qt::blue);
     const QString path = dir.filePath(c.file);
     if (c.magick.isEmpty()) {
-        ASSERT_TRUE(src.save(path, nullptr, 95));
+        ASSERT_TRUE(src.save(path, c.writeAs, 95));
     } else {
         const QString plain = dir.filePath(QStringLiteral("plain.png"));
         ASSERT_TRUE(src.save(plain));
@@ -68,7 +70,12 @@ INSTANTIATE_TEST_SUITE_P(Formats, PictureTest,
                                            PicCase{"scan.tif", {700, 800}},
                                            PicCase{"progressive.jpg", {1600, 1200}, {"-interlace", "JPEG"}},
                                            PicCase{"print.jpg", {800, 600}, {"-colorspace", "CMYK"}},
-                                           PicCase{"deep.png", {400, 300}, {"-depth", "16"}}));
+                                           PicCase{"deep.png", {400, 300}, {"-depth", "16"}},
+                                           // Read by content, whatever the suffix says.
+                                           PicCase{"jpeg_named.png", {1600, 1200}, {}, "JPEG"},
+                                           PicCase{"png_named.jpg", {400, 300}, {}, "PNG"},
+                                           PicCase{"no_suffix", {400, 300}, {}, "PNG"},
+                                           PicCase{"D.JPG", {1600, 1200}, {}, "JPEG"}));
 
 // A vector picture is rendered at exactly the asked size, sharp: a line one
 // viewBox unit wide at x = 50 of 100 lands on the middle column alone, and
