@@ -19,7 +19,7 @@
 namespace orvanti {
 
 MainWindow::MainWindow(AppState& state, Dialogs& dlg, const Layout& l, const QIcon& icon)
-    : st(state), dialogs(dlg), layout(l), rng(freshGenerator())
+    : st(state), dialogs(dlg), layout(l), rng(freshGenerator()), prefetch(l.picture.size())
 {
     setWindowTitle(QStringLiteral("Orvanti"));
     setWindowIcon(icon);
@@ -101,12 +101,28 @@ void MainWindow::showStep(const Status& step)
     mycanvas->setText(showno_text, QString::number(st.showno));
     showcard_L();
     refreshNextButton();
+    prepareNeighbours();
+}
+
+void MainWindow::prepareNeighbours()
+{
+    QStringList paths;
+    // Before the first step the next position is 1; at the ends the step
+    // stays where it is, whose picture the area already shows.
+    for (const int position : {st.showno + 1, st.showno - 1}) {
+        if (position < 1 || position > st.to_show.size() || position == st.showno)
+            continue;
+        const QString picname = st.to_show.at(position - 1).value(QStringLiteral("picname"));
+        if (!picname.isEmpty())
+            paths << picdir + picname;
+    }
+    prefetch.prepare(paths);
 }
 
 void MainWindow::showcard_L()
 {
     const QString path = picdir + st.picnameL;
-    auto image = loadPicture(path, layout.picture.size());
+    auto image = prefetch.take(path).image;
     if (!image) {
         std::cerr << image.error().toStdString() << std::endl;
         picture->showNotice(QStringLiteral(u"無法顯示圖片：%1").arg(path));
@@ -132,6 +148,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == client && event->type() == QEvent::Paint && !painted) {
         painted = true;
         renewAudioSessionLater();
+        prepareNeighbours();
     }
     return QMainWindow::eventFilter(watched, event);
 }

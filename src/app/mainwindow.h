@@ -7,6 +7,7 @@
 #include "core/result.h"
 #include "stimuli/appstate.h"
 #include "stimuli/layout.h"
+#include "stimuli/picture.h"
 #include "stimuli/stimuluslist.h"
 
 #include <QMainWindow>
@@ -58,6 +59,12 @@ public:
     void reportListNotes(const ListNotes& notes, bool later);
     // next_button is disabled exactly while the last item of the list is on display.
     void refreshNextButton();
+    // Starts decoding the pictures of the next and previous positions, and
+    // drops any other prepared picture. Run after every step, load and
+    // shuffle, and once the window has first been painted.
+    void prepareNeighbours();
+    // The prepared pictures: their paths, for tests.
+    QStringList preparedPictures() const { return prefetch.held(); }
 
     AppState& st;
     Dialogs& dialogs;
@@ -109,6 +116,7 @@ private:
     // Renews the audio session once control is back in the event loop.
     void renewAudioSessionLater();
 
+    PicturePrefetch prefetch;
     std::optional<PaSession> audioSession;
     bool audioRenewalPosted = false;
     bool audioActionRunning = false; // from before a capture or playback until the action ends

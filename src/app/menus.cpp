@@ -71,6 +71,7 @@ void MainWindow::popupwin1()
     }
     // The display keeps the previous item until the next step.
     refreshNextButton();
+    prepareNeighbours();
     dialogs.inform(this, QStringLiteral(u"資料檔"), QStringLiteral(u"資料檔為 ") + st.csvfile + QStringLiteral(u" !"));
     reportListNotes(notes, false);
 }
@@ -107,6 +108,7 @@ void MainWindow::popupwin2()
         return;
     shuffleCards(st.to_show, rng);
     refreshNextButton();
+    prepareNeighbours();
 }
 
 void MainWindow::instruction() { dialogs.inform(this, QStringLiteral(u"注意事項"), instructionText); }

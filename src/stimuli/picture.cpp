@@ -2,7 +2,15 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QImageReader>
+#include <QThread>
+#include <QtConcurrent>
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+#include <sys/stat.h>
 
 namespace orvanti {
 namespace {
@@ -28,17 +36,24 @@ Result<QImage> refuse(const QString& path, const QString& why)
     return Result<QImage>::fail(QStringLiteral("%1: cannot read the picture: %2").arg(path, why));
 }
 
-// While it lives, collects the messages that the image decoders log and
-// passes them on to the handler that was in place. GUI thread only: the
-// message handler is process-wide.
+// While it lives, collects the messages that the image decoders log on this
+// thread. On the GUI thread it passes them on to the handler that was in
+// place; a prefetch worker keeps them to itself, since the examiner hears of
+// a picture at its step (the failure message carries them), not before.
+// Pictures are decoded on the GUI thread and on the workers at once, and
+// Qt's message handler is process-wide: it is installed once, and each
+// thread collects into its own collector.
 class DecoderMessages {
 public:
-    DecoderMessages() : previous_(qInstallMessageHandler(&DecoderMessages::handle)) { active_ = this; }
-    ~DecoderMessages()
+    DecoderMessages()
     {
-        qInstallMessageHandler(previous_);
-        active_ = nullptr;
+        static std::once_flag installed;
+        std::call_once(installed, [] { previous_ = qInstallMessageHandler(&DecoderMessages::handle); });
+        active_ = this;
+        const QCoreApplication* app = QCoreApplication::instance();
+        forward_ = !app || QThread::currentThread() == app->thread();
     }
+    ~DecoderMessages() { active_ = nullptr; }
     DecoderMessages(const DecoderMessages&) = delete;
     DecoderMessages& operator=(const DecoderMessages&) = delete;
 
@@ -58,15 +73,20 @@ public:
 private:
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
     {
-        if (!active_)
-            return;
-        active_->messages_.append(message);
-        if (active_->previous_)
-            active_->previous_(type, context, message);
+        if (active_) {
+            active_->messages_.append(message);
+            if (!active_->forward_)
+                return;
+        }
+        if (previous_)
+            previous_(type, context, message);
+        else
+            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
     }
-    static inline DecoderMessages* active_ = nullptr;
-    QtMessageHandler previous_;
+    static inline thread_local DecoderMessages* active_ = nullptr;
+    static inline QtMessageHandler previous_ = nullptr;
     QStringList messages_;
+    bool forward_ = true;
 };
 
 } // namespace
@@ -135,6 +155,81 @@ Result<QImage> loadPicture(const QString& path, QSize size)
     if (image.size() != size)
         image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return Result<QImage>::ok(std::move(image));
+}
+
+FileIdentity identityOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    FileIdentity id;
+    id.exists = true;
+    id.device = static_cast<quint64>(st.st_dev);
+    id.inode = static_cast<quint64>(st.st_ino);
+    id.size = static_cast<qint64>(st.st_size);
+    id.mtimeNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    return id;
+}
+
+PicturePrefetch::PicturePrefetch(QSize size) : size_(size)
+{
+    // The two neighbours at once, on the two cores of a small machine.
+    pool_.setMaxThreadCount(2);
+}
+
+PicturePrefetch::~PicturePrefetch()
+{
+    for (Entry& e : entries_)
+        e.future.cancel();
+    pool_.waitForDone();
+}
+
+void PicturePrefetch::prepare(const QStringList& paths)
+{
+    QList<Entry> kept;
+    for (Entry& e : entries_) {
+        if (paths.contains(e.path))
+            kept.append(std::move(e));
+        else
+            e.future.cancel(); // a decode not started yet never starts; a running one is dropped when done
+    }
+    entries_ = std::move(kept);
+    for (const QString& path : paths) {
+        const bool held = std::any_of(entries_.cbegin(), entries_.cend(), [&](const Entry& e) { return e.path == path; });
+        if (held)
+            continue;
+        // The identity is taken before the decode starts, so that a file
+        // replaced while it is decoded is never taken for the one decoded.
+        const FileIdentity identity = identityOf(path);
+        if (!identity.exists)
+            continue; // told at the step, as a missing picture
+        const QSize size = size_;
+        entries_.append(Entry{path, identity, QtConcurrent::run(&pool_, [path, size] { return loadPicture(path, size); })});
+    }
+}
+
+PicturePrefetch::Taken PicturePrefetch::take(const QString& path)
+{
+    const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.path == path; });
+    if (it != entries_.end()) {
+        Entry entry = std::move(*it);
+        entries_.erase(it);
+        if (entry.identity == identityOf(path)) {
+            // Waits only while this very picture is still being decoded.
+            Result<QImage> image = entry.future.result();
+            return Taken{std::move(image), true};
+        }
+        entry.future.cancel();
+    }
+    return Taken{loadPicture(path, size_), false};
+}
+
+QStringList PicturePrefetch::held() const
+{
+    QStringList paths;
+    for (const Entry& e : entries_)
+        paths << e.path;
+    return paths;
 }
 
 } // namespace orvanti

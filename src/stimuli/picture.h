@@ -2,8 +2,13 @@
 // Decoding a stimulus picture for display.
 #include "core/result.h"
 
+#include <QFuture>
 #include <QImage>
+#include <QList>
 #include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QThreadPool>
 
 namespace orvanti {
 
@@ -19,5 +24,58 @@ namespace orvanti {
 // directory, a symbolic-link loop, no permission, an empty file, not a
 // picture, too large.
 Result<QImage> loadPicture(const QString& path, QSize size);
+
+// What tells a file replaced on disk from the one read before: device,
+// inode, size and modification time (to the nanosecond).
+struct FileIdentity {
+    bool exists = false;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 mtimeNs = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity identityOf(const QString& path);
+
+// The pictures of the positions around the one on display, decoded ahead on
+// worker threads of its own (loadPicture at `size`), so that a step finds
+// its picture ready. Used from one thread (the GUI thread); the decodes run
+// on the workers.
+class PicturePrefetch {
+public:
+    explicit PicturePrefetch(QSize size);
+    // Cancels what has not started and waits for the decodes under way.
+    ~PicturePrefetch();
+    PicturePrefetch(const PicturePrefetch&) = delete;
+    PicturePrefetch& operator=(const PicturePrefetch&) = delete;
+
+    // Starts decoding each of `paths` not held yet, and drops every prepared
+    // picture whose path is not among them, so that no more than these are
+    // held. A file that does not exist is not prepared.
+    void prepare(const QStringList& paths);
+
+    struct Taken {
+        Result<QImage> image;
+        bool prepared = false; // the prepared picture was used
+    };
+    // The picture of `path` for a step: the prepared one when the file is
+    // still the one that was decoded (waiting if its decode is still under
+    // way), otherwise decoded now. The prepared one is handed out once.
+    // Failures come back here, at the step, never at the prepare.
+    Taken take(const QString& path);
+
+    // The paths prepared or being prepared, in no set order.
+    QStringList held() const;
+
+private:
+    struct Entry {
+        QString path;
+        FileIdentity identity; // when the decode was started
+        QFuture<Result<QImage>> future;
+    };
+    QSize size_;
+    QThreadPool pool_;
+    QList<Entry> entries_;
+};
 
 } // namespace orvanti

@@ -318,6 +318,51 @@ private slots:
             QVERIFY2(bounds.height() >= 2 * QFontMetrics(ariel(12)).height() - 2, qPrintable(where));
     }
 
+    // The next picture is decoded ahead; a file replaced on disk before its
+    // step still shows its new content.
+    void aPictureReplacedBetweenStepsShowsItsNewContent()
+    {
+        start();
+        w->nextsti();
+        const QString next = QStringLiteral("./pic/p2.png");
+        QCOMPARE(w->preparedPictures(), QStringList{next});
+        QVERIFY(QFile::remove(dir->file(QStringLiteral("pic/p2.png"))));
+        dir->picture(QStringLiteral("pic/p2.png"), QColor("#123456"), QSize(41, 30));
+        w->nextsti();
+        QCOMPARE(w->picture->image().pixelColor(175, 200).name(), QStringLiteral("#123456"));
+        // Now the neighbours of item 2 are prepared, and nothing else.
+        QStringList held = w->preparedPictures();
+        held.sort();
+        QCOMPARE(held, (QStringList{QStringLiteral("./pic/p1.png"), QStringLiteral("./pic/p3.png")}));
+    }
+
+    // Clicks in quick succession over 12-megapixel pictures, forwards and
+    // back: after every step the caption, the counter and the picture belong
+    // to the same item, and at most the two neighbours are held.
+    void rapidStepsStayConsistent()
+    {
+        constexpr int items = 6;
+        QByteArray list = "itemno,picname,showord\n";
+        for (int n = 1; n <= items; ++n) {
+            dir->picture(QStringLiteral("pic/big%1.png").arg(n), WorkDir::colourOf(n), QSize(4000, 3000));
+            list += QByteArray::number(n) + ",big" + QByteArray::number(n) + ".png,w" + QByteArray::number(n) + '\n';
+        }
+        dir->write(QStringLiteral("lomira.csv"), list);
+        start();
+        const char* clicks = "nnnnpnpppnnnnnnpppppnnpn";
+        for (const char* c = clicks; *c; ++c) {
+            if (*c == 'n')
+                w->nextsti();
+            else
+                w->presti();
+            const int at = st.showno;
+            QCOMPARE(w->mycanvas->text(w->card_word), QStringLiteral("w%1").arg(at));
+            QCOMPARE(w->mycanvas->text(w->showno_text), QString::number(at));
+            QCOMPARE(w->picture->image().pixelColor(175, 200).name(), WorkDir::colourOf(at).name());
+            QVERIFY2(w->preparedPictures().size() <= 2, qPrintable(w->preparedPictures().join(u' ')));
+        }
+    }
+
     void openingInstructionWrapsInsideItsWidth()
     {
         start();

@@ -182,3 +182,92 @@ TEST(PictureFailures, GiantPictureIsRefusedByTheAllocationLimit)
 }
 
 } // namespace
+
+namespace {
+
+// The prefetch: a prepared picture is used only while its file is the one
+// decoded; anything else is decoded at the step, and failures come back there.
+enum class Between { Nothing, Replace, Remove, Damage };
+
+struct PrefetchCase {
+    const char* name;
+    Between between;   // what happens to a.png after the prepare
+    const char* taken; // the file the step asks for
+    bool prepared;     // the prepared picture is used
+    const char* shown; // colour shown; null: the step fails
+};
+void PrintTo(const PrefetchCase& c, std::ostream* os) { *os << c.name; }
+
+class PrefetchTest : public ::testing::TestWithParam<PrefetchCase> {};
+
+TEST_P(PrefetchTest, UsesThePreparedPictureOnlyWhileTheFileIsTheSame)
+{
+    const PrefetchCase& c = GetParam();
+    QTemporaryDir dir;
+    const auto solid = [&](const char* name, QColor colour, QSize size) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        return image.save(dir.filePath(QLatin1String(name)));
+    };
+    ASSERT_TRUE(solid("a.png", Qt::red, {60, 40}));
+    ASSERT_TRUE(solid("b.png", Qt::blue, {60, 40}));
+    PicturePrefetch prefetch(QSize(35, 40));
+    prefetch.prepare({dir.filePath("a.png")});
+    switch (c.between) {
+    case Between::Nothing:
+        break;
+    case Between::Replace: // new content, same name: a new file behind it
+        ASSERT_TRUE(QFile::remove(dir.filePath("a.png")));
+        ASSERT_TRUE(solid("a.png", Qt::green, {61, 40}));
+        break;
+    case Between::Remove:
+        ASSERT_TRUE(QFile::remove(dir.filePath("a.png")));
+        break;
+    case Between::Damage: { // cut short in place: same file, other size
+        QFile f(dir.filePath("a.png"));
+        ASSERT_TRUE(f.resize(20));
+        break;
+    }
+    }
+    PicturePrefetch::Taken taken = prefetch.take(dir.filePath(QLatin1String(c.taken)));
+    EXPECT_EQ(taken.prepared, c.prepared);
+    if (!c.shown) {
+        EXPECT_FALSE(taken.image.isOk()) << "the step must fail";
+        return;
+    }
+    ASSERT_TRUE(taken.image.isOk()) << taken.image.error().toStdString();
+    EXPECT_EQ(taken.image.value().size(), QSize(35, 40));
+    EXPECT_EQ(taken.image.value().pixelColor(17, 20).name().toStdString(), QColor(c.shown).name().toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, PrefetchTest,
+                         ::testing::Values(PrefetchCase{"unchanged", Between::Nothing, "a.png", true, "red"},
+                                           PrefetchCase{"replaced_on_disk", Between::Replace, "a.png", false, "#00ff00"},
+                                           PrefetchCase{"removed", Between::Remove, "a.png", false, nullptr},
+                                           PrefetchCase{"cut_short", Between::Damage, "a.png", false, nullptr},
+                                           PrefetchCase{"not_prepared", Between::Nothing, "b.png", false, "blue"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// At most the pictures asked for last are held; a picture is handed out once.
+TEST(Prefetch, HoldsOnlyTheLastNeighbours)
+{
+    QTemporaryDir dir;
+    QStringList paths;
+    for (const char* name : {"a.png", "b.png", "c.png"}) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        ASSERT_TRUE(image.save(dir.filePath(QLatin1String(name))));
+        paths << dir.filePath(QLatin1String(name));
+    }
+    PicturePrefetch prefetch(QSize(4, 4));
+    prefetch.prepare({paths[0], paths[1]});
+    prefetch.prepare({paths[1], paths[2], dir.filePath("missing.png")});
+    QStringList held = prefetch.held();
+    held.sort();
+    EXPECT_EQ(held, (QStringList{paths[1], paths[2]}));
+    EXPECT_TRUE(prefetch.take(paths[1]).prepared);
+    EXPECT_FALSE(prefetch.take(paths[1]).prepared) << "handed out twice";
+    EXPECT_EQ(prefetch.held(), QStringList{paths[2]});
+}
+
+} // namespace

@@ -118,7 +118,7 @@ const ParseCase parseCases[] = {
     {"tabs between columns", "itemno\tpicname\tshoword\n1\ta.png\tx\n", "",
      "list.csv:1: the columns are separated by tabs; they must be separated by commas (save the list as "
      "\"CSV UTF-8\")"},
-    {"xlsx or ods workbook", QByteArray("PK\x03\x04\x14\x00\x06\x00\x08\x00\x00\x00!\x00", 18), "",
+    {"xlsx or ods workbook", QByteArray("PK\x03\x04\x14\x00\x06\x00\x08\x00\x00\x00!\x00", 14), "",
      "list.csv:1: the file is a spreadsheet workbook (xlsx, ods or xls), not CSV text; in the spreadsheet, "
      "save it as \"CSV UTF-8\""},
     {"xls workbook", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\x00\x00\x00\x00", 12), "",
