@@ -169,7 +169,8 @@ private slots:
         QVERIFY(mine.open(QIODevice::WriteOnly) && mine.write("mine") == 4);
         mine.close();
         const Status copied = copyDemoSet(demo.path(), target.path());
-        QVERIFY(!copied);
+        QVERIFY2(!copied, qPrintable(QStringLiteral("the copy went over %1; it holds \"%2\"")
+                                         .arg(existing, QString::fromLatin1(orvanti::testing::fileBytes(mine.fileName())))));
         QVERIFY2(copied.error().contains(mine.fileName()), qPrintable(copied.error()));
         QCOMPARE(orvanti::testing::fileBytes(mine.fileName()), QByteArray("mine"));
     }
