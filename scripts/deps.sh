@@ -1,15 +1,24 @@
-# Sourced by ./run and ./test: installs the Debian packages that are missing.
-# Runs as root on a fresh Debian machine; does nothing when all are present.
+# Sourced by ./run, ./test and ./package: installs the Debian packages that
+# are missing. Runs as root on a fresh Debian machine; does nothing when all
+# are present. Besides the build and test tools: Qt's own catalogue of
+# Traditional Chinese texts, which the build embeds (qt6-translations-l10n);
+# what builds and checks the Debian package (dpkg-dev and file for
+# dpkg-shlibdeps, lintian, desktop-file-utils, appstream); and what lets the
+# tests read the window as a screen reader does (a private D-Bus session,
+# the AT-SPI bus and its Python binding).
 orvanti_packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-image-formats-plugins libqt6svg6 libfontconfig-dev libgl-dev
   portaudio19-dev libsndfile1-dev libsamplerate0-dev libasound2-dev libjack-jackd2-dev
   libgtest-dev libbenchmark-dev
   fonts-noto-cjk
-  xvfb xauth xdotool x11-apps imagemagick
+  xvfb xauth xdotool x11-apps x11-utils imagemagick
   pulseaudio pulseaudio-utils sox libasound2-plugins
   clang-14 libclang-rt-14-dev
   zlib1g-dev
+  qt6-translations-l10n
+  dpkg-dev file lintian desktop-file-utils appstream
+  dbus at-spi2-core python3-pyatspi
 )
 
 # What ./bench needs on top: the peers it measures against, and the X client

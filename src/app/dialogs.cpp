@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace orvanti {
 namespace {
@@ -24,6 +25,7 @@ QMessageBox::StandardButton runBox(QWidget* parent, QMessageBox::Icon icon, cons
 QString QtDialogs::openFile(QWidget* parent, const QString& dir, const QString& filters)
 {
     QFileDialog dialog(parent, QString(), dir, filters);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setWindowModality(Qt::ApplicationModal);
@@ -54,6 +56,37 @@ bool QtDialogs::askRetry(QWidget* parent, const QString& title, const QString& m
     return runBox(parent, QMessageBox::Warning, title, message, QMessageBox::Retry | QMessageBox::Cancel,
                   QMessageBox::Retry)
         == QMessageBox::Retry;
+}
+
+QString QtDialogs::chooseFolder(QWidget* parent, const QString& title, const QString& dir)
+{
+    QFileDialog dialog(parent, title, dir);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
+Dialogs::FolderAnswer QtDialogs::askAboutFolder(QWidget* parent, const QString& title, const QString& message,
+                                                bool offerDemo)
+{
+    QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::Cancel, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    QPushButton* again = box.addButton(QStringLiteral(u"重新選擇"), QMessageBox::AcceptRole);
+    QPushButton* fill = offerDemo ? box.addButton(QStringLiteral(u"放入示範檔案"), QMessageBox::ActionRole) : nullptr;
+    box.setDefaultButton(again);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    if (box.clickedButton() == again)
+        return FolderAnswer::chooseAgain;
+    if (fill && box.clickedButton() == fill)
+        return FolderAnswer::fillWithDemo;
+    return FolderAnswer::cancel;
 }
 
 } // namespace orvanti

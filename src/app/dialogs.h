@@ -2,7 +2,8 @@
 // Every modal box the program shows goes through this interface, so that the
 // logic tests can answer them (a chosen path or a cancel, yes or no) while the
 // program itself uses the real Qt boxes. All calls block until answered and
-// run on the GUI thread.
+// run on the GUI thread. `parent` may be null for the boxes shown before the
+// main window exists.
 #include <QString>
 
 class QWidget;
@@ -22,9 +23,20 @@ public:
     virtual void warn(QWidget* parent, const QString& title, const QString& message) = 0;
     // A failure that can be tried again (Retry / Cancel); true means retry.
     virtual bool askRetry(QWidget* parent, const QString& title, const QString& message) = 0;
+    // Folder dialog for an existing folder, opened in `dir`. Empty on cancel.
+    virtual QString chooseFolder(QWidget* parent, const QString& title, const QString& dir) = 0;
+    // The answers to a chosen folder that cannot be used as it is.
+    enum class FolderAnswer { chooseAgain, fillWithDemo, cancel };
+    // Offers to choose another folder, to fill this one with the demo set
+    // (only when `offerDemo`), or to cancel; closing the box cancels.
+    virtual FolderAnswer askAboutFolder(QWidget* parent, const QString& title, const QString& message,
+                                        bool offerDemo) = 0;
 };
 
-// The real modal boxes, owned by `parent`.
+// The real modal boxes, owned by `parent`. The file and folder dialogs are
+// Qt's own, never the desktop's: a desktop's dialog speaks the system's
+// language and ignores the application's font and translation, while every
+// text of the program is Traditional Chinese.
 class QtDialogs final : public Dialogs {
 public:
     QString openFile(QWidget* parent, const QString& dir, const QString& filters) override;
@@ -32,6 +44,9 @@ public:
     void inform(QWidget* parent, const QString& title, const QString& message) override;
     void warn(QWidget* parent, const QString& title, const QString& message) override;
     bool askRetry(QWidget* parent, const QString& title, const QString& message) override;
+    QString chooseFolder(QWidget* parent, const QString& title, const QString& dir) override;
+    FolderAnswer askAboutFolder(QWidget* parent, const QString& title, const QString& message,
+                                bool offerDemo) override;
 };
 
 } // namespace orvanti

@@ -56,6 +56,7 @@ MainWindow::MainWindow(AppState& state, Dialogs& dlg, const Layout& l, const QIc
     myentry->resize(3 * entryMetrics.horizontalAdvance(u'0') + 6, myentry->sizeHint().height());
     myentry->move(toClient(layout.myentry));
     myentry->setText(QStringLiteral("2"));
+    myentry->setAccessibleName(QStringLiteral(u"錄音秒數"));
 }
 
 void MainWindow::createButtons(const QImage& ok_image)
@@ -63,6 +64,9 @@ void MainWindow::createButtons(const QImage& ok_image)
     auto place = [](QWidget* w, const QRect& r) { w->setGeometry(r.translated(windowMargin, windowMargin)); };
 
     ok_button = new FlatButton(ok_image, 0, client);
+    // It shows only an image; a screen reader speaks this name. The text
+    // buttons are named by their texts.
+    ok_button->setAccessibleName(QStringLiteral(u"錄音"));
     place(ok_button, layout.ok_button);
     connect(ok_button, &QAbstractButton::clicked, this, [this] { rec(); });
 

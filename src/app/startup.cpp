@@ -1,14 +1,20 @@
 #include "app/startup.h"
 
+#include "app/commandline.h"
 #include "app/fonts.h"
+#include "app/qttexts.h"
+#include "app/testfolder.h"
 #include "audio/itemfile.h"
 #include "stimuli/stimuluslist.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSettings>
 
 #include <cstdio>
 #include <iostream>
@@ -24,6 +30,22 @@ Result<QImage> readStartupImage(const QString& path, const char* what)
         return Result<QImage>::fail(
             QStringLiteral("%1: cannot read the %2: %3").arg(path, QLatin1String(what), reader.errorString()));
     return Result<QImage>::ok(std::move(image));
+}
+
+// The launcher's way in (--choose-folder): the folder dialog opens in the
+// folder chosen last time (home at first), and the folder taken is
+// remembered for the next start. Empty when the examiner cancels.
+QString chooseRememberedTestFolder(Dialogs& dialogs)
+{
+    QSettings settings;
+    const QString key = QStringLiteral("testFolder");
+    const QString last = settings.value(key).toString();
+    const QString start = !last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::homePath();
+    const QString demo = findDemoSet(QCoreApplication::applicationDirPath(), QStringLiteral(ORVANTI_BUILD_TREE_DEMO));
+    const QString folder = chooseTestFolder(dialogs, start, demo);
+    if (!folder.isEmpty())
+        settings.setValue(key, folder);
+    return folder;
 }
 
 } // namespace
@@ -75,13 +97,64 @@ Result<std::unique_ptr<MainWindow>> createMainWindow(AppState& st, Dialogs& dial
 
 int runApp(int argc, char** argv)
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine command = parseCommandLine(arguments);
+    switch (command.mode) {
+    case CommandLine::Mode::help:
+    case CommandLine::Mode::version:
+        std::cout << command.text.toStdString() << std::flush;
+        return 0;
+    case CommandLine::Mode::error:
+        std::cerr << command.text.toStdString() << std::flush;
+        return 2;
+    case CommandLine::Mode::run:
+        break;
+    }
+    const auto cannotStart = [](const QString& why) {
+        std::cerr << "Orvanti cannot start: " << why.toStdString() << std::endl;
+    };
+    if (!command.folder.isEmpty()) {
+        if (Status entered = enterTestFolder(command.folder); !entered) {
+            cannotStart(entered.error());
+            return 1;
+        }
+    }
+
     QApplication app(argc, argv);
+    // The names the desktop knows the program by: the settings file
+    // (~/.config/Orvanti/orvanti.conf), the window's class (WM_CLASS
+    // "orvanti"), and the desktop entry that matches its windows to the
+    // launcher and the icon (the app id on Wayland).
+    QCoreApplication::setOrganizationName(QStringLiteral("Orvanti"));
+    QCoreApplication::setApplicationName(QStringLiteral("orvanti"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORVANTI_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.orvanti.Orvanti"));
+    if (Status texts = useTraditionalChineseQtTexts(); !texts)
+        std::cerr << texts.error().toStdString() << std::endl;
+    useTraditionalChineseFont();
+
     AppState st;
     QtDialogs dialogs;
+    if (command.chooseFolder) {
+        // Started from the desktop: no terminal shows standard error, so a
+        // failure is also shown in a box.
+        const QString folder = chooseRememberedTestFolder(dialogs);
+        if (folder.isEmpty())
+            return 0;
+        if (Status entered = enterTestFolder(folder); !entered) {
+            cannotStart(entered.error());
+            dialogs.warn(nullptr, QStringLiteral("Orvanti"), QStringLiteral(u"程式無法啟動：\n%1").arg(entered.error()));
+            return 1;
+        }
+    }
     const QSize screen = QGuiApplication::primaryScreen()->size();
     auto window = createMainWindow(st, dialogs, screen);
     if (!window) {
-        std::cerr << "Orvanti cannot start: " << window.error().toStdString() << std::endl;
+        cannotStart(window.error());
+        if (command.chooseFolder)
+            dialogs.warn(nullptr, QStringLiteral("Orvanti"), QStringLiteral(u"程式無法啟動：\n%1").arg(window.error()));
         return 1;
     }
     window.value()->show();

@@ -15,7 +15,11 @@ namespace orvanti {
 // not shown either way.
 Result<std::unique_ptr<MainWindow>> createMainWindow(AppState& st, Dialogs& dialogs, QSize screen);
 
-// The whole program: start-up, then the event loop. Returns the exit status.
+// The whole program: the command line (commandline.h), the working
+// directory (--folder, --choose-folder: testfolder.h), Qt's texts in
+// Traditional Chinese, start-up, then the event loop. Returns the exit
+// status: 0 after quitting (also when the folder dialog is cancelled), 1 when
+// the program cannot start, 2 for a wrong command line.
 int runApp(int argc, char** argv);
 
 } // namespace orvanti

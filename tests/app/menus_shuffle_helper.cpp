@@ -18,6 +18,11 @@ public:
     void inform(QWidget*, const QString&, const QString&) override {}
     void warn(QWidget*, const QString&, const QString& m) override { std::cerr << m.toStdString() << '\n'; }
     bool askRetry(QWidget*, const QString&, const QString&) override { return false; }
+    QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
+    FolderAnswer askAboutFolder(QWidget*, const QString&, const QString&, bool) override
+    {
+        return FolderAnswer::cancel;
+    }
 };
 
 } // namespace

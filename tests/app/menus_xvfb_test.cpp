@@ -152,10 +152,10 @@ private slots:
         QVERIFY2(openSetup(), "the Setup menu did not open");
         QVERIFY2(keys({"Down"}), "the menu's first entry was not highlighted");
         xdotool({"key", "Return"}); // 設定資料檔(csv)
-        QVERIFY2(screen->waitForWindow(QStringLiteral("^Open$")),
+        QVERIFY2(screen->waitForWindow(QStringLiteral(u"^開啟$")),
                  qPrintable(QStringLiteral("no file dialog (%1)").arg(screen->visibleWindows())));
         // The dialog takes the keyboard focus, on its file name, once it is shown.
-        QTRY_COMPARE_WITH_TIMEOUT(xdotool({"getwindowfocus", "getwindowname"}), QStringLiteral("Open"), waitBoundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(xdotool({"getwindowfocus", "getwindowname"}), QStringLiteral(u"開啟"), waitBoundMs);
         const QString chosen = dir->file(QStringLiteral("second.csv"));
         xdotool({"type", "--delay", "30", chosen});
         xdotool({"key", "Return"});
@@ -164,7 +164,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(stdoutText(), expected, waitBoundMs);
         QVERIFY2(screen->waitForWindow(QStringLiteral(u"^資料檔$")),
                  qPrintable(QStringLiteral("no information box (%1)").arg(screen->visibleWindows())));
-        QVERIFY(!visibleWindow(QStringLiteral("^Open$")));
+        QVERIFY(!visibleWindow(QStringLiteral(u"^開啟$")));
         xdotool({"key", "Return"});
         QTRY_VERIFY_WITH_TIMEOUT(!visibleWindow(QStringLiteral(u"^資料檔$")), waitBoundMs);
 

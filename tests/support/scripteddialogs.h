@@ -10,10 +10,11 @@
 namespace orvanti::testing {
 
 struct ShownBox {
-    QString kind; // openFile, askYesNo, inform, warn, askRetry
+    QString kind; // openFile, askYesNo, inform, warn, askRetry, chooseFolder, askAboutFolder
     QWidget* parent = nullptr;
-    QString title; // openFile: the folder it opens in
-    QString text;  // openFile: the filters
+    QString title; // openFile, chooseFolder: the folder it opens in
+    QString text;  // openFile: the filters; chooseFolder: the title
+    bool offerDemo = false; // askAboutFolder: whether filling with the demo set was offered
 };
 
 class ScriptedDialogs final : public Dialogs {
@@ -41,6 +42,17 @@ public:
         shown.append({QStringLiteral("askRetry"), parent, title, message});
         return onRetry ? onRetry() : false;
     }
+    QString chooseFolder(QWidget* parent, const QString& title, const QString& dir) override
+    {
+        shown.append({QStringLiteral("chooseFolder"), parent, dir, title});
+        return folders.isEmpty() ? QString() : folders.takeFirst();
+    }
+    FolderAnswer askAboutFolder(QWidget* parent, const QString& title, const QString& message,
+                                bool offerDemo) override
+    {
+        shown.append({QStringLiteral("askAboutFolder"), parent, title, message, offerDemo});
+        return folderAnswers.isEmpty() ? FolderAnswer::cancel : folderAnswers.takeFirst();
+    }
 
     // One line per box: "kind [title] text".
     QString summary() const
@@ -55,6 +67,8 @@ public:
     QStringList files;            // answers to openFile in turn; an empty string cancels
     QList<bool> answers;          // answers to askYesNo in turn; none left means "no"
     std::function<bool()> onRetry; // answers askRetry; unset means cancel
+    QStringList folders;          // answers to chooseFolder in turn; none left cancels
+    QList<FolderAnswer> folderAnswers; // answers to askAboutFolder in turn; none left cancels
 };
 
 } // namespace orvanti::testing

@@ -1,0 +1,132 @@
+// The command line: what parseCommandLine makes of the arguments, and the
+// built program answering --version, --help, a wrong option and --folder on
+// a missing folder without a display.
+#include "app/commandline.h"
+#include "support/fixture.h"
+
+#include <QProcess>
+#include <QtTest>
+
+using namespace orvanti;
+using Mode = CommandLine::Mode;
+
+Q_DECLARE_METATYPE(CommandLine::Mode)
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void parses_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<Mode>("mode");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("choose");
+        QTest::addColumn<QString>("textPart"); // part of the text; empty: no text
+
+        QTest::newRow("no option") << QStringList{} << Mode::run << "" << false << "";
+        QTest::newRow("folder") << QStringList{"--folder", "/t/a b"} << Mode::run << "/t/a b" << false << "";
+        QTest::newRow("folder=") << QStringList{"--folder=/t"} << Mode::run << "/t" << false << "";
+        QTest::newRow("choose") << QStringList{"--choose-folder"} << Mode::run << "" << true << "";
+        QTest::newRow("Qt's options") << QStringList{"-platform", "offscreen", "-reverse", "--folder", "/t"}
+                                      << Mode::run << "/t" << false << "";
+        QTest::newRow("help") << QStringList{"--help"} << Mode::help << "" << false << "Usage: orvanti [options]\n";
+        QTest::newRow("-h") << QStringList{"-h", "--bogus"} << Mode::error << "" << false << "'bogus'";
+        QTest::newRow("version") << QStringList{"--version"} << Mode::version << "" << false << "orvanti 0.1\n";
+        QTest::newRow("-v") << QStringList{"-v"} << Mode::version << "" << false << "orvanti 0.1\n";
+        QTest::newRow("unknown") << QStringList{"--bogus"} << Mode::error << "" << false
+                                 << "orvanti: Unknown option 'bogus'.\nTry 'orvanti --help'";
+        QTest::newRow("no DIR") << QStringList{"--folder"} << Mode::error << "" << false << "'--folder'";
+        QTest::newRow("empty DIR") << QStringList{"--folder", ""} << Mode::error << "" << false << "--folder needs";
+        QTest::newRow("argument") << QStringList{"demo"} << Mode::error << "" << false << "'demo'";
+        QTest::newRow("both") << QStringList{"--folder", "/t", "--choose-folder"} << Mode::error << "" << false
+                              << "cannot be used together";
+    }
+    void parses()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(Mode, mode);
+        QFETCH(QString, folder);
+        QFETCH(bool, choose);
+        QFETCH(QString, textPart);
+        const CommandLine got = parseCommandLine(QStringList{QStringLiteral("/usr/bin/orvanti")} + args);
+        QVERIFY2(got.mode == mode, qPrintable(QStringLiteral("mode %1, expected %2; text: %3")
+                                                  .arg(int(got.mode))
+                                                  .arg(int(mode))
+                                                  .arg(got.text)));
+        QCOMPARE(got.folder, folder);
+        QCOMPARE(got.chooseFolder, choose);
+        if (textPart.isEmpty())
+            QCOMPARE(got.text, QString());
+        else
+            QVERIFY2(got.text.contains(textPart) && got.text.endsWith(u'\n'),
+                     qPrintable(QStringLiteral("\"%1\" does not hold \"%2\"").arg(got.text, textPart)));
+    }
+
+    // The program itself, with no display at all: only the run mode needs one.
+    void programAnswers_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("errPart");
+        QTest::newRow("version") << QStringList{"--version"} << 0 << "orvanti 0.1\n" << "";
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "--choose-folder" << "";
+        QTest::newRow("unknown option") << QStringList{"--colour"} << 2 << ""
+                                        << "orvanti: Unknown option 'colour'.\nTry 'orvanti --help' for more information.\n";
+        QTest::newRow("missing folder") << QStringList{"--folder", "/nonexistent/orvanti-test"} << 1 << ""
+                                        << "Orvanti cannot start: /nonexistent/orvanti-test: no such folder\n";
+    }
+    void programAnswers()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, errPart);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")); // would abort without a display
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(ORVANTI_BINARY), args);
+        QVERIFY(p.waitForFinished(60000));
+        const QString stdoutText = QString::fromUtf8(p.readAllStandardOutput());
+        const QString stderrText = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p.exitCode() == status, qPrintable(QStringLiteral("status %1, expected %2; stderr: %3")
+                                                        .arg(p.exitCode())
+                                                        .arg(status)
+                                                        .arg(stderrText)));
+        if (out.startsWith(u"--"))
+            QVERIFY2(stdoutText.contains(out), qPrintable(stdoutText));
+        else
+            QCOMPARE(stdoutText, out);
+        if (errPart.isEmpty())
+            QCOMPARE(stderrText, QString());
+        else
+            QCOMPARE(stderrText, errPart);
+    }
+
+    // --folder makes the folder the working directory: the start-up reads
+    // its files there, and names the one that is missing.
+    void folderIsTheWorkingDirectory()
+    {
+        const testing::WorkDir folder;
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(QDir::tempPath());
+        p.start(QStringLiteral(ORVANTI_BINARY), {QStringLiteral("--folder"), folder.path()});
+        QVERIFY(p.waitForFinished(60000));
+        const QString stderrText = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitCode(), 1);
+        // r.ico and pic/ok.png were found there; the list was not.
+        QVERIFY2(stderrText.contains(QStringLiteral("Orvanti cannot start: lomira.csv: ")), qPrintable(stderrText));
+        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()), QStringLiteral("Screen width: 780\nScreen height: 800\n"));
+    }
+};
+
+QTEST_MAIN(CommandLineTest)
+#include "commandline_test.moc"
