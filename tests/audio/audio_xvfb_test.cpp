@@ -60,9 +60,14 @@ protected:
         program.setStandardErrorFile(work.file(QStringLiteral("stderr.txt")));
         program.start();
         ASSERT_TRUE(program.waitForStarted(testing::waitBoundMs));
-        ASSERT_TRUE(screen.waitForWindow(QStringLiteral("^Orvanti$")))
-            << screen.visibleWindows().toStdString() << "; the program "
-            << (program.state() == QProcess::Running ? "runs" : "has ended");
+        // Waits for the window while the program runs; one that ends at
+        // start-up is told at once, with what it wrote.
+        const QDeadlineTimer deadline(testing::waitBoundMs);
+        while (!screen.waitForWindow(QStringLiteral("^Orvanti$"), 500)) {
+            ASSERT_FALSE(program.waitForFinished(0) || program.state() == QProcess::NotRunning)
+                << "the program ended at start-up: " << fileBytes(work.file(QStringLiteral("stderr.txt"))).toStdString();
+            ASSERT_FALSE(deadline.hasExpired()) << screen.visibleWindows().toStdString();
+        }
         ASSERT_TRUE(screen.waitUntil([](const QImage& shot) {
             return testing::colourDistance(shot.pixelColor(nextButtonStrip), nextColour) <= 6;
         })) << "the window never painted its buttons";

@@ -102,6 +102,7 @@ private slots:
         QTest::newRow("name") << "Package" << "orvanti";
         QTest::newRow("version") << "Version" << "0.1";
         QTest::newRow("platform plugins") << "Depends" << "qt6-qpa-plugins";
+        QTest::newRow("svg plugin") << "Depends" << "libqt6svg6";
         QTest::newRow("font") << "Depends" << "fonts-noto-cjk";
         // Found by dpkg-shlibdeps.
         QTest::newRow("Qt Widgets") << "Depends" << "libqt6widgets6";

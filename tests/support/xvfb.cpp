@@ -18,7 +18,13 @@ VirtualScreen::VirtualScreen(QSize size)
     server_.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                           QStringLiteral("0"),
                           QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
-                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                          QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                          // Without it the server resets whenever its last client
+                          // leaves (a killed program, each xdotool call), and
+                          // recompiles its keymap each time: a new client that
+                          // comes meanwhile is refused ("could not connect to
+                          // display"), and a busy machine spends its cores on it.
+                          QStringLiteral("-noreset")});
     server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server_.start();
     if (!server_.waitForStarted(waitBoundMs))
