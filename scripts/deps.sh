@@ -24,7 +24,7 @@ orvanti_packages=(
 # What ./bench needs on top: the peers it measures against, and the X client
 # library with which the whole-process rows see a window mapped.
 orvanti_bench_packages=(
-  python3 python3-pil libturbojpeg0-dev libpng-dev libxcb1-dev
+  python3 python3-pil libturbojpeg0-dev libpng-dev libxcb1-dev libxcb-xtest0-dev
 )
 
 # Installs the missing packages of orvanti_packages plus any named as arguments.

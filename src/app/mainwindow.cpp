@@ -120,7 +120,7 @@ void MainWindow::prepareNeighbours()
         if (!picname.isEmpty())
             paths << picdir + picname;
     }
-    prefetch.prepare(paths);
+    prefetch.prepare(paths, st.showno >= 1 ? picdir + st.picnameL : QString());
 }
 
 void MainWindow::showcard_L()

@@ -60,8 +60,8 @@ public:
     // next_button is disabled exactly while the last item of the list is on display.
     void refreshNextButton();
     // Starts decoding the pictures of the next and previous positions, and
-    // drops any other prepared picture. Run after every step, load and
-    // shuffle, and once the window has first been painted.
+    // drops any other prepared picture but the one on display. Run after
+    // every step, load and shuffle, and once the window has first been painted.
     void prepareNeighbours();
     // The prepared pictures: their paths, for tests.
     QStringList preparedPictures() const { return prefetch.held(); }

@@ -184,11 +184,11 @@ PicturePrefetch::~PicturePrefetch()
     pool_.waitForDone();
 }
 
-void PicturePrefetch::prepare(const QStringList& paths)
+void PicturePrefetch::prepare(const QStringList& paths, const QString& onDisplay)
 {
     QList<Entry> kept;
     for (Entry& e : entries_) {
-        if (paths.contains(e.path))
+        if (paths.contains(e.path) || e.path == onDisplay)
             kept.append(std::move(e));
         else
             e.future.cancel(); // a decode not started yet never starts; a running one is dropped when done
@@ -212,16 +212,18 @@ PicturePrefetch::Taken PicturePrefetch::take(const QString& path)
 {
     const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.path == path; });
     if (it != entries_.end()) {
-        Entry entry = std::move(*it);
-        entries_.erase(it);
-        if (entry.identity == identityOf(path)) {
+        if (it->identity == identityOf(path)) {
             // Waits only while this very picture is still being decoded.
-            Result<QImage> image = entry.future.result();
-            return Taken{std::move(image), true};
+            return Taken{it->future.result(), true};
         }
-        entry.future.cancel();
+        it->future.cancel();
+        entries_.erase(it);
     }
-    return Taken{loadPicture(path, size_), false};
+    const FileIdentity identity = identityOf(path);
+    Result<QImage> image = loadPicture(path, size_);
+    if (image && identity.exists)
+        entries_.append(Entry{path, identity, QtFuture::makeReadyFuture(Result<QImage>(image))});
+    return Taken{std::move(image), false};
 }
 
 QStringList PicturePrefetch::held() const

@@ -49,10 +49,10 @@ public:
     PicturePrefetch(const PicturePrefetch&) = delete;
     PicturePrefetch& operator=(const PicturePrefetch&) = delete;
 
-    // Starts decoding each of `paths` not held yet, and drops every prepared
-    // picture whose path is not among them, so that no more than these are
+    // Starts decoding each of `paths` not held yet, and drops every other
+    // picture held but the one of `onDisplay`, so that no more than these are
     // held. A file that does not exist is not prepared.
-    void prepare(const QStringList& paths);
+    void prepare(const QStringList& paths, const QString& onDisplay = {});
 
     struct Taken {
         Result<QImage> image;
@@ -60,8 +60,9 @@ public:
     };
     // The picture of `path` for a step: the prepared one when the file is
     // still the one that was decoded (waiting if its decode is still under
-    // way), otherwise decoded now. The prepared one is handed out once.
-    // Failures come back here, at the step, never at the prepare.
+    // way), otherwise decoded now. Failures come back here, at the step,
+    // never at the prepare. A picture taken stays held (its pixels shared
+    // with the one on display), so that a step back to it needs no decode.
     Taken take(const QString& path);
 
     // The paths prepared or being prepared, in no set order.

@@ -324,21 +324,25 @@ private slots:
     {
         start();
         w->nextsti();
-        const QString next = QStringLiteral("./pic/p2.png");
-        QCOMPARE(w->preparedPictures(), QStringList{next});
+        QStringList prepared = w->preparedPictures();
+        prepared.sort();
+        QCOMPARE(prepared, (QStringList{QStringLiteral("./pic/p1.png"), QStringLiteral("./pic/p2.png")}));
         QVERIFY(QFile::remove(dir->file(QStringLiteral("pic/p2.png"))));
         dir->picture(QStringLiteral("pic/p2.png"), QColor("#123456"), QSize(41, 30));
         w->nextsti();
         QCOMPARE(w->picture->image().pixelColor(175, 200).name(), QStringLiteral("#123456"));
-        // Now the neighbours of item 2 are prepared, and nothing else.
+        // Now the neighbours of item 2 are prepared, and its own picture is
+        // kept; nothing else.
         QStringList held = w->preparedPictures();
         held.sort();
-        QCOMPARE(held, (QStringList{QStringLiteral("./pic/p1.png"), QStringLiteral("./pic/p3.png")}));
+        QCOMPARE(held, (QStringList{QStringLiteral("./pic/p1.png"), QStringLiteral("./pic/p2.png"),
+                                    QStringLiteral("./pic/p3.png")}));
     }
 
     // Clicks in quick succession over 12-megapixel pictures, forwards and
     // back: after every step the caption, the counter and the picture belong
-    // to the same item, and at most the two neighbours are held.
+    // to the same item, and at most the two neighbours and the picture on
+    // display are held.
     void rapidStepsStayConsistent()
     {
         constexpr int items = 6;
@@ -359,7 +363,7 @@ private slots:
             QCOMPARE(w->mycanvas->text(w->card_word), QStringLiteral("w%1").arg(at));
             QCOMPARE(w->mycanvas->text(w->showno_text), QString::number(at));
             QCOMPARE(w->picture->image().pixelColor(175, 200).name(), WorkDir::colourOf(at).name());
-            QVERIFY2(w->preparedPictures().size() <= 2, qPrintable(w->preparedPictures().join(u' ')));
+            QVERIFY2(w->preparedPictures().size() <= 3, qPrintable(w->preparedPictures().join(u' ')));
         }
     }
 

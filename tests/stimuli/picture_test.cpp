@@ -248,7 +248,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, PrefetchTest,
                                            PrefetchCase{"not_prepared", Between::Nothing, "b.png", false, "blue"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// At most the pictures asked for last are held; a picture is handed out once.
+// At most the pictures asked for last and the one on display are held; a
+// picture taken stays held for a step back to it.
 TEST(Prefetch, HoldsOnlyTheLastNeighbours)
 {
     QTemporaryDir dir;
@@ -266,8 +267,14 @@ TEST(Prefetch, HoldsOnlyTheLastNeighbours)
     held.sort();
     EXPECT_EQ(held, (QStringList{paths[1], paths[2]}));
     EXPECT_TRUE(prefetch.take(paths[1]).prepared);
-    EXPECT_FALSE(prefetch.take(paths[1]).prepared) << "handed out twice";
-    EXPECT_EQ(prefetch.held(), QStringList{paths[2]});
+    EXPECT_TRUE(prefetch.take(paths[1]).prepared) << "a step back to the picture on display";
+    prefetch.prepare({paths[2]}, paths[0]);
+    EXPECT_EQ(prefetch.held(), QStringList{paths[2]}) << "the one on display is not held once it is no neighbour";
+    EXPECT_FALSE(prefetch.take(paths[0]).prepared);
+    prefetch.prepare({paths[2]}, paths[0]);
+    held = prefetch.held();
+    held.sort();
+    EXPECT_EQ(held, (QStringList{paths[0], paths[2]})) << "the one on display stays";
 }
 
 } // namespace
