@@ -155,8 +155,12 @@ std::vector<double> stepTimes(orvanti::testing::VirtualScreen& vs, Screen& scree
     // lost on a busy machine.
     const auto painted = clk::now() + 60s;
     while (screen.pixel(at.nextX - 60, at.nextY) != 0xEDEC9F) {
-        if (clk::now() > painted)
-            die(dir.filename().string() + ": the window never painted 下一題");
+        if (clk::now() > painted) {
+            vs.screenshot().save(QString::fromStdString((dir / "failed.png").string()));
+            char seen[16];
+            std::snprintf(seen, sizeof seen, "%06x", screen.pixel(at.nextX - 60, at.nextY));
+            die(dir.filename().string() + ": the window never painted 下一題 (seen #" + seen + ")");
+        }
         std::this_thread::sleep_for(20ms);
     }
     const std::uint32_t canvas = screen.pixel(at.pictureX, at.pictureY);
