@@ -106,13 +106,12 @@ Result<QImage> loadPicture(const QString& path, QSize size)
     // saved as "apple.png", a PNG named ".jpg" or without a suffix. The
     // suffix only helps where the content does not tell (an SVG file may
     // start with anything XML allows).
+    // Without a format name the reader asks each format's handler to
+    // recognise the content; only when none does is the suffix tried.
     QImageReader reader(&file);
-    reader.setDecideFormatFromContent(true);
     if (!reader.canRead()) {
-        reader.setDevice(nullptr);
-        file.seek(0);
+        reader.setDevice(&file); // forgets the failed handler
         reader.setFormat(QFileInfo(path).suffix().toLower().toLatin1());
-        reader.setDevice(&file);
     }
     if (!reader.canRead())
         return refuse(path, QStringLiteral("not a picture in a format the program reads"));

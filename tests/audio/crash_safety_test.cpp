@@ -163,7 +163,7 @@ TEST(CrashSafety, KillsInTheMiddleOfSavesLeaveOnlyWholeTakes)
         const QStringList left = scratchFiles(dir);
         if (!left.isEmpty())
             ++landedInSave;
-        savesCompleted += fileBytes(work.file(QStringLiteral("driver.out"))).count('\n');
+        savesCompleted += fileBytes(driverOut).count('\n');
         EXPECT_LE(left.size(), 1) << "run " << run << ": stale scratch files were not removed";
         checkFolder(dir, earlier, run);
         if (::testing::Test::HasFailure()) {

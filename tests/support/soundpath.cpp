@@ -232,7 +232,7 @@ bool PulseServer::delivers(const std::string& device, std::string& error) const
                                file);
     const auto deadline = std::chrono::steady_clock::now() + waitBound;
     while (sizeOf(file) < 22050 * 2 / 10) { // 100 ms of frames
-        if (!probe.running() || std::chrono::steady_clock::now() > deadline) {
+        if (std::chrono::steady_clock::now() > deadline) {
             error = device + " delivered no data within " + std::to_string(waitBound.count()) + " s";
             return false;
         }
