@@ -1,6 +1,7 @@
 #include "audio/wavfile.h"
 
 #include "audio/itemfile.h"
+#include "audio/sndfileowner.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -5,39 +5,11 @@
 #include "core/result.h"
 
 #include <QString>
-#include <sndfile.h>
 
 #include <cstdint>
 #include <span>
 
 namespace orvanti {
-
-// Owner of one SNDFILE*. Move-only; the destructor closes a file still open.
-// Use close() where the outcome matters (writing), since closing a written
-// file rewrites its header and can fail.
-class SndFile {
-public:
-    SndFile() = default;
-    ~SndFile();
-    SndFile(SndFile&& other) noexcept;
-    SndFile& operator=(SndFile&& other) noexcept;
-    SndFile(const SndFile&) = delete;
-    SndFile& operator=(const SndFile&) = delete;
-
-    // Opens `path` for reading; `info` receives its format.
-    static Result<SndFile> openRead(const QString& path, SF_INFO& info);
-    // Wraps an open file descriptor for writing; the descriptor stays the
-    // caller's (it is not closed with the SNDFILE*). `what` names the file in
-    // messages.
-    static Result<SndFile> openWriteFd(int fd, SF_INFO& info, const QString& what);
-
-    SNDFILE* get() const { return file_; }
-    Status close(const QString& what);
-
-private:
-    explicit SndFile(SNDFILE* f) : file_(f) {}
-    SNDFILE* file_ = nullptr;
-};
 
 // Reads the whole file at `path` as signed 16-bit samples with the rate and
 // channel count stored in it. Refuses files of more than maxSamples samples

@@ -11,6 +11,7 @@
 #include "support/soundpath.h"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <QDir>
 #include <QFile>

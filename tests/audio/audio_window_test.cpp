@@ -11,6 +11,7 @@
 #include "support/windowfixture.h"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <QCoreApplication>
 #include <QFile>
