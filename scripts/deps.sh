@@ -54,3 +54,7 @@ orvanti_build() {
 orvanti_build_sanitized() {
   (cd "$root" && cmake --preset sanitizers >&2 && cmake --build --preset sanitizers -j"$(nproc)" >&2)
 }
+
+orvanti_build_tsan() {
+  (cd "$root" && cmake --preset tsan >&2 && cmake --build --preset tsan -j"$(nproc)" >&2)
+}

@@ -9,10 +9,13 @@
 //     the first read's return less the frames delivered by then), so an
 //     upper bound; the delay to the stream running is shown beside it;
 //   - input overflows over all takes.
-// Between two takes the event loop runs for a moment, as it does between two
-// clicks, so that the window renews its audio session.
-// For comparison, captureTake alone with a session of its own (PortAudio
-// probes the host APIs at every take) and inside a session already open.
+// Between two takes the event loop runs for half a second, as it does between
+// two clicks, while the audio thread renews its session.
+// For comparison, a capture on a fresh audio engine (PortAudio probes the
+// host APIs at every take) and inside a session already open.
+// The GUI thread's longest stall during a 5 s take and during its playback:
+// the largest gap between two ticks of a 5 ms timer on the GUI thread, from
+// the click until the action has ended.
 // Options: --takes=N (default 9); other arguments go to Google Benchmark.
 #include "app/mainwindow.h"
 #include "app/startup.h"
@@ -22,20 +25,28 @@
 #include "support/fixture.h"
 #include "support/scripteddialogs.h"
 #include "support/soundpath.h"
+#include "support/audiosync.h"
 #include "support/window.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <vector>
 
 namespace orvanti {
 namespace {
+
+using ::orvanti::testing::parts;
+using ::orvanti::testing::playAndWait;
+using ::orvanti::testing::recAndWait;
 
 using clk = std::chrono::steady_clock;
 
@@ -49,14 +60,39 @@ struct RecFigures {
 };
 RecFigures recFigures;
 
-// Lets the event loop run as between two clicks: at least half a second, and
-// until the window holds its audio session again.
-void betweenClicks(MainWindow& w)
+// Lets the event loop run as between two clicks.
+void betweenClicks()
 {
-    const QDeadlineTimer least(500), most(10000);
-    while (!least.hasExpired() || (!w.holdsAudioSession() && !most.hasExpired()))
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QEventLoop loop;
+    QTimer::singleShot(500, &loop, &QEventLoop::quit);
+    loop.exec();
 }
+
+// The largest gap between two ticks of a 5 ms timer on the GUI thread while
+// `action` runs (it runs the event loop until the action has ended).
+double longestStallMs(const std::function<void()>& action)
+{
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    auto last = clk::now();
+    clk::duration longest{};
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        const auto now = clk::now();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    ticks.start(5);
+    last = clk::now();
+    action();
+    const auto now = clk::now();
+    longest = std::max(longest, now - last);
+    return ms(longest);
+}
+
+struct StallFigures {
+    std::vector<double> takeMs, playMs;
+};
+StallFigures stallFigures;
 
 void BM_RecAction2s(benchmark::State& state)
 {
@@ -70,29 +106,60 @@ void BM_RecAction2s(benchmark::State& state)
         return;
     }
     w->show();
-    w->myentry->setText(QStringLiteral("2"));
-    betweenClicks(*w);
+    parts(w).myentry->setText(QStringLiteral("2"));
+    betweenClicks();
     for (auto _ : state) {
         const auto start = clk::now();
-        w->rec();
+        recAndWait(*w);
         const auto end = clk::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        if (!dialogs.shown.isEmpty() || !w->lastTake) {
+        if (!dialogs.shown.isEmpty() || !w->session().lastTake()) {
             state.SkipWithError(("the take showed a box: " + dialogs.summary().toStdString()).c_str());
             return;
         }
         recFigures.wallMs.push_back(ms(end - start));
-        recFigures.firstFrameMs.push_back(ms(w->lastTake->toFirstFrame));
-        recFigures.streamMs.push_back(ms(w->lastTake->toStreamRunning));
-        recFigures.overflows += w->lastTake->overflows;
-        betweenClicks(*w);
+        recFigures.firstFrameMs.push_back(ms(w->session().lastTake()->firstFrame - start));
+        recFigures.streamMs.push_back(ms(w->session().lastTake()->streamRunning - start));
+        recFigures.overflows += w->session().lastTake()->overflows;
+        betweenClicks();
     }
     state.counters["first_frame_ms"] = bench::median(recFigures.firstFrameMs);
     state.counters["stream_running_ms"] = bench::median(recFigures.streamMs);
     state.counters["overflows"] = static_cast<double>(recFigures.overflows);
 }
 
-// captureTake alone; `standing` keeps a session open around it.
+void BM_GuiStall5s(benchmark::State& state)
+{
+    testing::WorkDir work;
+    work.list(QStringLiteral("lomira.csv"), 2);
+    AppState st;
+    testing::ScriptedDialogs dialogs;
+    std::unique_ptr<MainWindow> w;
+    if (const QString failure = testing::startWindow(st, dialogs, w); !failure.isEmpty()) {
+        state.SkipWithError(failure.toStdString().c_str());
+        return;
+    }
+    w->show();
+    parts(w).myentry->setText(QStringLiteral("5"));
+    betweenClicks();
+    for (auto _ : state) {
+        const double take = longestStallMs([&] { recAndWait(*w); });
+        betweenClicks();
+        const double play = longestStallMs([&] { playAndWait(*w); });
+        betweenClicks();
+        if (!dialogs.shown.isEmpty()) {
+            state.SkipWithError(("an action showed a box: " + dialogs.summary().toStdString()).c_str());
+            return;
+        }
+        stallFigures.takeMs.push_back(take);
+        stallFigures.playMs.push_back(play);
+        state.SetIterationTime(take / 1000.0);
+    }
+    state.counters["take_stall_ms"] = *std::max_element(stallFigures.takeMs.begin(), stallFigures.takeMs.end());
+    state.counters["play_stall_ms"] = *std::max_element(stallFigures.playMs.begin(), stallFigures.playMs.end());
+}
+
+// A capture on a fresh audio engine; `standing` keeps a session open around it.
 void captureBench(benchmark::State& state, bool standing)
 {
     std::optional<PaSession> outer;
@@ -107,7 +174,7 @@ void captureBench(benchmark::State& state, bool standing)
     std::vector<double> firstFrame;
     for (auto _ : state) {
         const auto start = clk::now();
-        auto cap = captureTake(2, fs, {});
+        auto cap = testing::captureTake(2, fs);
         state.SetIterationTime(std::chrono::duration<double>(clk::now() - start).count());
         if (!cap) {
             state.SkipWithError(cap.error().toStdString().c_str());
@@ -141,12 +208,14 @@ int main(int argc, char** argv)
     }
     // The first capture after the server starts waits for the source to
     // settle; it would weigh on whichever benchmark ran first.
-    if (auto warm = captureTake(1, fs, {}); !warm) {
+    if (auto warm = testing::captureTake(1, fs); !warm) {
         std::fprintf(stderr, "take_rows: %s\n", qPrintable(warm.error()));
         return 1;
     }
     benchmark::RegisterBenchmark("BM_RecAction2s", BM_RecAction2s)
         ->UseManualTime()->Iterations(takes)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_GuiStall5s", BM_GuiStall5s)
+        ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Capture2sOwnSession", BM_Capture2sOwnSession)
         ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Capture2sOpenSession", BM_Capture2sOpenSession)
@@ -167,7 +236,17 @@ int main(int argc, char** argv)
                      "2000 ms (nominal)", bench::ratioText(ratio), "≤ 1.05×", ratio <= 1.05);
     bench::appendRow("2 s take: click to first frame", bench::fixed(first, 1) + " ms",
                      "— (stream running after " + bench::fixed(bench::median(f.streamMs), 1) + " ms)", "—",
-                     "≤ 30 ms", first <= 30);
+                     "≤ 5 ms", first <= 5);
+    if (stallFigures.takeMs.empty()) {
+        std::fprintf(stderr, "take_rows: the stall rows made no take\n");
+        return 1;
+    }
+    const double takeStall = *std::max_element(stallFigures.takeMs.begin(), stallFigures.takeMs.end());
+    const double playStall = *std::max_element(stallFigures.playMs.begin(), stallFigures.playMs.end());
+    bench::appendRow("5 s take: GUI thread's longest stall (5 ms timer)", bench::fixed(takeStall, 1) + " ms",
+                     "5 ms (timer period)", bench::ratioText(takeStall / 5.0), "≤ 20 ms", takeStall <= 20);
+    bench::appendRow("5 s take: GUI thread's longest stall during its playback", bench::fixed(playStall, 1) + " ms",
+                     "5 ms (timer period)", bench::ratioText(playStall / 5.0), "≤ 20 ms", playStall <= 20);
     bench::appendRow("2 s take: input overflows", std::to_string(f.overflows) + " in " + std::to_string(takes) + " takes",
                      "0", "—", "0", f.overflows == 0);
     return 0;

@@ -51,11 +51,21 @@ Canvas::Canvas(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-int Canvas::createText(QPoint point, const QString& text, const QFont& font, int wrapWidth)
+int Canvas::createText(QPoint point, const QString& text, const QFont& font, int wrapWidth,
+                       const QString& name)
 {
-    items_.append(Item{point, text, font, wrapWidth});
+    items_.append(Item{point, text, font, wrapWidth, name});
     update();
     return static_cast<int>(items_.size() - 1);
+}
+
+int Canvas::idOf(const QString& name) const
+{
+    for (qsizetype i = 0; i < items_.size(); ++i) {
+        if (items_.at(i).name == name)
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 void Canvas::setText(int id, const QString& text)

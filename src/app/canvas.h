@@ -19,12 +19,16 @@ public:
         QString text;
         QFont font;
         int wrapWidth = 0; // 0: no wrapping
+        QString name;      // how tests find the item (idOf)
     };
 
     explicit Canvas(QWidget* parent = nullptr);
 
     // Items are drawn in the order created; returns the item's id.
-    int createText(QPoint point, const QString& text, const QFont& font, int wrapWidth);
+    int createText(QPoint point, const QString& text, const QFont& font, int wrapWidth,
+                   const QString& name = {});
+    // The id of the item called `name`; -1 when there is none.
+    int idOf(const QString& name) const;
     void setText(int id, const QString& text);
     const QString& text(int id) const { return items_.at(id).text; }
 

@@ -3,6 +3,9 @@
 #include <QGuiApplication>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace orvanti {
 namespace {
 QColor defaultBackground() { return QGuiApplication::palette().color(QPalette::Window); }
@@ -30,6 +33,20 @@ void FlatButton::setBusyText(const QString& text)
     update();
 }
 
+void FlatButton::setLevel(double peak)
+{
+    // 32767 of 32768: the largest positive sample is full scale too.
+    constexpr double fullScale = 32767.0 / 32768.0;
+    if (peak < 0) {
+        level_ = -1;
+        fullScaleSeen_ = false;
+    } else {
+        level_ = std::min(peak, 1.0);
+        fullScaleSeen_ = fullScaleSeen_ || peak >= fullScale;
+    }
+    update();
+}
+
 void FlatButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -44,6 +61,8 @@ void FlatButton::paintEvent(QPaintEvent*)
         f.setBold(true);
         p.setFont(f);
         p.drawText(inner, Qt::AlignCenter | Qt::TextWordWrap, busyText_);
+        if (level_ >= 0)
+            paintMeter(p, inner);
         return;
     }
 
@@ -59,6 +78,28 @@ void FlatButton::paintEvent(QPaintEvent*)
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
                              QPalette::ButtonText));
     p.drawText(inner, Qt::AlignCenter | Qt::TextWordWrap, text());
+}
+
+void FlatButton::paintMeter(QPainter& p, const QRect& inner) const
+{
+    constexpr double floorDb = -60.0;
+    const int height = std::max(6, inner.height() / 8);
+    const int markWidth = height + 4;
+    const QRect track(inner.left() + 4, inner.bottom() - 3 - height, inner.width() - 8 - markWidth - 2, height);
+    p.fillRect(track, QColor(0x30, 0x0a, 0x0a));
+    const double db = level_ > 0 ? 20.0 * std::log10(level_) : floorDb;
+    const double share = std::clamp((db - floorDb) / -floorDb, 0.0, 1.0);
+    QRect filled = track;
+    filled.setWidth(static_cast<int>(std::lround(share * track.width())));
+    p.fillRect(filled, QColor(0x66, 0xdd, 0x66));
+    // The full-scale mark: empty until a block reaches full scale, then a
+    // bright yellow box that stays for the rest of the take.
+    const QRect mark(track.right() + 3, track.top(), markWidth, height);
+    p.setPen(QColor(0xff, 0xeb, 0x3b));
+    if (fullScaleSeen_)
+        p.fillRect(mark, QColor(0xff, 0xeb, 0x3b));
+    else
+        p.drawRect(mark.adjusted(0, 0, -1, -1));
 }
 
 } // namespace orvanti

@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QImage>
 
+class QPainter;
+
 namespace orvanti {
 
 class FlatButton : public QAbstractButton {
@@ -20,6 +22,15 @@ public:
     void setBusyText(const QString& text);
     const QString& busyText() const { return busyText_; }
 
+    // The live input level under the busy text, while recording: `peak` is
+    // the last block's peak as a share of full scale (0..1), drawn on a
+    // decibel scale from -60 dBFS; a negative value hides the meter. Once a
+    // block reaches full scale, a mark at the meter's end stays until the
+    // meter is hidden.
+    void setLevel(double peak);
+    double level() const { return level_; }
+    bool fullScaleSeen() const { return fullScaleSeen_; }
+
     QColor background() const { return background_; }
     int focusFrame() const { return focusFrame_; }
 
@@ -27,10 +38,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paintMeter(QPainter& p, const QRect& inner) const;
+
     QImage image_;
     QColor background_;
     int focusFrame_ = 0;
     QString busyText_;
+    double level_ = -1;
+    bool fullScaleSeen_ = false;
 };
 
 } // namespace orvanti

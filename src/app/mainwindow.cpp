@@ -4,59 +4,123 @@
 #include "app/flatbutton.h"
 #include "app/fonts.h"
 #include "app/picturearea.h"
-#include "stimuli/picture.h"
 #include "stimuli/stepping.h"
-#include "stimuli/stimuluslist.h"
 
-#include <QEvent>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 
+#include <cmath>
 #include <iostream>
 
 namespace orvanti {
 
-MainWindow::MainWindow(AppState& state, Dialogs& dlg, const Layout& l, const QIcon& icon)
-    : st(state), dialogs(dlg), layout(l), rng(freshGenerator()), prefetch(l.picture.size())
+// While a take or a playback runs, this transparent widget lies over the
+// whole window, menu bar included, and holds the keyboard focus: every
+// click, key, shortcut and wheel turn made meanwhile ends here and is
+// dropped, never carried out after the action, when the screen may already
+// show something else. The controls beneath keep their colours.
+class InputShield final : public QWidget {
+public:
+    explicit InputShield(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("input_shield"));
+        setFocusPolicy(Qt::StrongFocus);
+        hide();
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::InputMethod:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+            event->accept();
+            return true;
+        default:
+            return QWidget::event(event);
+        }
+    }
+    // Tab and Backtab stay here too.
+    bool focusNextPrevChild(bool) override { return false; }
+};
+
+MainWindow::MainWindow(std::unique_ptr<Session> session, const Layout& l, const QIcon& icon,
+                       const QImage& ok_image)
+    : session_(std::move(session)), layout_(l)
 {
     setWindowTitle(QStringLiteral("Orvanti"));
     setWindowIcon(icon);
 
     client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
-    client->resize(layout.swidth, layout.sheight);
-    resize(layout.swidth, layout.sheight);
+    client->resize(layout_.swidth, layout_.sheight);
+    resize(layout_.swidth, layout_.sheight);
     move(0, 0);
     QPalette pal = client->palette();
     pal.setColor(QPalette::Window, QColor(BACKGROUND_COLOR));
     client->setPalette(pal);
     client->setAutoFillBackground(true);
-    client->installEventFilter(this);
 
+    const AppState& st = session_->st;
     mycanvas = new Canvas(client);
-    mycanvas->setGeometry(layout.canvas.translated(windowMargin, windowMargin));
-    card_word1 = mycanvas->createText(layout.card_word1.point, introword, ariel(40),
-                                      layout.card_word1.wrapWidth);
-    showno_text = mycanvas->createText(layout.showno_text.point, QString::number(st.showno),
-                                       ariel(14), layout.showno_text.wrapWidth);
-    card_word = mycanvas->createText(layout.card_word.point, QStringLiteral(" "), ariel(12),
-                                     layout.card_word.wrapWidth);
+    mycanvas->setObjectName(QStringLiteral("mycanvas"));
+    mycanvas->setGeometry(layout_.canvas.translated(windowMargin, windowMargin));
+    card_word1 = mycanvas->createText(layout_.card_word1.point, introword, ariel(40),
+                                      layout_.card_word1.wrapWidth, QStringLiteral("card_word1"));
+    showno_text = mycanvas->createText(layout_.showno_text.point, QString::number(st.showno), ariel(14),
+                                       layout_.showno_text.wrapWidth, QStringLiteral("showno_text"));
+    card_word = mycanvas->createText(layout_.card_word.point, QStringLiteral(" "), ariel(12),
+                                     layout_.card_word.wrapWidth, QStringLiteral("card_word"));
 
     label_text = new QLabel(QStringLiteral(u"錄音秒數:"), client);
+    label_text->setObjectName(QStringLiteral("label_text"));
     const QFontMetrics labelMetrics(label_text->font());
     label_text->setAlignment(Qt::AlignCenter);
     label_text->resize(7 * labelMetrics.horizontalAdvance(u'0') + 4, label_text->sizeHint().height());
-    label_text->move(toClient(layout.label_text));
+    label_text->move(toClient(layout_.label_text));
 
     myentry = new QLineEdit(client);
+    myentry->setObjectName(QStringLiteral("myentry"));
     myentry->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #555555; background: white; padding: 0 1px; }"));
     const QFontMetrics entryMetrics(myentry->font());
     myentry->resize(3 * entryMetrics.horizontalAdvance(u'0') + 6, myentry->sizeHint().height());
-    myentry->move(toClient(layout.myentry));
+    myentry->move(toClient(layout_.myentry));
     myentry->setText(QStringLiteral("2"));
     myentry->setAccessibleName(QStringLiteral(u"錄音秒數"));
+
+    createButtons(ok_image);
+    manuq();
+    // The client area keeps swidth x sheight; the menu bar adds to the window.
+    resize(layout_.swidth, layout_.sheight + menuBar()->sizeHint().height());
+
+    shield = new InputShield(this);
+    client->installEventFilter(this);
+    session_->setView(this, this);
+}
+
+MainWindow::~MainWindow()
+{
+    // The session may outlive nothing of the window's; it reports to no one now.
+    session_->setView(nullptr, nullptr);
 }
 
 void MainWindow::createButtons(const QImage& ok_image)
@@ -64,95 +128,140 @@ void MainWindow::createButtons(const QImage& ok_image)
     auto place = [](QWidget* w, const QRect& r) { w->setGeometry(r.translated(windowMargin, windowMargin)); };
 
     ok_button = new FlatButton(ok_image, 0, client);
+    ok_button->setObjectName(QStringLiteral("ok_button"));
     // It shows only an image; a screen reader speaks this name. The text
     // buttons are named by their texts.
     ok_button->setAccessibleName(QStringLiteral(u"錄音"));
-    place(ok_button, layout.ok_button);
-    connect(ok_button, &QAbstractButton::clicked, this, [this] { rec(); });
+    place(ok_button, layout_.ok_button);
+    connect(ok_button, &QAbstractButton::clicked, this, [this] { session_->rec(myentry->text()); });
 
     next_button = new FlatButton(QStringLiteral(u"下一題"), ariel(20, true), QColor("#edec9f"), 4, client);
-    place(next_button, layout.next_button);
-    connect(next_button, &QAbstractButton::clicked, this, [this] { nextsti(); });
+    next_button->setObjectName(QStringLiteral("next_button"));
+    place(next_button, layout_.next_button);
+    connect(next_button, &QAbstractButton::clicked, this, [this] { session_->nextsti(); });
 
     pre_button = new FlatButton(QStringLiteral(u"上一題"), ariel(20, true), QColor("#9fede5"), 2, client);
-    place(pre_button, layout.pre_button);
-    connect(pre_button, &QAbstractButton::clicked, this, [this] { presti(); });
+    pre_button->setObjectName(QStringLiteral("pre_button"));
+    place(pre_button, layout_.pre_button);
+    connect(pre_button, &QAbstractButton::clicked, this, [this] { session_->presti(); });
 
     listen1_button = new FlatButton(QStringLiteral(u"聽聽看"), ariel(14), QColor("#9fede5"), 0, client);
-    place(listen1_button, layout.listen1_button);
-    connect(listen1_button, &QAbstractButton::clicked, this, [this] { playrec(); });
+    listen1_button->setObjectName(QStringLiteral("listen1_button"));
+    place(listen1_button, layout_.listen1_button);
+    connect(listen1_button, &QAbstractButton::clicked, this, [this] { session_->playrec(); });
 
     // The picture area lies above every other widget.
     picture = new PictureArea(client);
-    place(picture, layout.picture);
+    picture->setObjectName(QStringLiteral("picture"));
+    place(picture, layout_.picture);
     picture->raise();
-    refreshNextButton();
+    refreshNextButton(session_->st);
 }
 
-void MainWindow::nextsti() { showStep(stepNext(st)); }
-
-void MainWindow::presti() { showStep(stepPrev(st)); }
-
-void MainWindow::showStep(const Status& step)
+void MainWindow::manuq()
 {
-    if (!step) {
-        std::cerr << "Step failed: " << step.error().toStdString() << std::endl;
-        refreshNextButton();
-        return;
-    }
+    QMenuBar* menubar = menuBar();
+    // Kept inside the window, also on desktops that offer a global menu bar.
+    menubar->setNativeMenuBar(false);
+
+    QMenu* filemenu = menubar->addMenu(QStringLiteral("Setup"));
+    filemenu->setTearOffEnabled(false);
+    filemenu->addAction(QStringLiteral(u"設定資料檔(csv)"), this, [this] { session_->popupwin1(); });
+    filemenu->addAction(QStringLiteral(u"順序設定"), this, [this] { session_->popupwin2(); });
+
+    QMenu* helpmenu = menubar->addMenu(QStringLiteral("Help"));
+    helpmenu->setTearOffEnabled(false);
+    helpmenu->addAction(QStringLiteral(u"使用說明"), this, [this] { session_->instruction(); });
+    helpmenu->addAction(QStringLiteral(u"版權"), this, [this] { session_->credits(); });
+    // Ends the event loop at once; runApp then returns 0. Nothing is saved:
+    // every recording was written when it was made.
+    helpmenu->addAction(QStringLiteral(u"退出"), this, [] { QCoreApplication::exit(0); });
+}
+
+void MainWindow::showItem(const AppState& st, const Result<QImage>& image)
+{
     mycanvas->setText(card_word1, QString());
     mycanvas->setText(card_word, st.caption);
     mycanvas->setText(showno_text, QString::number(st.showno));
-    showcard_L();
-    refreshNextButton();
-    prepareNeighbours();
+    if (image)
+        picture->showImage(image.value());
+    else
+        picture->showNotice(QStringLiteral(u"無法顯示圖片：%1").arg(picdir + st.picnameL));
+    refreshNextButton(st);
 }
 
-void MainWindow::prepareNeighbours()
+void MainWindow::showPosition(const AppState& st) { refreshNextButton(st); }
+
+void MainWindow::refreshNextButton(const AppState& st) { next_button->setEnabled(!lastItemOnDisplay(st)); }
+
+FlatButton* MainWindow::busyButton(AudioAction action) const
 {
-    QStringList paths;
-    // Before the first step the next position is 1; at the ends the step
-    // stays where it is, whose picture the area already shows.
-    for (const int position : {st.showno + 1, st.showno - 1}) {
-        if (position < 1 || position > st.to_show.size() || position == st.showno)
-            continue;
-        const QString picname = st.to_show.at(position - 1).value(QStringLiteral("picname"));
-        if (!picname.isEmpty())
-            paths << picdir + picname;
+    return action == AudioAction::recording ? ok_button : listen1_button;
+}
+
+void MainWindow::audioStarted(AudioAction action, double seconds)
+{
+    focusBefore = focusWidget();
+    shield->setGeometry(rect());
+    shield->show();
+    shield->raise();
+    shield->setFocus(Qt::OtherFocusReason);
+    shownSeconds = -1;
+    audioProgress(action, seconds, action == AudioAction::recording ? 0.0 : -1.0);
+}
+
+void MainWindow::audioProgress(AudioAction action, double secondsLeft, double peak)
+{
+    FlatButton* button = busyButton(action);
+    const int whole = static_cast<int>(std::ceil(secondsLeft));
+    if (whole > 0 && whole != shownSeconds) {
+        button->setBusyText((action == AudioAction::recording ? QStringLiteral(u"錄音中\n%1")
+                                                              : QStringLiteral(u"播放中\n%1"))
+                                .arg(whole));
+        shownSeconds = whole;
     }
-    prefetch.prepare(paths, st.showno >= 1 ? picdir + st.picnameL : QString());
+    if (action == AudioAction::recording && peak >= 0)
+        button->setLevel(peak);
 }
 
-void MainWindow::showcard_L()
+void MainWindow::audioEnded(AudioAction action)
 {
-    const QString path = picdir + st.picnameL;
-    auto image = prefetch.take(path).image;
-    if (!image) {
-        std::cerr << image.error().toStdString() << std::endl;
-        picture->showNotice(QStringLiteral(u"無法顯示圖片：%1").arg(path));
+    FlatButton* button = busyButton(action);
+    button->setBusyText(QString());
+    button->setLevel(-1);
+    shield->hide();
+    if (focusBefore)
+        focusBefore->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (session_->busy()) {
+        event->ignore();
         return;
     }
-    picture->showImage(image.value());
+    QMainWindow::closeEvent(event);
 }
 
-void MainWindow::refreshNextButton()
+void MainWindow::resizeEvent(QResizeEvent* event)
 {
-    if (next_button)
-        next_button->setEnabled(!lastItemOnDisplay(st));
+    QMainWindow::resizeEvent(event);
+    if (shield)
+        shield->setGeometry(rect());
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // On resize the canvas stays at the top of the content area, centred in
     // its new width; every other widget keeps its place.
-    if (watched == client && event->type() == QEvent::Resize && mycanvas)
-        mycanvas->move(windowMargin + layout.canvasXFor(client->width() - 2 * windowMargin), windowMargin);
-    // The audio session is prepared once the window is on the screen, so
-    // that it delays neither the window's appearance nor its first paint.
+    if (watched == client && event->type() == QEvent::Resize)
+        mycanvas->move(windowMargin + layout_.canvasXFor(client->width() - 2 * windowMargin), windowMargin);
+    // The audio session and the neighbouring pictures are prepared once the
+    // window is on the screen, so that they delay neither its appearance nor
+    // its first paint.
     if (watched == client && event->type() == QEvent::Paint && !painted) {
         painted = true;
-        renewAudioSessionLater();
-        prepareNeighbours();
+        session_->windowShown();
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -1,19 +1,21 @@
 #pragma once
-// The main window with its fixed layout. It shows what the actions leave in
-// the AppState; the actions are its member functions, bound to the buttons
-// and menu entries with lambdas. Everything runs on the GUI thread.
-#include "app/dialogs.h"
-#include "audio/pasession.h"
-#include "core/result.h"
-#include "stimuli/appstate.h"
+// The main window with its fixed layout: a thin view over the Session. It
+// shows what the session tells it and forwards the clicks, bound with
+// lambdas to the session's actions. Everything runs on the GUI thread.
+//
+// Tests reach the widgets by their object names: "client", "mycanvas",
+// "label_text", "myentry", "ok_button", "next_button", "pre_button",
+// "listen1_button", "picture"; the canvas's texts by theirs: "card_word1",
+// "showno_text", "card_word".
+#include "app/session.h"
 #include "stimuli/layout.h"
-#include "stimuli/picture.h"
-#include "stimuli/stimuluslist.h"
 
+#include <QIcon>
+#include <QImage>
 #include <QMainWindow>
-#include <chrono>
-#include <optional>
-#include <random>
+#include <QPointer>
+
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -27,49 +29,47 @@ inline const QString introword =
 
 class Canvas;
 class FlatButton;
+class InputShield;
 class PictureArea;
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, private SessionView {
 public:
-    // Builds the window through step 9 of the start-up sequence: title, icon,
-    // size and position, margin and colour, the canvas with its three texts,
-    // the label and the entry. The list, the buttons and the menu follow
-    // through the calls below, in the start-up order.
-    MainWindow(AppState& st, Dialogs& dialogs, const Layout& layout, const QIcon& icon);
+    // Builds the whole window in the start-up order: title, icon, size and
+    // position, margin and colour, the canvas with its three texts, the
+    // label, the entry, the four buttons with the picture area above them,
+    // and the menu bar. The session's list has been loaded by then.
+    MainWindow(std::unique_ptr<Session> session, const Layout& layout, const QIcon& icon,
+               const QImage& ok_image);
+    ~MainWindow() override;
 
-    // Step 11: the four buttons, in creation order, and the picture area above them.
+    Session& session() { return *session_; }
+    const Layout& layout() const { return layout_; }
+
+    // Client-area position of a content-area point.
+    static QPoint toClient(QPoint content) { return content + QPoint(windowMargin, windowMargin); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Refused while a take or a playback runs, so that neither is cut off.
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
     void createButtons(const QImage& ok_image);
-
-    // The actions. None takes arguments; each runs to completion.
-    void nextsti();
-    void presti();
-    void rec();
-    void playrec();
+    // The menu bar and its entries.
     void manuq();
-    void popupwin1();
-    void popupwin2();
-    void instruction();
-    void credits();
+    void refreshNextButton(const AppState& st);
 
-    // Shows the picture named by st.picnameL in the picture area.
-    void showcard_L();
-    // Tells what a list load noticed: a Big5 list on stderr; captions or
-    // picture names turned into "??" on stderr and in a box, shown now or,
-    // with `later`, once the event loop runs (at start-up, over the window).
-    void reportListNotes(const ListNotes& notes, bool later);
-    // next_button is disabled exactly while the last item of the list is on display.
-    void refreshNextButton();
-    // Starts decoding the pictures of the next and previous positions, and
-    // drops any other prepared picture but the one on display. Run after
-    // every step, load and shuffle, and once the window has first been painted.
-    void prepareNeighbours();
-    // The prepared pictures: their paths, for tests.
-    QStringList preparedPictures() const { return prefetch.held(); }
+    // SessionView
+    void showItem(const AppState& st, const Result<QImage>& picture) override;
+    void showPosition(const AppState& st) override;
+    void audioStarted(AudioAction action, double seconds) override;
+    void audioProgress(AudioAction action, double secondsLeft, double peak) override;
+    void audioEnded(AudioAction action) override;
+    FlatButton* busyButton(AudioAction action) const;
 
-    AppState& st;
-    Dialogs& dialogs;
-    const Layout layout;
-    std::mt19937_64 rng; // seeded afresh on every run, for the shuffle
+    std::unique_ptr<Session> session_;
+    const Layout layout_;
 
     QWidget* client = nullptr; // the client area below the menu bar
     Canvas* mycanvas = nullptr;
@@ -83,43 +83,10 @@ public:
     FlatButton* pre_button = nullptr;
     FlatButton* listen1_button = nullptr;
     PictureArea* picture = nullptr;
-
-    // What the last take of rec measured, from the start of the action: when
-    // the stream ran, when its first frame was captured (see Capture), and the
-    // input overflows. For the benchmark and diagnostics; empty before a take.
-    struct TakeTiming {
-        std::chrono::steady_clock::duration toStreamRunning{};
-        std::chrono::steady_clock::duration toFirstFrame{};
-        long overflows = 0;
-    };
-    std::optional<TakeTiming> lastTake;
-
-    // The PortAudio session kept open between the audio actions, so that a
-    // click does not wait for PortAudio to probe its host APIs (ALSA, JACK:
-    // 50 to 200 ms). captureTake and playTake open their own session, which
-    // inside this one only counts up and down. Opened once the window has
-    // been painted first, and renewed after every audio action, both on the
-    // GUI thread from the event loop, so that each take finds the devices
-    // present since the last one ended. When it cannot be opened, there is
-    // none, and the next action opens its own and reports why it fails.
-    void renewAudioSession();
-    bool holdsAudioSession() const { return audioSession.has_value(); }
-
-    // Client-area position of a content-area point.
-    static QPoint toClient(QPoint content) { return content + QPoint(windowMargin, windowMargin); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void showStep(const Status& step);
-    // Renews the audio session once control is back in the event loop.
-    void renewAudioSessionLater();
-
-    PicturePrefetch prefetch;
-    std::optional<PaSession> audioSession;
-    bool audioRenewalPosted = false;
-    bool audioActionRunning = false; // from before a capture or playback until the action ends
+    // Covers the whole window while a take or a playback runs.
+    InputShield* shield = nullptr;
+    QPointer<QWidget> focusBefore; // the focus to give back after the action
+    int shownSeconds = -1;         // the whole seconds on the busy button
     bool painted = false;
 };
 

@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
-#include <QMenuBar>
 #include <QScreen>
 #include <QSettings>
 
@@ -77,21 +76,14 @@ Result<std::unique_ptr<MainWindow>> createMainWindow(AppState& st, Dialogs& dial
     std::printf("Screen width: %d\nScreen height: %d\n", layout.swidth, layout.sheight);
     std::fflush(stdout);
 
-    auto window = std::make_unique<MainWindow>(st, dialogs, layout, icon);
-
-    ListNotes notes;
-    if (Status loaded = csvread(st, &notes); !loaded)
+    auto session = std::make_unique<Session>(st, dialogs, layout.picture.size());
+    if (Status loaded = session->loadStartList(); !loaded)
         return R::fail(loaded.error());
-    window->reportListNotes(notes, true);
 
     auto okImage = readStartupImage(picdir + QStringLiteral("ok.png"), "record button's image");
     if (!okImage)
         return R::fail(okImage.error());
-    window->createButtons(okImage.value());
-
-    window->manuq();
-    // The client area keeps swidth x sheight; the menu bar adds to the window.
-    window->resize(layout.swidth, layout.sheight + window->menuBar()->sizeHint().height());
+    auto window = std::make_unique<MainWindow>(std::move(session), layout, icon, okImage.value());
     return R::ok(std::move(window));
 }
 

@@ -1,16 +1,10 @@
-#include "audio/device.h"
+#include "audio/streamruns.h"
 
-#include "audio/pasession.h"
 #include "audio/resample.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace orvanti {
@@ -18,15 +12,6 @@ namespace orvanti {
 namespace {
 
 constexpr double blockSecondsWanted = 0.05; // short blocks keep the window repainting
-
-// How long a capture may go without a new block before it is given up: the
-// first block (which includes opening the device), any later one, and the
-// whole take beyond its own length.
-constexpr std::chrono::seconds firstBlockLimit{10};
-constexpr std::chrono::seconds blockStallLimit{5};
-constexpr std::chrono::seconds captureSlack{15};
-// How often the caller's hook runs while a capture waits.
-constexpr std::chrono::milliseconds hookInterval{50};
 
 unsigned long blockFramesAt(double rate)
 {
@@ -52,41 +37,34 @@ Result<double> pickRate(const PaStreamParameters* input, const PaStreamParameter
     return Result<double>::ok(rate);
 }
 
-// What the calling thread and the reading thread of one capture share. The
-// calling thread may give up on a reader that hangs inside PortAudio; the
-// reader then holds the last reference and frees this when (if ever) it
-// returns.
-struct CaptureRun {
-    std::mutex mutex;
-    std::condition_variable done;
-    std::optional<Result<Capture>> result; // set once by the reader, under `mutex`
-    std::atomic<long long> framesRead{0};  // device frames read so far
-    std::atomic<long long> framesWanted{0};
-    std::atomic<double> deviceRate{0};
-    // Reading -> Closing (the reader, once its reads are over) or
-    // Reading -> Abandoned (the caller, giving up); whichever comes first.
-    enum class Phase { Reading, Closing, Abandoned };
-    std::atomic<Phase> phase{Phase::Reading};
+const QString givenUpCapture = QStringLiteral("capture: given up by the caller");
+const QString givenUpPlayback = QStringLiteral("playback: given up by the caller");
 
-    bool moveTo(Phase to)
-    {
-        Phase from = Phase::Reading;
-        return phase.compare_exchange_strong(from, to);
-    }
-};
+// The peak magnitude of a block as a share of full scale (32768).
+double blockPeak(const std::int16_t* samples, std::size_t count)
+{
+    int peak = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+    return peak / 32768.0;
+}
 
-// The whole capture on the reading thread: session, device, stream, reads.
-// The session and stream are the caller's (the thread's) to close, or to
-// leave open when the capture was given up.
-Result<Capture> readTake(CaptureRun& run, std::optional<PaSession>& session,
-                         std::optional<PaStreamHandle>& stream, int seconds, int rate,
-                         const CaptureOptions& options)
+} // namespace
+
+Result<Capture> runCapture(StreamRun& run, std::optional<PaSession>& session,
+                           std::optional<PaStreamHandle>& stream, int seconds, int rate,
+                           const CaptureOptions& options, const RunHooks& hooks)
 {
     using R = Result<Capture>;
+    if (seconds < 1 || rate < 1)
+        return R::fail(QStringLiteral("capture: invalid duration %1 s at %2 Hz").arg(seconds).arg(rate));
     auto opened = PaSession::open();
-    if (!opened)
+    if (opened)
+        session.emplace(std::move(opened).value());
+    if (run.abandoned())
+        return R::fail(givenUpCapture);
+    if (!session)
         return R::fail(opened.error());
-    session.emplace(std::move(opened).value());
 
     const PaDeviceIndex dev = Pa_GetDefaultInputDevice();
     if (dev == paNoDevice)
@@ -113,17 +91,24 @@ Result<Capture> readTake(CaptureRun& run, std::optional<PaSession>& session,
     if (!options.forceDeviceRate) {
         if (auto direct = PaStreamHandle::open(&params, nullptr, deviceRate, blockFramesAt(deviceRate), what))
             stream.emplace(std::move(direct).value());
+        if (run.abandoned())
+            return R::fail(givenUpCapture);
     }
     if (!stream) {
         const auto picked = pickRate(&params, nullptr, *info, rate, options.forceDeviceRate,
                                      QStringLiteral("capture: the default input device"));
+        if (run.abandoned())
+            return R::fail(givenUpCapture);
         if (!picked)
             return R::fail(picked.error());
         deviceRate = picked.value();
         auto opened = PaStreamHandle::open(&params, nullptr, deviceRate, blockFramesAt(deviceRate), what);
-        if (!opened)
+        if (opened)
+            stream.emplace(std::move(opened).value());
+        if (run.abandoned())
+            return R::fail(givenUpCapture);
+        if (!stream)
             return R::fail(opened.error());
-        stream.emplace(std::move(opened).value());
     }
 
     const bool convert = deviceRate != static_cast<double>(rate);
@@ -140,16 +125,21 @@ Result<Capture> readTake(CaptureRun& run, std::optional<PaSession>& session,
     run.deviceRate = deviceRate;
     run.framesWanted = deviceFrames;
 
-    if (Status s = stream->start(); !s)
-        return R::fail(s.error());
+    const Status startedOk = stream->start();
     cap.streamRunning = std::chrono::steady_clock::now();
+    if (run.abandoned())
+        return R::fail(givenUpCapture);
+    if (!startedOk)
+        return R::fail(startedOk.error());
+    if (hooks.started)
+        hooks.started(cap.streamRunning, deviceRate);
     long long done = 0;
     while (done < deviceFrames) {
-        if (run.phase == CaptureRun::Phase::Abandoned)
-            return R::fail(QStringLiteral("capture: given up by the caller"));
         const auto n = static_cast<unsigned long>(
             std::min<long long>(static_cast<long long>(block), deviceFrames - done));
         const PaError err = Pa_ReadStream(stream->get(), raw.data() + done, n);
+        if (run.abandoned())
+            return R::fail(givenUpCapture);
         if (err == paInputOverflowed) {
             ++cap.overflows; // the frames read are valid; some before them were lost
         } else if (err != paNoError) {
@@ -164,11 +154,18 @@ Result<Capture> readTake(CaptureRun& run, std::optional<PaSession>& session,
             cap.firstFrame = now - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                        std::chrono::duration<double>(delivered / deviceRate));
         }
+        const double peak = blockPeak(raw.data() + done, n);
         done += static_cast<long long>(n);
-        run.framesRead = done;
+        run.framesDone = done;
+        if (hooks.block) {
+            // A converted take reads a few frames more than its length.
+            const double left = static_cast<double>(deviceFrames - done) / deviceRate;
+            hooks.block(std::clamp(left, 0.0, static_cast<double>(seconds)), peak);
+        }
     }
-    if (!run.moveTo(CaptureRun::Phase::Closing))
-        return R::fail(QStringLiteral("capture: given up by the caller"));
+    run.phase = StreamRun::Phase::Closing;
+    if (run.abandoned())
+        return R::fail(givenUpCapture);
     if (Status s = stream->stop(); !s)
         return R::fail(s.error());
 
@@ -185,105 +182,10 @@ Result<Capture> readTake(CaptureRun& run, std::optional<PaSession>& session,
     return R::ok(std::move(cap));
 }
 
-} // namespace
 
-Result<Capture> captureTake(int seconds, int rate, const BlockHook& hook,
-                            const CaptureOptions& options)
-{
-    using R = Result<Capture>;
-    using Clock = std::chrono::steady_clock;
-    const auto called = Clock::now();
-    if (seconds < 1 || rate < 1)
-        return R::fail(QStringLiteral("capture: invalid duration %1 s at %2 Hz").arg(seconds).arg(rate));
-
-    // The blocking reads run on a thread of their own, so that this thread
-    // can stop waiting for them. When the sound server dies in the middle of
-    // a take, the ALSA pulse plugin can block in Pa_ReadStream for ever (its
-    // connection thread waits for the block being read, while holding the
-    // lock that the read waits for); the stream cannot even be aborted then.
-    // Such a reader is given up and left to itself, with the session and
-    // stream it owns.
-    auto run = std::make_shared<CaptureRun>();
-    std::thread reader([run, seconds, rate, options] {
-        std::optional<PaSession> session;
-        std::optional<PaStreamHandle> stream;
-        Result<Capture> r = readTake(*run, session, stream, seconds, rate, options);
-        // A caller that gave up may be using PortAudio again by now; this
-        // thread then makes no further call into it and leaves its stream and
-        // session open.
-        if (!run->moveTo(CaptureRun::Phase::Closing) && run->phase == CaptureRun::Phase::Abandoned) {
-            if (stream)
-                stream->release();
-            if (session)
-                session->release();
-        }
-        stream.reset();
-        session.reset();
-        const std::lock_guard lock(run->mutex);
-        run->result.emplace(std::move(r));
-        run->done.notify_all();
-    });
-
-    const auto deadline = called + std::chrono::seconds(seconds) + captureSlack;
-    long long lastRead = 0;
-    auto lastProgress = called;
-    for (;;) {
-        {
-            std::unique_lock lock(run->mutex);
-            if (run->done.wait_for(lock, hookInterval, [&] { return run->result.has_value(); })) {
-                lock.unlock();
-                reader.join();
-                if (hook && run->result->isOk())
-                    hook(0.0);
-                return std::move(*run->result);
-            }
-        }
-        const auto now = Clock::now();
-        const long long read = run->framesRead;
-        const long long wanted = run->framesWanted;
-        const double deviceRate = run->deviceRate;
-        if (read != lastRead) {
-            lastRead = read;
-            lastProgress = now;
-        }
-        // Before the first block the device may still be opening; after it,
-        // blocks come every 50 ms or so.
-        const auto stallLimit = read == 0 ? firstBlockLimit : blockStallLimit;
-        if (run->phase == CaptureRun::Phase::Closing) {
-            // The reads are over and the stream is being closed: that only
-            // waits for the device; the whole-take deadline still holds.
-            if (now <= deadline)
-                continue;
-        } else if (now - lastProgress <= stallLimit && now <= deadline) {
-            if (hook) {
-                // Until the stream runs the whole take is to come; a converted
-                // take reads a few frames more than its length.
-                const double left = deviceRate > 0 ? static_cast<double>(wanted - read) / deviceRate
-                                                   : static_cast<double>(seconds);
-                hook(std::min(left, static_cast<double>(seconds)));
-            }
-            continue;
-        }
-        const bool closing = !run->moveTo(CaptureRun::Phase::Abandoned);
-        reader.detach();
-        if (closing) {
-            return R::fail(QStringLiteral("capture from the default input device: stopping the stream did "
-                                          "not end within %1 s of the take's length; it was given up")
-                               .arg(captureSlack.count()));
-        }
-        {
-            const double quiet = std::chrono::duration<double>(now - lastProgress).count();
-            return R::fail(QStringLiteral("capture from the default input device: no sound arrived for %1 s "
-                                          "after %2 of %3 frames (the sound server may have stopped or hung); the stream "
-                                          "was given up")
-                               .arg(quiet, 0, 'f', 1)
-                               .arg(read)
-                               .arg(wanted > 0 ? wanted : static_cast<long long>(seconds) * rate));
-        }
-    }
-}
-
-Result<Playback> playTake(const Take& take, const BlockHook& hook, const PlaybackOptions& options)
+Result<Playback> runPlayback(StreamRun& run, std::optional<PaSession>& session,
+                             std::optional<PaStreamHandle>& stream, const Take& take,
+                             const PlaybackOptions& options, const RunHooks& hooks)
 {
     using R = Result<Playback>;
     if (take.rate < 1 || take.channels < 1)
@@ -291,9 +193,13 @@ Result<Playback> playTake(const Take& take, const BlockHook& hook, const Playbac
                            .arg(take.channels)
                            .arg(take.rate));
 
-    auto session = PaSession::open();
+    auto opened = PaSession::open();
+    if (opened)
+        session.emplace(std::move(opened).value());
+    if (run.abandoned())
+        return R::fail(givenUpPlayback);
     if (!session)
-        return R::fail(session.error());
+        return R::fail(opened.error());
 
     const PaDeviceIndex dev = Pa_GetDefaultOutputDevice();
     if (dev == paNoDevice)
@@ -311,6 +217,8 @@ Result<Playback> playTake(const Take& take, const BlockHook& hook, const Playbac
 
     const auto picked = pickRate(nullptr, &params, *info, take.rate, options.forceDeviceRate,
                                  QStringLiteral("playback: the default output device"));
+    if (run.abandoned())
+        return R::fail(givenUpPlayback);
     if (!picked)
         return R::fail(picked.error());
     const double deviceRate = picked.value();
@@ -328,15 +236,19 @@ Result<Playback> playTake(const Take& take, const BlockHook& hook, const Playbac
     }
 
     const unsigned long block = blockFramesAt(deviceRate);
-    auto stream = PaStreamHandle::open(nullptr, &params, deviceRate, block,
-                                       QStringLiteral("playback on \"%1\"")
-                                           .arg(QString::fromUtf8(info->name)));
+    auto openedStream = PaStreamHandle::open(nullptr, &params, deviceRate, block,
+                                             QStringLiteral("playback on \"%1\"")
+                                                 .arg(QString::fromUtf8(info->name)));
+    if (openedStream)
+        stream.emplace(std::move(openedStream).value());
+    if (run.abandoned())
+        return R::fail(givenUpPlayback);
     if (!stream)
-        return R::fail(stream.error());
+        return R::fail(openedStream.error());
 
     Playback pb;
     pb.deviceRate = deviceRate;
-    if (const PaStreamInfo* si = Pa_GetStreamInfo(stream.value().get()))
+    if (const PaStreamInfo* si = Pa_GetStreamInfo(stream->get()))
         pb.outputLatency = si->outputLatency;
 
     // The silent tail that lets the buffered end of the take reach the
@@ -350,8 +262,16 @@ Result<Playback> playTake(const Take& take, const BlockHook& hook, const Playbac
                                                 static_cast<std::size_t>(take.channels),
                                             0);
 
-    if (Status s = stream.value().start(); !s)
-        return R::fail(s.error());
+    run.deviceRate = deviceRate;
+    run.framesWanted = totalFrames;
+    const Status startedOk = stream->start();
+    const auto running = std::chrono::steady_clock::now();
+    if (run.abandoned())
+        return R::fail(givenUpPlayback);
+    if (!startedOk)
+        return R::fail(startedOk.error());
+    if (hooks.started)
+        hooks.started(running, deviceRate);
     long long done = 0;
     while (done < totalFrames) {
         const auto n = static_cast<unsigned long>(
@@ -363,18 +283,24 @@ Result<Playback> playTake(const Take& take, const BlockHook& hook, const Playbac
         const auto count = done < frames
             ? static_cast<unsigned long>(std::min<long long>(static_cast<long long>(n), frames - done))
             : n;
-        const PaError err = Pa_WriteStream(stream.value().get(), src, count);
+        const PaError err = Pa_WriteStream(stream->get(), src, count);
+        if (run.abandoned())
+            return R::fail(givenUpPlayback);
         if (err == paOutputUnderflowed) {
             ++pb.underflows;
         } else if (err != paNoError) {
-            return R::fail(stream.value().message(
+            return R::fail(stream->message(
                 QStringLiteral("writing after %1 of %2 frames").arg(done).arg(frames), err));
         }
         done += static_cast<long long>(count);
-        if (hook)
-            hook(static_cast<double>(std::max(0LL, frames - done)) / deviceRate);
+        run.framesDone = done;
+        if (hooks.block)
+            hooks.block(static_cast<double>(std::max(0LL, frames - done)) / deviceRate, -1.0);
     }
-    if (Status s = stream.value().stop(); !s)
+    run.phase = StreamRun::Phase::Closing;
+    if (run.abandoned())
+        return R::fail(givenUpPlayback);
+    if (Status s = stream->stop(); !s)
         return R::fail(s.error());
     return R::ok(pb);
 }

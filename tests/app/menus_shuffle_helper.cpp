@@ -40,7 +40,7 @@ int main(int argc, char** argv)
         std::cerr << window.error().toStdString() << '\n';
         return 1;
     }
-    window.value()->popupwin2();
+    window.value()->session().popupwin2();
 
     QStringList numbers;
     for (const orvanti::Card& card : st.to_show)

@@ -28,6 +28,8 @@ using orvanti::testing::WorkDir;
 
 namespace {
 
+using ::orvanti::testing::parts;
+
 // What a call wrote to the process's standard output and standard error.
 struct Console {
     QString out;
@@ -109,7 +111,7 @@ class MenusTest : public QObject {
     // The colour at the centre of the picture on display, "" when none is.
     QString pictureCentre() const
     {
-        const QImage& image = w->picture->image();
+        const QImage& image = parts(w).picture->image();
         return image.isNull() ? QString() : image.pixelColor(image.width() / 2, image.height() / 2).name();
     }
 
@@ -277,17 +279,17 @@ private slots:
             QVERIFY(csvread(st).isOk());
         }
         for (int i = 0; i < steps; ++i)
-            w->nextsti();
+            w->session().nextsti();
         if (dropDefault)
             QVERIFY(QFile::remove(dir->file(QStringLiteral("lomira.csv"))));
-        const QString captionBefore = w->mycanvas->text(w->card_word);
-        const QString countBefore = w->mycanvas->text(w->showno_text);
+        const QString captionBefore = parts(w).mycanvas->text(parts(w).card_word);
+        const QString countBefore = parts(w).mycanvas->text(parts(w).showno_text);
         const QString pictureBefore = pictureCentre();
         const int shownoBefore = st.showno;
         QVERIFY(!pictureBefore.isEmpty());
 
         dialogs.files = QStringList{withDir(answer)};
-        const Console console = captureConsole([&] { w->popupwin1(); });
+        const Console console = captureConsole([&] { w->session().popupwin1(); });
 
         QCOMPARE(dialogs.shown.size(), 2);
         const orvanti::testing::ShownBox& fileBox = dialogs.shown.at(0);
@@ -317,13 +319,13 @@ private slots:
 
         // The display keeps the previous item until the next step.
         QCOMPARE(st.showno, shownoBefore);
-        QCOMPARE(w->mycanvas->text(w->card_word), captionBefore);
-        QCOMPARE(w->mycanvas->text(w->showno_text), countBefore);
+        QCOMPARE(parts(w).mycanvas->text(parts(w).card_word), captionBefore);
+        QCOMPARE(parts(w).mycanvas->text(parts(w).showno_text), countBefore);
         QCOMPARE(pictureCentre(), pictureBefore);
-        QCOMPARE(w->next_button->isEnabled(), nextEnabled);
+        QCOMPARE(parts(w).next_button->isEnabled(), nextEnabled);
 
-        w->nextsti();
-        QCOMPARE(w->mycanvas->text(w->card_word), afterNext);
+        w->session().nextsti();
+        QCOMPARE(parts(w).mycanvas->text(parts(w).card_word), afterNext);
         QCOMPARE(pictureCentre(), WorkDir::colourOf(afterNext.mid(1).toInt()).name());
     }
 
@@ -348,7 +350,7 @@ private slots:
         start();
         dir->write(QStringLiteral("chosen.csv"), list);
         dialogs.files = QStringList{dir->file(QStringLiteral("chosen.csv"))};
-        const Console console = captureConsole([&] { w->popupwin1(); });
+        const Console console = captureConsole([&] { w->session().popupwin1(); });
         QVERIFY2(stderrHas.isEmpty() ? console.err.isEmpty() : console.err.contains(stderrHas), qPrintable(console.err));
         QCOMPARE(dialogs.shown.size(), warning.isEmpty() ? 2 : 3);
         QCOMPARE(dialogs.shown.at(1).kind, u"inform"_qs);
@@ -374,20 +376,20 @@ private slots:
     {
         QFETCH(QStringList, answers);
         for (int i = 0; i < 20; ++i)
-            w->nextsti(); // the last item, so next_button starts disabled
-        QVERIFY(!w->next_button->isEnabled());
-        const QString caption = w->mycanvas->text(w->card_word);
+            w->session().nextsti(); // the last item, so next_button starts disabled
+        QVERIFY(!parts(w).next_button->isEnabled());
+        const QString caption = parts(w).mycanvas->text(parts(w).card_word);
         const QString fileOrder = range(1, 20);
 
         for (const QString& answer : answers) {
             const QString before = order(st);
             dialogs.shown.clear();
             if (answer == u"load"_qs) {
-                captureConsole([&] { w->popupwin1(); });
+                captureConsole([&] { w->session().popupwin1(); });
                 QCOMPARE(order(st), fileOrder);
             } else {
                 dialogs.answers = {answer == u"yes"_qs};
-                w->popupwin2();
+                w->session().popupwin2();
                 QCOMPARE(dialogs.shown.size(), 1);
                 QCOMPARE(dialogs.shown.at(0).kind, u"askYesNo"_qs);
                 QCOMPARE(dialogs.shown.at(0).parent, w.get());
@@ -401,9 +403,9 @@ private slots:
             QCOMPARE(sorted(order(st)), fileOrder);
             QCOMPARE(st.total_num, 20);
             QCOMPARE(st.showno, 20);
-            QCOMPARE(w->mycanvas->text(w->card_word), caption);
+            QCOMPARE(parts(w).mycanvas->text(parts(w).card_word), caption);
             // Item 20 stays on display; next is open unless it is last again.
-            QCOMPARE(w->next_button->isEnabled(), st.to_show.last().value(u"itemno"_qs) != u"20"_qs);
+            QCOMPARE(parts(w).next_button->isEnabled(), st.to_show.last().value(u"itemno"_qs) != u"20"_qs);
         }
     }
 
@@ -458,9 +460,9 @@ private slots:
         QFETCH(QString, message);
         const Console console = captureConsole([&] {
             if (action == u"instruction"_qs)
-                w->instruction();
+                w->session().instruction();
             else
-                w->credits();
+                w->session().credits();
         });
         QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown.at(0).kind, u"inform"_qs);

@@ -9,6 +9,7 @@
 #include "app/mainwindow.h"
 #include "app/picturearea.h"
 #include "app/startup.h"
+#include "support/window.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -24,6 +25,8 @@
 #include <cstdio>
 
 namespace {
+
+using ::orvanti::testing::parts;
 
 void report(const QString& what, const QWidget* widget)
 {
@@ -72,9 +75,9 @@ void probe(int triesLeft)
             if (action->text() == QStringLiteral(u"使用說明"))
                 instructions = action;
     }
-    report(QStringLiteral("label"), window->label_text);
-    report(QStringLiteral("entry"), window->myentry);
-    report(QStringLiteral("picture area"), window->picture);
+    report(QStringLiteral("label"), parts(*window).label_text);
+    report(QStringLiteral("entry"), parts(*window).myentry);
+    report(QStringLiteral("picture area"), parts(*window).picture);
     if (instructions) {
         QTimer::singleShot(0, [] { closeBoxWhenOpen(200); });
         instructions->trigger();

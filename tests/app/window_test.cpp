@@ -20,6 +20,8 @@ using orvanti::testing::WorkDir;
 
 namespace {
 
+using ::orvanti::testing::parts;
+
 const QSize screen(1000, 720);
 
 } // namespace
@@ -56,15 +58,15 @@ private slots:
     {
         start();
         QCOMPARE(w->windowTitle(), QStringLiteral("Orvanti"));
-        QCOMPARE(w->client->size(), QSize(980, 720));
-        QCOMPARE(w->mycanvas->text(w->card_word1), introword);
-        QCOMPARE(w->mycanvas->text(w->showno_text), QStringLiteral("0"));
-        QCOMPARE(w->mycanvas->text(w->card_word), QStringLiteral(" "));
-        QCOMPARE(w->myentry->text(), QStringLiteral("2"));
-        QCOMPARE(w->label_text->text(), QStringLiteral(u"錄音秒數:"));
+        QCOMPARE(parts(w).client->size(), QSize(980, 720));
+        QCOMPARE(parts(w).mycanvas->text(parts(w).card_word1), introword);
+        QCOMPARE(parts(w).mycanvas->text(parts(w).showno_text), QStringLiteral("0"));
+        QCOMPARE(parts(w).mycanvas->text(parts(w).card_word), QStringLiteral(" "));
+        QCOMPARE(parts(w).myentry->text(), QStringLiteral("2"));
+        QCOMPARE(parts(w).label_text->text(), QStringLiteral(u"錄音秒數:"));
         QCOMPARE(st.total_num, 3);
-        QVERIFY(w->picture->isHidden());
-        QVERIFY(w->next_button->isEnabled());
+        QVERIFY(parts(w).picture->isHidden());
+        QVERIFY(parts(w).next_button->isEnabled());
     }
 
     void placesEveryWidget_data()
@@ -85,62 +87,62 @@ private slots:
         QFETCH(QRect, geometry);
         start();
         const QMap<QString, QWidget*> widgets = {
-            {"mycanvas", w->mycanvas},       {"ok_button", w->ok_button},
-            {"next_button", w->next_button}, {"pre_button", w->pre_button},
-            {"listen1_button", w->listen1_button}, {"picture", w->picture}};
+            {"mycanvas", parts(w).mycanvas},       {"ok_button", parts(w).ok_button},
+            {"next_button", parts(w).next_button}, {"pre_button", parts(w).pre_button},
+            {"listen1_button", parts(w).listen1_button}, {"picture", parts(w).picture}};
         QCOMPARE(widgets.value(name)->geometry(), geometry);
-        QCOMPARE(w->label_text->pos(), QPoint(30, 40));
-        QCOMPARE(w->myentry->pos(), QPoint(96, 40));
+        QCOMPARE(parts(w).label_text->pos(), QPoint(30, 40));
+        QCOMPARE(parts(w).myentry->pos(), QPoint(96, 40));
     }
 
     void stacksInCreationOrderWithThePictureOnTop()
     {
         start();
-        const QObjectList& order = w->client->children();
+        const QObjectList& order = parts(w).client->children();
         auto at = [&](QObject* o) { return order.indexOf(o); };
-        QList<QWidget*> expected = {w->mycanvas, w->label_text, w->myentry, w->ok_button,
-                                    w->next_button, w->pre_button, w->listen1_button, w->picture};
+        QList<QWidget*> expected = {parts(w).mycanvas, parts(w).label_text, parts(w).myentry, parts(w).ok_button,
+                                    parts(w).next_button, parts(w).pre_button, parts(w).listen1_button, parts(w).picture};
         for (qsizetype i = 1; i < expected.size(); ++i)
             QVERIFY2(at(expected[i - 1]) < at(expected[i]), qPrintable(QString::number(i)));
-        QCOMPARE(w->next_button->focusFrame(), 4);
-        QCOMPARE(w->pre_button->focusFrame(), 2);
-        QCOMPARE(w->listen1_button->focusFrame(), 0);
-        QCOMPARE(w->ok_button->focusFrame(), 0);
-        QCOMPARE(w->next_button->background(), QColor("#edec9f"));
-        QCOMPARE(w->pre_button->background(), QColor("#9fede5"));
-        QCOMPARE(w->listen1_button->background(), QColor("#9fede5"));
-        QCOMPARE(w->next_button->font().pointSize(), 20);
-        QVERIFY(w->next_button->font().bold());
-        QCOMPARE(w->listen1_button->font().pointSize(), 14);
-        QCOMPARE(w->next_button->font().families().value(0), QStringLiteral("Ariel"));
+        QCOMPARE(parts(w).next_button->focusFrame(), 4);
+        QCOMPARE(parts(w).pre_button->focusFrame(), 2);
+        QCOMPARE(parts(w).listen1_button->focusFrame(), 0);
+        QCOMPARE(parts(w).ok_button->focusFrame(), 0);
+        QCOMPARE(parts(w).next_button->background(), QColor("#edec9f"));
+        QCOMPARE(parts(w).pre_button->background(), QColor("#9fede5"));
+        QCOMPARE(parts(w).listen1_button->background(), QColor("#9fede5"));
+        QCOMPARE(parts(w).next_button->font().pointSize(), 20);
+        QVERIFY(parts(w).next_button->font().bold());
+        QCOMPARE(parts(w).listen1_button->font().pointSize(), 14);
+        QCOMPARE(parts(w).next_button->font().families().value(0), QStringLiteral("Ariel"));
     }
 
     void stepsShowCaptionCounterAndPicture()
     {
         start();
-        w->nextsti();
-        QCOMPARE(w->mycanvas->text(w->card_word1), QString());
-        QCOMPARE(w->mycanvas->text(w->card_word), QStringLiteral("w1"));
-        QCOMPARE(w->mycanvas->text(w->showno_text), QStringLiteral("1"));
-        QVERIFY(!w->picture->isHidden());
-        QCOMPARE(w->picture->image().size(), QSize(350, 400));
-        QCOMPARE(w->picture->image().pixelColor(0, 0).name(), WorkDir::colourOf(1).name());
-        QCOMPARE(w->picture->image().pixelColor(349, 399).name(), WorkDir::colourOf(1).name());
+        w->session().nextsti();
+        QCOMPARE(parts(w).mycanvas->text(parts(w).card_word1), QString());
+        QCOMPARE(parts(w).mycanvas->text(parts(w).card_word), QStringLiteral("w1"));
+        QCOMPARE(parts(w).mycanvas->text(parts(w).showno_text), QStringLiteral("1"));
+        QVERIFY(!parts(w).picture->isHidden());
+        QCOMPARE(parts(w).picture->image().size(), QSize(350, 400));
+        QCOMPARE(parts(w).picture->image().pixelColor(0, 0).name(), WorkDir::colourOf(1).name());
+        QCOMPARE(parts(w).picture->image().pixelColor(349, 399).name(), WorkDir::colourOf(1).name());
 
-        w->nextsti();
-        w->nextsti();
-        QCOMPARE(w->mycanvas->text(w->card_word), QStringLiteral("w3"));
-        QCOMPARE(w->mycanvas->text(w->showno_text), QStringLiteral("3"));
-        QCOMPARE(w->picture->image().pixelColor(175, 200).name(), WorkDir::colourOf(3).name());
-        QVERIFY(!w->next_button->isEnabled());
+        w->session().nextsti();
+        w->session().nextsti();
+        QCOMPARE(parts(w).mycanvas->text(parts(w).card_word), QStringLiteral("w3"));
+        QCOMPARE(parts(w).mycanvas->text(parts(w).showno_text), QStringLiteral("3"));
+        QCOMPARE(parts(w).picture->image().pixelColor(175, 200).name(), WorkDir::colourOf(3).name());
+        QVERIFY(!parts(w).next_button->isEnabled());
 
-        w->presti();
-        QCOMPARE(w->mycanvas->text(w->card_word), QStringLiteral("w2"));
-        QCOMPARE(w->mycanvas->text(w->showno_text), QStringLiteral("2"));
+        w->session().presti();
+        QCOMPARE(parts(w).mycanvas->text(parts(w).card_word), QStringLiteral("w2"));
+        QCOMPARE(parts(w).mycanvas->text(parts(w).showno_text), QStringLiteral("2"));
         QCOMPARE(st.itemno, QStringLiteral("2"));
-        QCOMPARE(w->picture->image().pixelColor(175, 200).name(), WorkDir::colourOf(2).name());
-        QVERIFY(w->next_button->isEnabled());
-        QCOMPARE(w->mycanvas->text(w->card_word1), QString());
+        QCOMPARE(parts(w).picture->image().pixelColor(175, 200).name(), WorkDir::colourOf(2).name());
+        QVERIFY(parts(w).next_button->isEnabled());
+        QCOMPARE(parts(w).mycanvas->text(parts(w).card_word1), QString());
     }
 
     void missingPictureClearsTheAreaAndNamesTheFile()
@@ -148,25 +150,25 @@ private slots:
         dir->write(QStringLiteral("lomira.csv"),
                    "itemno,picname,showord\n1,p1.png,w1\n2,gone.png,w2\n");
         start();
-        w->nextsti();
-        QCOMPARE(w->picture->image().size(), QSize(350, 400));
-        w->nextsti();
-        QCOMPARE(w->mycanvas->text(w->card_word), QStringLiteral("w2"));
+        w->session().nextsti();
+        QCOMPARE(parts(w).picture->image().size(), QSize(350, 400));
+        w->session().nextsti();
+        QCOMPARE(parts(w).mycanvas->text(parts(w).card_word), QStringLiteral("w2"));
         QCOMPARE(st.itemno, QStringLiteral("2"));
-        QVERIFY(w->picture->image().isNull());
-        QVERIFY2(w->picture->notice().contains(QStringLiteral("./pic/gone.png")),
-                 qPrintable(w->picture->notice()));
+        QVERIFY(parts(w).picture->image().isNull());
+        QVERIFY2(parts(w).picture->notice().contains(QStringLiteral("./pic/gone.png")),
+                 qPrintable(parts(w).picture->notice()));
     }
 
     void stepOutsideAnEmptyListChangesOnlyThePosition()
     {
         dir->write(QStringLiteral("lomira.csv"), "itemno,picname,showord\n");
         start();
-        w->presti();
+        w->session().presti();
         QCOMPARE(st.showno, 1);
-        QCOMPARE(w->mycanvas->text(w->card_word1), introword);
-        QCOMPARE(w->mycanvas->text(w->showno_text), QStringLiteral("0"));
-        QVERIFY(w->picture->isHidden());
+        QCOMPARE(parts(w).mycanvas->text(parts(w).card_word1), introword);
+        QCOMPARE(parts(w).mycanvas->text(parts(w).showno_text), QStringLiteral("0"));
+        QVERIFY(parts(w).picture->isHidden());
     }
 
     void startupFailuresNameTheFile_data()
@@ -201,13 +203,13 @@ private slots:
         start();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        const QPoint ok = w->ok_button->pos();
+        const QPoint ok = parts(w).ok_button->pos();
         w->resize(1200, w->height());
-        QTRY_COMPARE(w->client->width(), 1200);
+        QTRY_COMPARE(parts(w).client->width(), 1200);
         // Content area 1100 wide: (1100 - 735) / 2 = 182.5 -> 183, plus the margin.
-        QCOMPARE(w->mycanvas->pos(), QPoint(233, 50));
-        QCOMPARE(w->mycanvas->size(), QSize(735, 440));
-        QCOMPARE(w->ok_button->pos(), ok);
+        QCOMPARE(parts(w).mycanvas->pos(), QPoint(233, 50));
+        QCOMPARE(parts(w).mycanvas->size(), QSize(735, 440));
+        QCOMPARE(parts(w).ok_button->pos(), ok);
     }
 
     // No control covers another, and all lie inside the client area, at the
@@ -225,11 +227,11 @@ private slots:
         const QString failure = startWindow(st, dialogs, w, screenSize);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         const QList<std::pair<QString, QWidget*>> controls = {
-            {"label_text", w->label_text},         {"myentry", w->myentry},
-            {"ok_button", w->ok_button},           {"next_button", w->next_button},
-            {"pre_button", w->pre_button},         {"listen1_button", w->listen1_button},
-            {"picture", w->picture}};
-        const QRect client(QPoint(0, 0), w->client->size());
+            {"label_text", parts(w).label_text},         {"myentry", parts(w).myentry},
+            {"ok_button", parts(w).ok_button},           {"next_button", parts(w).next_button},
+            {"pre_button", parts(w).pre_button},         {"listen1_button", parts(w).listen1_button},
+            {"picture", parts(w).picture}};
+        const QRect client(QPoint(0, 0), parts(w).client->size());
         for (qsizetype i = 0; i < controls.size(); ++i) {
             const QRect a = controls[i].second->geometry();
             QVERIFY2(client.contains(a), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 leaves the client area %6x%7")
@@ -272,11 +274,11 @@ private slots:
         start();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        w->nextsti();
+        w->session().nextsti();
         if (!first)
-            w->nextsti();
-        QCOMPARE(w->mycanvas->text(w->card_word), QStringLiteral("c"));
-        const QColor got = w->picture->grab().toImage().pixelColor(175, 200);
+            w->session().nextsti();
+        QCOMPARE(parts(w).mycanvas->text(parts(w).card_word), QStringLiteral("c"));
+        const QColor got = parts(w).picture->grab().toImage().pixelColor(175, 200);
         QVERIFY2(qAbs(got.red() - centre.red()) <= 2 && qAbs(got.green() - centre.green()) <= 2 &&
                      qAbs(got.blue() - centre.blue()) <= 2,
                  qPrintable(QStringLiteral("centre %1, expected %2").arg(got.name(), centre.name())));
@@ -301,8 +303,8 @@ private slots:
         QFETCH(bool, movedRight);
         QFETCH(bool, twoLines);
         start();
-        w->mycanvas->setText(w->card_word, caption);
-        const QRect bounds = w->mycanvas->textBounds(w->card_word);
+        parts(w).mycanvas->setText(parts(w).card_word, caption);
+        const QRect bounds = parts(w).mycanvas->textBounds(parts(w).card_word);
         const QString where = QStringLiteral("block at %1,%2, %3x%4")
                                   .arg(bounds.left())
                                   .arg(bounds.top())
@@ -323,17 +325,17 @@ private slots:
     void aPictureReplacedBetweenStepsShowsItsNewContent()
     {
         start();
-        w->nextsti();
-        QStringList prepared = w->preparedPictures();
+        w->session().nextsti();
+        QStringList prepared = w->session().preparedPictures();
         prepared.sort();
         QCOMPARE(prepared, (QStringList{QStringLiteral("./pic/p1.png"), QStringLiteral("./pic/p2.png")}));
         QVERIFY(QFile::remove(dir->file(QStringLiteral("pic/p2.png"))));
         dir->picture(QStringLiteral("pic/p2.png"), QColor("#123456"), QSize(41, 30));
-        w->nextsti();
-        QCOMPARE(w->picture->image().pixelColor(175, 200).name(), QStringLiteral("#123456"));
+        w->session().nextsti();
+        QCOMPARE(parts(w).picture->image().pixelColor(175, 200).name(), QStringLiteral("#123456"));
         // Now the neighbours of item 2 are prepared, and its own picture is
         // kept; nothing else.
-        QStringList held = w->preparedPictures();
+        QStringList held = w->session().preparedPictures();
         held.sort();
         QCOMPARE(held, (QStringList{QStringLiteral("./pic/p1.png"), QStringLiteral("./pic/p2.png"),
                                     QStringLiteral("./pic/p3.png")}));
@@ -356,23 +358,23 @@ private slots:
         const char* clicks = "nnnnpnpppnnnnnnpppppnnpn";
         for (const char* c = clicks; *c; ++c) {
             if (*c == 'n')
-                w->nextsti();
+                w->session().nextsti();
             else
-                w->presti();
+                w->session().presti();
             const int at = st.showno;
-            QCOMPARE(w->mycanvas->text(w->card_word), QStringLiteral("w%1").arg(at));
-            QCOMPARE(w->mycanvas->text(w->showno_text), QString::number(at));
-            QCOMPARE(w->picture->image().pixelColor(175, 200).name(), WorkDir::colourOf(at).name());
-            QVERIFY2(w->preparedPictures().size() <= 3, qPrintable(w->preparedPictures().join(u' ')));
+            QCOMPARE(parts(w).mycanvas->text(parts(w).card_word), QStringLiteral("w%1").arg(at));
+            QCOMPARE(parts(w).mycanvas->text(parts(w).showno_text), QString::number(at));
+            QCOMPARE(parts(w).picture->image().pixelColor(175, 200).name(), WorkDir::colourOf(at).name());
+            QVERIFY2(w->session().preparedPictures().size() <= 3, qPrintable(w->session().preparedPictures().join(u' ')));
         }
     }
 
     void openingInstructionWrapsInsideItsWidth()
     {
         start();
-        const QRect bounds = w->mycanvas->textBounds(w->card_word1);
+        const QRect bounds = parts(w).mycanvas->textBounds(parts(w).card_word1);
         QVERIFY2(bounds.width() <= 490, qPrintable(QString::number(bounds.width())));
-        QVERIFY(bounds.height() > 2 * QFontMetrics(w->next_button->font()).height());
+        QVERIFY(bounds.height() > 2 * QFontMetrics(parts(w).next_button->font()).height());
         const double centre = bounds.left() + bounds.width() / 2.0;
         QVERIFY2(qAbs(centre - 370) <= 1, qPrintable(QString::number(centre)));
     }

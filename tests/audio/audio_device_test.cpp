@@ -4,6 +4,7 @@
 // recorded.
 #include "audio/device.h"
 #include "audio/pasession.h"
+#include "support/audiosync.h"
 #include "support/printers.h"
 #include "support/pulse_environment.h"
 #include "support/soundpath.h"
@@ -13,18 +14,22 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace orvanti {
 namespace {
 
 using soundpath::shared;
+using testing::captureTake;
+using testing::playTake;
 
 struct ToneGuard {
-    explicit ToneGuard(double freq)
+    explicit ToneGuard(double freq, const std::string& wave = "sine", double volume = 0.5)
     {
         std::string error;
-        ok = shared()->startTone(freq, error);
+        ok = shared()->startTone(freq, error, wave, volume);
         EXPECT_TRUE(ok) << error;
     }
     ~ToneGuard() { shared()->stopTone(); }
@@ -46,7 +51,7 @@ TEST_P(CaptureTest, TakesTheToneForTheWholeDuration)
     ToneGuard tone(441);
     ASSERT_TRUE(tone.ok);
     std::vector<double> left;
-    auto cap = captureTake(c.seconds, 22050, [&](double s) { left.push_back(s); },
+    auto cap = captureTake(c.seconds, 22050, [&](double s, double) { left.push_back(s); },
                            CaptureOptions{c.forceDeviceRate});
     ASSERT_TRUE(cap.isOk()) << cap.error().toStdString();
     const Take& t = cap.value().take;
@@ -78,6 +83,46 @@ INSTANTIATE_TEST_SUITE_P(Takes, CaptureTest,
                          ::testing::Values(CaptureCase{"two_seconds", 2, false},
                                            CaptureCase{"one_second_converted", 1, true},
                                            CaptureCase{"three_seconds_converted", 3, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The level of each block, as the live meter shows it: it follows the tone
+// fed to the source, reaches full scale with a full-scale tone, and stays at
+// rest in silence. Blocks come at least ten times a second.
+struct MeterCase {
+    const char* name;
+    double volume; // the tone's peak as a share of full scale (above 1 it clips); 0: no tone
+    const char* wave;
+    double lowest;  // every block after the first few peaks within [lowest, highest]
+    double highest;
+};
+void PrintTo(const MeterCase& c, std::ostream* os) { *os << c.name; }
+
+class MeterTest : public ::testing::TestWithParam<MeterCase> {};
+
+TEST_P(MeterTest, BlockPeaksFollowTheInput)
+{
+    const MeterCase& c = GetParam();
+    std::optional<ToneGuard> tone;
+    if (c.volume > 0) {
+        std::string error;
+        tone.emplace(441, c.wave, c.volume);
+        ASSERT_TRUE(tone->ok);
+    }
+    std::vector<double> peaks;
+    auto cap = captureTake(2, 22050, [&](double, double peak) { peaks.push_back(peak); });
+    ASSERT_TRUE(cap.isOk()) << cap.error().toStdString();
+    ASSERT_GE(peaks.size(), 20u) << "at least ten levels a second";
+    // The first blocks may still hold the moment before the tone reached the stream.
+    const std::vector<double> settled(peaks.begin() + 4, peaks.end());
+    const auto [low, high] = std::minmax_element(settled.begin(), settled.end());
+    EXPECT_GE(*low, c.lowest) << "quietest block";
+    EXPECT_LE(*high, c.highest) << "loudest block";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MeterTest,
+                         ::testing::Values(MeterCase{"silence", 0, "sine", 0.0, 0.001},
+                                           MeterCase{"tone_half_scale", 0.5, "sine", 0.4, 0.6},
+                                           MeterCase{"square_clipped", 2.0, "square", 0.99, 1.0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct PlayCase {

@@ -13,7 +13,11 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMenuBar>
+#include <QTest>
+#include <QWindow>
 #include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -24,6 +28,10 @@
 
 namespace orvanti {
 namespace {
+
+using ::orvanti::testing::parts;
+using ::orvanti::testing::recAndWait;
+using ::orvanti::testing::playAndWait;
 
 using orvanti::testing::fileBytes;
 
@@ -41,8 +49,8 @@ protected:
     }
     void recWith(const QString& entry)
     {
-        w->myentry->setText(entry);
-        w->rec();
+        parts(w).myentry->setText(entry);
+        recAndWait(*w);
     }
     Take take(const QString& relative)
     {
@@ -67,7 +75,7 @@ protected:
 TEST_F(AudioWindow, ATakeBeforeTheFirstStepGoesToW0)
 {
     tone(441);
-    w->rec(); // the entry still holds its initial "2"
+    recAndWait(*w); // the entry still holds its initial "2"
     EXPECT_EQ(boxes(), "");
     EXPECT_EQ(st.seconds, 2);
     EXPECT_EQ(st.filename1, QStringLiteral("picrecwav/w_0.wav"));
@@ -83,14 +91,14 @@ TEST_F(AudioWindow, ATakeBeforeTheFirstStepGoesToW0)
     const Take t = take(QStringLiteral("picrecwav/w_0.wav"));
     EXPECT_EQ(t.frames(), 2 * 22050);
     EXPECT_GT(soundpath::toneAmplitude(t.samples, 22050, 441), 0.3);
-    EXPECT_TRUE(w->ok_button->busyText().isEmpty()) << "the button's normal face is back";
+    EXPECT_TRUE(parts(w).ok_button->busyText().isEmpty()) << "the button's normal face is back";
 }
 
 // Two takes of item 1, the second with the entry emptied: one file, holding
 // the later take, as long as the earlier one.
 TEST_F(AudioWindow, AnEmptyEntryRepeatsTheDurationAndASecondTakeReplacesTheFirst)
 {
-    w->nextsti();
+    w->session().nextsti();
     ASSERT_EQ(st.itemno, QStringLiteral("1"));
     tone(441);
     recWith(QStringLiteral("3"));
@@ -111,22 +119,22 @@ TEST_F(AudioWindow, AnEmptyEntryRepeatsTheDurationAndASecondTakeReplacesTheFirst
 // all of it.
 TEST_F(AudioWindow, PlaybackTakesTheLastFileWrittenAndPlaysItWhole)
 {
-    w->nextsti();
+    w->session().nextsti();
     tone(441);
     recWith(QStringLiteral("1"));
     shared()->stopTone();
-    w->nextsti();
+    w->session().nextsti();
     ASSERT_EQ(st.itemno, QStringLiteral("2"));
 
     QStringList faces;
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
-        const QString face = w->listen1_button->busyText();
+        const QString face = parts(w).listen1_button->busyText();
         if (!face.isEmpty() && !faces.contains(face))
             faces << face;
     });
     sampler.start(50);
-    const auto heard = heardDuring([&] { w->playrec(); });
+    const auto heard = heardDuring([&] { playAndWait(*w); });
     sampler.stop();
     EXPECT_EQ(boxes(), "");
     EXPECT_EQ(faces, QStringList{QString::fromUtf8("播放中\n1")});
@@ -134,7 +142,7 @@ TEST_F(AudioWindow, PlaybackTakesTheLastFileWrittenAndPlaysItWhole)
     EXPECT_NEAR(static_cast<double>(span.frames()) / 44100, 1.0, 0.05);
     const std::span sound(heard.data() + std::max(0LL, span.first), static_cast<std::size_t>(span.frames()));
     EXPECT_GT(soundpath::toneAmplitude(sound, 44100, 441), 0.2);
-    EXPECT_TRUE(w->listen1_button->busyText().isEmpty());
+    EXPECT_TRUE(parts(w).listen1_button->busyText().isEmpty());
 }
 
 TEST_F(AudioWindow, AFileOfAnotherRatePlaysAtItsOwnSpeed)
@@ -153,7 +161,7 @@ TEST_F(AudioWindow, AFileOfAnotherRatePlaysAtItsOwnSpeed)
     ASSERT_EQ(sf_writef_short(f, other.data(), 66150), 66150);
     ASSERT_EQ(sf_close(f), 0);
 
-    const auto heard = heardDuring([&] { w->playrec(); });
+    const auto heard = heardDuring([&] { playAndWait(*w); });
     EXPECT_EQ(boxes(), "");
     const auto span = soundpath::soundSpan(heard, 3000);
     EXPECT_NEAR(static_cast<double>(span.frames()) / 44100, 1.5, 0.05);
@@ -164,15 +172,15 @@ TEST_F(AudioWindow, AFileOfAnotherRatePlaysAtItsOwnSpeed)
 TEST_F(AudioWindow, TheEndIsShownAfterPlaybackAtTheLastItemOnly)
 {
     tone(441);
-    w->nextsti();
+    w->session().nextsti();
     recWith(QStringLiteral("1"));
-    w->playrec();
+    playAndWait(*w);
     EXPECT_EQ(boxes(), "") << "item 1 of 3 is not the end";
 
-    w->nextsti();
-    w->nextsti();
-    ASSERT_FALSE(w->next_button->isEnabled());
-    w->playrec();
+    w->session().nextsti();
+    w->session().nextsti();
+    ASSERT_FALSE(parts(w).next_button->isEnabled());
+    playAndWait(*w);
     ASSERT_EQ(dialogs.shown.size(), 1) << boxes();
     EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("inform"));
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("The end"));
@@ -239,7 +247,7 @@ TEST_F(AudioWindow, ACancelledSaveKeepsTheEarlierTakeAndPath)
     tone(441);
     recWith(QStringLiteral("1"));
     const QByteArray first = fileBytes(work.file(QStringLiteral("picrecwav/w_0.wav")));
-    w->nextsti();
+    w->session().nextsti();
     const QString dir = work.file(QStringLiteral("picrecwav"));
     QTimer::singleShot(300, [&] { QDir().rename(dir, work.file(QStringLiteral("aside"))); });
     recWith(QStringLiteral("1"));
@@ -254,40 +262,148 @@ TEST_F(AudioWindow, ACancelledSaveKeepsTheEarlierTakeAndPath)
 
 // During a take the window repaints and counts down, but a click on
 // "下一題" is neither run then nor afterwards.
-TEST_F(AudioWindow, ClicksDuringATakeAreDroppedWhileTheCountdownRuns)
+TEST_F(AudioWindow, TheCountdownRunsOnTheBusyButton)
 {
     tone(441);
     QStringList faces;
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
-        const QString face = w->ok_button->busyText();
+        const QString face = parts(w).ok_button->busyText();
         if (!face.isEmpty() && (faces.isEmpty() || faces.last() != face))
             faces << face;
     });
     sampler.start(50);
-    QTimer::singleShot(500, [&] {
-        const QPointF at(20, 20);
-        QCoreApplication::postEvent(w->next_button, new QMouseEvent(QEvent::MouseButtonPress, at, w->next_button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-        QCoreApplication::postEvent(w->next_button, new QMouseEvent(QEvent::MouseButtonRelease, at, w->next_button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-    });
     recWith(QStringLiteral("3"));
     sampler.stop();
-    QCoreApplication::processEvents();
 
-    EXPECT_EQ(st.showno, 0) << "the click on the next button must not act";
     EXPECT_EQ(st.filename1, QStringLiteral("picrecwav/w_0.wav"));
     EXPECT_EQ(faces, (QStringList{QString::fromUtf8("錄音中\n3"), QString::fromUtf8("錄音中\n2"),
                                   QString::fromUtf8("錄音中\n1")}));
-    EXPECT_TRUE(w->ok_button->busyText().isEmpty());
-
-    // Input works again after the take.
-    const QPointF at(20, 20);
-    QMouseEvent press(QEvent::MouseButtonPress, at, w->next_button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w->next_button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w->next_button, &press);
-    QCoreApplication::sendEvent(w->next_button, &release);
-    EXPECT_EQ(st.showno, 1);
+    EXPECT_TRUE(parts(w).ok_button->busyText().isEmpty());
 }
+
+// Clicks, keys and a close request made while a take or a playback runs
+// reach the window as the window system delivers them, and are dropped:
+// neither carried out then nor afterwards. Input works again once the
+// action has ended.
+struct InputCase {
+    const char* name;
+    bool play; // during a playback rather than a take
+};
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
+
+class InputDuringAction : public AudioWindow, public ::testing::WithParamInterface<InputCase> {};
+
+TEST_P(InputDuringAction, IsDropped)
+{
+    tone(441);
+    if (GetParam().play) {
+        recWith(QStringLiteral("2"));
+        ASSERT_EQ(boxes(), "");
+    }
+    QWindow* window = w->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const auto p = parts(w);
+    const QPoint nextAt = p.next_button->mapTo(w.get(), p.next_button->rect().center());
+    const QPoint entryAt = p.myentry->mapTo(w.get(), p.myentry->rect().center());
+    const QPoint menuAt = w->menuBar()->mapTo(w.get(), QPoint(15, w->menuBar()->height() / 2));
+    p.next_button->setFocus();
+    const QString entryBefore = p.myentry->text();
+
+    bool acted = false;
+    bool closeRefused = false;
+    QTimer poke;
+    QObject::connect(&poke, &QTimer::timeout, [&] {
+        const FlatButton* busy = GetParam().play ? p.listen1_button : p.ok_button;
+        if (acted || busy->busyText().isEmpty())
+            return;
+        acted = true;
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, nextAt);
+        QTest::keyClick(window, Qt::Key_Space);  // next_button had the focus
+        QTest::keyClick(window, Qt::Key_Return);
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, entryAt);
+        QTest::keyClick(window, Qt::Key_9);
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, menuAt);
+        QTest::keyClick(window, Qt::Key_S, Qt::AltModifier);
+        closeRefused = !w->close();
+    });
+    poke.start(20);
+    if (GetParam().play)
+        playAndWait(*w);
+    else
+        recWith(QStringLiteral("2"));
+    poke.stop();
+
+    ASSERT_TRUE(acted) << "the action never showed its busy face";
+    EXPECT_TRUE(closeRefused) << "closing must be refused while the action runs";
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(st.showno, 0) << "the click and the keys on the next button must not act";
+    EXPECT_EQ(p.myentry->text(), entryBefore) << "typing into the entry must not land";
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no menu may open";
+    EXPECT_EQ(boxes(), "");
+
+    // Afterwards the same click acts, and the focus is back where it was.
+    EXPECT_EQ(QApplication::focusWidget(), p.next_button);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, nextAt);
+    EXPECT_EQ(st.showno, 1);
+    EXPECT_TRUE(w->close()) << "closing works again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, InputDuringAction,
+                         ::testing::Values(InputCase{"during_a_take", false},
+                                           InputCase{"during_a_playback", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The level meter on the record button follows the input while the take
+// runs and is gone afterwards.
+struct MeterCase {
+    const char* name;
+    double volume; // of the tone fed to the source; 0 for none
+    const char* wave;
+    double lowest;  // the highest level shown lies within [lowest, highest]
+    double highest;
+    bool fullScale; // the full-scale mark shows
+};
+void PrintTo(const MeterCase& c, std::ostream* os) { *os << c.name; }
+
+class Meter : public AudioWindow, public ::testing::WithParamInterface<MeterCase> {};
+
+TEST_P(Meter, FollowsTheInputAndDisappears)
+{
+    const MeterCase& c = GetParam();
+    if (c.volume > 0) {
+        std::string error;
+        ASSERT_TRUE(shared()->startTone(441, error, c.wave, c.volume)) << error;
+    }
+    const auto p = parts(w);
+    double highest = -1;
+    bool markSeen = false;
+    int shown = 0;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        if (p.ok_button->busyText().isEmpty())
+            return;
+        ++shown;
+        highest = std::max(highest, p.ok_button->level());
+        markSeen = markSeen || p.ok_button->fullScaleSeen();
+    });
+    sampler.start(20);
+    recWith(QStringLiteral("2"));
+    sampler.stop();
+
+    ASSERT_GT(shown, 0);
+    EXPECT_GE(highest, c.lowest);
+    EXPECT_LE(highest, c.highest);
+    EXPECT_EQ(markSeen, c.fullScale);
+    EXPECT_LT(p.ok_button->level(), 0) << "the meter is gone after the take";
+    EXPECT_FALSE(p.ok_button->fullScaleSeen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Meter,
+                         ::testing::Values(MeterCase{"silence", 0, "sine", 0.0, 0.001, false},
+                                           MeterCase{"tone", 0.5, "sine", 0.4, 0.6, false},
+                                           MeterCase{"clipped", 2.0, "square", 0.99, 1.0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Each failure ends the action before anything is captured, with one box
 // the examiner sees.
@@ -305,17 +421,17 @@ TEST_P(Refusal, EndsTheActionWithAMessage)
 {
     const RefusalCase& c = GetParam();
     st.seconds = 4;
-    w->myentry->clear();
+    parts(w).myentry->clear();
     c.arrange(*this, work, st, *w);
     if (c.play)
-        w->playrec();
+        playAndWait(*w);
     else
-        w->rec();
+        recAndWait(*w);
     ASSERT_EQ(dialogs.shown.size(), 1) << boxes();
     EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("warn"));
     EXPECT_TRUE(dialogs.shown[0].text.contains(QString::fromUtf8(c.boxContains))) << boxes();
     EXPECT_EQ(st.seconds, 4) << "the duration keeps its value";
-    EXPECT_TRUE(w->ok_button->busyText().isEmpty());
+    EXPECT_TRUE(parts(w).ok_button->busyText().isEmpty());
     if (QFileInfo(work.file(QStringLiteral("picrecwav"))).isDir()) {
         EXPECT_EQ(recordings(), QStringList()) << "nothing may be written";
     }
@@ -325,13 +441,13 @@ INSTANTIATE_TEST_SUITE_P(
     Actions, Refusal,
     ::testing::Values(
         RefusalCase{"entry_not_integer",
-                    [](AudioWindow&, testing::WorkDir&, AppState&, MainWindow& w) { w.myentry->setText(QStringLiteral("1.5")); },
+                    [](AudioWindow&, testing::WorkDir&, AppState&, MainWindow& w) { parts(w).myentry->setText(QStringLiteral("1.5")); },
                     false, "「1.5」不是整數"},
         RefusalCase{"entry_zero",
-                    [](AudioWindow&, testing::WorkDir&, AppState&, MainWindow& w) { w.myentry->setText(QStringLiteral("0")); },
+                    [](AudioWindow&, testing::WorkDir&, AppState&, MainWindow& w) { parts(w).myentry->setText(QStringLiteral("0")); },
                     false, "超出範圍"},
         RefusalCase{"entry_over_600",
-                    [](AudioWindow&, testing::WorkDir&, AppState&, MainWindow& w) { w.myentry->setText(QStringLiteral("601")); },
+                    [](AudioWindow&, testing::WorkDir&, AppState&, MainWindow& w) { parts(w).myentry->setText(QStringLiteral("601")); },
                     false, "超出範圍"},
         RefusalCase{"unsafe_item",
                     [](AudioWindow&, testing::WorkDir&, AppState& st, MainWindow&) { st.itemno = QStringLiteral("../x"); },
@@ -359,7 +475,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AudioWindow, RefusalsLeaveTheDirectoryUncreated)
 {
     QDir(work.file(QStringLiteral("picrecwav"))).removeRecursively();
-    w->rec();
+    recAndWait(*w);
     EXPECT_FALSE(QFileInfo::exists(work.file(QStringLiteral("picrecwav"))));
 }
 

@@ -31,6 +31,9 @@
 namespace orvanti {
 namespace {
 
+using ::orvanti::testing::parts;
+using ::orvanti::testing::recAndWait;
+
 using orvanti::testing::animatedGif;
 using orvanti::testing::encoded;
 using orvanti::testing::fileBytes;
@@ -123,7 +126,7 @@ TEST_P(Lists, EndInAMessageWithTheWindowInService)
 {
     const ListRow& row = GetParam();
     ASSERT_NO_FATAL_FAILURE(start());
-    w->nextsti();
+    w->session().nextsti();
     const QList<Card> before = st.to_show;
     const QString path = work.file(QStringLiteral("bad.csv"));
     work.write(QStringLiteral("bad.csv"), row.bytes());
@@ -131,7 +134,7 @@ TEST_P(Lists, EndInAMessageWithTheWindowInService)
 
     dialogs.files = {path};
     const long peakBefore = peakMb();
-    const QString err = stderrDuring([&] { w->popupwin1(); });
+    const QString err = stderrDuring([&] { w->session().popupwin1(); });
     EXPECT_LT(peakMb() - peakBefore, 200) << "MB of memory for one load";
 
     ASSERT_EQ(dialogs.shown.size(), 2) << boxes(); // the file dialog, then the outcome
@@ -163,7 +166,7 @@ TEST_P(Lists, EndInAMessageWithTheWindowInService)
     EXPECT_EQ(st.caption, QStringLiteral("w1"));
 
     // The next step works on whatever list is now in use.
-    const QString stepErr = stderrDuring([&] { w->nextsti(); });
+    const QString stepErr = stderrDuring([&] { w->session().nextsti(); });
     if (st.total_num == 0) {
         EXPECT_TRUE(stepErr.contains(QStringLiteral("lies outside the stimulus list of 0 items"))) << brief(stepErr);
     } else {
@@ -258,18 +261,18 @@ Observed observePictureSteps()
         return o;
     }
     MainWindow& w = *made.value();
-    w.nextsti();
+    w.session().nextsti();
     const long before = peakMb();
-    o.err = stderrDuring([&] { w.nextsti(); });
+    o.err = stderrDuring([&] { w.session().nextsti(); });
     o.peakGrowthMb = peakMb() - before;
-    const QImage& shown = w.picture->image();
-    o.notice = w.picture->notice();
+    const QImage shown = parts(w).picture->image();
+    o.notice = parts(w).picture->notice();
     o.imageShown = !shown.isNull();
     o.centre = o.imageShown ? shown.pixel(shown.width() / 2, shown.height() / 2) : 0;
     o.showno = st.showno;
     o.caption = st.caption;
-    o.nextErr = stderrDuring([&] { w.nextsti(); });
-    const QImage& next = w.picture->image();
+    o.nextErr = stderrDuring([&] { w.session().nextsti(); });
+    const QImage next = parts(w).picture->image();
     o.nextShown = !next.isNull();
     o.nextCentre = o.nextShown ? next.pixel(next.width() / 2, next.height() / 2) : 0;
     return o;
@@ -450,9 +453,9 @@ protected:
             s.failure = error;
             return;
         }
-        s.w->nextsti();
-        s.w->myentry->setText(QStringLiteral("1"));
-        s.w->rec();
+        s.w->session().nextsti();
+        parts(s.w).myentry->setText(QStringLiteral("1"));
+        recAndWait(*s.w);
         s.earlier = fileBytes(s.work.file(QStringLiteral("picrecwav/w_1.wav")));
         if (!s.dialogs.shown.isEmpty() || s.earlier.size() != 44 + 2 * 22050)
             s.failure = "the first take failed: " + s.dialogs.summary().toStdString();
@@ -516,11 +519,11 @@ TEST_P(Durations, RecordOrEndBeforeCapture)
 {
     const DurationRow& row = GetParam();
     if (st.showno != 2)
-        w->nextsti();
+        w->session().nextsti();
     ASSERT_EQ(st.itemno, QStringLiteral("2"));
     const QString lastFile = st.filename1;
-    w->myentry->setText(row.entry);
-    const QString err = stderrDuring([&] { w->rec(); });
+    parts(w).myentry->setText(row.entry);
+    const QString err = stderrDuring([&] { recAndWait(*w); });
 
     if (row.seconds > 0) {
         EXPECT_EQ(boxes(), "");
@@ -548,8 +551,8 @@ TEST_P(Durations, RecordOrEndBeforeCapture)
 
         // The window still records.
         dialogs.shown.clear();
-        w->myentry->setText(QStringLiteral("1"));
-        w->rec();
+        parts(w).myentry->setText(QStringLiteral("1"));
+        recAndWait(*w);
         EXPECT_EQ(boxes(), "");
         EXPECT_EQ(frames(QStringLiteral("picrecwav/w_2.wav")), 22050);
     }
@@ -596,14 +599,14 @@ TEST_P(ItemNumbers, RecordOrEndBeforeCapture)
     const ItemRow& row = GetParam();
     work.write(QStringLiteral("items.csv"), header + "1,p1.png,w1\n" + row.cell + ",p2.png,w2\n");
     dialogs.files = {work.file(QStringLiteral("items.csv"))};
-    w->popupwin1();
+    w->session().popupwin1();
     ASSERT_EQ(st.total_num, 2) << boxes();
-    w->nextsti();
+    w->session().nextsti();
     const QString itemno = QString::fromUtf8(row.cell.startsWith('"') ? row.cell.mid(1, row.cell.size() - 2) : row.cell);
     ASSERT_EQ(st.itemno, itemno);
     const QString lastFile = st.filename1;
     dialogs.shown.clear();
-    const QString err = stderrDuring([&] { w->rec(); });
+    const QString err = stderrDuring([&] { recAndWait(*w); });
 
     if (*row.why == '\0') {
         EXPECT_EQ(boxes(), "");
@@ -626,8 +629,8 @@ TEST_P(ItemNumbers, RecordOrEndBeforeCapture)
 
         // The window still records: back at item 1, a new take replaces the old.
         dialogs.shown.clear();
-        w->presti();
-        w->rec();
+        w->session().presti();
+        recAndWait(*w);
         EXPECT_EQ(boxes(), "");
         EXPECT_EQ(st.filename1, QStringLiteral("picrecwav/w_1.wav"));
         EXPECT_EQ(frames(QStringLiteral("picrecwav/w_1.wav")), 22050);

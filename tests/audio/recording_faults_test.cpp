@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -42,6 +43,9 @@
 
 namespace orvanti {
 namespace {
+
+using ::orvanti::testing::parts;
+using ::orvanti::testing::recAndWait;
 
 using orvanti::testing::fileBytes;
 
@@ -93,7 +97,7 @@ public:
         startShown();
         if (HasFatalFailure())
             return;
-        w->nextsti();
+        w->session().nextsti();
         ASSERT_EQ(st.itemno, QStringLiteral("1"));
     }
     void TearDown() override
@@ -122,8 +126,8 @@ public:
     QByteArray recordFirstTake(double freq)
     {
         tone(freq);
-        w->myentry->setText(QStringLiteral("1"));
-        w->rec();
+        parts(w).myentry->setText(QStringLiteral("1"));
+        recAndWait(*w);
         EXPECT_EQ(dialogs.summary().toStdString(), "");
         dialogs.shown.clear();
         return fileBytes(take1());
@@ -131,17 +135,17 @@ public:
     // The window answers a click on "下一題" again.
     void expectInService()
     {
-        EXPECT_TRUE(w->ok_button->busyText().isEmpty());
+        EXPECT_TRUE(parts(w).ok_button->busyText().isEmpty());
         const int before = st.showno;
         const QPointF at(20, 20);
-        QMouseEvent press(QEvent::MouseButtonPress, at, w->next_button->mapToGlobal(at), Qt::LeftButton,
+        QMouseEvent press(QEvent::MouseButtonPress, at, parts(w).next_button->mapToGlobal(at), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, w->next_button->mapToGlobal(at), Qt::LeftButton,
+        QMouseEvent release(QEvent::MouseButtonRelease, at, parts(w).next_button->mapToGlobal(at), Qt::LeftButton,
                             Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(w->next_button, &press);
-        QCoreApplication::sendEvent(w->next_button, &release);
+        QCoreApplication::sendEvent(parts(w).next_button, &press);
+        QCoreApplication::sendEvent(parts(w).next_button, &release);
         EXPECT_EQ(st.showno, before + 1) << "the window must still take a click";
-        w->presti();
+        w->session().presti();
         EXPECT_EQ(st.itemno, QStringLiteral("1"));
     }
     // The tone's amplitude over the second half of the take: on a busy
@@ -210,7 +214,7 @@ TEST_P(FolderFaultTest, TheSaveFailsVisiblyAndTheRetryStoresTheTake)
     tone(882);
     QTimer::singleShot(300, [&] { c.strike(*this); });
     testing::StderrCapture err;
-    w->rec();
+    recAndWait(*w);
     const QString diagnostics = err.text();
 
     ASSERT_EQ(retries, 1) << dialogs.summary().toStdString() << diagnostics.toStdString();
@@ -311,14 +315,14 @@ TEST_F(RecordingFault, AFolderThatCannotBeFlushedKeepsTheTakeAndWarns)
 {
     const QByteArray first = recordFirstTake(441);
     ASSERT_EQ(st.filename1, QStringLiteral("picrecwav/w_1.wav"));
-    w->nextsti();
+    w->session().nextsti();
     ASSERT_EQ(st.itemno, QStringLiteral("2"));
     tone(882);
-    w->myentry->setText(QStringLiteral("1"));
+    parts(w).myentry->setText(QStringLiteral("1"));
     testing::StderrCapture err;
     {
         testing::FailingDirectorySync failing(EIO);
-        w->rec();
+        recAndWait(*w);
         EXPECT_EQ(failing.calls(), 1);
     }
     const QString diagnostics = err.text();
@@ -348,31 +352,33 @@ TEST_F(RecordingFault, AReadOnlyFolderRefusesTheTakeBeforeItStarts)
     if (!mount)
         GTEST_SKIP() << "a read-only folder cannot be staged here: " << error;
     testing::StderrCapture err;
-    w->rec();
+    recAndWait(*w);
     const QString diagnostics = err.text();
     ASSERT_EQ(dialogs.shown.size(), 1) << dialogs.summary().toStdString();
     EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("warn"));
     EXPECT_TRUE(dialogs.shown[0].text.contains(QString::fromUtf8("錄音目錄「picrecwav」"))) << dialogs.summary().toStdString();
     EXPECT_TRUE(diagnostics.contains(QStringLiteral("Read-only file system"))) << diagnostics.toStdString();
-    EXPECT_TRUE(w->ok_button->busyText().isEmpty());
+    EXPECT_TRUE(parts(w).ok_button->busyText().isEmpty());
     EXPECT_EQ(fileBytes(take1()), first);
     mount.reset();
     dialogs.shown.clear();
-    w->rec();
+    recAndWait(*w);
     EXPECT_EQ(dialogs.summary().toStdString(), "");
     expectInService();
 }
 
 // ---------------------------------------------------------------------------
 // The sound server fails: before the take (no input device at all), or in
-// the middle of it (killed, or hung). The action ends with a message instead
-// of waiting for ever, nothing is written, the earlier take stays, the
-// window keeps working, and once the server is back the next take works.
+// the middle of a take or a playback (killed, or hung). The action ends with
+// a message instead of waiting for ever, nothing is written, the earlier
+// take stays, the window keeps working, and once the server is back the
+// next playback and the next take work.
 
 struct ServerFault {
     const char* name;
-    int strikeAfterMs; // < 0: before the take
-    bool hang;         // SIGSTOP instead of SIGKILL
+    bool during; // strike once the action runs; else before it starts
+    bool hang;   // SIGSTOP instead of SIGKILL
+    bool play;   // during 聽聽看 rather than a take
 };
 void PrintTo(const ServerFault& c, std::ostream* os) { *os << c.name; }
 
@@ -402,48 +408,100 @@ protected:
         }
         down = Down::No;
     }
+    // Runs the event loop until `done` holds; false after the bound.
+    static bool waitFor(const std::function<bool()>& done)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (done() || clock.elapsed() > 120'000)
+                loop.quit();
+        });
+        poll.start(10);
+        loop.exec();
+        return done();
+    }
     enum class Down { No, Dead, Hung } down = Down::No;
 };
 
-TEST_P(ServerFaultTest, TheTakeEndsWithAMessageAndTheNextOneWorks)
+TEST_P(ServerFaultTest, TheActionEndsWithAMessageAndTheNextOnesWork)
 {
     const ServerFault& c = GetParam();
     const QByteArray first = recordFirstTake(441);
     ASSERT_EQ(first.size(), 44 + 2 * 22050);
+    const auto p = parts(w);
 
-    // A long take: a capture that kept waiting would run for all of it.
-    w->myentry->setText(QStringLiteral("60"));
-    if (c.strikeAfterMs < 0)
+    // A long action: one that kept waiting would run for all of it.
+    constexpr int longSeconds = 60;
+    if (c.play) {
+        // A long take to play, written where the last take went.
+        const auto tone = soundpath::makeTone(660, 22050, longSeconds * 22050LL, 0.5);
+        auto saved = saveWavAtomic(work.file(QStringLiteral("picrecwav/w_9.wav")), tone, 22050);
+        ASSERT_TRUE(saved.isOk()) << saved.error().toStdString();
+        st.filename1 = QStringLiteral("picrecwav/w_9.wav");
+    } else {
+        p.myentry->setText(QString::number(longSeconds));
+    }
+    if (!c.during)
         strike(c.hang);
-    else
-        QTimer::singleShot(c.strikeAfterMs, [&] { strike(c.hang); });
     testing::StderrCapture err;
     QElapsedTimer clock;
     clock.start();
-    w->rec();
+    if (c.play)
+        w->session().playrec();
+    else
+        w->session().rec(p.myentry->text());
+    if (c.during) {
+        // Once sound flows: the countdown of a playback has moved on by a
+        // second; a take's meter shows the tone.
+        ASSERT_TRUE(waitFor([&] {
+            return !w->session().busy()
+                || (c.play ? p.listen1_button->busyText() == QString::fromUtf8("播放中\n%1").arg(longSeconds - 1)
+                           : p.ok_button->level() > 0.1);
+        }));
+        ASSERT_TRUE(w->session().busy()) << "the action ended before the fault: " << dialogs.summary().toStdString();
+        strike(c.hang);
+    }
+    ASSERT_TRUE(testing::waitIdle(w->session()));
     const qint64 tookMs = clock.elapsed();
     const QString diagnostics = err.text();
 
     ASSERT_EQ(dialogs.shown.size(), 1) << dialogs.summary().toStdString() << diagnostics.toStdString();
     EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("warn"));
-    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QString::fromUtf8("無法錄音"))) << dialogs.summary().toStdString();
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QString::fromUtf8(c.play ? "無法播放" : "無法錄音")))
+        << dialogs.summary().toStdString();
     // PortAudio may print lines of its own first ("Expression ... failed").
-    EXPECT_TRUE(diagnostics.contains(QRegularExpression(QStringLiteral("(^|\n)rec: capture"))))
-        << diagnostics.toStdString();
-    // The capture gave up on the server rather than running the take out: a
-    // 60 s take that ended only after its own length did not notice the fault.
-    EXPECT_LT(tookMs, 60'000) << diagnostics.toStdString();
+    const QString line = c.play ? QStringLiteral("(^|\n)playrec: playback") : QStringLiteral("(^|\n)rec: capture");
+    EXPECT_TRUE(diagnostics.contains(QRegularExpression(line))) << diagnostics.toStdString();
+    // The action gave up on the server rather than running out: one that
+    // ended only after its own length did not notice the fault.
+    EXPECT_LT(tookMs, longSeconds * 1000) << diagnostics.toStdString();
     EXPECT_EQ(fileBytes(take1()), first) << "the earlier take must survive byte for byte";
-    EXPECT_EQ(recordings(), QStringList{QStringLiteral("w_1.wav")});
-    EXPECT_EQ(st.filename1, QStringLiteral("picrecwav/w_1.wav"));
-    EXPECT_EQ(st.seconds, 60);
+    if (!c.play) {
+        EXPECT_EQ(recordings(), QStringList{QStringLiteral("w_1.wav")});
+        EXPECT_EQ(st.filename1, QStringLiteral("picrecwav/w_1.wav"));
+        EXPECT_EQ(st.seconds, longSeconds);
+    }
     expectInService();
 
     recover();
     dialogs.shown.clear();
+    if (c.play) {
+        // The next playback, once the server is back.
+        st.filename1 = QStringLiteral("picrecwav/w_1.wav");
+        std::string error;
+        ASSERT_TRUE(shared()->startSinkRecording(44100, error)) << error;
+        EXPECT_TRUE(testing::playAndWait(*w));
+        const auto heard = shared()->stopSinkRecording();
+        EXPECT_EQ(dialogs.summary().toStdString(), "") << "the next playback, once the server is back";
+        const auto span = soundpath::soundSpan(heard, 3000);
+        EXPECT_NEAR(static_cast<double>(span.frames()) / 44100, 1.0, 0.05) << "the whole take is heard";
+    }
     tone(882);
-    w->myentry->setText(QStringLiteral("1"));
-    w->rec();
+    p.myentry->setText(QStringLiteral("1"));
+    recAndWait(*w);
     EXPECT_EQ(dialogs.summary().toStdString(), "") << "the next take, once the server is back";
     EXPECT_GT(toneIn(take1(), 882), 0.2);
     EXPECT_LT(toneIn(take1(), 441), 0.05) << "the file holds the new take, not the earlier one";
@@ -451,9 +509,11 @@ TEST_P(ServerFaultTest, TheTakeEndsWithAMessageAndTheNextOneWorks)
 }
 
 INSTANTIATE_TEST_SUITE_P(SoundServer, ServerFaultTest,
-                         ::testing::Values(ServerFault{"stopped_before_the_take", -1, false},
-                                           ServerFault{"killed_during_the_take", 700, false},
-                                           ServerFault{"hung_during_the_take", 700, true}),
+                         ::testing::Values(ServerFault{"stopped_before_the_take", false, false, false},
+                                           ServerFault{"killed_during_the_take", true, false, false},
+                                           ServerFault{"hung_during_the_take", true, true, false},
+                                           ServerFault{"killed_during_playback", true, false, true},
+                                           ServerFault{"hung_during_playback", true, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

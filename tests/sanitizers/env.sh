@@ -9,3 +9,12 @@ orvanti_sanitizer_env() {
   export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 }
+
+# The ThreadSanitizer tree (build-tsan): the first report ends the program
+# with a failure. Qt, PortAudio, ALSA and PulseAudio are not instrumented;
+# tsan.supp lists and explains what is suppressed of them.
+orvanti_tsan_env() {
+  local here
+  here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$here/tsan.supp"
+}

@@ -1,6 +1,15 @@
 #include "support/window.h"
 
+#include "app/canvas.h"
+#include "app/flatbutton.h"
+#include "app/picturearea.h"
 #include "app/startup.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QLabel>
+#include <QLineEdit>
 
 namespace orvanti::testing {
 
@@ -11,6 +20,57 @@ QString startWindow(AppState& st, Dialogs& dialogs, std::unique_ptr<MainWindow>&
         return made.error();
     w = std::move(made).value();
     return {};
+}
+
+WindowParts parts(MainWindow& w)
+{
+    WindowParts p;
+    p.client = w.findChild<QWidget*>(QStringLiteral("client"));
+    p.mycanvas = w.findChild<Canvas*>(QStringLiteral("mycanvas"));
+    if (p.mycanvas) {
+        p.card_word1 = p.mycanvas->idOf(QStringLiteral("card_word1"));
+        p.showno_text = p.mycanvas->idOf(QStringLiteral("showno_text"));
+        p.card_word = p.mycanvas->idOf(QStringLiteral("card_word"));
+    }
+    p.label_text = w.findChild<QLabel*>(QStringLiteral("label_text"));
+    p.myentry = w.findChild<QLineEdit*>(QStringLiteral("myentry"));
+    p.ok_button = w.findChild<FlatButton*>(QStringLiteral("ok_button"));
+    p.next_button = w.findChild<FlatButton*>(QStringLiteral("next_button"));
+    p.pre_button = w.findChild<FlatButton*>(QStringLiteral("pre_button"));
+    p.listen1_button = w.findChild<FlatButton*>(QStringLiteral("listen1_button"));
+    p.picture = w.findChild<PictureArea*>(QStringLiteral("picture"));
+    return p;
+}
+
+bool waitIdle(Session& session, int ms)
+{
+    if (!session.busy())
+        return true;
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer poll;
+    // The action's end runs within one queued call (its boxes included), so
+    // once busy() is clear at a tick the whole end has been handled.
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!session.busy() || clock.elapsed() > ms)
+            loop.quit();
+    });
+    poll.start(10);
+    loop.exec();
+    return !session.busy();
+}
+
+bool recAndWait(MainWindow& w)
+{
+    w.session().rec(parts(w).myentry->text());
+    return waitIdle(w.session());
+}
+
+bool playAndWait(MainWindow& w)
+{
+    w.session().playrec();
+    return waitIdle(w.session());
 }
 
 } // namespace orvanti::testing

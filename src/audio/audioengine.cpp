@@ -1,0 +1,399 @@
+#include "audio/audioengine.h"
+
+#include "audio/streamruns.h"
+
+#include <QTimer>
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <type_traits>
+
+namespace orvanti {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often the owner's thread looks at a running action's progress.
+constexpr std::chrono::milliseconds watchInterval{50};
+
+// The way back to the engine from its threads. A thread left behind may
+// outlive the engine; posting then does nothing.
+struct Mailbox {
+    std::mutex mutex;
+    QObject* target = nullptr; // the engine; cleared by its destructor
+
+    void post(std::function<void()> call)
+    {
+        const std::lock_guard lock(mutex);
+        if (target)
+            QMetaObject::invokeMethod(target, std::move(call), Qt::QueuedConnection);
+    }
+    void close()
+    {
+        const std::lock_guard lock(mutex);
+        target = nullptr;
+    }
+};
+
+// One audio thread's queue. The thread holds the PortAudio session kept
+// between actions; all its PortAudio calls are made by the jobs it runs.
+struct Worker {
+    using Job = std::function<void(std::optional<PaSession>& kept)>;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Job> jobs;     // under `mutex`
+    bool stopping = false;    // under `mutex`
+    // Set when the engine gave up on this thread (stuck inside PortAudio) or
+    // was destroyed while it was: the thread then makes no further PortAudio
+    // call, leaves its handles open, and ends once it is back.
+    std::atomic<bool> abandoned{false};
+
+    void push(Job job)
+    {
+        {
+            const std::lock_guard lock(mutex);
+            jobs.push_back(std::move(job));
+        }
+        wake.notify_one();
+    }
+    void stop()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_one();
+    }
+
+    static void loop(const std::shared_ptr<Worker>& self)
+    {
+        std::optional<PaSession> kept;
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(self->mutex);
+                self->wake.wait(lock, [&] { return self->stopping || !self->jobs.empty() || self->abandoned; });
+                if (self->abandoned || self->jobs.empty())
+                    break;
+                job = std::move(self->jobs.front());
+                self->jobs.pop_front();
+            }
+            try {
+                job(kept);
+            } catch (...) {
+                // An action's job turns its own exceptions into its result;
+                // this catches the renewal's. The next action opens its own
+                // session and reports why it fails.
+                kept.reset();
+            }
+            if (self->abandoned)
+                break;
+        }
+        if (kept && self->abandoned)
+            kept->release();
+    }
+};
+
+QString describe(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("an unknown exception");
+    }
+}
+
+} // namespace
+
+struct AudioEngine::Impl {
+    enum class Kind { Capture, Playback };
+
+    explicit Impl(AudioEngine* engine, AudioLimits l) : q(engine), limits(l)
+    {
+        mailbox->target = q;
+        watchdog.setInterval(watchInterval);
+        QObject::connect(&watchdog, &QTimer::timeout, q, [this] { watch(); });
+    }
+
+    AudioEngine* q;
+    const AudioLimits limits;
+    std::shared_ptr<Mailbox> mailbox = std::make_shared<Mailbox>();
+    std::shared_ptr<Worker> worker;
+    std::thread thread;
+    QTimer watchdog;
+
+    // The running action; `run` is empty while none runs.
+    std::shared_ptr<StreamRun> run;
+    quint64 runId = 0;
+    Kind kind = Kind::Capture;
+    Clock::time_point requested;
+    Clock::time_point lastProgressAt;
+    long long lastDone = 0;
+    double lengthSeconds = 0;
+    std::function<void(const StreamStarted&)> started;
+    std::function<void(const BlockProgress&)> progress;
+    std::function<void(Result<Capture>)> captureDone;
+    std::function<void(Result<Playback>)> playbackDone;
+
+    Worker& liveWorker()
+    {
+        if (!worker) {
+            worker = std::make_shared<Worker>();
+            thread = std::thread([w = worker] { Worker::loop(w); });
+        }
+        return *worker;
+    }
+
+    // Lets go of a worker stuck inside PortAudio.
+    void abandonWorker()
+    {
+        if (!worker)
+            return;
+        worker->abandoned = true;
+        worker->wake.notify_one();
+        thread.detach();
+        worker.reset();
+    }
+
+    void queueRenewal()
+    {
+        liveWorker().push([](std::optional<PaSession>& kept) {
+            // The old session ends first: inside it a new one would only
+            // count up and keep the old device list.
+            kept.reset();
+            if (auto session = PaSession::open())
+                kept.emplace(std::move(session).value());
+        });
+    }
+
+    void queueSessionEnd()
+    {
+        liveWorker().push([](std::optional<PaSession>& kept) { kept.reset(); });
+    }
+
+    // Starts the bookkeeping of a new action and returns its run.
+    std::shared_ptr<StreamRun> begin(Kind k, double seconds, std::function<void(const StreamStarted&)> s,
+                                     std::function<void(const BlockProgress&)> p)
+    {
+        run = std::make_shared<StreamRun>();
+        ++runId;
+        kind = k;
+        requested = Clock::now();
+        lastProgressAt = requested;
+        lastDone = 0;
+        lengthSeconds = seconds;
+        started = std::move(s);
+        progress = std::move(p);
+        watchdog.start();
+        return run;
+    }
+
+    // The hooks the audio thread calls, posting to this thread.
+    RunHooks hooksFor(quint64 id)
+    {
+        RunHooks hooks;
+        auto box = mailbox;
+        AudioEngine* engine = q;
+        hooks.started = [box, engine, id](Clock::time_point running, double rate) {
+            box->post([engine, id, running, rate] {
+                Impl& self = *engine->d;
+                if (self.run && self.runId == id && self.started)
+                    self.started(StreamStarted{running, rate});
+            });
+        };
+        hooks.block = [box, engine, id](double left, double peak) {
+            box->post([engine, id, left, peak] {
+                Impl& self = *engine->d;
+                if (self.run && self.runId == id && self.progress)
+                    self.progress(BlockProgress{left, peak});
+            });
+        };
+        return hooks;
+    }
+
+    // Ends the running action: clears it first, so that a handler may start
+    // the next one, then tells its owner.
+    template <class T>
+    void finish(std::function<void(Result<T>)>& done, Result<T> result)
+    {
+        watchdog.stop();
+        run.reset();
+        started = nullptr;
+        progress = nullptr;
+        auto call = std::move(done);
+        captureDone = nullptr;
+        playbackDone = nullptr;
+        // After a failure the devices may be gone (a sound server that died
+        // or hung): a session opened now would keep a device list without
+        // them, which a later session inside it could not renew. The next
+        // action opens its own instead.
+        if (result.isOk())
+            queueRenewal();
+        else
+            queueSessionEnd();
+        if (call)
+            call(std::move(result));
+    }
+
+    void watch()
+    {
+        if (!run)
+            return;
+        const auto now = Clock::now();
+        const long long done = run->framesDone;
+        if (done != lastDone) {
+            lastDone = done;
+            lastProgressAt = now;
+        }
+        const auto deadline = requested + std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(lengthSeconds))
+            + limits.slack;
+        const bool closing = run->phase == StreamRun::Phase::Closing;
+        const auto stallLimit = done == 0 ? limits.firstBlock : limits.blockStall;
+        if (closing ? now <= deadline : now - lastProgressAt <= stallLimit && now <= deadline)
+            return;
+
+        run->givenUp = true;
+        abandonWorker();
+        const QString action = kind == Kind::Capture ? QStringLiteral("capture from the default input device")
+                                                     : QStringLiteral("playback on the default output device");
+        QString message;
+        if (closing) {
+            message = QStringLiteral("%1: stopping the stream did not end within %2 s of the action's length; "
+                                     "it was given up")
+                          .arg(action)
+                          .arg(std::chrono::duration<double>(limits.slack).count());
+        } else {
+            const double quiet = std::chrono::duration<double>(now - lastProgressAt).count();
+            const long long wanted = run->framesWanted;
+            message = QStringLiteral("%1: no sound %2 for %3 s after %4 of %5 frames (the sound server may "
+                                     "have stopped or hung); the stream was given up")
+                          .arg(action,
+                               kind == Kind::Capture ? QStringLiteral("arrived") : QStringLiteral("was taken"))
+                          .arg(quiet, 0, 'f', 1)
+                          .arg(done)
+                          .arg(wanted);
+        }
+        if (kind == Kind::Capture)
+            finish(captureDone, Result<Capture>::fail(message));
+        else
+            finish(playbackDone, Result<Playback>::fail(message));
+    }
+
+    // The job that runs one action on the audio thread: `body` makes the
+    // PortAudio calls into `session` and `stream`; the result is posted back.
+    template <class T, class Body>
+    Worker::Job job(quint64 id, std::shared_ptr<StreamRun> r, Body body, QString what)
+    {
+        auto box = mailbox;
+        AudioEngine* engine = q;
+        std::weak_ptr<Worker> self = worker;
+        return [box, engine, id, r = std::move(r), body = std::move(body), what = std::move(what),
+                self](std::optional<PaSession>&) mutable {
+            std::optional<PaSession> session;
+            std::optional<PaStreamHandle> stream;
+            std::optional<Result<T>> result;
+            try {
+                result.emplace(body(*r, session, stream));
+            } catch (...) {
+                result.emplace(Result<T>::fail(QStringLiteral("%1: %2").arg(what, describe(std::current_exception()))));
+            }
+            // Given up: the owner may be using PortAudio on another thread by
+            // now, so this one leaves its stream and session open.
+            const auto worker = self.lock();
+            if (r->abandoned() || (worker && worker->abandoned)) {
+                if (stream)
+                    stream->release();
+                if (session)
+                    session->release();
+            }
+            stream.reset();
+            session.reset();
+            box->post([engine, id, res = std::move(*result)]() mutable {
+                Impl& d = *engine->d;
+                if (!d.run || d.runId != id)
+                    return;
+                if constexpr (std::is_same_v<T, Capture>)
+                    d.finish(d.captureDone, std::move(res));
+                else
+                    d.finish(d.playbackDone, std::move(res));
+            });
+        };
+    }
+};
+
+AudioEngine::AudioEngine(AudioLimits limits, QObject* parent)
+    : QObject(parent), d(std::make_unique<Impl>(this, limits))
+{
+}
+
+AudioEngine::~AudioEngine()
+{
+    d->mailbox->close();
+    d->watchdog.stop();
+    if (!d->worker)
+        return;
+    if (d->run) {
+        // An action still runs: waiting for it could block for good.
+        d->run->givenUp = true;
+        d->abandonWorker();
+        return;
+    }
+    d->worker->stop();
+    d->thread.join();
+}
+
+void AudioEngine::renewSession()
+{
+    // An action renews the session when it ends.
+    if (!d->run)
+        d->queueRenewal();
+}
+
+bool AudioEngine::busy() const { return d->run != nullptr; }
+
+bool AudioEngine::startCapture(int seconds, int rate, CaptureHandlers handlers, CaptureOptions options)
+{
+    if (d->run)
+        return false;
+    auto run = d->begin(Impl::Kind::Capture, seconds, std::move(handlers.started), std::move(handlers.progress));
+    d->captureDone = std::move(handlers.finished);
+    const RunHooks hooks = d->hooksFor(d->runId);
+    d->liveWorker();
+    d->worker->push(d->job<Capture>(
+        d->runId, std::move(run),
+        [seconds, rate, options, hooks](StreamRun& r, std::optional<PaSession>& session,
+                                        std::optional<PaStreamHandle>& stream) {
+            return runCapture(r, session, stream, seconds, rate, options, hooks);
+        },
+        QStringLiteral("capture")));
+    return true;
+}
+
+bool AudioEngine::startPlayback(Take take, PlaybackHandlers handlers, PlaybackOptions options)
+{
+    if (d->run)
+        return false;
+    const double seconds = take.rate > 0 ? static_cast<double>(take.frames()) / take.rate : 0.0;
+    auto run = d->begin(Impl::Kind::Playback, seconds, std::move(handlers.started), std::move(handlers.progress));
+    d->playbackDone = std::move(handlers.finished);
+    const RunHooks hooks = d->hooksFor(d->runId);
+    d->liveWorker();
+    d->worker->push(d->job<Playback>(
+        d->runId, std::move(run),
+        [take = std::move(take), options, hooks](StreamRun& r, std::optional<PaSession>& session,
+                                                 std::optional<PaStreamHandle>& stream) {
+            return runPlayback(r, session, stream, take, options, hooks);
+        },
+        QStringLiteral("playback")));
+    return true;
+}
+
+} // namespace orvanti

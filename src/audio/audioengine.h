@@ -1,0 +1,94 @@
+#pragma once
+// The audio thread. Every PortAudio call of the program is made there:
+// opening and renewing the session, the streams, the reads, the writes and
+// closing. The thread that owns the engine (the GUI thread) only asks for a
+// capture or a playback and hears back through queued calls, so it never
+// waits for the sound server.
+#include "audio/device.h"
+#include "audio/take.h"
+#include "core/result.h"
+
+#include <QObject>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace orvanti {
+
+// How long an action may go without progress before it is given up: a sound
+// server that dies or hangs in the middle of a take can leave PortAudio's
+// read or write blocked for good.
+struct AudioLimits {
+    // From the request to the first block; opening the device included.
+    std::chrono::milliseconds firstBlock{10'000};
+    // Between two blocks later on.
+    std::chrono::milliseconds blockStall{5'000};
+    // The whole action beyond its own length.
+    std::chrono::milliseconds slack{15'000};
+};
+
+struct StreamStarted {
+    // When Pa_StartStream returned.
+    std::chrono::steady_clock::time_point streamRunning{};
+    double deviceRate = 0;
+};
+
+struct BlockProgress {
+    double secondsLeft = 0; // of sound still to come; only goes down, 0 after the last block
+    double peak = -1;       // the block's peak as a share of full scale (0..1); -1 for playback
+};
+
+// What the owner hears of one action, always on the owner's thread. Exactly
+// one `finished` follows every accepted start, the take or the failure; the
+// others may be empty.
+template <class T>
+struct AudioHandlers {
+    std::function<void(const StreamStarted&)> started;
+    std::function<void(const BlockProgress&)> progress;
+    std::function<void(Result<T>)> finished;
+};
+using CaptureHandlers = AudioHandlers<Capture>;
+using PlaybackHandlers = AudioHandlers<Playback>;
+
+// Owns the audio thread; lives on the thread that creates it, whose event
+// loop must run for the handlers to be called. One action at a time.
+//
+// An action that makes no progress within the limits ends at once with a
+// failure; its thread, stuck inside PortAudio, is left behind with the
+// stream and session it holds and makes no further PortAudio call if it
+// ever returns. A new audio thread serves the next action.
+class AudioEngine : public QObject {
+public:
+    explicit AudioEngine(AudioLimits limits = {}, QObject* parent = nullptr);
+    ~AudioEngine() override;
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
+
+    // Renews the PortAudio session kept open between actions, so that a
+    // click does not wait for PortAudio to probe its host APIs (ALSA, JACK:
+    // 50 to 200 ms), and each action finds the devices present since the
+    // last one ended. Runs on the audio thread; the engine also renews after
+    // every action that succeeded. After a failure it ends the session
+    // instead, so that the next action opens a session of its own, which
+    // sees the devices as they are then.
+    void renewSession();
+
+    // True from an accepted start until its `finished` has been called.
+    bool busy() const;
+
+    // Captures `seconds` x `rate` frames, mono, signed 16-bit, from the
+    // default input device (converted from the device's default rate when it
+    // refuses `rate`). False, with nothing started, while another action runs.
+    bool startCapture(int seconds, int rate, CaptureHandlers handlers, CaptureOptions options = {});
+
+    // Plays `take` on the default output device and finishes once its last
+    // frame has been heard. False, with nothing started, while another action runs.
+    bool startPlayback(Take take, PlaybackHandlers handlers, PlaybackOptions options = {});
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace orvanti

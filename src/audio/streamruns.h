@@ -1,0 +1,67 @@
+#pragma once
+// Private to orvanti_audio: one capture or playback as the audio thread runs
+// it, through PortAudio's blocking API, and what it shares with the thread
+// that watches it. Only the audio thread (audioengine.cpp) calls these.
+#include "audio/device.h"
+#include "audio/pasession.h"
+#include "core/result.h"
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace orvanti {
+
+// What the audio thread and the watching (GUI) thread share for one action.
+// The watcher may give the action up (a sound server that hangs can block a
+// read or a write for ever); the audio thread then makes no further
+// PortAudio call for it.
+struct StreamRun {
+    using Clock = std::chrono::steady_clock;
+
+    // Device frames moved so far, and the total the action moves, at the
+    // device rate (0 until the stream is open).
+    std::atomic<long long> framesDone{0};
+    std::atomic<long long> framesWanted{0};
+    std::atomic<double> deviceRate{0};
+    // Closing once the reads or writes are over and the stream is being
+    // stopped and closed (the audio thread sets it).
+    enum class Phase { Running, Closing };
+    std::atomic<Phase> phase{Phase::Running};
+    // Set by the watcher when it gives up; never cleared.
+    std::atomic<bool> givenUp{false};
+
+    bool abandoned() const { return givenUp.load(); }
+};
+
+// Called on the audio thread: once the stream runs, and after every block,
+// with the seconds of sound still to come and the block's peak as a share of
+// full scale (0..1; a playback reports -1). The seconds only go down.
+struct RunHooks {
+    std::function<void(std::chrono::steady_clock::time_point streamRunning, double deviceRate)> started;
+    std::function<void(double secondsLeft, double peak)> block;
+};
+
+// Captures `seconds` x `rate` frames, mono, signed 16-bit, from the default
+// input device. If that device refuses `rate`, it runs at its default rate and
+// the take is converted to `rate` (libsamplerate). `session` and `stream`
+// receive the handles, so that the caller can leave them open when the run
+// was given up (closing a hung stream can block for good). Checks after every
+// blocking PortAudio call whether the run was given up, and then returns a
+// failure without another PortAudio call.
+Result<Capture> runCapture(StreamRun& run, std::optional<PaSession>& session,
+                           std::optional<PaStreamHandle>& stream, int seconds, int rate,
+                           const CaptureOptions& options, const RunHooks& hooks);
+
+// Plays `take` on the default output device at its own rate (converted to the
+// device's default rate if the device refuses it), and returns once the last
+// frame has been heard: the ALSA back end drops what is still buffered on
+// Pa_StopStream, so a stretch of silence as long as the stream's output
+// latency, and 100 ms more, follows the take before the stream is stopped.
+// Handles and giving up as for runCapture.
+Result<Playback> runPlayback(StreamRun& run, std::optional<PaSession>& session,
+                             std::optional<PaStreamHandle>& stream, const Take& take,
+                             const PlaybackOptions& options, const RunHooks& hooks);
+
+} // namespace orvanti

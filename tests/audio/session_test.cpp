@@ -1,0 +1,257 @@
+// The testing session without any window: the actions and their decisions,
+// told to a recording view, through the headless PulseAudio sound path.
+#include "app/session.h"
+#include "audio/wavfile.h"
+#include "support/fixture.h"
+#include "support/printers.h"
+#include "support/pulse_environment.h"
+#include "support/scripteddialogs.h"
+#include "support/soundpath.h"
+#include "support/stderrcapture.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <functional>
+
+namespace orvanti {
+namespace {
+
+using soundpath::shared;
+
+// Every call of the view, in order, as one line each; boxes are logged into
+// the same sequence by a Dialogs wrapper, so that their order against the
+// view's calls shows.
+class LoggingView final : public SessionView {
+public:
+    void showItem(const AppState& st, const Result<QImage>& picture) override
+    {
+        log << QStringLiteral("item %1 %2 %3").arg(st.showno).arg(st.caption, picture ? QStringLiteral("picture")
+                                                                                         : QStringLiteral("no picture"));
+    }
+    void showPosition(const AppState& st) override { log << QStringLiteral("position %1").arg(st.showno); }
+    void audioStarted(AudioAction action, double seconds) override
+    {
+        log << QStringLiteral("started %1 %2").arg(name(action)).arg(seconds);
+    }
+    void audioProgress(AudioAction action, double secondsLeft, double peak) override
+    {
+        ++blocks;
+        secondsSeen.push_back(secondsLeft);
+        peaks.push_back(peak);
+        if (onBlock)
+            onBlock();
+        (void)action;
+    }
+    void audioEnded(AudioAction action) override { log << QStringLiteral("ended %1").arg(name(action)); }
+
+    static QString name(AudioAction a) { return a == AudioAction::recording ? QStringLiteral("rec") : QStringLiteral("play"); }
+
+    QStringList log;
+    int blocks = 0;
+    std::vector<double> secondsSeen;
+    std::vector<double> peaks;
+    std::function<void()> onBlock;
+};
+
+class LoggingDialogs final : public Dialogs {
+public:
+    explicit LoggingDialogs(QStringList& log) : log_(log) {}
+    QString openFile(QWidget* p, const QString& d, const QString& f) override { return note(inner.openFile(p, d, f)); }
+    bool askYesNo(QWidget* p, const QString& t, const QString& q) override { return note(inner.askYesNo(p, t, q)); }
+    void inform(QWidget* p, const QString& t, const QString& m) override { inner.inform(p, t, m), note(0); }
+    void warn(QWidget* p, const QString& t, const QString& m) override { inner.warn(p, t, m), note(0); }
+    bool askRetry(QWidget* p, const QString& t, const QString& m) override { return note(inner.askRetry(p, t, m)); }
+    QString chooseFolder(QWidget* p, const QString& t, const QString& d) override { return note(inner.chooseFolder(p, t, d)); }
+    FolderAnswer askAboutFolder(QWidget* p, const QString& t, const QString& m, bool o) override
+    {
+        return note(inner.askAboutFolder(p, t, m, o));
+    }
+    testing::ScriptedDialogs inner;
+
+private:
+    template <class T>
+    T note(T answer)
+    {
+        const testing::ShownBox& b = inner.shown.last();
+        log_ << QStringLiteral("box %1 %2").arg(b.kind, b.text.section(u'\n', 0, 0));
+        return answer;
+    }
+    QStringList& log_;
+};
+
+bool waitIdle(Session& s)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!s.busy() || clock.elapsed() > 120'000)
+            loop.quit();
+    });
+    poll.start(10);
+    loop.exec();
+    return !s.busy();
+}
+
+class SessionTest : public ::testing::Test {
+protected:
+    SessionTest()
+    {
+        work.list(QStringLiteral("lomira.csv"), 3);
+        QDir().mkpath(QStringLiteral("picrecwav"));
+        session.setView(&view, nullptr);
+        EXPECT_TRUE(session.loadStartList().isOk());
+    }
+    ~SessionTest() override { shared()->stopTone(); }
+    void tone(double freq, double volume = 0.5)
+    {
+        std::string error;
+        ASSERT_TRUE(shared()->startTone(freq, error, "sine", volume)) << error;
+    }
+    std::string log() const { return view.log.join(u'\n').toStdString(); }
+
+    testing::WorkDir work;
+    AppState st;
+    LoggingView view;
+    LoggingDialogs dialogs{view.log};
+    Session session{st, dialogs, QSize(350, 400)};
+};
+
+TEST_F(SessionTest, StepsTellTheViewWhatIsOnDisplay)
+{
+    session.nextsti();
+    session.nextsti();
+    session.presti();
+    session.presti();
+    session.presti(); // stays at the first item
+    EXPECT_EQ(log(), "item 1 w1 picture\nitem 2 w2 picture\nitem 1 w1 picture\nitem 1 w1 picture\nitem 1 w1 picture");
+}
+
+// A take through the session alone: the view hears the start, a block at
+// least ten times a second with the seconds going down to 0 and the tone's
+// level, then the end; the take is saved and becomes the one to play.
+TEST_F(SessionTest, ATakeIsToldToTheViewAndSaved)
+{
+    session.nextsti();
+    tone(441);
+    view.log.clear();
+    session.rec(QStringLiteral("2"));
+    ASSERT_TRUE(session.busy().has_value());
+    EXPECT_EQ(*session.busy(), AudioAction::recording);
+    ASSERT_TRUE(waitIdle(session));
+
+    EXPECT_EQ(log(), "started rec 2\nended rec");
+    EXPECT_GE(view.blocks, 20);
+    EXPECT_TRUE(std::is_sorted(view.secondsSeen.rbegin(), view.secondsSeen.rend())) << "the countdown only goes down";
+    EXPECT_EQ(view.secondsSeen.back(), 0.0);
+    EXPECT_GT(*std::max_element(view.peaks.begin(), view.peaks.end()), 0.4);
+    EXPECT_EQ(st.filename1, QStringLiteral("picrecwav/w_1.wav"));
+    auto t = readWav(work.file(QStringLiteral("picrecwav/w_1.wav")));
+    ASSERT_TRUE(t.isOk()) << t.error().toStdString();
+    EXPECT_EQ(t.value().frames(), 2 * 22050);
+
+    ASSERT_TRUE(session.lastTake().has_value());
+    const TakeRecord& r = *session.lastTake();
+    EXPECT_EQ(r.path, QStringLiteral("picrecwav/w_1.wav"));
+    EXPECT_LE(r.requested, r.streamRunning);
+    EXPECT_LE(r.streamRunning, r.firstFrame + std::chrono::milliseconds(1));
+    EXPECT_GT(r.level.peakDbfs, -10.0);
+}
+
+// While a take runs, every other action is refused and leaves no trace, and
+// a second take is not started. The warning about the silent take comes
+// after the view has heard the end.
+TEST_F(SessionTest, ActionsDuringATakeAreRefusedAndTheBoxesComeAfterItsEnd)
+{
+    session.nextsti();
+    view.log.clear();
+    bool tried = false;
+    view.onBlock = [&] {
+        if (tried)
+            return;
+        tried = true;
+        session.nextsti();
+        session.presti();
+        session.rec(QStringLiteral("1"));
+        session.playrec();
+        session.popupwin1();
+        session.popupwin2();
+    };
+    session.rec(QStringLiteral("1")); // nothing feeds the source: a silent take
+    ASSERT_TRUE(waitIdle(session));
+    EXPECT_TRUE(tried);
+    EXPECT_EQ(st.showno, 1);
+    EXPECT_EQ(log(), "started rec 1\nended rec\nbox warn 錄音可能無聲，請檢查麥克風後重錄。");
+}
+
+// Each check before the capture ends rec with one box, and nothing is started.
+struct CheckCase {
+    const char* name;
+    const char* entry;
+    std::function<void(AppState&)> arrange;
+    const char* box;
+};
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
+
+class CheckBeforeCapture : public SessionTest, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(CheckBeforeCapture, RefusesWithOneBox)
+{
+    const CheckCase& c = GetParam();
+    if (c.arrange)
+        c.arrange(st);
+    testing::StderrCapture err;
+    session.rec(QString::fromUtf8(c.entry));
+    EXPECT_FALSE(session.busy().has_value());
+    EXPECT_EQ(log(), std::string("box warn ") + c.box);
+    EXPECT_TRUE(err.text().startsWith(QStringLiteral("rec: "))) << err.text().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, CheckBeforeCapture,
+    ::testing::Values(
+        CheckCase{"not_an_integer", "2.5", {}, "錄音秒數「2.5」不是整數，未錄音。"},
+        CheckCase{"too_long", "601", {}, "錄音秒數「601」超出範圍，未錄音。"},
+        CheckCase{"unsafe_item_number", "1", [](AppState& st) { st.itemno = QStringLiteral("a/b"); },
+                  "題號「a/b」無法作為錄音檔名，未錄音。"},
+        CheckCase{"no_recording_folder", "1", [](AppState&) { QDir(QStringLiteral("picrecwav")).removeRecursively(); },
+                  "錄音目錄「picrecwav」不存在或無法寫入，未錄音。"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Playback: nothing recorded yet is refused; a take played at the last item
+// ends the test with "The end", after the view has heard the end.
+TEST_F(SessionTest, PlaybackAtTheLastItemEndsWithTheEnd)
+{
+    session.playrec();
+    EXPECT_EQ(log(), "box warn 尚未錄音，沒有可播放的錄音。");
+    session.nextsti();
+    session.nextsti();
+    session.nextsti();
+    tone(441);
+    session.rec(QStringLiteral("1"));
+    ASSERT_TRUE(waitIdle(session));
+    view.log.clear();
+    session.playrec();
+    EXPECT_EQ(*session.busy(), AudioAction::playing);
+    ASSERT_TRUE(waitIdle(session));
+    EXPECT_EQ(log(), "started play 1\nended play\nbox inform 測試完畢，請檢視錄音音檔!");
+}
+
+} // namespace
+} // namespace orvanti
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ::testing::AddGlobalTestEnvironment(new orvanti::soundpath::PulseEnvironment);
+    return RUN_ALL_TESTS();
+}
