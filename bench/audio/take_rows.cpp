@@ -89,6 +89,27 @@ double longestStallMs(const std::function<void()>& action)
     return ms(longest);
 }
 
+// A shown main window in a working folder of two items, with `seconds` in
+// the duration entry, once the event loop has run as between two clicks.
+struct Bench {
+    bool start(benchmark::State& state, int seconds)
+    {
+        work.list(QStringLiteral("lomira.csv"), 2);
+        if (const QString failure = testing::startWindow(st, dialogs, w); !failure.isEmpty()) {
+            state.SkipWithError(failure.toStdString().c_str());
+            return false;
+        }
+        w->show();
+        parts(w).myentry->setText(QString::number(seconds));
+        betweenClicks();
+        return true;
+    }
+    testing::WorkDir work;
+    AppState st;
+    testing::ScriptedDialogs dialogs;
+    std::unique_ptr<MainWindow> w;
+};
+
 struct StallFigures {
     std::vector<double> takeMs, playMs;
 };
@@ -96,18 +117,11 @@ StallFigures stallFigures;
 
 void BM_RecAction2s(benchmark::State& state)
 {
-    testing::WorkDir work;
-    work.list(QStringLiteral("lomira.csv"), 2);
-    AppState st;
-    testing::ScriptedDialogs dialogs;
-    std::unique_ptr<MainWindow> w;
-    if (const QString failure = testing::startWindow(st, dialogs, w); !failure.isEmpty()) {
-        state.SkipWithError(failure.toStdString().c_str());
+    Bench b;
+    if (!b.start(state, 2))
         return;
-    }
-    w->show();
-    parts(w).myentry->setText(QStringLiteral("2"));
-    betweenClicks();
+    MainWindow* w = b.w.get();
+    testing::ScriptedDialogs& dialogs = b.dialogs;
     for (auto _ : state) {
         const auto start = clk::now();
         recAndWait(*w);
@@ -130,18 +144,11 @@ void BM_RecAction2s(benchmark::State& state)
 
 void BM_GuiStall5s(benchmark::State& state)
 {
-    testing::WorkDir work;
-    work.list(QStringLiteral("lomira.csv"), 2);
-    AppState st;
-    testing::ScriptedDialogs dialogs;
-    std::unique_ptr<MainWindow> w;
-    if (const QString failure = testing::startWindow(st, dialogs, w); !failure.isEmpty()) {
-        state.SkipWithError(failure.toStdString().c_str());
+    Bench b;
+    if (!b.start(state, 5))
         return;
-    }
-    w->show();
-    parts(w).myentry->setText(QStringLiteral("5"));
-    betweenClicks();
+    MainWindow* w = b.w.get();
+    testing::ScriptedDialogs& dialogs = b.dialogs;
     for (auto _ : state) {
         const double take = longestStallMs([&] { recAndWait(*w); });
         betweenClicks();

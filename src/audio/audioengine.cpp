@@ -2,6 +2,8 @@
 
 #include "audio/streamruns.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTimer>
 
 #include <condition_variable>
@@ -21,23 +23,62 @@ using Clock = std::chrono::steady_clock;
 // How often the owner's thread looks at a running action's progress.
 constexpr std::chrono::milliseconds watchInterval{50};
 
-// The way back to the engine from its threads. A thread left behind may
-// outlive the engine; posting then does nothing.
+// The way back to the owner's thread from the audio threads: calls queue up
+// here, under this mutex, and a content-free event wakes the owner's thread,
+// which runs them (drain). The calls never travel through Qt's own event
+// queue, whose locking ThreadSanitizer cannot see (Qt is not instrumented):
+// everything they carry is handed over under this mutex. A thread left
+// behind may outlive the engine; posting then does nothing.
 struct Mailbox {
     std::mutex mutex;
-    QObject* target = nullptr; // the engine; cleared by its destructor
+    QObject* waker = nullptr;                // under `mutex`; cleared by the engine's destructor
+    std::deque<std::function<void()>> calls; // under `mutex`
+
+    static QEvent::Type wakeType()
+    {
+        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
 
     void post(std::function<void()> call)
     {
         const std::lock_guard lock(mutex);
-        if (target)
-            QMetaObject::invokeMethod(target, std::move(call), Qt::QueuedConnection);
+        if (!waker)
+            return;
+        calls.push_back(std::move(call));
+        if (calls.size() == 1)
+            QCoreApplication::postEvent(waker, new QEvent(wakeType()));
+    }
+    // On the owner's thread: runs the calls queued so far, in order.
+    void drain()
+    {
+        std::deque<std::function<void()>> now;
+        {
+            const std::lock_guard lock(mutex);
+            now.swap(calls);
+        }
+        for (auto& call : now)
+            call();
     }
     void close()
     {
         const std::lock_guard lock(mutex);
-        target = nullptr;
+        waker = nullptr;
+        calls.clear();
     }
+};
+
+// Receives the mailbox's wake events on the owner's thread. It does not look
+// at the event: its memory was written by the posting thread.
+class Waker final : public QObject {
+public:
+    explicit Waker(Mailbox& box) : box_(box) {}
+
+protected:
+    void customEvent(QEvent*) override { box_.drain(); }
+
+private:
+    Mailbox& box_;
 };
 
 // One audio thread's queue. The thread holds the PortAudio session kept
@@ -117,7 +158,7 @@ struct AudioEngine::Impl {
 
     explicit Impl(AudioEngine* engine, AudioLimits l) : q(engine), limits(l)
     {
-        mailbox->target = q;
+        mailbox->waker = &waker;
         watchdog.setInterval(watchInterval);
         QObject::connect(&watchdog, &QTimer::timeout, q, [this] { watch(); });
     }
@@ -125,6 +166,7 @@ struct AudioEngine::Impl {
     AudioEngine* q;
     const AudioLimits limits;
     std::shared_ptr<Mailbox> mailbox = std::make_shared<Mailbox>();
+    Waker waker{*mailbox};
     std::shared_ptr<Worker> worker;
     std::thread thread;
     QTimer watchdog;
