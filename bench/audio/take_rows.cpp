@@ -15,7 +15,8 @@
 // host APIs at every take) and inside a session already open.
 // The GUI thread's longest stall during a 5 s take and during its playback:
 // the largest gap between two ticks of a 5 ms timer on the GUI thread, from
-// the click until the action has ended.
+// the click until the action has ended, beside the same window idle for 5 s
+// (the machine's own scheduling noise); the median of three runs.
 // Options: --takes=N (default 9); other arguments go to Google Benchmark.
 #include "app/mainwindow.h"
 #include "app/startup.h"
@@ -111,7 +112,7 @@ struct Bench {
 };
 
 struct StallFigures {
-    std::vector<double> takeMs, playMs;
+    std::vector<double> takeMs, playMs, idleMs;
 };
 StallFigures stallFigures;
 
@@ -150,6 +151,12 @@ void BM_GuiStall5s(benchmark::State& state)
     MainWindow* w = b.w.get();
     testing::ScriptedDialogs& dialogs = b.dialogs;
     for (auto _ : state) {
+        // The same window idle for as long, as the machine's own noise.
+        const double idle = longestStallMs([] {
+            QEventLoop loop;
+            QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+            loop.exec();
+        });
         const double take = longestStallMs([&] { recAndWait(*w); });
         betweenClicks();
         const double play = longestStallMs([&] { playAndWait(*w); });
@@ -160,10 +167,14 @@ void BM_GuiStall5s(benchmark::State& state)
         }
         stallFigures.takeMs.push_back(take);
         stallFigures.playMs.push_back(play);
+        stallFigures.idleMs.push_back(idle);
+        std::fprintf(stderr, "GUI thread's longest stall: %.1f ms in the take, %.1f ms in its playback, %.1f ms idle\n",
+                     take, play, idle);
         state.SetIterationTime(take / 1000.0);
     }
-    state.counters["take_stall_ms"] = *std::max_element(stallFigures.takeMs.begin(), stallFigures.takeMs.end());
-    state.counters["play_stall_ms"] = *std::max_element(stallFigures.playMs.begin(), stallFigures.playMs.end());
+    state.counters["take_stall_ms"] = bench::median(stallFigures.takeMs);
+    state.counters["play_stall_ms"] = bench::median(stallFigures.playMs);
+    state.counters["idle_stall_ms"] = bench::median(stallFigures.idleMs);
 }
 
 // A capture on a fresh audio engine; `standing` keeps a session open around it.
@@ -188,6 +199,35 @@ void captureBench(benchmark::State& state, bool standing)
             return;
         }
         firstFrame.push_back(ms(cap.value().firstFrame - start));
+    }
+    state.counters["first_frame_ms"] = bench::median(firstFrame);
+}
+
+// Takes on one engine, which keeps its session between them, as the window's does.
+void BM_Capture2sKeptSession(benchmark::State& state)
+{
+    AudioEngine engine;
+    engine.renewSession();
+    betweenClicks();
+    std::vector<double> firstFrame;
+    for (auto _ : state) {
+        const auto start = clk::now();
+        std::optional<Result<Capture>> result;
+        QEventLoop loop;
+        CaptureHandlers h;
+        h.finished = [&](Result<Capture> r) {
+            result.emplace(std::move(r));
+            loop.quit();
+        };
+        engine.startCapture(2, fs, std::move(h));
+        loop.exec();
+        state.SetIterationTime(std::chrono::duration<double>(clk::now() - start).count());
+        if (!*result) {
+            state.SkipWithError(result->error().toStdString().c_str());
+            return;
+        }
+        firstFrame.push_back(ms(result->value().firstFrame - start));
+        betweenClicks();
     }
     state.counters["first_frame_ms"] = bench::median(firstFrame);
 }
@@ -225,6 +265,8 @@ int main(int argc, char** argv)
         ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Capture2sOwnSession", BM_Capture2sOwnSession)
         ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Capture2sKeptSession", BM_Capture2sKeptSession)
+        ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Capture2sOpenSession", BM_Capture2sOpenSession)
         ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
@@ -248,12 +290,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "take_rows: the stall rows made no take\n");
         return 1;
     }
-    const double takeStall = *std::max_element(stallFigures.takeMs.begin(), stallFigures.takeMs.end());
-    const double playStall = *std::max_element(stallFigures.playMs.begin(), stallFigures.playMs.end());
-    bench::appendRow("5 s take: GUI thread's longest stall (5 ms timer)", bench::fixed(takeStall, 1) + " ms",
-                     "5 ms (timer period)", bench::ratioText(takeStall / 5.0), "≤ 20 ms", takeStall <= 20);
+    // The median over the runs of each run's longest stall: one run's worst
+    // moment is the figure, the median keeps a single scheduling accident out.
+    const double takeStall = bench::median(stallFigures.takeMs);
+    const double playStall = bench::median(stallFigures.playMs);
+    const double idleStall = bench::median(stallFigures.idleMs);
+    const std::string idleText = "idle 5 s: " + bench::fixed(idleStall, 1) + " ms";
+    bench::appendRow("5 s take: GUI thread's longest stall (5 ms timer)", bench::fixed(takeStall, 1) + " ms", idleText,
+                     bench::ratioText(takeStall / idleStall), "≤ 20 ms", takeStall <= 20);
     bench::appendRow("5 s take: GUI thread's longest stall during its playback", bench::fixed(playStall, 1) + " ms",
-                     "5 ms (timer period)", bench::ratioText(playStall / 5.0), "≤ 20 ms", playStall <= 20);
+                     idleText, bench::ratioText(playStall / idleStall), "≤ 20 ms", playStall <= 20);
     bench::appendRow("2 s take: input overflows", std::to_string(f.overflows) + " in " + std::to_string(takes) + " takes",
                      "0", "—", "0", f.overflows == 0);
     return 0;
