@@ -145,7 +145,7 @@ program() {
   export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH=""
   cross_cmake -S "$root" -B "$b" -DCMAKE_PREFIX_PATH="$prefix/qt;$prefix" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DCMAKE_INSTALL_PREFIX=/ -DBUILD_TESTING=OFF -DORVANTI_BUILD_TOOLS=OFF \
+    -DCMAKE_INSTALL_PREFIX="$b/install" -DBUILD_TESTING=OFF -DORVANTI_BUILD_TOOLS=OFF \
     -DORVANTI_QT_ZH_TW_CATALOGUE=/usr/share/qt6/translations/qtbase_zh_TW.qm \
     -DORVANTI_WINDOWS_DLL_DIRS="$prefix/qt/bin;$prefix/bin;$prefix/lib"
   "${nice[@]}" cmake --build "$b" -j"$jobs" >&2

@@ -222,7 +222,12 @@ FileIdentity identityOf(const QString& path)
     id.device = static_cast<quint64>(st.st_dev);
     id.inode = static_cast<quint64>(st.st_ino);
     id.size = static_cast<qint64>(st.st_size);
-    id.mtimeNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+#ifdef __APPLE__
+    const struct timespec& mtime = st.st_mtimespec;
+#else
+    const struct timespec& mtime = st.st_mtim;
+#endif
+    id.mtimeNs = static_cast<qint64>(mtime.tv_sec) * 1'000'000'000 + mtime.tv_nsec;
     return id;
 }
 #endif
