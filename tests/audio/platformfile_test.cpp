@@ -325,7 +325,7 @@ TEST_P(FolderNameTest, ATakeIsSavedAndReadBack)
     const QString target = folder + QStringLiteral("/w_1.wav");
     std::vector<std::int16_t> samples(2205);
     for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<std::int16_t>((i * 37) % 2000 - 1000);
+        samples[i] = static_cast<std::int16_t>(static_cast<int>(i * 37 % 2000) - 1000);
 
     const auto saved = saveWavAtomic(target, samples, 22050);
     ASSERT_TRUE(saved.isOk()) << saved.error().toStdString();
