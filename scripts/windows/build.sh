@@ -84,14 +84,16 @@ cross_cmake() {
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" "$@" >&2
 }
 
-# PortAudio with the MME and WASAPI host APIs.
+# PortAudio with the MME host API. The CMake build of 19.6 compiles WASAPI
+# only with Visual Studio (it turns the option off for other compilers), and
+# DirectSound and WDM-KS are not needed next to MME.
 portaudio() {
   local src b="$cache/build/portaudio"
   src="$(srcdir portaudio19)"
   rm -rf "$b"
-  cross_cmake -S "$src" -B "$b" -DPA_USE_WMME=ON -DPA_USE_WASAPI=ON -DPA_USE_DS=OFF \
-    -DPA_USE_WDMKS=OFF -DPA_USE_WDMKS_DEVICE_INFO=OFF -DPA_USE_ASIO=OFF -DPA_BUILD_SHARED=ON \
-    -DPA_BUILD_STATIC=OFF -DPA_BUILD_TESTS=OFF -DPA_BUILD_EXAMPLES=OFF
+  cross_cmake -S "$src" -B "$b" -DPA_USE_WMME=ON -DPA_USE_DS=OFF \
+    -DPA_USE_WDMKS=OFF -DPA_USE_WDMKS_DEVICE_INFO=OFF -DPA_USE_ASIO=OFF \
+    -DPA_BUILD_TESTS=OFF -DPA_BUILD_EXAMPLES=OFF
   "${nice[@]}" cmake --build "$b" -j"$jobs" >&2
   "${nice[@]}" cmake --install "$b" >&2
 }
