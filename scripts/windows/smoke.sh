@@ -86,7 +86,7 @@ HOME="$work/home" pulseaudio --daemonize=no --exit-idle-time=-1 -n -F "$work/ser
 started+=($!)
 waitfor 120 pactl info >/dev/null 2>&1 || fail "pulseaudio did not answer"
 sox -n -r 44100 -c 1 -b 16 "$work/tone.wav" synth 600 sine 441 vol 0.5
-paplay --latency-msec=500 -d inject "$work/tone.wav" &
+paplay --latency-msec=500 -d inject "$work/tone.wav" 2>"$out/paplay.log" &
 started+=($!)
 say "PulseAudio: default source fed a 441 Hz tone"
 
@@ -125,7 +125,8 @@ window_shown() {
 waitfor 120 window_shown || fail "no window named Orvanti appeared"
 wid="$(head -n1 "$work/window")"
 say "window $wid is shown"
-grep -q '^Screen width: 980$' "$out/program-stdout.log" || fail "no \"Screen width: 980\" on standard output"
+# Windows ends the lines with CR LF.
+tr -d '\r' <"$out/program-stdout.log" | grep -q '^Screen width: 980$' || fail "no \"Screen width: 980\" on standard output"
 # The texts are drawn once the window has settled; the screenshot is for
 # the eye (the Chinese texts, the duration entry's "2").
 sleep 3
