@@ -102,7 +102,7 @@ ScratchCleanup removeStaleScratch(const QString& dir)
         if (!isPlainFile(path))
             continue;
         if (Status removed = removeFile(path); !removed) {
-            out.problems << QStringLiteral("removing a scratch file: %1").arg(removed.error());
+            out.problems << QStringLiteral("%1 (the scratch file of a save that was cut off)").arg(removed.error());
             continue;
         }
         out.removed << name;
