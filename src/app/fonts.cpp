@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QStringList>
 
+#ifdef ORVANTI_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 
 namespace orvanti {
 
+#ifdef ORVANTI_FONTCONFIG
+// Without fontconfig (Windows, macOS) it is systemfonts.cpp's.
 QString cjkFallbackFamily()
 {
     static const QString family = [] {
@@ -30,6 +34,7 @@ QString cjkFallbackFamily()
     }();
     return family;
 }
+#endif
 
 QFont ariel(int pointSize, bool bold)
 {

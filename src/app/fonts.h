@@ -9,6 +9,10 @@ namespace orvanti {
 QFont ariel(int pointSize, bool bold = false);
 
 // The family fontconfig matches for a sans face covering Traditional Chinese.
+// Without fontconfig: the system's own face ("Microsoft JhengHei" on
+// Windows, "PingFang TC" on macOS), or, where the system lacks it, the Noto
+// face shipped in the program's folder "fonts" (which wine needs). Needs the
+// QApplication there.
 QString cjkFallbackFamily();
 
 // Makes cjkFallbackFamily() the application's font, at the size the platform

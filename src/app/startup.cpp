@@ -2,6 +2,7 @@
 
 #include "app/commandline.h"
 #include "app/fonts.h"
+#include "app/platformentry.h"
 #include "app/qttexts.h"
 #include "app/testfolder.h"
 #include "audio/itemfile.h"
@@ -89,10 +90,7 @@ Result<std::unique_ptr<MainWindow>> createMainWindow(AppState& st, Dialogs& dial
 
 int runApp(int argc, char** argv)
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLine command = parseCommandLine(arguments);
+    const CommandLine command = parseCommandLine(programArguments(argc, argv));
     switch (command.mode) {
     case CommandLine::Mode::help:
     case CommandLine::Mode::version:
@@ -106,6 +104,7 @@ int runApp(int argc, char** argv)
     }
     const auto cannotStart = [](const QString& why) {
         std::cerr << "Orvanti cannot start: " << why.toStdString() << std::endl;
+        showStartFailure(QStringLiteral(u"程式無法啟動：\n%1").arg(why));
     };
     if (!command.folder.isEmpty()) {
         if (Status entered = enterTestFolder(command.folder); !entered) {
@@ -137,7 +136,8 @@ int runApp(int argc, char** argv)
             return 0;
         if (Status entered = enterTestFolder(folder); !entered) {
             cannotStart(entered.error());
-            dialogs.warn(nullptr, QStringLiteral("Orvanti"), QStringLiteral(u"程式無法啟動：\n%1").arg(entered.error()));
+            if (!startFailuresInABox)
+                dialogs.warn(nullptr, QStringLiteral("Orvanti"), QStringLiteral(u"程式無法啟動：\n%1").arg(entered.error()));
             return 1;
         }
     }
@@ -145,7 +145,7 @@ int runApp(int argc, char** argv)
     auto window = createMainWindow(st, dialogs, screen);
     if (!window) {
         cannotStart(window.error());
-        if (command.chooseFolder)
+        if (command.chooseFolder && !startFailuresInABox)
             dialogs.warn(nullptr, QStringLiteral("Orvanti"), QStringLiteral(u"程式無法啟動：\n%1").arg(window.error()));
         return 1;
     }

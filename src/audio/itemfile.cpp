@@ -1,17 +1,14 @@
 #include "audio/itemfile.h"
 
+#include "audio/platformfile.h"
+
 #include <QChar>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace orvanti {
 
@@ -81,15 +78,14 @@ Status checkRecordingDir(const QString& dir)
     if (!info.isDir())
         return Status::fail(QStringLiteral("recording directory \"%1\" is not a directory").arg(dir));
 
-    QByteArray probe = QFile::encodeName(dir + u'/' + QLatin1String(probeScratchTemplate));
-    const int fd = ::mkstemp(probe.data());
-    if (fd < 0) {
-        const int err = errno;
-        return Status::fail(QStringLiteral("recording directory \"%1\" cannot be written: %2")
-                                .arg(dir, QString::fromLocal8Bit(std::strerror(err))));
-    }
-    ::close(fd);
-    ::unlink(probe.constData());
+    auto probe = NativeFile::createScratch(dir, probeScratchTemplate);
+    if (!probe)
+        return Status::fail(QStringLiteral("recording directory \"%1\" cannot be written: %2").arg(dir, probe.error()));
+    const QString probePath = probe.value().path();
+    // Only whether the file could be made matters; the probe goes at once,
+    // and one left behind is cleared by removeStaleScratch.
+    (void)probe.value().close();
+    (void)removeFile(probePath);
     return Status::ok();
 }
 
@@ -101,15 +97,12 @@ ScratchCleanup removeStaleScratch(const QString& dir)
         const QByteArray encoded = QFile::encodeName(name);
         if (!fitsTemplate(encoded, saveScratchTemplate) && !fitsTemplate(encoded, probeScratchTemplate))
             continue;
-        const QByteArray path = QFile::encodeName(dir + u'/' + name);
+        const QString path = dir + u'/' + name;
         // A link or a folder that happens to bear such a name is not ours.
-        struct stat st {};
-        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        if (!isPlainFile(path))
             continue;
-        if (::unlink(path.constData()) != 0) {
-            const int err = errno;
-            out.problems << QStringLiteral("removing the scratch file \"%1/%2\": %3")
-                                .arg(dir, name, QString::fromLocal8Bit(std::strerror(err)));
+        if (Status removed = removeFile(path); !removed) {
+            out.problems << QStringLiteral("%1 (the scratch file of a save that was cut off)").arg(removed.error());
             continue;
         }
         out.removed << name;

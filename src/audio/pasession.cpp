@@ -1,13 +1,16 @@
 #include "audio/pasession.h"
 
+#ifdef __linux__
 #include <alsa/asoundlib.h>
 #include <jack/jack.h>
+#endif
 
 #include <cstdio>
 #include <mutex>
 
 namespace orvanti {
 
+#ifdef __linux__
 namespace {
 
 void alsaSilent(const char*, int, const char*, int, const char*, ...) {}
@@ -24,6 +27,10 @@ void quietAudioLibraries()
         jack_set_info_function(&jackSilent);
     });
 }
+#else
+// ALSA and JACK, whose chatter this silences, are Linux's only.
+void quietAudioLibraries() {}
+#endif
 
 QString paMessage(const QString& doing, PaError err)
 {

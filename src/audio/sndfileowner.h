@@ -2,6 +2,7 @@
 // Private to orvanti_audio: the owner of a libsndfile handle. Nothing outside
 // the audio library includes this header, so libsndfile stays an
 // implementation detail of the recording files.
+#include "audio/platformfile.h"
 #include "core/result.h"
 
 #include <QString>
@@ -23,10 +24,14 @@ public:
 
     // Opens `path` for reading; `info` receives its format.
     static Result<SndFile> openRead(const QString& path, SF_INFO& info);
-    // Wraps an open file descriptor for writing; the descriptor stays the
-    // caller's (it is not closed with the SNDFILE*). `what` names the file in
-    // messages.
-    static Result<SndFile> openWriteFd(int fd, SF_INFO& info, const QString& what);
+    // Opens a SNDFILE that writes through `target.file` (libsndfile's
+    // virtual I/O). `target` stays the caller's and must outlive the
+    // SNDFILE*; the file is not closed with it.
+    struct Target {
+        NativeFile* file = nullptr;
+        QString lastError; // the system's reason for the last failed call, if any
+    };
+    static Result<SndFile> openWrite(Target& target, SF_INFO& info);
 
     SNDFILE* get() const { return file_; }
     Status close(const QString& what);

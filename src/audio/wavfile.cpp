@@ -3,34 +3,78 @@
 #include "audio/itemfile.h"
 #include "audio/sndfileowner.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <cstdio>
 
 namespace orvanti {
 
 namespace {
 
-QString sysError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+// libsndfile's virtual I/O on a NativeFile (user data: SndFile::Target).
+// Every call reports failure as libsndfile expects (-1, or fewer bytes than
+// asked) and keeps the system's reason in the target.
+SndFile::Target& targetOf(void* user) { return *static_cast<SndFile::Target*>(user); }
 
-// The scratch file takes the mode a plain creat() would give: 0666 less umask.
-mode_t newFileMode()
+sf_count_t virtualLength(void* user)
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    auto& t = targetOf(user);
+    auto size = t.file->size();
+    if (!size) {
+        t.lastError = size.error();
+        return -1;
+    }
+    return static_cast<sf_count_t>(size.value());
+}
+
+sf_count_t virtualSeek(sf_count_t offset, int whence, void* user)
+{
+    auto& t = targetOf(user);
+    const auto from = whence == SEEK_SET ? NativeFile::From::Start
+                      : whence == SEEK_CUR ? NativeFile::From::Current
+                                           : NativeFile::From::End;
+    auto at = t.file->seek(static_cast<std::int64_t>(offset), from);
+    if (!at) {
+        t.lastError = at.error();
+        return -1;
+    }
+    return static_cast<sf_count_t>(at.value());
+}
+
+sf_count_t virtualRead(void* data, sf_count_t count, void* user)
+{
+    auto& t = targetOf(user);
+    auto got = t.file->read(data, static_cast<std::int64_t>(count));
+    if (!got) {
+        t.lastError = got.error();
+        return 0;
+    }
+    return static_cast<sf_count_t>(got.value());
+}
+
+sf_count_t virtualWrite(const void* data, sf_count_t count, void* user)
+{
+    auto& t = targetOf(user);
+    if (Status written = t.file->write(data, static_cast<std::int64_t>(count)); !written) {
+        t.lastError = written.error();
+        return 0;
+    }
+    return count;
+}
+
+sf_count_t virtualTell(void* user) { return virtualSeek(0, SEEK_CUR, user); }
+
+SF_VIRTUAL_IO virtualIo{virtualLength, virtualSeek, virtualRead, virtualWrite, virtualTell};
+
+// libsndfile's reason, or the system's when a call on the file failed.
+QString whyOf(SNDFILE* f, const SndFile::Target& target)
+{
+    return target.lastError.isEmpty() ? QString::fromUtf8(sf_strerror(f)) : target.lastError;
 }
 
 } // namespace
-
-namespace testhooks {
-int (*directoryFsync)(int fd) = ::fsync;
-} // namespace testhooks
 
 SndFile::~SndFile()
 {
@@ -54,7 +98,12 @@ SndFile& SndFile::operator=(SndFile&& other) noexcept
 Result<SndFile> SndFile::openRead(const QString& path, SF_INFO& info)
 {
     info = SF_INFO{};
+#ifdef _WIN32
+    // Wide characters: the ANSI code page cannot name every folder.
+    SNDFILE* f = sf_wchar_open(QDir::toNativeSeparators(path).toStdWString().c_str(), SFM_READ, &info);
+#else
     SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+#endif
     if (!f) {
         return Result<SndFile>::fail(QStringLiteral("opening \"%1\" for reading: %2")
                                          .arg(path, QString::fromUtf8(sf_strerror(nullptr))));
@@ -62,12 +111,12 @@ Result<SndFile> SndFile::openRead(const QString& path, SF_INFO& info)
     return Result<SndFile>::ok(SndFile(f));
 }
 
-Result<SndFile> SndFile::openWriteFd(int fd, SF_INFO& info, const QString& what)
+Result<SndFile> SndFile::openWrite(Target& target, SF_INFO& info)
 {
-    SNDFILE* f = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
+    SNDFILE* f = sf_open_virtual(&virtualIo, SFM_WRITE, &info, &target);
     if (!f) {
         return Result<SndFile>::fail(QStringLiteral("opening \"%1\" for writing: %2")
-                                         .arg(what, QString::fromUtf8(sf_strerror(nullptr))));
+                                         .arg(target.file->path(), whyOf(nullptr, target)));
     }
     return Result<SndFile>::ok(SndFile(f));
 }
@@ -124,35 +173,28 @@ Result<SavedTake> saveWavAtomic(const QString& target, std::span<const std::int1
 {
     using R = Result<SavedTake>;
     const QString dir = QFileInfo(target).path();
-    QByteArray scratch = QFile::encodeName(dir + u'/' + QLatin1String(saveScratchTemplate));
-    const int fd = ::mkstemps(scratch.data(), 5); // 5: the ".part" after the Xs
-    if (fd < 0) {
-        const int err = errno;
-        return R::fail(QStringLiteral("creating a scratch file in \"%1\" for \"%2\": %3")
-                           .arg(dir, target, sysError(err)));
-    }
-    const QString scratchName = QFile::decodeName(scratch);
+    auto created = NativeFile::createScratch(dir, saveScratchTemplate);
+    if (!created)
+        return R::fail(QStringLiteral("%1 (saving \"%2\")").arg(created.error(), target));
+    NativeFile scratch = std::move(created).value();
+    const QString scratchName = scratch.path();
 
     // Every failure below removes the scratch file; `target` is untouched
     // until the final rename.
-    bool fdOpen = true;
+    // The first failure is the one reported; one in this clean-up would
+    // only leave a scratch file that removeStaleScratch clears later.
     const auto fail = [&](const QString& message) {
-        if (fdOpen)
-            ::close(fd);
-        ::unlink(scratch.constData());
+        (void)scratch.close();
+        (void)removeFile(scratchName);
         return R::fail(message);
     };
-
-    if (::fchmod(fd, newFileMode()) != 0) {
-        const int err = errno;
-        return fail(QStringLiteral("setting the mode of \"%1\": %2").arg(scratchName, sysError(err)));
-    }
 
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = 1;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    auto opened = SndFile::openWriteFd(fd, info, scratchName);
+    SndFile::Target io{&scratch, {}};
+    auto opened = SndFile::openWrite(io, info);
     if (!opened)
         return fail(opened.error());
     SndFile file = std::move(opened).value();
@@ -160,7 +202,7 @@ Result<SavedTake> saveWavAtomic(const QString& target, std::span<const std::int1
     const auto frames = static_cast<sf_count_t>(samples.size());
     const sf_count_t written = sf_writef_short(file.get(), samples.data(), frames);
     if (written != frames) {
-        const QString why = QString::fromUtf8(sf_strerror(file.get()));
+        const QString why = whyOf(file.get(), io);
         file = SndFile();
         return fail(QStringLiteral("writing \"%1\" for \"%2\": wrote %3 of %4 frames: %5")
                         .arg(scratchName, target)
@@ -168,49 +210,37 @@ Result<SavedTake> saveWavAtomic(const QString& target, std::span<const std::int1
                         .arg(static_cast<long long>(frames))
                         .arg(why));
     }
-    if (Status closed = file.close(scratchName); !closed)
+    if (Status closed = file.close(scratchName); !closed) {
+        if (!io.lastError.isEmpty())
+            return fail(QStringLiteral("%1 (%2)").arg(closed.error(), io.lastError));
         return fail(closed.error());
+    }
 
     // sf_close may leave a short header write undetected; check the size.
-    struct stat st {};
-    const auto expected = static_cast<off_t>(44 + 2 * samples.size());
-    if (::fstat(fd, &st) != 0 || st.st_size != expected) {
+    const auto expected = static_cast<std::int64_t>(44 + 2 * samples.size());
+    const auto size = scratch.size();
+    if (!size)
+        return fail(size.error());
+    if (size.value() != expected) {
         return fail(QStringLiteral("writing \"%1\" for \"%2\": file holds %3 bytes, expected %4")
                         .arg(scratchName, target)
-                        .arg(static_cast<long long>(st.st_size))
+                        .arg(static_cast<long long>(size.value()))
                         .arg(static_cast<long long>(expected)));
     }
-    if (::fsync(fd) != 0) {
-        const int err = errno;
-        return fail(QStringLiteral("flushing \"%1\" to disk: %2").arg(scratchName, sysError(err)));
-    }
-    fdOpen = false;
-    if (::close(fd) != 0) {
-        const int err = errno;
-        return fail(QStringLiteral("closing \"%1\": %2").arg(scratchName, sysError(err)));
-    }
-    if (::rename(scratch.constData(), QFile::encodeName(target).constData()) != 0) {
-        const int err = errno;
-        return fail(QStringLiteral("replacing \"%1\" with the new take: %2").arg(target, sysError(err)));
-    }
+    if (Status flushed = scratch.flush(); !flushed)
+        return fail(flushed.error());
+    if (Status closed = scratch.close(); !closed)
+        return fail(closed.error());
+    if (Status replaced = replaceFile(scratchName, target); !replaced)
+        return fail(replaced.error());
 
     // The take is in place now. Flushing the directory makes the rename
     // itself durable; when that fails the file is still there to be played
     // and must not be offered for saving again, so it is a warning.
-    const auto notDurable = [&](const char* doing, int err) {
-        return R::ok(SavedTake{QStringLiteral("saved \"%1\", but %2 directory \"%3\" failed: %4; "
-                                              "the take may not be on disk yet")
-                                   .arg(target, QLatin1String(doing), dir, sysError(err))});
-    };
-    const int dirfd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirfd < 0)
-        return notDurable("opening", errno);
-    if (testhooks::directoryFsync(dirfd) != 0) {
-        const int err = errno;
-        ::close(dirfd);
-        return notDurable("flushing", err);
+    if (Status synced = syncDirectory(dir); !synced) {
+        return R::ok(SavedTake{QStringLiteral("saved \"%1\", but %2; the take may not be on disk yet")
+                                   .arg(target, synced.error())});
     }
-    ::close(dirfd);
     return R::ok(SavedTake{});
 }
 

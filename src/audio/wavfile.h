@@ -27,9 +27,10 @@ struct SavedTake {
 
 // Writes `samples` (mono, `rate` frames per second) as a plain PCM WAV file
 // (format tag 1, 16 bits) to `target`, atomically: the data go to a scratch
-// file in the target's directory, are flushed to disk (fsync), the scratch
-// file is renamed over `target`, and the directory is flushed so that the
-// rename lasts. On a failure before the rename the scratch file is removed,
+// file in the target's directory, are flushed to disk (fsync; on Windows
+// FlushFileBuffers), the scratch file is renamed over `target`, and the
+// directory is flushed so that the rename lasts (on Windows the rename is
+// written through instead, and there is no directory flush). On a failure before the rename the scratch file is removed,
 // and `target` is left exactly as it was before the call. Once the rename
 // has happened the save has succeeded: a directory that cannot be flushed
 // gives a SavedTake with a warning, not a failure. A process killed in the
@@ -37,11 +38,13 @@ struct SavedTake {
 // intact `target`; removeStaleScratch clears it.
 Result<SavedTake> saveWavAtomic(const QString& target, std::span<const std::int16_t> samples, int rate);
 
+#ifndef _WIN32
 namespace testhooks {
 // What saveWavAtomic calls to flush the directory after the rename: ::fsync.
 // Only tests replace it, to stage a directory that cannot be flushed; they
 // set it while no save runs (saves run on the GUI thread) and restore it.
 extern int (*directoryFsync)(int fd);
 } // namespace testhooks
+#endif
 
 } // namespace orvanti

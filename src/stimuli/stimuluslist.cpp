@@ -3,13 +3,24 @@
 #include <QFile>
 #include <QFileInfo>
 
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace orvanti {
@@ -305,6 +316,24 @@ Result<QList<Card>> parseStimulusList(const QByteArray& bytes, const QString& so
 
 namespace {
 
+#ifdef _WIN32
+// `bytes` converted from code page 950 to UTF-8 by Windows' own tables;
+// nothing unless every byte sequence is a character of that code page.
+std::optional<QByteArray> fromCodePage950(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return QByteArray();
+    // The list is at most maxListBytes long, far below INT_MAX.
+    const int inSize = static_cast<int>(bytes.size());
+    const int n = ::MultiByteToWideChar(950, MB_ERR_INVALID_CHARS, bytes.constData(), inSize, nullptr, 0);
+    if (n <= 0)
+        return std::nullopt; // ERROR_NO_UNICODE_TRANSLATION: not code page 950
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    if (::MultiByteToWideChar(950, MB_ERR_INVALID_CHARS, bytes.constData(), inSize, wide.data(), n) != n)
+        return std::nullopt;
+    return QString::fromWCharArray(wide.data(), n).toUtf8();
+}
+#else
 // Owner of one iconv conversion descriptor.
 class Iconv {
 public:
@@ -345,6 +374,7 @@ std::optional<QByteArray> fromCodePage950(const QByteArray& bytes)
     out.truncate(outPtr - out.data());
     return out;
 }
+#endif
 
 // A run of two or more question marks: what a lossy export leaves of text
 // in characters its code page lacks.

@@ -1,0 +1,89 @@
+#pragma once
+// Private to orvanti_audio and its tests: the file-system calls that differ
+// between POSIX and Windows, behind one interface. platformfile_posix.cpp
+// implements it with POSIX calls on paths encoded by QFile::encodeName;
+// platformfile_windows.cpp with the wide-character Win32 calls, so that a
+// path in any script works whatever the ANSI code page is.
+//
+// Every failure comes back with a message that names the file and gives the
+// system's reason (strerror on POSIX, FormatMessageW on Windows).
+#include "core/result.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+namespace orvanti {
+
+// One open file. Move-only; the destructor closes a file still open (and
+// ignores the outcome: use close() where it matters). Not thread-safe; one
+// owner at a time.
+class NativeFile {
+public:
+    enum class From { Start, Current, End };
+
+    NativeFile() = default;
+    ~NativeFile();
+    NativeFile(NativeFile&& other) noexcept;
+    NativeFile& operator=(NativeFile&& other) noexcept;
+    NativeFile(const NativeFile&) = delete;
+    NativeFile& operator=(const NativeFile&) = delete;
+
+    // Creates a new file in `dir`, open for reading and writing, whose name
+    // is `pattern` with its one run of six 'X' replaced by ASCII letters and
+    // digits. Never opens a file that exists already: a name that is taken
+    // is drawn again. On POSIX the file gets the mode a plain creat() gives
+    // (0666 less the umask).
+    static Result<NativeFile> createScratch(const QString& dir, std::string_view pattern);
+
+    bool isOpen() const;
+    // The file's path as it was created: `dir` + '/' + the drawn name.
+    const QString& path() const { return path_; }
+
+    // Writes all `bytes` bytes at the current position, or fails.
+    Status write(const void* data, std::int64_t bytes);
+    // Reads up to `bytes` bytes at the current position; fewer at the end.
+    Result<std::int64_t> read(void* data, std::int64_t bytes);
+    // Moves the position; returns the new position from the start, in bytes.
+    Result<std::int64_t> seek(std::int64_t offset, From from);
+    // The file's size in bytes, as the system sees it now.
+    Result<std::int64_t> size() const;
+    // Flushes the file's data and metadata to the disk (fsync on POSIX,
+    // FlushFileBuffers on Windows).
+    Status flush();
+    // Closes the file; it is closed afterwards even when this fails.
+    Status close();
+
+private:
+#ifdef _WIN32
+    using Native = std::intptr_t; // a HANDLE's value; -1 is INVALID_HANDLE_VALUE
+    static constexpr Native invalid = -1;
+#else
+    using Native = int; // file descriptor
+    static constexpr Native invalid = -1;
+#endif
+    NativeFile(Native native, QString path) : native_(native), path_(std::move(path)) {}
+    Native native_ = invalid;
+    QString path_;
+};
+
+// Renames `from` to `to` in one step, replacing a file `to` that exists.
+// Both lie in the same folder. On Windows the move is written through to the
+// disk before this returns (MOVEFILE_WRITE_THROUGH).
+Status replaceFile(const QString& from, const QString& to);
+
+// Makes a rename inside `dir` durable by flushing the folder itself (POSIX).
+// Windows has no folder flush and needs none after replaceFile: it succeeds
+// without doing anything there.
+Status syncDirectory(const QString& dir);
+
+// Deletes the file `path` (never a folder).
+Status removeFile(const QString& path);
+
+// Whether `path` names a regular file itself: false for a folder, a symbolic
+// link or a junction (whatever it points to), and a path that does not exist.
+bool isPlainFile(const QString& path);
+
+} // namespace orvanti

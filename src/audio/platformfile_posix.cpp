@@ -1,0 +1,203 @@
+#include "audio/platformfile.h"
+#include "audio/wavfile.h" // testhooks::directoryFsync
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvanti {
+
+namespace testhooks {
+int (*directoryFsync)(int fd) = ::fsync;
+} // namespace testhooks
+
+namespace {
+
+QString sysError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+// The mode a plain creat() would give: 0666 less the umask.
+mode_t newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+NativeFile::~NativeFile()
+{
+    if (native_ != invalid)
+        ::close(native_);
+}
+
+NativeFile::NativeFile(NativeFile&& other) noexcept
+    : native_(std::exchange(other.native_, invalid)), path_(std::move(other.path_))
+{
+}
+
+NativeFile& NativeFile::operator=(NativeFile&& other) noexcept
+{
+    if (this != &other) {
+        if (native_ != invalid)
+            ::close(native_);
+        native_ = std::exchange(other.native_, invalid);
+        path_ = std::move(other.path_);
+    }
+    return *this;
+}
+
+bool NativeFile::isOpen() const { return native_ != invalid; }
+
+Result<NativeFile> NativeFile::createScratch(const QString& dir, std::string_view pattern)
+{
+    const std::size_t xs = pattern.find("XXXXXX");
+    if (xs == std::string_view::npos) {
+        return Result<NativeFile>::fail(
+            QStringLiteral("scratch file pattern \"%1\" has no XXXXXX").arg(QLatin1String(pattern)));
+    }
+    const auto suffix = static_cast<int>(pattern.size() - xs - 6);
+    QByteArray name = QFile::encodeName(dir + u'/')
+                      + QByteArray(pattern.data(), static_cast<qsizetype>(pattern.size()));
+    const int fd = ::mkstemps(name.data(), suffix);
+    if (fd < 0) {
+        const int err = errno;
+        return Result<NativeFile>::fail(
+            QStringLiteral("creating a scratch file in \"%1\": %2").arg(dir, sysError(err)));
+    }
+    NativeFile file(fd, QFile::decodeName(name));
+    if (::fchmod(fd, newFileMode()) != 0) {
+        const int err = errno;
+        const QString message = QStringLiteral("setting the mode of \"%1\": %2").arg(file.path_, sysError(err));
+        (void)file.close();
+        ::unlink(name.constData());
+        return Result<NativeFile>::fail(message);
+    }
+    return Result<NativeFile>::ok(std::move(file));
+}
+
+Status NativeFile::write(const void* data, std::int64_t bytes)
+{
+    const auto* p = static_cast<const char*>(data);
+    while (bytes > 0) {
+        const ssize_t n = ::write(native_, p, static_cast<std::size_t>(bytes));
+        if (n < 0) {
+            const int err = errno;
+            if (err == EINTR)
+                continue;
+            return Status::fail(QStringLiteral("writing \"%1\": %2").arg(path_, sysError(err)));
+        }
+        p += n;
+        bytes -= n;
+    }
+    return Status::ok();
+}
+
+Result<std::int64_t> NativeFile::read(void* data, std::int64_t bytes)
+{
+    auto* p = static_cast<char*>(data);
+    std::int64_t got = 0;
+    while (got < bytes) {
+        const ssize_t n = ::read(native_, p + got, static_cast<std::size_t>(bytes - got));
+        if (n < 0) {
+            const int err = errno;
+            if (err == EINTR)
+                continue;
+            return Result<std::int64_t>::fail(QStringLiteral("reading \"%1\": %2").arg(path_, sysError(err)));
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    return Result<std::int64_t>::ok(got);
+}
+
+Result<std::int64_t> NativeFile::seek(std::int64_t offset, From from)
+{
+    const int whence = from == From::Start ? SEEK_SET : from == From::Current ? SEEK_CUR : SEEK_END;
+    const off_t at = ::lseek(native_, static_cast<off_t>(offset), whence);
+    if (at < 0) {
+        const int err = errno;
+        return Result<std::int64_t>::fail(QStringLiteral("seeking in \"%1\": %2").arg(path_, sysError(err)));
+    }
+    return Result<std::int64_t>::ok(static_cast<std::int64_t>(at));
+}
+
+Result<std::int64_t> NativeFile::size() const
+{
+    struct stat st {};
+    if (::fstat(native_, &st) != 0) {
+        const int err = errno;
+        return Result<std::int64_t>::fail(QStringLiteral("reading the size of \"%1\": %2").arg(path_, sysError(err)));
+    }
+    return Result<std::int64_t>::ok(static_cast<std::int64_t>(st.st_size));
+}
+
+Status NativeFile::flush()
+{
+    if (::fsync(native_) != 0) {
+        const int err = errno;
+        return Status::fail(QStringLiteral("flushing \"%1\" to disk: %2").arg(path_, sysError(err)));
+    }
+    return Status::ok();
+}
+
+Status NativeFile::close()
+{
+    if (native_ == invalid)
+        return Status::ok();
+    // The descriptor is gone after close() whatever it returns; retrying
+    // could close a descriptor another thread has been given meanwhile.
+    const int fd = std::exchange(native_, invalid);
+    if (::close(fd) != 0) {
+        const int err = errno;
+        return Status::fail(QStringLiteral("closing \"%1\": %2").arg(path_, sysError(err)));
+    }
+    return Status::ok();
+}
+
+Status replaceFile(const QString& from, const QString& to)
+{
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+        const int err = errno;
+        return Status::fail(QStringLiteral("replacing \"%1\" with \"%2\": %3").arg(to, from, sysError(err)));
+    }
+    return Status::ok();
+}
+
+Status syncDirectory(const QString& dir)
+{
+    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        return Status::fail(QStringLiteral("opening directory \"%1\" failed: %2").arg(dir, sysError(err)));
+    }
+    if (testhooks::directoryFsync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return Status::fail(QStringLiteral("flushing directory \"%1\" failed: %2").arg(dir, sysError(err)));
+    }
+    ::close(fd);
+    return Status::ok();
+}
+
+Status removeFile(const QString& path)
+{
+    if (::unlink(QFile::encodeName(path).constData()) != 0) {
+        const int err = errno;
+        return Status::fail(QStringLiteral("removing \"%1\": %2").arg(path, sysError(err)));
+    }
+    return Status::ok();
+}
+
+bool isPlainFile(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+} // namespace orvanti
