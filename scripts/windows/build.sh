@@ -122,6 +122,10 @@ samplerate() {
 # plugin (not the Direct2D one), the vista style and the image plugins. The
 # machine's moc, rcc and uic serve as host tools. The dfsg source lacks wintab, hence no tablet
 # events; OpenGL stays on because the windows plugin needs it to compile.
+# DirectWrite 3 goes off with Direct2D: QtGui compiles its font database
+# only when both are on, while the windows plugin refers to it whenever
+# DirectWrite 3 is on, so the plugin would not link. The GDI font database,
+# Qt's default on Windows, serves instead.
 qtbase() {
   local src b="$cache/build/qtbase"
   src="$(srcdir qt6-base)"
@@ -130,7 +134,7 @@ qtbase() {
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
     -DFEATURE_tabletevent=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF \
-    -DFEATURE_printsupport=OFF -DFEATURE_direct2d=OFF \
+    -DFEATURE_printsupport=OFF -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF \
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF \
     -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
     -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_libb2=OFF \
