@@ -37,6 +37,12 @@ public:
     // is drawn again. On POSIX the file gets the mode a plain creat() gives
     // (0666 less the umask).
     static Result<NativeFile> createScratch(const QString& dir, std::string_view pattern);
+    // Opens the existing file `path` for reading.
+    static Result<NativeFile> openRead(const QString& path);
+    // Opens `path` for reading and appending, creating it when it is missing
+    // (on POSIX with the mode a plain creat() gives). Every write goes to the
+    // file's end, wherever the position was moved for reading.
+    static Result<NativeFile> openAppend(const QString& path);
 
     bool isOpen() const;
     // The file's path as it was created: `dir` + '/' + the drawn name.
@@ -73,6 +79,16 @@ private:
 // Both lie in the same folder. On Windows the move is written through to the
 // disk before this returns (MOVEFILE_WRITE_THROUGH).
 Status replaceFile(const QString& from, const QString& to);
+
+// Renames `from` to `to` in one step unless a file or folder `to` exists:
+// gives false then, and leaves both as they were. Both lie on the same
+// volume. On Windows the move is written through to the disk; on POSIX the
+// folder of `to` must be flushed (syncDirectory) for the rename to last.
+Result<bool> renameNoReplace(const QString& from, const QString& to);
+
+// Creates the folder `dir`; a folder of that name that exists already is
+// fine. Its parent must exist.
+Status makeDirectory(const QString& dir);
 
 // Makes a rename inside `dir` durable by flushing the folder itself (POSIX).
 // Windows has no folder flush and needs none after replaceFile: it succeeds

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstdio> // renameat2
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -78,6 +79,26 @@ Result<NativeFile> NativeFile::createScratch(const QString& dir, std::string_vie
         return Result<NativeFile>::fail(message);
     }
     return Result<NativeFile>::ok(std::move(file));
+}
+
+Result<NativeFile> NativeFile::openRead(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        return Result<NativeFile>::fail(QStringLiteral("opening \"%1\" for reading: %2").arg(path, sysError(err)));
+    }
+    return Result<NativeFile>::ok(NativeFile(fd, path));
+}
+
+Result<NativeFile> NativeFile::openAppend(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int err = errno;
+        return Result<NativeFile>::fail(QStringLiteral("opening \"%1\" for appending: %2").arg(path, sysError(err)));
+    }
+    return Result<NativeFile>::ok(NativeFile(fd, path));
 }
 
 Status NativeFile::write(const void* data, std::int64_t bytes)
@@ -167,6 +188,43 @@ Status replaceFile(const QString& from, const QString& to)
         return Status::fail(QStringLiteral("replacing \"%1\" with \"%2\": %3").arg(to, from, sysError(err)));
     }
     return Status::ok();
+}
+
+Result<bool> renameNoReplace(const QString& from, const QString& to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray dest = QFile::encodeName(to);
+    const auto failed = [&](int err) {
+        return Result<bool>::fail(QStringLiteral("moving \"%1\" to \"%2\": %3").arg(from, to, sysError(err)));
+    };
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, dest.constData(), RENAME_NOREPLACE) == 0)
+        return Result<bool>::ok(true);
+    int err = errno;
+    if (err == EEXIST)
+        return Result<bool>::ok(false);
+    if (err != EINVAL && err != ENOSYS && err != ENOTSUP)
+        return failed(err);
+    // A file system without RENAME_NOREPLACE: a second name, which link()
+    // never puts over an existing one, then the first name removed.
+    if (::link(source.constData(), dest.constData()) != 0) {
+        err = errno;
+        return err == EEXIST ? Result<bool>::ok(false) : failed(err);
+    }
+    if (::unlink(source.constData()) != 0)
+        return failed(errno);
+    return Result<bool>::ok(true);
+}
+
+Status makeDirectory(const QString& dir)
+{
+    const QByteArray name = QFile::encodeName(dir);
+    if (::mkdir(name.constData(), 0777) == 0)
+        return Status::ok();
+    const int err = errno;
+    struct stat st {};
+    if (err == EEXIST && ::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        return Status::ok();
+    return Status::fail(QStringLiteral("creating folder \"%1\": %2").arg(dir, sysError(err)));
 }
 
 Status syncDirectory(const QString& dir)

@@ -100,6 +100,25 @@ Result<NativeFile> NativeFile::createScratch(const QString& dir, std::string_vie
     return Result<NativeFile>::fail(QStringLiteral("creating a scratch file in \"%1\": %2").arg(dir, winError(err)));
 }
 
+Result<NativeFile> NativeFile::openRead(const QString& path)
+{
+    const HANDLE h = ::CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return Result<NativeFile>::fail(QStringLiteral("opening \"%1\" for reading: %2").arg(path, lastError()));
+    return Result<NativeFile>::ok(NativeFile(reinterpret_cast<std::intptr_t>(h), path));
+}
+
+Result<NativeFile> NativeFile::openAppend(const QString& path)
+{
+    // FILE_APPEND_DATA without FILE_WRITE_DATA: every write goes to the end.
+    const HANDLE h = ::CreateFileW(wide(path).c_str(), GENERIC_READ | FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return Result<NativeFile>::fail(QStringLiteral("opening \"%1\" for appending: %2").arg(path, lastError()));
+    return Result<NativeFile>::ok(NativeFile(reinterpret_cast<std::intptr_t>(h), path));
+}
+
 Status NativeFile::write(const void* data, std::int64_t bytes)
 {
     const auto* p = static_cast<const char*>(data);
@@ -174,6 +193,28 @@ Status replaceFile(const QString& from, const QString& to)
     if (!::MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return Status::fail(QStringLiteral("replacing \"%1\" with \"%2\": %3").arg(to, from, lastError()));
     return Status::ok();
+}
+
+Result<bool> renameNoReplace(const QString& from, const QString& to)
+{
+    if (::MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_WRITE_THROUGH))
+        return Result<bool>::ok(true);
+    const DWORD err = ::GetLastError();
+    if (err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS)
+        return Result<bool>::ok(false);
+    return Result<bool>::fail(QStringLiteral("moving \"%1\" to \"%2\": %3").arg(from, to, winError(err)));
+}
+
+Status makeDirectory(const QString& dir)
+{
+    if (::CreateDirectoryW(wide(dir).c_str(), nullptr))
+        return Status::ok();
+    const DWORD err = ::GetLastError();
+    const DWORD attributes = ::GetFileAttributesW(wide(dir).c_str());
+    if (err == ERROR_ALREADY_EXISTS && attributes != INVALID_FILE_ATTRIBUTES
+        && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return Status::ok();
+    return Status::fail(QStringLiteral("creating folder \"%1\": %2").arg(dir, winError(err)));
 }
 
 Status syncDirectory(const QString&)

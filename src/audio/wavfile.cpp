@@ -2,6 +2,7 @@
 
 #include "audio/itemfile.h"
 #include "audio/sndfileowner.h"
+#include "audio/versions.h"
 
 #include <QDir>
 #include <QFile>
@@ -169,7 +170,8 @@ Result<Take> readWav(const QString& path, long long maxSamples)
     return Result<Take>::ok(std::move(take));
 }
 
-Result<SavedTake> saveWavAtomic(const QString& target, std::span<const std::int16_t> samples, int rate)
+Result<SavedTake> saveWavAtomic(const QString& target, std::span<const std::int16_t> samples, int rate,
+                                const SaveOptions& options)
 {
     using R = Result<SavedTake>;
     const QString dir = QFileInfo(target).path();
@@ -231,6 +233,13 @@ Result<SavedTake> saveWavAtomic(const QString& target, std::span<const std::int1
         return fail(flushed.error());
     if (Status closed = scratch.close(); !closed)
         return fail(closed.error());
+    QString kept;
+    if (options.keepEarlier && isPlainFile(target)) {
+        auto version = keepVersion(target);
+        if (!version)
+            return fail(version.error());
+        kept = std::move(version).value();
+    }
     if (Status replaced = replaceFile(scratchName, target); !replaced)
         return fail(replaced.error());
 
@@ -239,9 +248,10 @@ Result<SavedTake> saveWavAtomic(const QString& target, std::span<const std::int1
     // and must not be offered for saving again, so it is a warning.
     if (Status synced = syncDirectory(dir); !synced) {
         return R::ok(SavedTake{QStringLiteral("saved \"%1\", but %2; the take may not be on disk yet")
-                                   .arg(target, synced.error())});
+                                   .arg(target, synced.error()),
+                               kept});
     }
-    return R::ok(SavedTake{});
+    return R::ok(SavedTake{{}, kept});
 }
 
 } // namespace orvanti

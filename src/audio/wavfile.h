@@ -23,6 +23,17 @@ Result<Take> readWav(const QString& path, long long maxSamples = 100'000'000);
 // crash or power cut soon after could still bring back the earlier file).
 struct SavedTake {
     QString warning;
+    // Where the earlier take at the target was kept (keepVersion), when the
+    // save was asked to keep it and there was one; empty otherwise.
+    QString replaced;
+};
+
+struct SaveOptions {
+    // Keep an earlier take at the target as a version (versions.h) before
+    // the new take replaces it. The version is made after the new take is
+    // on disk in its scratch file and before the rename; when it cannot be
+    // made the save fails and the target is left as it was.
+    bool keepEarlier = false;
 };
 
 // Writes `samples` (mono, `rate` frames per second) as a plain PCM WAV file
@@ -36,7 +47,8 @@ struct SavedTake {
 // gives a SavedTake with a warning, not a failure. A process killed in the
 // middle leaves the scratch file (saveScratchTemplate in itemfile.h) and an
 // intact `target`; removeStaleScratch clears it.
-Result<SavedTake> saveWavAtomic(const QString& target, std::span<const std::int16_t> samples, int rate);
+Result<SavedTake> saveWavAtomic(const QString& target, std::span<const std::int16_t> samples, int rate,
+                                const SaveOptions& options = {});
 
 #ifndef _WIN32
 namespace testhooks {

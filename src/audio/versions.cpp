@@ -1,0 +1,127 @@
+#include "audio/versions.h"
+
+#include "audio/itemfile.h"
+#include "audio/platformfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
+
+namespace orvanti {
+
+namespace testhooks {
+Status (*versionStep)(const char* step) = nullptr;
+} // namespace testhooks
+
+namespace {
+
+Status injected(const char* step)
+{
+    return testhooks::versionStep ? testhooks::versionStep(step) : Status::ok();
+}
+
+// Far more than a folder could hold of one item's takes within a millisecond.
+constexpr int maxCounter = 10000;
+
+} // namespace
+
+QString versionName(const QString& fileName, const QDateTime& modified, int counter)
+{
+    const QFileInfo info(fileName);
+    QString name = info.completeBaseName() + u'_' + modified.toString(QStringLiteral("yyyyMMdd-HHmmss.zzz"));
+    if (counter >= 2)
+        name += u'_' + QString::number(counter);
+    const QString suffix = info.suffix();
+    return suffix.isEmpty() ? name : name + u'.' + suffix;
+}
+
+Result<QString> keepVersion(const QString& target)
+{
+    using R = Result<QString>;
+    const QFileInfo info(target);
+    const QString dir = info.path() + u'/' + replacedFolder;
+    const QDateTime modified = info.lastModified();
+    const auto failed = [&](const QString& why) {
+        return R::fail(QStringLiteral("keeping the earlier take \"%1\" in \"%2\": %3").arg(target, dir, why));
+    };
+
+    if (Status s = injected("folder"); !s)
+        return failed(s.error());
+    if (Status made = makeDirectory(dir); !made)
+        return failed(made.error());
+
+    if (Status s = injected("open"); !s)
+        return failed(s.error());
+    auto opened = NativeFile::openRead(target);
+    if (!opened)
+        return failed(opened.error());
+    NativeFile source = std::move(opened).value();
+
+    if (Status s = injected("scratch"); !s)
+        return failed(s.error());
+    auto created = NativeFile::createScratch(dir, saveScratchTemplate);
+    if (!created)
+        return failed(created.error());
+    NativeFile copy = std::move(created).value();
+    const QString scratchName = copy.path();
+    // Until the rename, a failure removes the scratch file; one left by a
+    // kill is cleared by removeStaleScratch like a save's.
+    const auto abandon = [&](const QString& why) {
+        (void)copy.close();
+        (void)removeFile(scratchName);
+        return failed(why);
+    };
+
+    if (Status s = injected("copy"); !s)
+        return abandon(s.error());
+    std::array<char, 64 * 1024> buffer{};
+    for (;;) {
+        auto got = source.read(buffer.data(), static_cast<std::int64_t>(buffer.size()));
+        if (!got)
+            return abandon(got.error());
+        if (got.value() == 0)
+            break;
+        if (Status written = copy.write(buffer.data(), got.value()); !written)
+            return abandon(written.error());
+    }
+    (void)source.close();
+
+    if (Status s = injected("flush"); !s)
+        return abandon(s.error());
+    if (Status flushed = copy.flush(); !flushed)
+        return abandon(flushed.error());
+    if (Status closed = copy.close(); !closed)
+        return abandon(closed.error());
+    {
+        // The name carries the time anyway; the file's own time is a
+        // convenience for sorting, so a failure here is not one of the save.
+        QFile stamped(scratchName);
+        if (stamped.open(QIODevice::ReadWrite))
+            stamped.setFileTime(modified, QFileDevice::FileModificationTime);
+    }
+
+    if (Status s = injected("rename"); !s)
+        return abandon(s.error());
+    QString version;
+    for (int counter = 1; counter <= maxCounter && version.isEmpty(); ++counter) {
+        const QString candidate = dir + u'/' + versionName(info.fileName(), modified, counter);
+        auto moved = renameNoReplace(scratchName, candidate);
+        if (!moved)
+            return abandon(moved.error());
+        if (moved.value())
+            version = candidate;
+    }
+    if (version.isEmpty())
+        return abandon(QStringLiteral("%1 versions of this time exist already").arg(maxCounter));
+
+    // The version is complete under its name now; what remains is making the
+    // rename last, without which a crash could leave the folder without it.
+    if (Status s = injected("sync"); !s)
+        return failed(s.error());
+    if (Status synced = syncDirectory(dir); !synced)
+        return failed(synced.error());
+    return R::ok(version);
+}
+
+} // namespace orvanti
