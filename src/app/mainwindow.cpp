@@ -155,6 +155,7 @@ void MainWindow::createButtons(const QImage& ok_image)
     picture->setObjectName(QStringLiteral("picture"));
     place(picture, layout_.picture);
     picture->raise();
+    picture->setPaintedHandler([this] { session_->picturePainted(std::chrono::steady_clock::now()); });
     refreshNextButton(session_->st);
 }
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 namespace orvanti {
 
 class PictureArea : public QWidget {
@@ -17,6 +19,10 @@ public:
     // participant never names the previous item's picture.
     void showNotice(const QString& notice);
 
+    // Called at the end of the first paint after showImage or showNotice:
+    // the moment the new content was painted.
+    void setPaintedHandler(std::function<void()> handler) { painted_ = std::move(handler); }
+
     const QImage& image() const { return image_; }
     const QString& notice() const { return notice_; }
 
@@ -26,6 +32,8 @@ protected:
 private:
     QImage image_;
     QString notice_;
+    std::function<void()> painted_;
+    bool fresh_ = false; // the content has changed since the last paint
 };
 
 } // namespace orvanti

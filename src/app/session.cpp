@@ -6,6 +6,7 @@
 #include "credits.h"
 #include "stimuli/stepping.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QTimer>
 
@@ -83,6 +84,8 @@ void Session::showStep(const Status& step)
             view_->showPosition(st);
         return;
     }
+    pictureOnset_ = std::chrono::steady_clock::now();
+    onsetPainted_ = false;
     const QString path = picdir + st.picnameL;
     Result<QImage> image = prefetch_.take(path).image;
     if (!image)
@@ -90,6 +93,15 @@ void Session::showStep(const Status& step)
     if (view_)
         view_->showItem(st, image);
     prepareNeighbours();
+}
+
+void Session::picturePainted(std::chrono::steady_clock::time_point when)
+{
+    // The first painting after the step is when the participant could see it.
+    if (!pictureOnset_ || onsetPainted_)
+        return;
+    pictureOnset_ = when;
+    onsetPainted_ = true;
 }
 
 void Session::prepareNeighbours()
@@ -172,15 +184,26 @@ void Session::rec(const QString& entryText)
     const QString path = recordingPath(wavpath, st.itemno);
 
     lastTake_.reset();
+    // What is on display now goes into the journal with the take; nothing
+    // can change it while the take runs.
+    JournalRow row;
+    row.listFile = st.csvfile;
+    row.position = st.showno;
+    row.itemno = st.itemno;
+    row.picname = st.picnameL;
+    row.showord = st.current_card.value(QStringLiteral("showord"));
+    row.seconds = st.seconds;
+    row.file = path;
+    const auto onset = pictureOnset_;
     const auto requested = std::chrono::steady_clock::now();
     CaptureHandlers handlers;
     handlers.progress = [this](const BlockProgress& p) {
         if (view_)
             view_->audioProgress(AudioAction::recording, p.secondsLeft, p.peak);
     };
-    handlers.finished = [this, path, requested](Result<Capture> captured) {
+    handlers.finished = [this, path, requested, row, onset](Result<Capture> captured) {
         endAudio(AudioAction::recording);
-        recFinished(path, requested, std::move(captured));
+        recFinished(path, requested, row, onset, std::move(captured));
     };
     if (!engine_.startCapture(st.seconds, fs, std::move(handlers)))
         return;
@@ -190,6 +213,7 @@ void Session::rec(const QString& entryText)
 }
 
 void Session::recFinished(const QString& path, std::chrono::steady_clock::time_point requested,
+                          JournalRow row, std::optional<std::chrono::steady_clock::time_point> pictureOnset,
                           Result<Capture> captured)
 {
     if (!captured) {
@@ -198,7 +222,15 @@ void Session::recFinished(const QString& path, std::chrono::steady_clock::time_p
         return;
     }
     const Capture& cap = captured.value();
-    lastTake_ = TakeRecord{path, requested, cap.streamRunning, cap.firstFrame, cap.overflows, measureTake(cap.take.samples)};
+    lastTake_.emplace();
+    lastTake_->path = path;
+    lastTake_->requested = requested;
+    lastTake_->streamRunning = cap.streamRunning;
+    lastTake_->firstFrame = cap.firstFrame;
+    lastTake_->overflows = cap.overflows;
+    lastTake_->level = measureTake(cap.take.samples);
+    if (pictureOnset)
+        lastTake_->pictureToCaptureMs = std::chrono::duration<double, std::milli>(cap.firstFrame - *pictureOnset).count();
 
     // A take that cannot be written stays in memory while the examiner may
     // try again (e.g. after freeing disk space). A take that replaced its
@@ -206,9 +238,11 @@ void Session::recFinished(const QString& path, std::chrono::steady_clock::time_p
     // and the examiner is told.
     QString notOnDisk;
     for (;;) {
-        Result<SavedTake> saved = saveWavAtomic(path, cap.take.samples, cap.take.rate);
+        // An earlier take of the item is kept under replaced/, never lost.
+        Result<SavedTake> saved = saveWavAtomic(path, cap.take.samples, cap.take.rate, SaveOptions{true});
         if (saved) {
-            notOnDisk = std::move(saved).value().warning;
+            notOnDisk = saved.value().warning;
+            lastTake_->replaced = saved.value().replaced;
             break;
         }
         diagnose("rec", saved.error());
@@ -219,6 +253,26 @@ void Session::recFinished(const QString& path, std::chrono::steady_clock::time_p
         }
     }
     st.filename1 = path;
+
+    // The take is stored; a journal that cannot be written is reported and
+    // changes nothing about it.
+    row.time = QDateTime::currentDateTime();
+    row.replaced = lastTake_->replaced;
+    row.frames = cap.take.frames();
+    row.rate = cap.take.rate;
+    row.peakDbfs = lastTake_->level.peakDbfs;
+    row.clippedPercent = lastTake_->level.clippedFraction * 100;
+    row.overflows = cap.overflows;
+    row.pictureToCaptureMs = lastTake_->pictureToCaptureMs;
+    const QString journal = wavpath + u'/' + journalFileName;
+    if (Status added = appendJournal(journal, row); !added) {
+        diagnose("rec", added.error());
+        dialogs.warn(dialogParent_, recTitle,
+                     QStringLiteral(u"錄音已存入「%1」，但無法寫入錄音紀錄「%2」。").arg(path, journal));
+    } else {
+        lastTake_->journaled = true;
+    }
+
     if (!notOnDisk.isEmpty()) {
         diagnose("rec", notOnDisk);
         dialogs.warn(dialogParent_, recTitle,

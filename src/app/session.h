@@ -7,6 +7,7 @@
 // (AudioEngine) and end through queued calls.
 #include "app/dialogs.h"
 #include "audio/audioengine.h"
+#include "audio/journal.h"
 #include "audio/level.h"
 #include "core/result.h"
 #include "stimuli/appstate.h"
@@ -56,6 +57,11 @@ struct TakeRecord {
     TimePoint firstFrame{};    // see Capture
     long overflows = 0;
     TakeLevel level;
+    QString replaced; // where the earlier take of the item was kept; empty when none
+    // From the painting of the item's picture to the first frame; empty when
+    // no item had been shown.
+    std::optional<double> pictureToCaptureMs;
+    bool journaled = false; // the take's row is in the journal
 };
 
 class Session : public QObject {
@@ -103,6 +109,11 @@ public:
     // The prepared pictures' paths, in no set order.
     QStringList preparedPictures() const { return prefetch_.held(); }
 
+    // The window has painted the picture area since the last step put an
+    // item on display, at `when`: the picture onset of that item. Without a
+    // window the onset is the moment the step showed the item.
+    void picturePainted(std::chrono::steady_clock::time_point when);
+
     // A take or a playback is running.
     std::optional<AudioAction> busy() const { return busy_; }
     // The last take of this run that was captured; empty before.
@@ -111,6 +122,7 @@ public:
 private:
     void showStep(const Status& step);
     void recFinished(const QString& path, std::chrono::steady_clock::time_point requested,
+                     JournalRow row, std::optional<std::chrono::steady_clock::time_point> pictureOnset,
                      Result<Capture> captured);
     void playFinished(Result<Playback> played);
     void endAudio(AudioAction action);
@@ -122,6 +134,8 @@ private:
     AudioEngine engine_;
     std::optional<AudioAction> busy_;
     std::optional<TakeRecord> lastTake_;
+    std::optional<std::chrono::steady_clock::time_point> pictureOnset_;
+    bool onsetPainted_ = false; // pictureOnset_ is the window's painting
 };
 
 } // namespace orvanti

@@ -6,6 +6,7 @@
 #include "app/qttexts.h"
 #include "app/testfolder.h"
 #include "audio/itemfile.h"
+#include "audio/versions.h"
 #include "stimuli/stimuluslist.h"
 
 #include <QApplication>
@@ -60,12 +61,15 @@ Result<std::unique_ptr<MainWindow>> createMainWindow(AppState& st, Dialogs& dial
     // A save cut off by a crash or a kill leaves its scratch file behind; the
     // takes themselves are whole either way. Failing to remove one is no
     // reason not to start.
-    const ScratchCleanup cleaned = removeStaleScratch(wavpath);
-    for (const QString& name : cleaned.removed)
-        std::cerr << "removed \"" << wavpath.toStdString() << '/' << name.toStdString()
-                  << "\", the scratch file of a save that was cut off" << std::endl;
-    for (const QString& problem : cleaned.problems)
-        std::cerr << problem.toStdString() << std::endl;
+    // The same holds for a copy of an earlier take on its way to replaced/.
+    for (const QString& dir : {wavpath, wavpath + u'/' + replacedFolder}) {
+        const ScratchCleanup cleaned = removeStaleScratch(dir);
+        for (const QString& name : cleaned.removed)
+            std::cerr << "removed \"" << dir.toStdString() << '/' << name.toStdString()
+                      << "\", the scratch file of a save that was cut off" << std::endl;
+        for (const QString& problem : cleaned.problems)
+            std::cerr << problem.toStdString() << std::endl;
+    }
 
     const QString iconPath = QStringLiteral("r.ico");
     auto iconImage = readStartupImage(iconPath, "window icon");

@@ -1,6 +1,7 @@
 // The testing session without any window: the actions and their decisions,
 // told to a recording view, through the headless PulseAudio sound path.
 #include "app/session.h"
+#include "audio/versions.h"
 #include "audio/wavfile.h"
 #include "support/fixture.h"
 #include "support/printers.h"
@@ -227,6 +228,85 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"no_recording_folder", "1", [](AppState&) { QDir(QStringLiteral("picrecwav")).removeRecursively(); },
                   "錄音目錄「picrecwav」不存在或無法寫入，未錄音。"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The journal's records as field lists, the header first (without the byte
+// order mark). No field of these tests holds a comma or a quote.
+QList<QStringList> journalRecords()
+{
+    QList<QStringList> out;
+    const QString text = QString::fromUtf8(testing::fileBytes(QStringLiteral("picrecwav/journal.csv")).mid(3));
+    for (const QString& line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        out << line.split(u',');
+    return out;
+}
+
+QString column(const QList<QStringList>& records, int row, const char* name)
+{
+    const qsizetype at = records.front().indexOf(QLatin1String(name));
+    return at < 0 || row >= records.size() ? QStringLiteral("<none>") : records.at(row).value(at);
+}
+
+// Every take saved gets a row with what was on display; a re-take keeps the
+// earlier take under replaced/ and names it in its row; a save that fails
+// and is not tried again adds no row.
+TEST_F(SessionTest, TakesAreJournaledAndARetakeKeepsTheEarlierOne)
+{
+    tone(441);
+    session.nextsti();
+    session.rec(QStringLiteral("1"));
+    ASSERT_TRUE(waitIdle(session));
+    session.nextsti();
+    session.rec(QStringLiteral("1"));
+    ASSERT_TRUE(waitIdle(session));
+    const QByteArray earlier = testing::fileBytes(QStringLiteral("picrecwav/w_2.wav"));
+    session.rec(QStringLiteral("2"));
+    ASSERT_TRUE(waitIdle(session));
+    ASSERT_TRUE(session.lastTake().has_value());
+    const QString kept = session.lastTake()->replaced;
+    EXPECT_TRUE(kept.startsWith(QStringLiteral("picrecwav/replaced/w_2_"))) << kept.toStdString();
+    EXPECT_EQ(testing::fileBytes(kept), earlier) << "the earlier take, byte for byte";
+
+    const QList<QStringList> rows = journalRecords();
+    ASSERT_EQ(rows.size(), 4) << log();
+    const std::vector<std::vector<std::pair<const char*, QString>>> expected{
+        {{"position", "1"}, {"itemno", "1"}, {"picname", "p1.png"}, {"showord", "w1"}, {"seconds", "1"},
+         {"file", "picrecwav/w_1.wav"}, {"replaced", ""}, {"frames", "22050"}, {"rate", "22050"}},
+        {{"position", "2"}, {"itemno", "2"}, {"file", "picrecwav/w_2.wav"}, {"replaced", ""}, {"frames", "22050"}},
+        {{"position", "2"}, {"itemno", "2"}, {"seconds", "2"}, {"file", "picrecwav/w_2.wav"}, {"replaced", kept},
+         {"frames", "44100"}, {"list", "lomira.csv"}},
+    };
+    for (int row = 1; row <= 3; ++row) {
+        for (const auto& [name, value] : expected.at(static_cast<std::size_t>(row - 1)))
+            EXPECT_EQ(column(rows, row, name), value) << "row " << row << ", column " << name;
+        EXPECT_GT(column(rows, row, "picture_to_capture_ms").toDouble(), 0.0) << "row " << row;
+        EXPECT_GT(column(rows, row, "peak_dbfs").toDouble(), -10.0) << "row " << row;
+    }
+
+    view.log.clear();
+    testhooks::versionStep = [](const char*) { return Status::fail(QStringLiteral("injected")); };
+    session.rec(QStringLiteral("1"));
+    ASSERT_TRUE(waitIdle(session));
+    testhooks::versionStep = nullptr;
+    EXPECT_EQ(log(), "started rec 1\nended rec\nbox askRetry 錄音已完成，但無法存入「picrecwav/w_2.wav」。");
+    EXPECT_EQ(journalRecords().size(), 4) << "a take not saved has no row";
+    EXPECT_EQ(testing::fileBytes(kept), earlier);
+}
+
+// A journal that cannot be written is reported; the take is saved all the same.
+TEST_F(SessionTest, AJournalThatCannotBeWrittenDoesNotCostTheTake)
+{
+    ASSERT_TRUE(QDir().mkdir(QStringLiteral("picrecwav/journal.csv")));
+    tone(441);
+    session.nextsti();
+    view.log.clear();
+    session.rec(QStringLiteral("1"));
+    ASSERT_TRUE(waitIdle(session));
+    EXPECT_EQ(log(), "started rec 1\nended rec\nbox warn 錄音已存入「picrecwav/w_1.wav」，但無法寫入錄音紀錄「picrecwav/journal.csv」。");
+    auto t = readWav(work.file(QStringLiteral("picrecwav/w_1.wav")));
+    ASSERT_TRUE(t.isOk()) << t.error().toStdString();
+    EXPECT_EQ(t.value().frames(), 22050);
+    EXPECT_EQ(st.filename1, QStringLiteral("picrecwav/w_1.wav"));
+}
 
 // Playback: nothing recorded yet is refused; a take played at the last item
 // ends the test with "The end", after the view has heard the end.
