@@ -113,6 +113,8 @@ public:
     // item on display, at `when`: the picture onset of that item. Without a
     // window the onset is the moment the step showed the item.
     void picturePainted(std::chrono::steady_clock::time_point when);
+    // The window has reported painting the item on display since its step.
+    bool picturePaintedSinceStep() const { return onsetPainted_; }
 
     // A take or a playback is running.
     std::optional<AudioAction> busy() const { return busy_; }

@@ -12,14 +12,9 @@
 #include <mutex>
 
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
+#include "core/windowsapi.h"
+
 #include <QDir>
-#include <windows.h>
 #else
 #include <sys/stat.h>
 #endif

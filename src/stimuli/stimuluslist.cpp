@@ -4,13 +4,7 @@
 #include <QFileInfo>
 
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "core/windowsapi.h"
 #else
 #include <iconv.h>
 #endif

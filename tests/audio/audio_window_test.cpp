@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QThread>
 #include <QTimer>
 
 #include <deque>
@@ -113,6 +114,29 @@ TEST_F(AudioWindow, AnEmptyEntryRepeatsTheDurationAndASecondTakeReplacesTheFirst
     EXPECT_EQ(t.frames(), 3 * 22050);
     EXPECT_GT(soundpath::toneAmplitude(t.samples, 22050, 882), 0.3) << "the later take";
     EXPECT_LT(soundpath::toneAmplitude(t.samples, 22050, 441), 0.05);
+}
+
+// The picture onset of a take is when the window painted the item's picture,
+// not when the step was taken: the GUI thread is held for 200 ms after the
+// step, so the painting comes after that, and the take's picture-to-capture
+// time must be no longer than from the end of the hold to the first frame.
+// (Its lower end is not asserted: the first frame is estimated back from the
+// first read, and frames the server had buffered may place it before the
+// click, which here follows the painting at once.)
+TEST_F(AudioWindow, ThePictureOnsetIsWhenThePictureWasPainted)
+{
+    tone(441);
+    w->session().nextsti();
+    QThread::msleep(200);
+    const auto afterHold = std::chrono::steady_clock::now();
+    ASSERT_FALSE(w->session().picturePaintedSinceStep()) << "nothing can paint while the thread is held";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->session().picturePaintedSinceStep(); }, 60'000));
+    recWith(QStringLiteral("1"));
+    ASSERT_TRUE(w->session().lastTake().has_value());
+    const TakeRecord& r = *w->session().lastTake();
+    ASSERT_TRUE(r.pictureToCaptureMs.has_value());
+    const double bound = std::chrono::duration<double, std::milli>(r.firstFrame - afterHold).count();
+    EXPECT_LE(*r.pictureToCaptureMs, bound);
 }
 
 // Item 1 recorded, item 2 on display: the listen button plays item 1's take,

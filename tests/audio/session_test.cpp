@@ -252,15 +252,26 @@ QString column(const QList<QStringList>& records, int row, const char* name)
 TEST_F(SessionTest, TakesAreJournaledAndARetakeKeepsTheEarlierOne)
 {
     tone(441);
+    // From before each row's step to after its take: the picture-to-capture
+    // time lies within.
+    std::vector<double> stepToEndMs;
+    const auto clockFrom = [](std::chrono::steady_clock::time_point start) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    auto start = std::chrono::steady_clock::now();
     session.nextsti();
     session.rec(QStringLiteral("1"));
     ASSERT_TRUE(waitIdle(session));
+    stepToEndMs.push_back(clockFrom(start));
+    start = std::chrono::steady_clock::now();
     session.nextsti();
     session.rec(QStringLiteral("1"));
     ASSERT_TRUE(waitIdle(session));
+    stepToEndMs.push_back(clockFrom(start));
     const QByteArray earlier = testing::fileBytes(QStringLiteral("picrecwav/w_2.wav"));
     session.rec(QStringLiteral("2"));
     ASSERT_TRUE(waitIdle(session));
+    stepToEndMs.push_back(clockFrom(start)); // the re-take keeps its step's onset
     ASSERT_TRUE(session.lastTake().has_value());
     const QString kept = session.lastTake()->replaced;
     EXPECT_TRUE(kept.startsWith(QStringLiteral("picrecwav/replaced/w_2_"))) << kept.toStdString();
@@ -278,7 +289,10 @@ TEST_F(SessionTest, TakesAreJournaledAndARetakeKeepsTheEarlierOne)
     for (int row = 1; row <= 3; ++row) {
         for (const auto& [name, value] : expected.at(static_cast<std::size_t>(row - 1)))
             EXPECT_EQ(column(rows, row, name), value) << "row " << row << ", column " << name;
-        EXPECT_GT(column(rows, row, "picture_to_capture_ms").toDouble(), 0.0) << "row " << row;
+        bool isNumber = false;
+        const double onsetToCapture = column(rows, row, "picture_to_capture_ms").toDouble(&isNumber);
+        EXPECT_TRUE(isNumber) << "row " << row;
+        EXPECT_LE(onsetToCapture, stepToEndMs.at(static_cast<std::size_t>(row - 1))) << "row " << row;
         EXPECT_GT(column(rows, row, "peak_dbfs").toDouble(), -10.0) << "row " << row;
     }
 
