@@ -84,38 +84,36 @@ cross_cmake() {
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" "$@" >&2
 }
 
+# Debian source package $1, configured with the cross toolchain and the
+# options that follow, built, and installed into the prefix; its build
+# folder is build/$1 in the cache, made afresh.
+cross_build() {
+  local package=$1 src b="$cache/build/$1"
+  shift
+  src="$(srcdir "$package")"
+  rm -rf "$b"
+  cross_cmake -S "$src" -B "$b" "$@"
+  "${nice[@]}" cmake --build "$b" -j"$jobs" >&2
+  "${nice[@]}" cmake --install "$b" >&2
+}
+
 # PortAudio with the MME host API. The CMake build of 19.6 compiles WASAPI
 # only with Visual Studio (it turns the option off for other compilers), and
 # DirectSound and WDM-KS are not needed next to MME.
 portaudio() {
-  local src b="$cache/build/portaudio"
-  src="$(srcdir portaudio19)"
-  rm -rf "$b"
-  cross_cmake -S "$src" -B "$b" -DPA_USE_WMME=ON -DPA_USE_DS=OFF \
+  cross_build portaudio19 -DPA_USE_WMME=ON -DPA_USE_DS=OFF \
     -DPA_USE_WDMKS=OFF -DPA_USE_WDMKS_DEVICE_INFO=OFF -DPA_USE_ASIO=OFF \
     -DPA_BUILD_TESTS=OFF -DPA_BUILD_EXAMPLES=OFF
-  "${nice[@]}" cmake --build "$b" -j"$jobs" >&2
-  "${nice[@]}" cmake --install "$b" >&2
 }
 
 # libsndfile for WAV and the other formats that need no external library.
 sndfile() {
-  local src b="$cache/build/sndfile"
-  src="$(srcdir libsndfile)"
-  rm -rf "$b"
-  cross_cmake -S "$src" -B "$b" -DBUILD_SHARED_LIBS=ON -DENABLE_EXTERNAL_LIBS=OFF -DENABLE_MPEG=OFF \
+  cross_build libsndfile -DBUILD_SHARED_LIBS=ON -DENABLE_EXTERNAL_LIBS=OFF -DENABLE_MPEG=OFF \
     -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DENABLE_CPACK=OFF -DINSTALL_MANPAGES=OFF
-  "${nice[@]}" cmake --build "$b" -j"$jobs" >&2
-  "${nice[@]}" cmake --install "$b" >&2
 }
 
 samplerate() {
-  local src b="$cache/build/samplerate"
-  src="$(srcdir libsamplerate)"
-  rm -rf "$b"
-  cross_cmake -S "$src" -B "$b" -DBUILD_SHARED_LIBS=ON -DBUILD_TESTING=OFF -DLIBSAMPLERATE_EXAMPLES=OFF
-  "${nice[@]}" cmake --build "$b" -j"$jobs" >&2
-  "${nice[@]}" cmake --install "$b" >&2
+  cross_build libsamplerate -DBUILD_SHARED_LIBS=ON -DBUILD_TESTING=OFF -DLIBSAMPLERATE_EXAMPLES=OFF
 }
 
 # qtbase: Core, Gui, Widgets, Concurrent and Test, the windows platform
@@ -127,10 +125,7 @@ samplerate() {
 # DirectWrite 3 is on, so the plugin would not link. The GDI font database,
 # Qt's default on Windows, serves instead.
 qtbase() {
-  local src b="$cache/build/qtbase"
-  src="$(srcdir qt6-base)"
-  rm -rf "$b"
-  cross_cmake -S "$src" -B "$b" -DCMAKE_INSTALL_PREFIX="$prefix/qt" \
+  cross_build qt6-base -DCMAKE_INSTALL_PREFIX="$prefix/qt" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
     -DFEATURE_tabletevent=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF \
@@ -139,8 +134,6 @@ qtbase() {
     -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
     -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_libb2=OFF \
     -DFEATURE_zstd=OFF -DFEATURE_icu=OFF -DFEATURE_glib=OFF
-  "${nice[@]}" cmake --build "$b" -j"$jobs" >&2
-  "${nice[@]}" cmake --install "$b" >&2
 }
 
 # The program, its installer and ZIP, in build-windows/ of the repository
