@@ -80,7 +80,7 @@ TEST_F(AudioWindow, ATakeBeforeTheFirstStepGoesToW0)
     EXPECT_EQ(boxes(), "");
     EXPECT_EQ(st.seconds, 2);
     EXPECT_EQ(st.filename1, QStringLiteral("picrecwav/w_0.wav"));
-    ASSERT_EQ(recordings(), QStringList{QStringLiteral("w_0.wav")});
+    ASSERT_EQ(recordings(), (QStringList{QStringLiteral("journal.csv"), QStringLiteral("w_0.wav")}));
 
     const QByteArray b = fileBytes(work.file(QStringLiteral("picrecwav/w_0.wav")));
     ASSERT_EQ(b.size(), 44 + 2 * 2 * 22050);
@@ -109,11 +109,19 @@ TEST_F(AudioWindow, AnEmptyEntryRepeatsTheDurationAndASecondTakeReplacesTheFirst
     recWith(QString());
     EXPECT_EQ(boxes(), "");
     EXPECT_EQ(st.seconds, 3);
-    EXPECT_EQ(recordings(), QStringList{QStringLiteral("w_1.wav")});
+    EXPECT_EQ(recordings(),
+              (QStringList{QStringLiteral("journal.csv"), QStringLiteral("replaced"), QStringLiteral("w_1.wav")}));
     const Take t = take(QStringLiteral("picrecwav/w_1.wav"));
     EXPECT_EQ(t.frames(), 3 * 22050);
     EXPECT_GT(soundpath::toneAmplitude(t.samples, 22050, 882), 0.3) << "the later take";
     EXPECT_LT(soundpath::toneAmplitude(t.samples, 22050, 441), 0.05);
+    // The earlier take is kept beside it.
+    const QStringList kept = QDir(work.file(QStringLiteral("picrecwav/replaced"))).entryList(QDir::Files);
+    ASSERT_EQ(kept.size(), 1) << kept.join(u' ').toStdString();
+    EXPECT_TRUE(kept.front().startsWith(QStringLiteral("w_1_"))) << kept.front().toStdString();
+    const Take earlier = take(QStringLiteral("picrecwav/replaced/") + kept.front());
+    EXPECT_EQ(earlier.frames(), 3 * 22050);
+    EXPECT_GT(soundpath::toneAmplitude(earlier.samples, 22050, 441), 0.3) << "the earlier take";
 }
 
 // The picture onset of a take is when the window painted the item's picture,
@@ -281,7 +289,7 @@ TEST_F(AudioWindow, ACancelledSaveKeepsTheEarlierTakeAndPath)
     EXPECT_EQ(st.filename1, QStringLiteral("picrecwav/w_0.wav")) << "the last file written is still item 0's";
     EXPECT_EQ(fileBytes(work.file(QStringLiteral("aside/w_0.wav"))), first);
     EXPECT_EQ(QDir(work.file(QStringLiteral("aside"))).entryList(QDir::Files | QDir::Hidden),
-              QStringList{QStringLiteral("w_0.wav")});
+              (QStringList{QStringLiteral("journal.csv"), QStringLiteral("w_0.wav")}));
 }
 
 // During a take the window repaints and counts down, but a click on

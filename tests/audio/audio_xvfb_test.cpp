@@ -134,7 +134,8 @@ TEST_F(ProgramOnXvfb, AClickDuringATakeIsDroppedNotDeferred)
     ASSERT_TRUE(waitForTake(wav(QStringLiteral("w_0.wav")), first) ||
                 QFileInfo::exists(wav(QStringLiteral("w_1.wav"))));
     ASSERT_TRUE(waitForRecordButton(false)) << "the record action never ended";
-    EXPECT_EQ(recordings(), QStringList{QStringLiteral("w_0.wav")})
+    EXPECT_EQ(recordings(),
+              (QStringList{QStringLiteral("journal.csv"), QStringLiteral("replaced"), QStringLiteral("w_0.wav")}))
         << "a w_1.wav means the click on the next button ran after the take";
 
     // The same click between takes does step: the points hit their buttons.

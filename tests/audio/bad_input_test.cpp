@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -473,9 +474,17 @@ protected:
         ASSERT_EQ(session->failure, "");
         std::string error;
         ASSERT_TRUE(shared()->startTone(441, error)) << error;
-        for (const QString& f : recordings())
-            if (f != QStringLiteral("w_1.wav"))
-                QFile::remove(work.file(QStringLiteral("picrecwav/") + f));
+        // Every row starts from item 1's take alone: the journal and the
+        // earlier takes kept by the row before go.
+        for (const QString& f : recordings()) {
+            if (f == QStringLiteral("w_1.wav"))
+                continue;
+            const QString path = work.file(QStringLiteral("picrecwav/") + f);
+            if (QFileInfo(path).isDir())
+                QDir(path).removeRecursively();
+            else
+                QFile::remove(path);
+        }
         st.seconds = 1;
         dialogs.shown.clear();
     }
@@ -613,7 +622,9 @@ TEST_P(ItemNumbers, RecordOrEndBeforeCapture)
         EXPECT_EQ(err, QString()) << brief(err);
         const QString file = QString::fromUtf8(row.file);
         EXPECT_EQ(st.filename1, QStringLiteral("picrecwav/") + file);
-        EXPECT_EQ(recordings(), (QStringList{file, QStringLiteral("w_1.wav")}));
+        QStringList expected{file, QStringLiteral("journal.csv"), QStringLiteral("w_1.wav")};
+        expected.sort();
+        EXPECT_EQ(recordings(), expected);
         EXPECT_EQ(frames(QStringLiteral("picrecwav/") + file), 22050);
     } else {
         EXPECT_TRUE(err.contains(QStringLiteral("rec: item number \"") + itemno

@@ -231,9 +231,15 @@ TEST_P(FolderFaultTest, TheSaveFailsVisiblyAndTheRetryStoresTheTake)
     // folder was moved) was untouched and no scratch file was left.
     EXPECT_EQ(seenAtRetry, first) << "the earlier take must survive byte for byte";
     filesAtRetry.removeAll(QStringLiteral("filler"));
-    EXPECT_EQ(filesAtRetry, QStringList{QStringLiteral("w_1.wav")});
-    // After the retry: the later take, whole, and nothing else.
-    EXPECT_EQ(recordings(), QStringList{QStringLiteral("w_1.wav")});
+    EXPECT_EQ(filesAtRetry, (QStringList{QStringLiteral("journal.csv"), QStringLiteral("w_1.wav")}));
+    // After the retry: the later take, whole, the earlier one kept, and
+    // nothing else.
+    EXPECT_EQ(recordings(),
+              (QStringList{QStringLiteral("journal.csv"), QStringLiteral("replaced"), QStringLiteral("w_1.wav")}));
+    const QDir replaced(work.file(QStringLiteral("picrecwav/replaced")));
+    const QStringList kept = replaced.entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(kept.size(), 1) << kept.join(u' ').toStdString();
+    EXPECT_EQ(fileBytes(replaced.filePath(kept.front())), first) << "the earlier take, byte for byte";
     EXPECT_EQ(st.filename1, QStringLiteral("picrecwav/w_1.wav"));
     EXPECT_EQ(fileBytes(take1()).size(), 44 + 2 * 22050);
     EXPECT_GT(toneIn(take1(), 882), 0.2) << "the retried save holds the later take";
@@ -336,7 +342,8 @@ TEST_F(RecordingFault, AFolderThatCannotBeFlushedKeepsTheTakeAndWarns)
     EXPECT_TRUE(diagnostics.startsWith(QStringLiteral("rec: saved \"picrecwav/w_2.wav\""))) << diagnostics.toStdString();
     EXPECT_TRUE(diagnostics.contains(QString::fromLocal8Bit(std::strerror(EIO)))) << diagnostics.toStdString();
     EXPECT_FALSE(diagnostics.contains(QStringLiteral("discarded"))) << diagnostics.toStdString();
-    EXPECT_EQ(recordings(), (QStringList{QStringLiteral("w_1.wav"), QStringLiteral("w_2.wav")}));
+    EXPECT_EQ(recordings(),
+              (QStringList{QStringLiteral("journal.csv"), QStringLiteral("w_1.wav"), QStringLiteral("w_2.wav")}));
     EXPECT_EQ(fileBytes(take1()), first);
     const QString take2 = work.file(QStringLiteral("picrecwav/w_2.wav"));
     EXPECT_EQ(fileBytes(take2).size(), 44 + 2 * 22050);
@@ -480,7 +487,7 @@ TEST_P(ServerFaultTest, TheActionEndsWithAMessageAndTheNextOnesWork)
     EXPECT_LT(tookMs, longSeconds * 1000) << diagnostics.toStdString();
     EXPECT_EQ(fileBytes(take1()), first) << "the earlier take must survive byte for byte";
     if (!c.play) {
-        EXPECT_EQ(recordings(), QStringList{QStringLiteral("w_1.wav")});
+        EXPECT_EQ(recordings(), (QStringList{QStringLiteral("journal.csv"), QStringLiteral("w_1.wav")}));
         EXPECT_EQ(st.filename1, QStringLiteral("picrecwav/w_1.wav"));
         EXPECT_EQ(st.seconds, longSeconds);
     }
