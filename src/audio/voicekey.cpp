@@ -106,14 +106,16 @@ VoiceOnset findVoiceOnset(std::span<const std::int16_t> samples, int rate, const
     const long long hop = toFrames(params.hopMs);
     const long long window = toFrames(params.windowMs);
 
-    // The take's own mean is a device's offset, not sound.
-    double mean = 0;
-    for (const std::int16_t s : samples)
-        mean += s;
-    mean /= static_cast<double>(frames);
+    // A device's offset is not sound: a first-order DC blocker removes it.
+    // Unlike subtracting the take's mean it keeps digital zeros at zero.
     std::vector<double> x(samples.size());
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        x[i] = samples[i] - mean;
+    const double pole = std::exp(-2.0 * std::numbers::pi * params.dcBlockHz / rate);
+    double previousIn = 0, previousOut = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        previousOut = samples[i] - previousIn + pole * previousOut;
+        previousIn = samples[i];
+        x[i] = previousOut;
+    }
 
     std::vector<Feature> features;
     const SquareSums broadSums(x);

@@ -28,6 +28,8 @@ struct VoiceKeyParams {
     // Step from one analysis window to the next, ms; it is the resolution
     // of the onset.
     double hopMs = 1.0;
+    // Cut-off of the first-order DC blocker both features start from, Hz.
+    double dcBlockHz = 20.0;
     // Cut-off of the high band, Hz: a second-order Butterworth high-pass.
     // The high band is followed only when the rate is above 2.2 times this.
     double highBandHz = 2500.0;
@@ -41,8 +43,11 @@ struct VoiceKeyParams {
     double digitalSilenceDbfs = -90.0;
     // Margin above the feature's floor that confirms speech, dB.
     double highDb = 15.0;
-    // Margin above the feature's floor where the onset is placed, dB.
-    double lowDb = 6.0;
+    // Margin above the feature's floor where the onset is placed, dB: twice
+    // the floor's power. The level of steady noise in 10 ms windows varies
+    // by about half a dB, so noise next to a word seldom reaches it, while a
+    // weak fricative (f, h) in noise only a few dB below it does.
+    double lowDb = 3.0;
     // A confirming window must also reach this absolute level, dBFS, so a
     // take of faint hiss over digital silence has no onset.
     double minLevelDbfs = -60.0;
