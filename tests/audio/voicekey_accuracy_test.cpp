@@ -41,10 +41,11 @@ protected:
     // The table of the words this process ran.
     static void TearDownTestSuite()
     {
-        std::printf("\n%-16s %-10s %9s %9s %8s\n", "word", "initial", "true ms", "found ms", "error");
+        // The word last: its Han characters would upset a padded column.
+        std::printf("\n%-10s %9s %9s %8s  %s\n", "initial", "true ms", "found ms", "error", "word");
         for (const Line& l : lines)
-            std::printf("%-16s %-10s %9.1f %9.1f %+8.1f\n", l.label.c_str(), l.initial, l.trueMs, l.foundMs,
-                        l.foundMs - l.trueMs);
+            std::printf("%-10s %9.1f %9.1f %+8.1f  %s\n", l.initial, l.trueMs, l.foundMs, l.foundMs - l.trueMs,
+                        l.label.c_str());
         lines.clear();
     }
     static inline std::vector<Line> lines;
