@@ -11,86 +11,116 @@ namespace {
 
 constexpr double fullScaleSquare = 32768.0 * 32768.0;
 
-// Running sums of squares: the mean square of frames [a, b) in O(1).
-class SquareSums {
+// dBFS of a mean square in sample units; -inf for digital zeros.
+double dbfs(double meanSquare)
+{
+    return meanSquare > 0 ? 10.0 * std::log10(meanSquare / fullScaleSquare) : -HUGE_VAL;
+}
+
+// Second-order Butterworth high-pass (bilinear transform, in the audio EQ
+// cookbook's form), one frame at a time from rest.
+class HighPass {
 public:
-    explicit SquareSums(const std::vector<double>& x) : sums_(x.size() + 1, 0.0)
+    HighPass(double cutoffHz, int rate)
     {
-        for (std::size_t i = 0; i < x.size(); ++i)
-            sums_[i + 1] = sums_[i] + x[i] * x[i];
+        const double w0 = 2.0 * std::numbers::pi * cutoffHz / rate;
+        // Q = 1/sqrt(2), maximally flat: alpha = sin(w0) / (2 Q).
+        const double alpha = std::sin(w0) / std::numbers::sqrt2;
+        const double c = std::cos(w0);
+        const double a0 = 1.0 + alpha;
+        b0_ = (1.0 + c) / 2.0 / a0;
+        b1_ = -(1.0 + c) / a0;
+        a1_ = -2.0 * c / a0;
+        a2_ = (1.0 - alpha) / a0;
     }
-    // dBFS of frames [a, b); -inf for digital zeros.
-    double levelDbfs(long long a, long long b) const
+    double operator()(double x)
     {
-        const auto ia = static_cast<std::size_t>(a), ib = static_cast<std::size_t>(b);
-        const double meanSquare = (sums_[ib] - sums_[ia]) / static_cast<double>(b - a);
-        // Rounding in the running sums can leave a tiny negative rest.
-        return meanSquare > 0 ? 10.0 * std::log10(meanSquare / fullScaleSquare) : -HUGE_VAL;
+        const double y = b0_ * x + b1_ * x1_ + b0_ * x2_ - a1_ * y1_ - a2_ * y2_;
+        x2_ = x1_;
+        x1_ = x;
+        y2_ = y1_;
+        y1_ = y;
+        return y;
     }
 
 private:
-    std::vector<double> sums_;
+    double b0_, b1_, a1_, a2_;
+    double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
 };
 
-// Second-order Butterworth high-pass (bilinear transform, the audio EQ
-// cookbook's form), run from rest over the take.
-std::vector<double> highPass(const std::vector<double>& x, double cutoffHz, int rate)
-{
-    const double w0 = 2.0 * std::numbers::pi * cutoffHz / rate;
-    // Q = 1/sqrt(2): maximally flat; alpha = sin(w0) / (2 Q).
-    const double alpha = std::sin(w0) / std::numbers::sqrt2;
-    const double c = std::cos(w0);
-    const double a0 = 1.0 + alpha;
-    const double b0 = (1.0 + c) / 2.0 / a0, b1 = -(1.0 + c) / a0, b2 = b0;
-    const double a1 = -2.0 * c / a0, a2 = (1.0 - alpha) / a0;
-    std::vector<double> y(x.size());
-    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        const double v = b0 * x[i] + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1;
-        x1 = x[i];
-        y2 = y1;
-        y1 = v;
-        y[i] = v;
+// One feature followed through the take: the level of the window that ends
+// at each hop's frame (inclusive; shorter at the take's start), its floor,
+// and the level of the take's first startMs.
+class Feature {
+public:
+    Feature(long long window, long long hop, long long startFrames)
+        : ring_(static_cast<std::size_t>(window), 0.0), hop_(hop), startFrames_(startFrames)
+    {
     }
-    return y;
-}
 
-// One feature: its window levels (dBFS), one per hop, and its floor.
-struct Feature {
-    std::vector<double> levels;
-    std::optional<double> floor; // empty when every window is digital silence
-};
-
-Feature follow(const SquareSums& sums, long long frames, long long hop, long long window,
-               const VoiceKeyParams& params)
-{
-    Feature f;
-    const long long hops = (frames + hop - 1) / hop;
-    f.levels.reserve(static_cast<std::size_t>(hops));
-    std::vector<double> signal;
-    for (long long k = 0; k < hops; ++k) {
-        // The window ends at the hop's frame (inclusive); at the take's
-        // start it is shorter.
-        const long long end = k * hop + 1;
-        const double level = sums.levelDbfs(std::max(0LL, end - window), end);
-        f.levels.push_back(level);
-        if (level >= params.digitalSilenceDbfs)
-            signal.push_back(level);
+    // Frame `i` of the feature's signal, in order from 0.
+    void add(long long i, double v)
+    {
+        const double square = v * v;
+        // A running sum, recomputed once per window length so that rounding
+        // cannot pile up over a long take.
+        sum_ += square - ring_[pos_];
+        ring_[pos_] = square;
+        pos_ = (pos_ + 1) % ring_.size();
+        if (pos_ == 0) {
+            sum_ = 0;
+            for (const double s : ring_)
+                sum_ += s;
+        }
+        if (i < startFrames_)
+            startSum_ += square;
+        if (i % hop_ == 0) {
+            const auto held = static_cast<double>(std::min<long long>(i + 1, static_cast<long long>(ring_.size())));
+            levels_.push_back(dbfs(std::max(0.0, sum_) / held));
+        }
     }
-    if (!signal.empty()) {
+
+    // Once every frame is in: the floor, the floorPercentile of the window
+    // levels at or above digitalSilenceDbfs; empty when there are none.
+    void finish(long long frames, const VoiceKeyParams& params)
+    {
+        startLevel_ = dbfs(startSum_ / static_cast<double>(std::min(frames, startFrames_)));
+        std::vector<double> signal;
+        for (const double l : levels_) {
+            if (l >= params.digitalSilenceDbfs)
+                signal.push_back(l);
+        }
+        if (signal.empty())
+            return;
         const double p = std::clamp(params.floorPercentile, 0.0, 100.0) / 100.0;
         const auto nth = static_cast<std::size_t>(p * static_cast<double>(signal.size() - 1));
         std::nth_element(signal.begin(), signal.begin() + static_cast<std::ptrdiff_t>(nth), signal.end());
-        f.floor = signal[nth];
+        floor_ = signal[nth];
     }
-    return f;
-}
 
-bool meets(const Feature& f, std::size_t k, double marginDb, double minLevelDbfs)
-{
-    return f.floor && f.levels[k] >= *f.floor + marginDb && f.levels[k] >= minLevelDbfs;
-}
+    std::size_t hops() const { return levels_.size(); }
+    // Hop `k` lies `marginDb` above the floor and at or above `minLevelDbfs`.
+    bool meets(std::size_t k, double marginDb, double minLevelDbfs) const
+    {
+        return floor_ && levels_[k] >= *floor_ + marginDb && levels_[k] >= minLevelDbfs;
+    }
+    // The take's first startMs as a whole does.
+    bool startMeets(double marginDb, double minLevelDbfs) const
+    {
+        return floor_ && startLevel_ >= *floor_ + marginDb && startLevel_ >= minLevelDbfs;
+    }
+
+private:
+    std::vector<double> ring_; // the squares of the window's frames
+    std::size_t pos_ = 0;      // where the next square goes
+    double sum_ = 0;
+    long long hop_;
+    long long startFrames_;
+    double startSum_ = 0;
+    double startLevel_ = -HUGE_VAL;
+    std::vector<double> levels_; // dBFS, one per hop
+    std::optional<double> floor_;
+};
 
 } // namespace
 
@@ -100,40 +130,41 @@ VoiceOnset findVoiceOnset(std::span<const std::int16_t> samples, int rate, const
     const auto frames = static_cast<long long>(samples.size());
     if (frames == 0 || rate <= 0)
         return result;
-    const auto toFrames = [rate](double ms) {
-        return std::max(1LL, std::llround(ms * rate / 1000.0));
-    };
+    const auto toFrames = [rate](double ms) { return std::max(1LL, std::llround(ms * rate / 1000.0)); };
     const long long hop = toFrames(params.hopMs);
     const long long window = toFrames(params.windowMs);
+    const long long startFrames = toFrames(params.startMs);
 
-    // A device's offset is not sound: a first-order DC blocker removes it.
-    // Unlike subtracting the take's mean it keeps digital zeros at zero.
-    std::vector<double> x(samples.size());
-    const double pole = std::exp(-2.0 * std::numbers::pi * params.dcBlockHz / rate);
-    double previousIn = 0, previousOut = 0;
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        previousOut = samples[i] - previousIn + pole * previousOut;
-        previousIn = samples[i];
-        x[i] = previousOut;
-    }
-
+    // Both features start from the take through a first-order DC blocker: a
+    // device's offset is not sound, and unlike subtracting the take's mean
+    // the blocker keeps digital zeros at zero.
     std::vector<Feature> features;
-    const SquareSums broadSums(x);
-    features.push_back(follow(broadSums, frames, hop, window, params));
-    std::optional<SquareSums> highSums;
-    if (rate > 2.2 * params.highBandHz) {
-        highSums.emplace(highPass(x, params.highBandHz, rate));
-        features.push_back(follow(*highSums, frames, hop, window, params));
+    features.emplace_back(window, hop, startFrames);
+    const bool highBand = rate > 2.2 * params.highBandHz;
+    if (highBand)
+        features.emplace_back(window, hop, startFrames);
+    HighPass highPass(params.highBandHz, rate);
+    const double pole = std::exp(-2.0 * std::numbers::pi * params.dcBlockHz / rate);
+    double previousIn = 0, blocked = 0;
+    for (long long i = 0; i < frames; ++i) {
+        const double in = samples[static_cast<std::size_t>(i)];
+        blocked = in - previousIn + pole * blocked;
+        previousIn = in;
+        features[0].add(i, blocked);
+        if (highBand)
+            features[1].add(i, highPass(blocked));
     }
+    for (Feature& f : features)
+        f.finish(frames, params);
 
-    const std::size_t hops = features.front().levels.size();
+    const std::size_t hops = features.front().hops();
     const auto confirms = [&](std::size_t k) {
         return std::any_of(features.begin(), features.end(),
-                           [&](const Feature& f) { return meets(f, k, params.highDb, params.minLevelDbfs); });
+                           [&](const Feature& f) { return f.meets(k, params.highDb, params.minLevelDbfs); });
     };
     const auto rises = [&](std::size_t k) {
         return std::any_of(features.begin(), features.end(),
-                           [&](const Feature& f) { return meets(f, k, params.lowDb, -HUGE_VAL); });
+                           [&](const Feature& f) { return f.meets(k, params.lowDb, -HUGE_VAL); });
     };
 
     // The first unbroken run of confirming windows that lasts minSpeechMs.
@@ -157,17 +188,10 @@ VoiceOnset findVoiceOnset(std::span<const std::int16_t> samples, int rate, const
         result.onsetFrame = static_cast<long long>(k) * hop;
     }
 
-    const long long startFrames = toFrames(params.startMs);
-    if (result.onsetFrame && *result.onsetFrame < startFrames) {
-        result.speechAtStart = true;
-    } else {
-        const long long end = std::min(frames, startFrames);
-        const auto startLoud = [&](const SquareSums& sums, const Feature& f) {
-            const double level = sums.levelDbfs(0, end);
-            return f.floor && level >= *f.floor + params.highDb && level >= params.minLevelDbfs;
-        };
-        result.speechAtStart = startLoud(broadSums, features[0]) || (highSums && startLoud(*highSums, features[1]));
-    }
+    result.speechAtStart =
+        (result.onsetFrame && *result.onsetFrame < startFrames) ||
+        std::any_of(features.begin(), features.end(),
+                    [&](const Feature& f) { return f.startMeets(params.highDb, params.minLevelDbfs); });
     return result;
 }
 
