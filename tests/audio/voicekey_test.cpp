@@ -70,6 +70,12 @@ struct Signal {
             s[i] = w[i + 3] - 3 * w[i + 2] + 3 * w[i + 1] - w[i];
         return place(s, fromMs, dbfs);
     }
+    // Digital zeros from `fromMs` to `toMs`, as a device delivers before its first block.
+    Signal& zeros(double fromMs, double toMs)
+    {
+        std::fill(x.begin() + frameAt(fromMs), x.begin() + frameAt(toMs), 0.0);
+        return *this;
+    }
     // A click: 1 ms of a decaying 2 kHz burst peaking at `peakDbfs`.
     Signal& click(double atMs, double peakDbfs)
     {
@@ -143,6 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"digital_silence", [] { return Signal(); }, std::nullopt, false},
         Case{"noise_only", [] { return std::move(Signal().noise(-45)); }, std::nullopt, false},
         Case{"vowel_after_silence", [] { return std::move(Signal().noise(-60).vowel(400, 800, -20)); }, 400.0, false},
+        // The noise begins after 300 ms of digital zeros: it is the floor, not the onset.
+        Case{"zeros_then_noise_then_vowel",
+             [] { return std::move(Signal().noise(-45).vowel(800, 1100, -20).zeros(0, 300)); }, 800.0, false},
         // Quiet, and alone: no vowel after it to be confirmed by.
         Case{"fricative_after_silence", [] { return std::move(Signal().noise(-60).fricative(400, 600, -42)); }, 400.0,
              false},
@@ -153,6 +162,10 @@ INSTANTIATE_TEST_SUITE_P(
              400.0, false},
         Case{"speech_from_frame_0", [] { return std::move(Signal().noise(-60).vowel(0, 500, -20)); }, 0.0, true},
         Case{"speech_at_30_ms", [] { return std::move(Signal().noise(-60).vowel(30, 500, -20)); }, 30.0, true},
+        // 20 ms of an answer begun before the take: too short to confirm by
+        // itself, yet speech at start; the onset is the next word's.
+        Case{"end_of_earlier_speech_then_word",
+             [] { return std::move(Signal().noise(-60).vowel(0, 20, -20).vowel(600, 900, -20)); }, 600.0, true},
         Case{"click", [] { return std::move(Signal().noise(-60).click(500, -6)); }, std::nullopt, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
