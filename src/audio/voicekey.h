@@ -4,7 +4,8 @@
 // Two features are followed through the take in short windows that advance
 // by about 1 ms: the broadband level and the level of a high band (above
 // 2.5 kHz), so that the weak, high-pitched noise of a fricative (s, sh, f, h)
-// counts as speech from its start rather than from the vowel after it. Each
+// counts as speech from its start rather than from the vowel after it, even
+// under a louder low-pitched background. Each
 // feature has its own noise floor, a low percentile of its window levels over
 // the take itself. A stretch where either feature stays a high margin above
 // its floor (and above an absolute level) for a minimum time confirms speech;

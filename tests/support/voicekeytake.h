@@ -31,8 +31,8 @@ public:
 
     // Takes `seconds` with rec; once the capture delivers its first block,
     // plays `source.file` once. Fails with why when the take showed a box,
-    // could not be read back or does not hold the whole source's loudest
-    // part. The working folder holds the sources, so make them in dir().
+    // could not be read back or does not hold the source's loudest 200 ms
+    // (sourceLag). Make the sources in dir(), the working folder.
     Result<WordTake> record(const Source& source, int seconds = 3);
     std::string dir() const;
 
