@@ -47,7 +47,8 @@ struct VoiceKeyParams {
     // Margin above the feature's floor where the onset is placed, dB: twice
     // the floor's power. The level of steady noise in 10 ms windows varies
     // by about half a dB, so noise next to a word seldom reaches it, while a
-    // weak fricative (f, h) in noise only a few dB below it does.
+    // weak fricative (f, h) only a few dB above the noise reaches it within
+    // a few ms.
     double lowDb = 3.0;
     // A confirming window must also reach this absolute level, dBFS, so a
     // take of faint hiss over digital silence has no onset.
@@ -63,9 +64,9 @@ struct VoiceKeyParams {
 struct VoiceOnset {
     std::optional<long long> onsetFrame; // first frame of speech in the take; empty when none is found
     // Speech already present within the take's first 50 ms (startMs): the
-    // onset lies before it, or the windows of that stretch meet the high
-    // margin on average (the end of an answer begun before the take, too
-    // short to be confirmed by itself, is there).
+    // onset lies before it, or the level of that stretch as a whole meets
+    // the high margin and minLevelDbfs in either feature (the end of an
+    // answer begun before the take, too short to be confirmed by itself).
     bool speechAtStart = false;
 };
 
