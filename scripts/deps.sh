@@ -5,7 +5,8 @@
 # what builds and checks the Debian package (dpkg-dev and file for
 # dpkg-shlibdeps, lintian, desktop-file-utils, appstream); and what lets the
 # tests read the window as a screen reader does (a private D-Bus session,
-# the AT-SPI bus and its Python binding).
+# the AT-SPI bus and its Python binding); and the speech synthesizer whose
+# words the voice key's accuracy test and benchmark play (espeak-ng).
 orvanti_packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-image-formats-plugins libqt6svg6 libfontconfig-dev libgl-dev
@@ -19,6 +20,7 @@ orvanti_packages=(
   qt6-translations-l10n
   dpkg-dev file lintian desktop-file-utils appstream
   dbus at-spi2-core python3-pyatspi
+  espeak-ng
 )
 
 # What ./bench needs on top: the peers it measures against, and the X client

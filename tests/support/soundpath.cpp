@@ -260,6 +260,7 @@ void PulseServer::kill()
 {
     recorder_.kill();
     tone_.kill();
+    player_.kill();
     server_.kill();
 }
 
@@ -283,6 +284,7 @@ PulseServer::~PulseServer()
 {
     recorder_.stop();
     tone_.stop();
+    player_.stop();
     server_.stop();
     std::error_code ec;
     if (!dir_.empty())
@@ -340,6 +342,21 @@ bool PulseServer::startTone(double freq, std::string& error, const std::string& 
 }
 
 void PulseServer::stopTone() { tone_.stop(); }
+
+bool PulseServer::playOnce(const std::string& path, std::string& error)
+{
+    player_.stop();
+    // Half a second buffered in the server, as for the tone: a player
+    // starved by a busy machine would let gaps of silence into the file.
+    player_ = Child::spawn({"paplay", "--latency-msec=500", "-d", "inject", path});
+    if (!player_.running()) {
+        error = "paplay could not be started for " + path;
+        return false;
+    }
+    return true;
+}
+
+bool PulseServer::waitPlayed() { return player_.wait() == 0; }
 
 bool PulseServer::startSinkRecording(int rate, std::string& error)
 {

@@ -73,13 +73,19 @@ public:
                    double volume = 0.5);
     void stopTone();
 
+    // Plays the WAV file at `path` once into the inject sink (and so into
+    // the default source), beside any tone; returns once the player runs.
+    bool playOnce(const std::string& path, std::string& error);
+    // Waits until that playback has ended; true when the whole file played.
+    bool waitPlayed();
+
     // Records the default sink, mono 16-bit at `rate`, until stopSinkRecording().
     bool startSinkRecording(int rate, std::string& error);
     std::vector<std::int16_t> stopSinkRecording();
 
     // The server dies at once (SIGKILL), as a crashed sound server would;
-    // clients in the middle of a stream lose it. The tone and the recorder
-    // die with it.
+    // clients in the middle of a stream lose it. The tone, the player and
+    // the recorder die with it.
     void kill();
     // The server stops answering (SIGSTOP) until thaw() (SIGCONT), as a hung
     // sound server would; its clients keep their connections.
@@ -102,6 +108,7 @@ private:
     std::string dir_;
     Child server_;
     Child tone_;
+    Child player_;
     Child recorder_;
     std::string recordFile_;
     int recordRate_ = 0;

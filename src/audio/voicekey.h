@@ -1,0 +1,76 @@
+#pragma once
+// The voice key: where in a take the participant's answer begins.
+//
+// Two features are followed through the take in short windows that advance
+// by about 1 ms: the broadband level and the level of a high band (above
+// 2.5 kHz), so that the weak, high-pitched noise of a fricative (s, sh, f, h)
+// counts as speech from its start rather than from the vowel after it, even
+// under a louder low-pitched background. Each
+// feature has its own noise floor, a low percentile of its window levels over
+// the take itself. A stretch where either feature stays a high margin above
+// its floor (and above an absolute level) for a minimum time confirms speech;
+// the onset is then walked back to where the stretch first rose a low margin
+// above the floor. The README ("The voice key") gives the method with its
+// figures.
+//
+// Levels are in dBFS: 10·log10 of the mean square of the samples over
+// 32768², so a full-scale square wave is 0 dBFS and white noise of RMS 184
+// is -45 dBFS. Positions are frames (one sample of the mono take).
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace orvanti {
+
+struct VoiceKeyParams {
+    // Length of each analysis window, ms. The window ends at its hop, so a
+    // window first holds speech when its last frame is the first of speech.
+    double windowMs = 10.0;
+    // Step from one analysis window to the next, ms; it is the resolution
+    // of the onset.
+    double hopMs = 1.0;
+    // Cut-off of the first-order DC blocker both features start from, Hz.
+    double dcBlockHz = 20.0;
+    // Cut-off of the high band, Hz: a second-order Butterworth high-pass.
+    // The high band is followed only when the rate is above 2.2 times this.
+    double highBandHz = 2500.0;
+    // Percentile (0..100) of a feature's window levels taken as its noise
+    // floor. The take is mostly the wait before the answer and the silence
+    // after it, so a low percentile falls on background noise.
+    double floorPercentile = 10.0;
+    // Windows below this level hold no signal at all (digital zeros, as a
+    // device delivers before its first real block): they do not count for
+    // the noise floor, and a take of nothing else has no onset. dBFS.
+    double digitalSilenceDbfs = -90.0;
+    // Margin above the feature's floor that confirms speech, dB.
+    double highDb = 15.0;
+    // Margin above the feature's floor where the onset is placed, dB: twice
+    // the floor's power. The level of steady noise in 10 ms windows varies
+    // by about half a dB, so noise next to a word seldom reaches it, while a
+    // weak fricative (f, h) only a few dB above the noise reaches it within
+    // a few ms.
+    double lowDb = 3.0;
+    // A confirming window must also reach this absolute level, dBFS, so a
+    // take of faint hiss over digital silence has no onset.
+    double minLevelDbfs = -60.0;
+    // Speech is confirmed once windows meet the high margin without a break
+    // for this long, ms. It exceeds a window plus a click, so a click or a
+    // knock alone is not speech.
+    double minSpeechMs = 40.0;
+    // Speech within this first stretch of the take, ms, is speech at start.
+    double startMs = 50.0;
+};
+
+struct VoiceOnset {
+    std::optional<long long> onsetFrame; // first frame of speech in the take; empty when none is found
+    // Speech already present within the take's first 50 ms (startMs): the
+    // onset lies before it, or the level of that stretch as a whole meets
+    // the high margin and minLevelDbfs in either feature (the end of an
+    // answer begun before the take, too short to be confirmed by itself).
+    bool speechAtStart = false;
+};
+
+// `samples`: mono 16-bit, `rate` frames per second.
+VoiceOnset findVoiceOnset(std::span<const std::int16_t> samples, int rate, const VoiceKeyParams& params = {});
+
+} // namespace orvanti
