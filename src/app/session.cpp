@@ -2,6 +2,7 @@
 
 #include "audio/duration.h"
 #include "audio/itemfile.h"
+#include "audio/voicekey.h"
 #include "audio/wavfile.h"
 #include "credits.h"
 #include "stimuli/stepping.h"
@@ -229,6 +230,10 @@ void Session::recFinished(const QString& path, std::chrono::steady_clock::time_p
     lastTake_->firstFrame = cap.firstFrame;
     lastTake_->overflows = cap.overflows;
     lastTake_->level = measureTake(cap.take.samples);
+    const VoiceOnset voice = findVoiceOnset(cap.take.samples, cap.take.rate);
+    if (voice.onsetFrame)
+        lastTake_->voiceOnsetMs = static_cast<double>(*voice.onsetFrame) * 1000.0 / cap.take.rate;
+    lastTake_->speechAtStart = voice.speechAtStart;
     if (pictureOnset)
         lastTake_->pictureToCaptureMs = std::chrono::duration<double, std::milli>(cap.firstFrame - *pictureOnset).count();
 
@@ -264,6 +269,7 @@ void Session::recFinished(const QString& path, std::chrono::steady_clock::time_p
     row.clippedPercent = lastTake_->level.clippedFraction * 100;
     row.overflows = cap.overflows;
     row.pictureToCaptureMs = lastTake_->pictureToCaptureMs;
+    row.voiceOnsetMs = lastTake_->voiceOnsetMs;
     const QString journal = wavpath + u'/' + journalFileName;
     if (Status added = appendJournal(journal, row); !added) {
         diagnose("rec", added.error());
@@ -299,6 +305,12 @@ void Session::recFinished(const QString& path, std::chrono::steady_clock::time_p
         dialogs.warn(dialogParent_, recTitle, QStringLiteral(u"錄音音量過大，可能失真，請調低音量後重錄。"));
         break;
     case TakeVerdict::Ok:
+        if (lastTake_->speechAtStart) {
+            diagnose("rec", QStringLiteral("\"%1\": speech within the first 50 ms, the answer may have begun before the recording")
+                                .arg(path));
+            dialogs.warn(dialogParent_, recTitle,
+                         QStringLiteral(u"錄音開始時已有語音，答案開頭可能被截掉，建議重錄此題。"));
+        }
         break;
     }
 }

@@ -61,6 +61,10 @@ struct TakeRecord {
     // From the painting of the item's picture to the first frame; empty when
     // no item had been shown.
     std::optional<double> pictureToCaptureMs;
+    // The voice key's onset within the take (voicekey.h); empty when it found
+    // no speech. speechAtStart: speech already in the first 50 ms.
+    std::optional<double> voiceOnsetMs;
+    bool speechAtStart = false;
     bool journaled = false; // the take's row is in the journal
 };
 

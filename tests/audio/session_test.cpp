@@ -19,6 +19,8 @@
 #include <QTimer>
 
 #include <functional>
+#include <algorithm>
+#include <random>
 
 namespace orvanti {
 namespace {
@@ -110,7 +112,11 @@ protected:
         session.setView(&view, nullptr);
         EXPECT_TRUE(session.loadStartList().isOk());
     }
-    ~SessionTest() override { shared()->stopTone(); }
+    ~SessionTest() override
+    {
+        shared()->stopTone();
+        shared()->stopPlaying();
+    }
     void tone(double freq, double volume = 0.5)
     {
         std::string error;
@@ -319,6 +325,38 @@ TEST_F(SessionTest, AJournalThatCannotBeWrittenDoesNotCostTheTake)
     auto t = readWav(work.file(QStringLiteral("picrecwav/w_1.wav")));
     ASSERT_TRUE(t.isOk()) << t.error().toStdString();
     EXPECT_EQ(t.value().frames(), 22050);
+    EXPECT_EQ(st.filename1, QStringLiteral("picrecwav/w_1.wav"));
+}
+
+// An answer already under way when the take starts (the tone, stopped after
+// the take's first second, over steady noise): the take is kept and
+// journaled, and a box after it advises recording the item again.
+TEST_F(SessionTest, SpeechAtTheStartOfTheTakeIsReported)
+{
+    // Noise at about -45 dBFS for longer than the take, beside the tone.
+    std::vector<std::int16_t> noise(static_cast<std::size_t>(20 * 22050));
+    std::mt19937 rng(7);
+    std::normal_distribution<double> gauss(0.0, 184.0);
+    for (auto& s : noise)
+        s = static_cast<std::int16_t>(std::clamp(gauss(rng), -32768.0, 32767.0));
+    const QString noiseFile = work.file(QStringLiteral("noise.wav"));
+    ASSERT_TRUE(saveWavAtomic(noiseFile, noise, 22050).isOk());
+
+    session.nextsti();
+    tone(330, 0.3);
+    std::string error;
+    ASSERT_TRUE(shared()->playOnce(noiseFile.toStdString(), error)) << error;
+    view.log.clear();
+    view.onBlock = [&] {
+        if (view.blocks == 20) // one second into the take
+            shared()->stopTone();
+    };
+    session.rec(QStringLiteral("3"));
+    ASSERT_TRUE(waitIdle(session));
+    EXPECT_EQ(log(), "started rec 3\nended rec\nbox warn 錄音開始時已有語音，答案開頭可能被截掉，建議重錄此題。");
+    ASSERT_TRUE(session.lastTake().has_value());
+    EXPECT_TRUE(session.lastTake()->speechAtStart);
+    EXPECT_TRUE(session.lastTake()->journaled);
     EXPECT_EQ(st.filename1, QStringLiteral("picrecwav/w_1.wav"));
 }
 

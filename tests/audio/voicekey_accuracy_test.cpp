@@ -70,6 +70,9 @@ TEST_P(WordTable, OnsetLiesNearTheTruth)
     EXPECT_LE(std::abs(msOf(*found.onsetFrame - t.trueOnset)), boundMs)
         << word.label << ": found at " << msOf(*found.onsetFrame) << " ms (frame " << *found.onsetFrame
         << "), the word starts at " << msOf(t.trueOnset) << " ms (frame " << t.trueOnset << ")";
+    // What the session found and journaled is this onset.
+    ASSERT_TRUE(t.sessionOnsetMs.has_value()) << word.label;
+    EXPECT_NEAR(*t.sessionOnsetMs, msOf(*found.onsetFrame), 1e-6) << word.label;
     // The take opens with the wait before the source, then its 400 ms lead.
     EXPECT_FALSE(found.speechAtStart) << word.label << ": speech at start, yet the word starts at "
                                       << msOf(t.trueOnset) << " ms";

@@ -358,6 +358,8 @@ bool PulseServer::playOnce(const std::string& path, std::string& error)
 
 bool PulseServer::waitPlayed() { return player_.wait() == 0; }
 
+void PulseServer::stopPlaying() { player_.stop(); }
+
 bool PulseServer::startSinkRecording(int rate, std::string& error)
 {
     recorder_.stop();

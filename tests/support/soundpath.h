@@ -78,6 +78,8 @@ public:
     bool playOnce(const std::string& path, std::string& error);
     // Waits until that playback has ended; true when the whole file played.
     bool waitPlayed();
+    // Ends that playback now, if it still runs.
+    void stopPlaying();
 
     // Records the default sink, mono 16-bit at `rate`, until stopSinkRecording().
     bool startSinkRecording(int rate, std::string& error);

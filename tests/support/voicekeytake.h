@@ -10,6 +10,7 @@
 #include "support/voicekeycorpus.h"
 
 #include <memory>
+#include <optional>
 
 namespace orvanti::voicekeycorpus {
 
@@ -17,6 +18,9 @@ struct WordTake {
     std::vector<std::int16_t> take; // the saved take, mono at `rate`
     long long lag = 0;              // where the source starts in the take, frames (sourceLag)
     long long trueOnset = 0;        // where the word starts in the take, frames: lag + wordOnset
+    // The onset the session itself found in the take and wrote to the
+    // journal, ms (TakeRecord::voiceOnsetMs).
+    std::optional<double> sessionOnsetMs;
 };
 
 // A working folder with a one-item list and picrecwav/, and a headless
