@@ -5,14 +5,12 @@
 #include "audio/wavfile.h"
 #include "support/fixture.h"
 #include "support/printers.h"
-#include "support/pulse_environment.h"
 #include "support/scripteddialogs.h"
 #include "support/soundpath.h"
 #include "support/stderrcapture.h"
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -381,12 +379,3 @@ TEST_F(SessionTest, PlaybackAtTheLastItemEndsWithTheEnd)
 
 } // namespace
 } // namespace orvanti
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    ::testing::AddGlobalTestEnvironment(new orvanti::soundpath::PulseEnvironment);
-    return RUN_ALL_TESTS();
-}

@@ -7,13 +7,11 @@
 // in the clean recording. The bounds are generous; the figures themselves
 // are the benchmark row's (bench/audio/voicekey_rows).
 #include "audio/voicekey.h"
-#include "support/pulse_environment.h"
 #include "support/voicekeycorpus.h"
 #include "support/voicekeytake.h"
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 
 #include <cmath>
 #include <cstdio>
@@ -91,12 +89,3 @@ INSTANTIATE_TEST_SUITE_P(Words, WordTable, ::testing::Range<std::size_t>(0, word
 
 } // namespace
 } // namespace orvanti::voicekeycorpus
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    ::testing::AddGlobalTestEnvironment(new orvanti::soundpath::PulseEnvironment);
-    return RUN_ALL_TESTS();
-}

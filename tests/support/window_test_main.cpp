@@ -1,5 +1,6 @@
-// The main of the audio tests that drive a real main window (offscreen)
-// against the private headless PulseAudio server.
+// The main of the audio tests on the offscreen platform against the private
+// headless PulseAudio server: those that drive a real main window, and those
+// that drive the session without one.
 #include "support/pulse_environment.h"
 
 #include <QApplication>
