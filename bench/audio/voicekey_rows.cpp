@@ -35,7 +35,7 @@ struct Figures {
 
 void appendFigures(const std::string& row, const Figures& f)
 {
-    const double med = medianOf(f.errors), p95 = p95Of(f.errors);
+    const double med = bench::median(f.errors), p95 = bench::percentile(f.errors, 95);
     std::string ours = "median " + bench::fixed(med, 1) + " ms, p95 " + bench::fixed(p95, 1) + " ms";
     if (f.missed > 0)
         ours += ", " + std::to_string(f.missed) + " missed";

@@ -39,6 +39,10 @@ void appendRow(const std::string& row, const std::string& ours, const std::strin
 // The median of a list of measurements; 0 for none.
 double median(std::vector<double> values);
 
+// The nearest-rank `percent` percentile (0 < percent <= 100) of a list of
+// measurements; 0 for none.
+double percentile(std::vector<double> values, double percent);
+
 // `value` with `decimals` digits after the point.
 std::string fixed(double value, int decimals);
 

@@ -202,9 +202,9 @@ void Session::rec(const QString& entryText)
         if (view_)
             view_->audioProgress(AudioAction::recording, p.secondsLeft, p.peak);
     };
-    handlers.finished = [this, path, requested, row, onset](Result<Capture> captured) {
+    handlers.finished = [this, requested, row, onset](Result<Capture> captured) {
         endAudio(AudioAction::recording);
-        recFinished(path, requested, row, onset, std::move(captured));
+        recFinished(requested, row, onset, std::move(captured));
     };
     if (!engine_.startCapture(st.seconds, fs, std::move(handlers)))
         return;
@@ -213,9 +213,8 @@ void Session::rec(const QString& entryText)
         view_->audioStarted(AudioAction::recording, st.seconds);
 }
 
-void Session::recFinished(const QString& path, std::chrono::steady_clock::time_point requested,
-                          JournalRow row, std::optional<std::chrono::steady_clock::time_point> pictureOnset,
-                          Result<Capture> captured)
+void Session::recFinished(std::chrono::steady_clock::time_point requested, JournalRow row,
+                          std::optional<std::chrono::steady_clock::time_point> pictureOnset, Result<Capture> captured)
 {
     if (!captured) {
         diagnose("rec", captured.error());
@@ -223,6 +222,7 @@ void Session::recFinished(const QString& path, std::chrono::steady_clock::time_p
         return;
     }
     const Capture& cap = captured.value();
+    const QString path = row.file;
     lastTake_.emplace();
     lastTake_->path = path;
     lastTake_->requested = requested;

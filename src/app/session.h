@@ -127,9 +127,10 @@ public:
 
 private:
     void showStep(const Status& step);
-    void recFinished(const QString& path, std::chrono::steady_clock::time_point requested,
-                     JournalRow row, std::optional<std::chrono::steady_clock::time_point> pictureOnset,
-                     Result<Capture> captured);
+    // `row`: the journal row with what was on display at the request; its
+    // `file` is where the take goes.
+    void recFinished(std::chrono::steady_clock::time_point requested, JournalRow row,
+                     std::optional<std::chrono::steady_clock::time_point> pictureOnset, Result<Capture> captured);
     void playFinished(Result<Playback> played);
     void endAudio(AudioAction action);
 

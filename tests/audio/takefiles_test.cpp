@@ -3,6 +3,7 @@
 #include "audio/journal.h"
 #include "audio/versions.h"
 #include "audio/wavfile.h"
+#include "support/fixture.h"
 #include "support/printers.h"
 
 #include <gtest/gtest.h>
@@ -23,11 +24,7 @@
 namespace orvanti {
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testing::fileBytes;
 
 std::vector<std::int16_t> ramp(int frames, int step)
 {
@@ -96,20 +93,20 @@ TEST_F(Versions, ARetakeKeepsEveryEarlierTakeByteForByte)
     ASSERT_TRUE(s1.isOk()) << s1.error().toStdString();
     EXPECT_EQ(s1.value().replaced, QString()) << "a first take replaces nothing";
     EXPECT_FALSE(QFileInfo::exists(replaced)) << "nothing to keep, no folder";
-    const QByteArray firstBytes = readAll(target);
+    const QByteArray firstBytes = fileBytes(target);
     const QDateTime firstTime = QFileInfo(target).lastModified();
 
     auto s2 = save(second);
     ASSERT_TRUE(s2.isOk()) << s2.error().toStdString();
     const QString v1 = replaced + u'/' + versionName(QStringLiteral("w_5.wav"), firstTime, 1);
     EXPECT_EQ(s2.value().replaced, v1);
-    EXPECT_EQ(readAll(v1), firstBytes);
+    EXPECT_EQ(fileBytes(v1), firstBytes);
     EXPECT_EQ(QFileInfo(v1).lastModified(), firstTime) << "the version keeps the earlier file's time";
-    const QByteArray secondBytes = readAll(target);
+    const QByteArray secondBytes = fileBytes(target);
 
     auto s3 = save(third);
     ASSERT_TRUE(s3.isOk()) << s3.error().toStdString();
-    EXPECT_EQ(readAll(s3.value().replaced), secondBytes);
+    EXPECT_EQ(fileBytes(s3.value().replaced), secondBytes);
     EXPECT_EQ(versions().size(), 2) << versions().join(u' ').toStdString();
     auto now = readWav(target);
     ASSERT_TRUE(now.isOk()) << now.error().toStdString();
@@ -132,7 +129,7 @@ TEST_F(Versions, ANameThatIsTakenGetsACounter)
     auto s = save(second);
     ASSERT_TRUE(s.isOk()) << s.error().toStdString();
     EXPECT_EQ(s.value().replaced, replaced + u'/' + versionName(QStringLiteral("w_5.wav"), firstTime, 2));
-    EXPECT_EQ(readAll(taken), QByteArray("someone else's"));
+    EXPECT_EQ(fileBytes(taken), QByteArray("someone else's"));
 }
 
 // The folder for versions cannot be made (a file bears its name): the save
@@ -141,7 +138,7 @@ TEST_F(Versions, ANameThatIsTakenGetsACounter)
 TEST_F(Versions, AFolderThatCannotBeMadeFailsTheSaveAndKeepsTheEarlierTake)
 {
     ASSERT_TRUE(save(first).isOk());
-    const QByteArray firstBytes = readAll(target);
+    const QByteArray firstBytes = fileBytes(target);
     QFile blocker(replaced);
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
@@ -150,7 +147,7 @@ TEST_F(Versions, AFolderThatCannotBeMadeFailsTheSaveAndKeepsTheEarlierTake)
     ASSERT_FALSE(s.isOk());
     EXPECT_TRUE(s.error().contains(QStringLiteral("creating folder \"%1\"").arg(replaced))) << s.error().toStdString();
     EXPECT_TRUE(s.error().contains(target)) << s.error().toStdString();
-    EXPECT_EQ(readAll(target), firstBytes);
+    EXPECT_EQ(fileBytes(target), firstBytes);
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{QStringLiteral("replaced"), QStringLiteral("w_5.wav")}))
         << "no scratch file of the new take is left";
@@ -173,7 +170,7 @@ protected:
 TEST_P(VersionStepFails, LeavesBothTakes)
 {
     ASSERT_TRUE(save(first).isOk());
-    const QByteArray firstBytes = readAll(target);
+    const QByteArray firstBytes = fileBytes(target);
     failing = GetParam();
     testhooks::versionStep = &inject;
     auto s = save(second);
@@ -181,16 +178,16 @@ TEST_P(VersionStepFails, LeavesBothTakes)
 
     ASSERT_FALSE(s.isOk()) << "the save must fail at " << failing;
     EXPECT_TRUE(s.error().contains(QStringLiteral("injected failure"))) << s.error().toStdString();
-    EXPECT_EQ(readAll(target), firstBytes) << "the earlier take must stay in place";
+    EXPECT_EQ(fileBytes(target), firstBytes) << "the earlier take must stay in place";
     for (const QString& name : versions()) {
         EXPECT_FALSE(name.startsWith(u'.')) << "scratch file left: " << name.toStdString();
-        EXPECT_EQ(readAll(replaced + u'/' + name), firstBytes) << "a version must be whole: " << name.toStdString();
+        EXPECT_EQ(fileBytes(replaced + u'/' + name), firstBytes) << "a version must be whole: " << name.toStdString();
     }
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList{QStringLiteral("w_5.wav")});
 
     auto retry = save(second);
     ASSERT_TRUE(retry.isOk()) << retry.error().toStdString();
-    EXPECT_EQ(readAll(retry.value().replaced), firstBytes);
+    EXPECT_EQ(fileBytes(retry.value().replaced), firstBytes);
     auto now = readWav(target);
     ASSERT_TRUE(now.isOk()) << now.error().toStdString();
     EXPECT_EQ(now.value().samples, second);
@@ -367,7 +364,7 @@ TEST_F(Journal, StartsWithTheHeaderAndAddsOneRowPerTake)
         const Status added = appendJournal(path, sampleRow(position));
         ASSERT_TRUE(added.isOk()) << added.error().toStdString();
     }
-    const QByteArray bytes = readAll(path);
+    const QByteArray bytes = fileBytes(path);
     ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << "a UTF-8 byte order mark first";
     const QStringList records = csvRecords(bytes.mid(3));
     ASSERT_EQ(records.size(), 4) << bytes.toStdString();
@@ -387,8 +384,8 @@ TEST_F(Journal, ACutOffRowLeavesTheOthersWhole)
         f.write(journalLine(sampleRow(2)).left(25));
     }
     ASSERT_TRUE(appendJournal(path, sampleRow(3)).isOk());
-    const QStringList records = csvRecords(readAll(path).mid(3));
-    ASSERT_EQ(records.size(), 4) << readAll(path).toStdString();
+    const QStringList records = csvRecords(fileBytes(path).mid(3));
+    ASSERT_EQ(records.size(), 4) << fileBytes(path).toStdString();
     EXPECT_EQ(records.at(1).toUtf8() + "\r\n", journalLine(sampleRow(1)));
     EXPECT_EQ(records.at(2).toUtf8(), journalLine(sampleRow(2)).left(25));
     EXPECT_EQ(records.at(3).toUtf8() + "\r\n", journalLine(sampleRow(3)));
@@ -418,7 +415,7 @@ TEST_F(Journal, AKilledWriterLeavesTheEarlierRowsWhole)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
 
     ASSERT_TRUE(appendJournal(path, sampleRow(9999)).isOk());
-    const QStringList records = csvRecords(readAll(path).mid(3));
+    const QStringList records = csvRecords(fileBytes(path).mid(3));
     ASSERT_GE(records.size(), 52);
     EXPECT_EQ(csvFields(records.front()), columns);
     const qsizetype written = records.size() - 2; // rows of the killed writer

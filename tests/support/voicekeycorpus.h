@@ -59,10 +59,7 @@ long long cleanOnset(std::span<const std::int16_t> clean);
 // 0.5 (the word did not reach the take, or not whole).
 Result<long long> sourceLag(std::span<const std::int16_t> take, std::span<const std::int16_t> source);
 
-// |found - truth| in ms; the median and the 95th percentile (nearest rank)
-// of a list of such errors.
+// |found - truth| in ms.
 double errorMs(long long foundFrame, long long trueFrame);
-double medianOf(std::vector<double> values);
-double p95Of(std::vector<double> values);
 
 } // namespace orvanti::voicekeycorpus
