@@ -154,24 +154,47 @@ TEST_F(ProgramOnXvfb, AClickDuringATakeIsDroppedNotDeferred)
     EXPECT_FALSE(text.contains(QStringLiteral("jack"), Qt::CaseInsensitive)) << text.toStdString();
 }
 
-// The program killed (SIGKILL) the moment its save creates the scratch file,
-// a few times: the earlier take of the item stays whole (or the new take is
-// whole, where the kill came after the rename), and the next start removes
-// the scratch file.
+// The program killed (SIGKILL) at each step of a save that keeps an earlier
+// take: when the new take's scratch file is created, when the copy of the
+// earlier take is created in replaced/, when that copy gets its final name,
+// and when the new take gets its name. The kill is sent when the step shows
+// and lands at or after it. Wherever it lands, each take that ever reached
+// its final name (the first one, or a new one where the kill came after the
+// rename) is still there, byte for byte, as w_0.wav or as a version in
+// replaced/, and the next start removes the scratch files in both folders.
 TEST_F(ProgramOnXvfb, KilledDuringASaveItLosesNothingAndCleansUpAtTheNextStart)
 {
     const QString dir = work.file(QStringLiteral("picrecwav"));
+    const QString versions = dir + QStringLiteral("/replaced");
+    // Made beforehand so that its steps can be watched from the first run.
+    ASSERT_TRUE(QDir().mkpath(versions));
     // The earlier take of item 0: one second of 220 Hz.
     const auto tone = soundpath::makeTone(220, 22050, 22050, 0.5);
     ASSERT_TRUE(saveWavAtomic(wav(QStringLiteral("w_0.wav")), tone, 22050).isOk());
-    const QByteArray earlier = fileBytes(wav(QStringLiteral("w_0.wav")));
+    QList<QByteArray> kept{fileBytes(wav(QStringLiteral("w_0.wav")))};
+    const auto scratchIn = [](const QString& folder) {
+        return QDir(folder).entryList({QStringLiteral(".rec-*.part")}, QDir::Files | QDir::Hidden);
+    };
+    struct KillPoint {
+        bool inVersions;  // the step shows in replaced/, else in picrecwav
+        uint32_t event;   // IN_CREATE or IN_MOVED_TO
+        QByteArray name;  // the start of the file's name
+    };
+    const KillPoint points[] = {
+        {false, IN_CREATE, ".rec-"},
+        {true, IN_CREATE, ".rec-"},
+        {true, IN_MOVED_TO, "w_0_"},
+        {false, IN_MOVED_TO, "w_0.wav"},
+    };
 
     int landed = 0;
-    constexpr int runs = 3;
-    for (int run = 0; run < runs; ++run) {
+    int run = 0;
+    for (const KillPoint& point : points) {
         const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
         ASSERT_GE(watch, 0);
-        ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(dir).constData(), IN_CREATE), 0);
+        const int watched = ::inotify_add_watch(
+            watch, QFile::encodeName(point.inVersions ? versions : dir).constData(), point.event);
+        ASSERT_GE(watched, 0);
         click(recordButton); // item 0, two seconds
         bool killed = false;
         const QDeadlineTimer deadline(testing::waitBoundMs);
@@ -183,7 +206,7 @@ TEST_F(ProgramOnXvfb, KilledDuringASaveItLosesNothingAndCleansUpAtTheNextStart)
             const ssize_t n = ::read(watch, buffer, sizeof buffer);
             for (ssize_t at = 0; at < n;) {
                 const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
-                if (e->len > 0 && QByteArray(e->name).startsWith(".rec-")) {
+                if ((e->mask & point.event) != 0 && e->len > 0 && QByteArray(e->name).startsWith(point.name)) {
                     program.kill();
                     killed = true;
                     break;
@@ -192,30 +215,49 @@ TEST_F(ProgramOnXvfb, KilledDuringASaveItLosesNothingAndCleansUpAtTheNextStart)
             }
         }
         ::close(watch);
-        ASSERT_TRUE(killed) << "run " << run << ": the save never started";
+        ASSERT_TRUE(killed) << "run " << run << ": the save never reached the step";
         ASSERT_TRUE(program.waitForFinished(testing::waitBoundMs));
 
-        const QStringList scratch =
-            QDir(dir).entryList({QStringLiteral(".rec-*.part")}, QDir::Files | QDir::Hidden);
-        landed += scratch.isEmpty() ? 0 : 1;
+        const QStringList scratch = scratchIn(dir);
+        QStringList versionScratch;
+        for (const QString& name : scratchIn(versions))
+            versionScratch << QStringLiteral("replaced/") + name;
+        landed += scratch.isEmpty() && versionScratch.isEmpty() ? 0 : 1;
         const QByteArray now = fileBytes(wav(QStringLiteral("w_0.wav")));
-        if (now != earlier) {
-            // The kill came after the rename: then the new take is whole.
+        if (!kept.contains(now)) {
+            // The kill came after the final rename: then the new take is whole.
             const auto take = readWav(wav(QStringLiteral("w_0.wav")));
             ASSERT_TRUE(take.isOk()) << "run " << run << ": " << take.error().toStdString();
             EXPECT_EQ(take.value().frames(), 2 * 22050) << "run " << run;
             EXPECT_EQ(now.size(), 44 + 2 * 2 * 22050) << "run " << run;
         }
+        QList<QByteArray> present{now};
+        for (const QString& name : QDir(versions).entryList({QStringLiteral("*.wav")}, QDir::Files)) {
+            const QByteArray version = fileBytes(versions + QLatin1Char('/') + name);
+            EXPECT_TRUE(kept.contains(version) || version == now)
+                << "run " << run << ": replaced/" << name.toStdString() << " is no take that was stored";
+            present << version;
+        }
+        for (qsizetype k = 0; k < kept.size(); ++k)
+            EXPECT_TRUE(present.contains(kept[k])) << "run " << run << ": take " << k << " was lost";
+        if (!kept.contains(now))
+            kept << now;
 
         startProgram();
-        EXPECT_EQ(QDir(dir).entryList({QStringLiteral(".rec-*.part")}, QDir::Files | QDir::Hidden), QStringList())
-            << "run " << run << ": the start must remove the scratch file";
+        EXPECT_EQ(scratchIn(dir), QStringList()) << "run " << run << ": the start must remove the scratch file";
+        EXPECT_EQ(scratchIn(versions), QStringList()) << "run " << run << ": the start must remove the scratch file";
         const QString err = QString::fromUtf8(fileBytes(work.file(QStringLiteral("stderr.txt"))));
-        for (const QString& name : scratch)
+        for (const QString& name : scratch + versionScratch)
             EXPECT_TRUE(err.contains(QStringLiteral("picrecwav/") + name)) << err.toStdString();
-        EXPECT_EQ(recordings(), QStringList{QStringLiteral("w_0.wav")});
+        for (const QString& name : recordings())
+            EXPECT_TRUE(QStringList({QStringLiteral("journal.csv"), QStringLiteral("replaced"),
+                                     QStringLiteral("w_0.wav")})
+                            .contains(name))
+                << "run " << run << ": " << name.toStdString() << " left in the folder";
+        ++run;
     }
-    std::cout << runs << " kills at the scratch file's creation, " << landed << " left it behind" << std::endl;
+    std::cout << run << " kills, " << landed << " left a scratch file behind, " << kept.size() - 1
+              << " new takes reached their name" << std::endl;
     EXPECT_GE(landed, 1) << "no kill landed inside a save";
 }
 
