@@ -224,7 +224,8 @@ TEST_F(ProgramOnXvfb, KilledDuringASaveItLosesNothingAndCleansUpAtTheNextStart)
             versionScratch << QStringLiteral("replaced/") + name;
         landed += scratch.isEmpty() && versionScratch.isEmpty() ? 0 : 1;
         const QByteArray now = fileBytes(wav(QStringLiteral("w_0.wav")));
-        if (!kept.contains(now)) {
+        const bool newTake = !kept.contains(now);
+        if (newTake) {
             // The kill came after the final rename: then the new take is whole.
             const auto take = readWav(wav(QStringLiteral("w_0.wav")));
             ASSERT_TRUE(take.isOk()) << "run " << run << ": " << take.error().toStdString();
@@ -234,13 +235,13 @@ TEST_F(ProgramOnXvfb, KilledDuringASaveItLosesNothingAndCleansUpAtTheNextStart)
         QList<QByteArray> present{now};
         for (const QString& name : QDir(versions).entryList({QStringLiteral("*.wav")}, QDir::Files)) {
             const QByteArray version = fileBytes(versions + QLatin1Char('/') + name);
-            EXPECT_TRUE(kept.contains(version) || version == now)
+            EXPECT_TRUE(kept.contains(version))
                 << "run " << run << ": replaced/" << name.toStdString() << " is no take that was stored";
             present << version;
         }
         for (qsizetype k = 0; k < kept.size(); ++k)
             EXPECT_TRUE(present.contains(kept[k])) << "run " << run << ": take " << k << " was lost";
-        if (!kept.contains(now))
+        if (newTake)
             kept << now;
 
         startProgram();
