@@ -4,15 +4,33 @@
 # orvanti program as ORVANTI_BINARY.
 include(GoogleTest)
 
+# Every program that a test of this tree runs, and what those programs need:
+# the sanitizer trees build this target alone, not the whole tree.
+if(NOT TARGET orvanti_tests)
+  add_custom_target(orvanti_tests)
+endif()
+
 # orvanti_gtest(<name> SOURCES <files> [LIBS <targets>] [MAIN gtest|window]
-#               [PROGRAM] [FILTER <gtest filter>] [PROPERTIES <test properties>])
+#               [PROGRAM] [FILTER <gtest filter>] [SHARDS <n> [ALONE <filter>]]
+#               [PROPERTIES <test properties>])
 # A GoogleTest program, each of its tests a ctest test. MAIN gtest links
 # GoogleTest's own main; MAIN window the one that makes a QApplication and a
 # shared sound server (tests/support/window_test_main.cpp); without MAIN the
 # sources bring their own. PROPERTIES add to or override TIMEOUT 300.
+#
+# SHARDS n: instead, n ctest tests <name>.shard<i>, each running every n-th
+# test of the program in one process (GoogleTest's sharding). The tests of a
+# shard share what the process sets up once, the sound server above all,
+# which takes seconds to start and synchronise; the shards run side by
+# side. Only for programs whose tests leave that shared state as they found
+# it. A failure names the test, as it does when each runs alone. ALONE
+# names the tests that leave the process changed (a sound library's state
+# that outlives the test): those run each in a process of its own, as
+# <name>.alone.
 function(orvanti_gtest name)
-  cmake_parse_arguments(arg "PROGRAM" "MAIN;FILTER" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(arg "PROGRAM" "MAIN;FILTER;SHARDS;ALONE" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
+  add_dependencies(orvanti_tests ${name})
   set(gtest GTest::gtest)
   if(arg_MAIN STREQUAL "gtest")
     set(gtest GTest::gtest_main)
@@ -27,6 +45,36 @@ function(orvanti_gtest name)
     add_dependencies(${name} orvanti)
   endif()
   orvanti_warnings(${name})
+  if(arg_SHARDS)
+    set(filter)
+    if(arg_FILTER OR arg_ALONE)
+      set(positive "*")
+      if(arg_FILTER)
+        set(positive ${arg_FILTER})
+      endif()
+      set(negative)
+      if(arg_ALONE)
+        set(negative -${arg_ALONE})
+      endif()
+      set(filter --gtest_filter=${positive}${negative})
+    endif()
+    if(arg_ALONE)
+      add_test(NAME ${name}.alone COMMAND ${name} --gtest_filter=${arg_ALONE})
+      set_tests_properties(${name}.alone PROPERTIES TIMEOUT 300
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${arg_PROPERTIES})
+    endif()
+    math(EXPR last "${arg_SHARDS} - 1")
+    foreach(i RANGE ${last})
+      add_test(NAME ${name}.shard${i} COMMAND ${name} ${filter})
+      # A shard runs for tens of seconds: a high COST starts it early in a
+      # run without timings of its own yet (a fresh clone), so that it does
+      # not come last; later runs go by the times ctest measured.
+      set_tests_properties(${name}.shard${i} PROPERTIES TIMEOUT 300 COST 100
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${arg_SHARDS};GTEST_SHARD_INDEX=${i}"
+        ${arg_PROPERTIES})
+    endforeach()
+    return()
+  endif()
   set(filter)
   if(arg_FILTER)
     set(filter TEST_FILTER ${arg_FILTER})
@@ -40,6 +88,7 @@ endfunction()
 function(orvanti_qt_test name)
   cmake_parse_arguments(arg "PROGRAM" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
+  add_dependencies(orvanti_tests ${name})
   target_link_libraries(${name} PRIVATE ${arg_LIBS} orvanti_test_support Qt6::Test)
   if(arg_PROGRAM)
     target_compile_definitions(${name} PRIVATE ORVANTI_BINARY="$<TARGET_FILE:orvanti>")

@@ -5,8 +5,9 @@
 # what builds and checks the Debian package (dpkg-dev and file for
 # dpkg-shlibdeps, lintian, desktop-file-utils, appstream); and what lets the
 # tests read the window as a screen reader does (a private D-Bus session,
-# the AT-SPI bus and its Python binding); and the speech synthesizer whose
-# words the voice key's accuracy test and benchmark play (espeak-ng).
+# the AT-SPI bus and its Python binding); the speech synthesizer whose
+# words the voice key's accuracy test and benchmark play (espeak-ng); and
+# ccache, which serves rebuilds (CMakeLists.txt).
 orvanti_packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-image-formats-plugins libqt6svg6 libfontconfig-dev libgl-dev
@@ -15,7 +16,7 @@ orvanti_packages=(
   fonts-noto-cjk
   xvfb xauth xdotool x11-apps x11-utils imagemagick
   pulseaudio pulseaudio-utils sox libasound2-plugins
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev ccache
   zlib1g-dev
   qt6-translations-l10n
   dpkg-dev file lintian desktop-file-utils appstream
@@ -53,10 +54,15 @@ orvanti_build() {
 # The second tree, build-asan: the widget-free libraries, their tests and the
 # fuzz targets, built by clang with AddressSanitizer, UndefinedBehaviorSanitizer
 # and libFuzzer's coverage.
+# Only what its tests run (the target orvanti_tests): the program itself and
+# the tools stay out.
 orvanti_build_sanitized() {
-  (cd "$root" && cmake --preset sanitizers >&2 && cmake --build --preset sanitizers -j"$(nproc)" >&2)
+  (cd "$root" && cmake --preset sanitizers >&2 &&
+    cmake --build --preset sanitizers --target orvanti_tests -j"$(nproc)" >&2)
 }
 
+# The third tree, build-tsan: the audio thread's tests under ThreadSanitizer,
+# and only what they run.
 orvanti_build_tsan() {
-  (cd "$root" && cmake --preset tsan >&2 && cmake --build --preset tsan -j"$(nproc)" >&2)
+  (cd "$root" && cmake --preset tsan >&2 && cmake --build --preset tsan --target orvanti_tests -j"$(nproc)" >&2)
 }

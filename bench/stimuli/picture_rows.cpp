@@ -38,8 +38,18 @@ const QSize area(350, 400);
 struct Inputs {
     QString jpeg;
     QString png;
+    // The demo's raster pictures: the ones Pillow reads too (it reads no
+    // SVG), so that both sides of the row decode the same files.
     QStringList demo;
+    QStringList leftOut; // the demo pictures Pillow cannot read
 };
+
+bool pillowReads(const QString& name)
+{
+    static const QStringList raster = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                       QStringLiteral("gif"), QStringLiteral("bmp")};
+    return raster.contains(QFileInfo(name).suffix().toLower());
+}
 
 Inputs makeInputs()
 {
@@ -62,7 +72,7 @@ Inputs makeInputs()
     const QDir demo(QStringLiteral(ORVANTI_DEMO_PIC));
     for (const QString& name : demo.entryList(QDir::Files, QDir::Name))
         if (name != QStringLiteral("ok.png")) // the record button, not a stimulus
-            in.demo << demo.filePath(name);
+            (pillowReads(name) ? in.demo : in.leftOut) << demo.filePath(name);
     return in;
 }
 
@@ -221,7 +231,12 @@ int main(int argc, char** argv)
                                       "Pillow open().draft().resize()", 1.0, true});
     met &= orvanti::bench::appendRow({"step to a 4000×3000 PNG", median(m, "png/ours"),
                                       median(m, "png/libpng"), "libpng plain decode", 1.1, false});
-    met &= orvanti::bench::appendRow({"step to a demo picture (mean of " + std::to_string(in.demo.size()) + ")",
+    std::string leftOut;
+    for (const QString& f : in.leftOut)
+        leftOut += (leftOut.empty() ? "; left out, as Pillow cannot read it: " : ", ") +
+                   QFileInfo(f).fileName().toStdString();
+    met &= orvanti::bench::appendRow({"step to a demo picture (mean of the " + std::to_string(in.demo.size()) +
+                                          " raster pictures" + leftOut + ")",
                                       median(m, "demo/ours") / demoCount,
                                       median(m, "demo/pillow") / demoCount, "Pillow open().resize()",
                                       0.5, true});
