@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace orvanti {
@@ -48,44 +49,66 @@ private:
     double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
 };
 
-// One feature followed through the take: the level of the window that ends
-// at each hop's frame (inclusive; shorter at the take's start), its floor,
+// Second-order Butterworth low-pass, in the same form as HighPass.
+class LowPass {
+public:
+    LowPass(double cutoffHz, int rate)
+    {
+        const double w0 = 2.0 * std::numbers::pi * cutoffHz / rate;
+        const double alpha = std::sin(w0) / std::numbers::sqrt2;
+        const double c = std::cos(w0);
+        const double a0 = 1.0 + alpha;
+        b0_ = (1.0 - c) / 2.0 / a0;
+        b1_ = (1.0 - c) / a0;
+        a1_ = -2.0 * c / a0;
+        a2_ = (1.0 - alpha) / a0;
+    }
+    double operator()(double x)
+    {
+        const double y = b0_ * x + b1_ * x1_ + b0_ * x2_ - a1_ * y1_ - a2_ * y2_;
+        x2_ = x1_;
+        x1_ = x;
+        y2_ = y1_;
+        y1_ = y;
+        return y;
+    }
+
+private:
+    double b0_, b1_, a1_, a2_;
+    double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
+};
+
+// One feature followed through the take: the energy of each hop (block k
+// holds frames [k*hop, (k+1)*hop)), the level of the window of `window`
+// blocks that ends with block k (shorter at the take's start), its floor,
 // and the level of the take's first startMs.
 class Feature {
 public:
-    Feature(long long window, long long hop, long long startFrames)
-        : ring_(static_cast<std::size_t>(window), 0.0), hop_(hop), startFrames_(startFrames)
-    {
-    }
+    explicit Feature(long long startFrames) : startFrames_(startFrames) {}
 
-    // Frame `i` of the feature's signal, in order from 0.
-    void add(long long i, double v)
-    {
-        const double square = v * v;
-        // A running sum, recomputed once per window length so that rounding
-        // cannot pile up over a long take.
-        sum_ += square - ring_[pos_];
-        ring_[pos_] = square;
-        pos_ = (pos_ + 1) % ring_.size();
-        if (pos_ == 0) {
-            sum_ = 0;
-            for (const double s : ring_)
-                sum_ += s;
-        }
-        if (i < startFrames_)
-            startSum_ += square;
-        if (i % hop_ == 0) {
-            const auto held = static_cast<double>(std::min<long long>(i + 1, static_cast<long long>(ring_.size())));
-            levels_.push_back(dbfs(std::max(0.0, sum_) / held));
-        }
-    }
+    void reserve(std::size_t blocks) { energy_.reserve(blocks); }
+    // The sum of squares of one block's frames.
+    void addBlock(double energy) { energy_.push_back(energy); }
+    void addStart(double energy) { startSum_ += energy; }
 
-    // Once every frame is in: the floor, the floorPercentile of the window
-    // levels at or above digitalSilenceDbfs; empty when there are none.
-    void finish(long long frames, const VoiceKeyParams& params)
+    // Once every block is in: the window levels and the floor, the
+    // floorPercentile of the window levels at or above digitalSilenceDbfs
+    // (empty when there are none).
+    void finish(long long frames, long long hop, std::size_t window, const VoiceKeyParams& params)
     {
-        startLevel_ = dbfs(startSum_ / static_cast<double>(std::min(frames, startFrames_)));
+        startLevel_ = dbfs(startSum_ / static_cast<double>(std::max(1LL, std::min(frames, startFrames_))));
+        levels_.resize(energy_.size());
+        // A plain sum per window: a running sum would leave rounding residue
+        // in the digital silence after a loud stretch.
+        for (std::size_t k = 0; k < energy_.size(); ++k) {
+            const std::size_t from = k + 1 >= window ? k + 1 - window : 0;
+            double sum = 0;
+            for (std::size_t j = from; j <= k; ++j)
+                sum += energy_[j];
+            levels_[k] = dbfs(sum / static_cast<double>((k + 1 - from) * static_cast<std::size_t>(hop)));
+        }
         std::vector<double> signal;
+        signal.reserve(levels_.size());
         for (const double l : levels_) {
             if (l >= params.digitalSilenceDbfs)
                 signal.push_back(l);
@@ -96,10 +119,12 @@ public:
         const auto nth = static_cast<std::size_t>(p * static_cast<double>(signal.size() - 1));
         std::nth_element(signal.begin(), signal.begin() + static_cast<std::ptrdiff_t>(nth), signal.end());
         floor_ = signal[nth];
+        // The floor as the energy of one block, in sample units.
+        blockFloor_ = std::pow(10.0, *floor_ / 10.0) * fullScaleSquare * static_cast<double>(hop);
     }
 
     std::size_t hops() const { return levels_.size(); }
-    // Hop `k` lies `marginDb` above the floor and at or above `minLevelDbfs`.
+    // Window `k` lies `marginDb` above the floor and at or above `minLevelDbfs`.
     bool meets(std::size_t k, double marginDb, double minLevelDbfs) const
     {
         return floor_ && levels_[k] >= *floor_ + marginDb && levels_[k] >= minLevelDbfs;
@@ -110,16 +135,36 @@ public:
         return floor_ && startLevel_ >= *floor_ + marginDb && startLevel_ >= minLevelDbfs;
     }
 
+    // The block in [from, to] after which the energy stays above the floor:
+    // the j that maximises the sum over blocks j..to of (energy / floor - 1 -
+    // excess), each term capped at `cap`, and that sum; none when the sum never
+    // exceeds `evidence`. A change-point estimate: blocks of noise add about
+    // -excess each, blocks of speech more than nothing.
+    std::optional<std::size_t> changePoint(std::size_t from, std::size_t to, double excess, double cap,
+                                           double evidence) const
+    {
+        if (!floor_ || blockFloor_ <= 0)
+            return std::nullopt;
+        double sum = 0, best = evidence;
+        std::optional<std::size_t> at;
+        for (std::size_t j = to + 1; j-- > from;) {
+            sum += std::min(energy_[j] / blockFloor_ - 1.0 - excess, cap);
+            if (sum > best) {
+                best = sum;
+                at = j;
+            }
+        }
+        return at;
+    }
+
 private:
-    std::vector<double> ring_; // the squares of the window's frames
-    std::size_t pos_ = 0;      // where the next square goes
-    double sum_ = 0;
-    long long hop_;
+    std::vector<double> energy_; // one per block, sample units squared
+    std::vector<double> levels_; // dBFS, one per window
     long long startFrames_;
     double startSum_ = 0;
     double startLevel_ = -HUGE_VAL;
-    std::vector<double> levels_; // dBFS, one per hop
     std::optional<double> floor_;
+    double blockFloor_ = 0;
 };
 
 } // namespace
@@ -132,40 +177,73 @@ VoiceOnset findVoiceOnset(std::span<const std::int16_t> samples, int rate, const
         return result;
     const auto toFrames = [rate](double ms) { return std::max(1LL, std::llround(ms * rate / 1000.0)); };
     const long long hop = toFrames(params.hopMs);
-    const long long window = toFrames(params.windowMs);
+    const auto window = static_cast<std::size_t>(std::max(1LL, std::llround(params.windowMs / params.hopMs)));
     const long long startFrames = toFrames(params.startMs);
 
-    // Both features start from the take through a first-order DC blocker: a
+    // Every feature starts from the take through a first-order DC blocker: a
     // device's offset is not sound, and unlike subtracting the take's mean
-    // the blocker keeps digital zeros at zero.
-    std::vector<Feature> features;
-    features.emplace_back(window, hop, startFrames);
-    const bool highBand = rate > 2.2 * params.highBandHz;
-    if (highBand)
-        features.emplace_back(window, hop, startFrames);
+    // the blocker keeps digital zeros at zero. Features: the broadband
+    // level, the low band (voicing, nasal murmur), and up to two high bands
+    // (the noise of fricatives), each followed when the rate allows it.
+    const bool high = rate > 2.2 * params.highBandHz;
+    const bool upper = rate > 2.2 * params.upperBandHz;
+    std::vector<Feature> features(4, Feature(startFrames));
+    const std::size_t blocks = static_cast<std::size_t>((frames + hop - 1) / hop);
+    for (Feature& f : features)
+        f.reserve(blocks);
+    LowPass lowPass(params.lowBandHz > 0 ? params.lowBandHz : 1000.0, rate);
     HighPass highPass(params.highBandHz, rate);
+    HighPass upperPass(params.upperBandHz, rate);
     const double pole = std::exp(-2.0 * std::numbers::pi * params.dcBlockHz / rate);
     double previousIn = 0, blocked = 0;
-    for (long long i = 0; i < frames; ++i) {
-        const double in = samples[static_cast<std::size_t>(i)];
-        blocked = in - previousIn + pole * blocked;
-        previousIn = in;
-        features[0].add(i, blocked);
-        if (highBand)
-            features[1].add(i, highPass(blocked));
+    for (long long b = 0; b < frames; b += hop) {
+        double e[4] = {0, 0, 0, 0};
+        const long long end = std::min(frames, b + hop);
+        for (long long i = b; i < end; ++i) {
+            const double in = samples[static_cast<std::size_t>(i)];
+            blocked = in - previousIn + pole * blocked;
+            previousIn = in;
+            const double l = lowPass(blocked);
+            const double h = highPass(blocked);
+            const double u = upperPass(blocked);
+            e[0] += blocked * blocked;
+            e[1] += l * l;
+            e[2] += h * h;
+            e[3] += u * u;
+            if (i < startFrames) {
+                features[0].addStart(blocked * blocked);
+                features[1].addStart(l * l);
+                features[2].addStart(h * h);
+                features[3].addStart(u * u);
+            }
+        }
+        for (std::size_t f = 0; f < 4; ++f)
+            features[f].addBlock(e[f]);
     }
+    if (!upper)
+        features.erase(features.begin() + 3);
+    if (!high)
+        features.erase(features.begin() + 2);
+    if (!(params.lowBandHz > 0))
+        features.erase(features.begin() + 1);
     for (Feature& f : features)
-        f.finish(frames, params);
+        f.finish(frames, hop, window, params);
 
     const std::size_t hops = features.front().hops();
-    const auto confirms = [&](std::size_t k) {
-        return std::any_of(features.begin(), features.end(),
-                           [&](const Feature& f) { return f.meets(k, params.highDb, params.minLevelDbfs); });
+    // The low band neither confirms nor carries the walk back: under a quiet
+    // background its floor lies so low that the slow tail of a sound cut off
+    // (through the DC blocker) lasts as speech, and a breath's tail bridges
+    // the gap before the word. It takes part in the change point only.
+    const bool lowBand = params.lowBandHz > 0;
+    const auto any = [&](std::size_t k, double marginDb, double minLevelDbfs) {
+        for (std::size_t f = 0; f < features.size(); ++f) {
+            if (!(lowBand && f == 1) && features[f].meets(k, marginDb, minLevelDbfs))
+                return true;
+        }
+        return false;
     };
-    const auto rises = [&](std::size_t k) {
-        return std::any_of(features.begin(), features.end(),
-                           [&](const Feature& f) { return f.meets(k, params.lowDb, -HUGE_VAL); });
-    };
+    const auto confirms = [&](std::size_t k) { return any(k, params.highDb, params.minLevelDbfs); };
+    const auto rises = [&](std::size_t k) { return any(k, params.lowDb, -HUGE_VAL); };
 
     // The first unbroken run of confirming windows that lasts minSpeechMs.
     const auto needed = static_cast<std::size_t>(std::max(1LL, toFrames(params.minSpeechMs) / hop));
@@ -180,18 +258,29 @@ VoiceOnset findVoiceOnset(std::span<const std::int16_t> samples, int rate, const
     }
     if (confirmed) {
         // Back to the earliest window of the stretch that stays above the
-        // low margin; the onset is that window's last frame, the first
-        // frame of speech it holds.
+        // low margin: speech begins within that window's blocks.
         std::size_t k = *confirmed;
         while (k > 0 && rises(k - 1))
             --k;
-        result.onsetFrame = static_cast<long long>(k) * hop;
+        // Within it, each feature's change point; the earliest of them is
+        // the onset. The search reaches back refineMs before the window, no
+        // further: the window before it stayed below the low margin in every
+        // feature, so a sound before that is a separate event.
+        const auto back = static_cast<std::size_t>(std::llround(params.refineMs / params.hopMs));
+        const std::size_t from = k + 1 >= window + back ? k + 1 - window - back : 0;
+        std::size_t onset = k;
+        for (const Feature& f : features) {
+            if (const auto j = f.changePoint(from, k, params.changeExcess, params.changeCap, params.changeEvidence))
+                onset = std::min(onset, *j);
+        }
+        result.onsetFrame = static_cast<long long>(onset) * hop;
     }
 
     result.speechAtStart =
         (result.onsetFrame && *result.onsetFrame < startFrames) ||
-        std::any_of(features.begin(), features.end(),
-                    [&](const Feature& f) { return f.startMeets(params.highDb, params.minLevelDbfs); });
+        std::any_of(features.begin(), features.end(), [&](const Feature& f) {
+            return &f != &features[1] || !lowBand ? f.startMeets(params.highDb, params.minLevelDbfs) : false;
+        });
     return result;
 }
 

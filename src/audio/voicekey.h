@@ -34,6 +34,15 @@ struct VoiceKeyParams {
     // Cut-off of the high band, Hz: a second-order Butterworth high-pass.
     // The high band is followed only when the rate is above 2.2 times this.
     double highBandHz = 2500.0;
+    // Cut-off of the second high band, Hz, where the noise of s and sh is
+    // strongest and pink or low-pitched backgrounds are weakest: a
+    // second-order Butterworth high-pass. Followed when the rate is above
+    // 2.2 times this.
+    double upperBandHz = 5000.0;
+    // Cut-off of the low band, Hz: a second-order Butterworth low-pass that
+    // keeps voicing and nasal murmur and drops most of a white background;
+    // 0 leaves the low band out.
+    double lowBandHz = 400.0;
     // Percentile (0..100) of a feature's window levels taken as its noise
     // floor. The take is mostly the wait before the answer and the silence
     // after it, so a low percentile falls on background noise.
@@ -57,6 +66,16 @@ struct VoiceKeyParams {
     // for this long, ms. It exceeds a window plus a click, so a click or a
     // knock alone is not speech.
     double minSpeechMs = 40.0;
+    // How far before the earliest rising window the onset is sought, ms.
+    double refineMs = 5.0;
+    // The change point within that stretch: a block (one hop) counts for
+    // speech by its energy over the feature's floor (per block) less
+    // 1 + changeExcess, at most changeCap; the onset is where the sum of
+    // those counts from there to the window's end is greatest, provided it
+    // exceeds changeEvidence.
+    double changeExcess = 3.0;
+    double changeCap = 20.0;
+    double changeEvidence = 10.0;
     // Speech within this first stretch of the take, ms, is speech at start.
     double startMs = 50.0;
 };
