@@ -119,8 +119,22 @@ public:
         const auto nth = static_cast<std::size_t>(p * static_cast<double>(signal.size() - 1));
         std::nth_element(signal.begin(), signal.begin() + static_cast<std::ptrdiff_t>(nth), signal.end());
         floor_ = signal[nth];
-        // The floor as the energy of one block, in sample units.
-        blockFloor_ = std::pow(10.0, *floor_ / 10.0) * fullScaleSquare * static_cast<double>(hop);
+        // The background per block: the mean and the spread of the energy
+        // of the last block of every window that stays below the low margin
+        // (and above digital silence). Those windows are the take's noise,
+        // not only its quietest tenth, so the mean is not biased low.
+        double n = 0, sum = 0, squares = 0;
+        for (std::size_t k = 0; k < levels_.size(); ++k) {
+            if (levels_[k] >= params.digitalSilenceDbfs && levels_[k] < *floor_ + params.lowDb) {
+                n += 1;
+                sum += energy_[k];
+                squares += energy_[k] * energy_[k];
+            }
+        }
+        if (n >= 2) {
+            noiseMean_ = sum / n;
+            noiseSpread_ = std::sqrt(std::max(0.0, squares / n - noiseMean_ * noiseMean_));
+        }
     }
 
     std::size_t hops() const { return levels_.size(); }
@@ -135,24 +149,50 @@ public:
         return floor_ && startLevel_ >= *floor_ + marginDb && startLevel_ >= minLevelDbfs;
     }
 
-    // The block in [from, to] after which the energy stays above the floor:
-    // the j that maximises the sum over blocks j..to of (energy / floor - 1 -
-    // excess), each term capped at `cap`, and that sum; none when the sum never
-    // exceeds `evidence`. A change-point estimate: blocks of noise add about
-    // -excess each, blocks of speech more than nothing.
+    // The block in [from, to] after which the energy stays above the
+    // background: the j that maximises the sum over blocks j..to of
+    // (energy / background mean - 1 - excess), each term at most `cap`; none
+    // when that sum never exceeds `evidence`.
     std::optional<std::size_t> changePoint(std::size_t from, std::size_t to, double excess, double cap,
                                            double evidence) const
     {
-        if (!floor_ || blockFloor_ <= 0)
+        if (!(noiseMean_ > 0))
             return std::nullopt;
         double sum = 0, best = evidence;
         std::optional<std::size_t> at;
         for (std::size_t j = to + 1; j-- > from;) {
-            sum += std::min(energy_[j] / blockFloor_ - 1.0 - excess, cap);
+            sum += std::min(energy_[j] / noiseMean_ - 1.0 - excess, cap);
             if (sum > best) {
                 best = sum;
                 at = j;
             }
+        }
+        return at;
+    }
+
+    // Where the sound that holds block `from` began, walking back block by
+    // block: each block adds (energy - noise mean) / noise spread - excess,
+    // at most `cap`, to a sum from `from` backwards; the onset is the block
+    // where that sum is greatest, and the walk stops once the sum has fallen
+    // `drop` below its greatest (a gap of background), at block `limit`, or at
+    // the take's start. Background adds about -excess per block, a weak
+    // sound that lifts the band by half a spread or more adds on. None when
+    // the background is unknown or digital silence.
+    std::optional<std::size_t> onsetBefore(std::size_t from, std::size_t limit, double excess, double cap,
+                                           double drop) const
+    {
+        if (!(noiseMean_ > 0) || !(noiseSpread_ > 0))
+            return std::nullopt;
+        double sum = 0, best = -HUGE_VAL;
+        std::size_t at = from;
+        for (std::size_t j = from + 1; j-- > limit;) {
+            sum += std::min((energy_[j] - noiseMean_) / noiseSpread_ - excess, cap);
+            if (sum >= best) {
+                best = sum;
+                at = j;
+            }
+            if (sum < best - drop)
+                break;
         }
         return at;
     }
@@ -164,7 +204,8 @@ private:
     double startSum_ = 0;
     double startLevel_ = -HUGE_VAL;
     std::optional<double> floor_;
-    double blockFloor_ = 0;
+    double noiseMean_ = 0;   // energy per block
+    double noiseSpread_ = 0; // its standard deviation
 };
 
 } // namespace
@@ -258,17 +299,32 @@ VoiceOnset findVoiceOnset(std::span<const std::int16_t> samples, int rate, const
     }
     if (confirmed) {
         // Back to the earliest window of the stretch that stays above the
-        // low margin: speech begins within that window's blocks.
+        // low margin.
         std::size_t k = *confirmed;
         while (k > 0 && rises(k - 1))
             --k;
-        // Within it, each feature's change point; the earliest of them is
-        // the onset. The search reaches back refineMs before the window, no
-        // further: the window before it stayed below the low margin in every
-        // feature, so a sound before that is a separate event.
-        const auto back = static_cast<std::size_t>(std::llround(params.refineMs / params.hopMs));
-        const std::size_t from = k + 1 >= window + back ? k + 1 - window - back : 0;
+        // From that window's last block, each high band walks back to
+        // where its sound began (Feature::onsetBefore): the weak noise of a
+        // fricative lifts them by a fraction of a dB for tens of ms. The
+        // broadband and low levels do not: a room's rumble swells in them
+        // by more than that.
+        const auto back = static_cast<std::size_t>(std::llround(params.maxBackMs / params.hopMs));
+        const std::size_t limit = k > back ? k - back : 0;
+        const std::size_t firstHigh = lowBand ? 2 : 1;
         std::size_t onset = k;
+        const auto shortBack = static_cast<std::size_t>(std::llround(params.voicedBackMs / params.hopMs));
+        const std::size_t shortLimit = k > shortBack ? k - shortBack : 0;
+        for (std::size_t f = 0; f < features.size(); ++f) {
+            const bool voiced = f < firstHigh;
+            if (const auto j = features[f].onsetBefore(k, voiced ? shortLimit : limit, params.onsetExcess,
+                                                       params.onsetCap, voiced ? params.voicedDrop : params.onsetDrop))
+                onset = std::min(onset, *j);
+        }
+        // Every feature may still place it a little earlier by a change point
+        // within refineMs before the window: a burst or a voice rising out of
+        // a steady background.
+        const auto refine = static_cast<std::size_t>(std::llround(params.refineMs / params.hopMs));
+        const std::size_t from = onset > refine ? onset - refine : 0;
         for (const Feature& f : features) {
             if (const auto j = f.changePoint(from, k, params.changeExcess, params.changeCap, params.changeEvidence))
                 onset = std::min(onset, *j);

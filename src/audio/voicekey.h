@@ -66,13 +66,28 @@ struct VoiceKeyParams {
     // for this long, ms. It exceeds a window plus a click, so a click or a
     // knock alone is not speech.
     double minSpeechMs = 40.0;
-    // How far before the earliest rising window the onset is sought, ms.
+    // The walk back from the earliest rising window to where its sound
+    // began, per feature, in units of the spread (standard deviation) of the
+    // background's energy per block: a block adds its excess over the
+    // background's mean less onsetExcess, at most onsetCap; the walk stops
+    // once the sum falls onsetDrop below its greatest, or maxBackMs before
+    // the window.
+    double onsetExcess = 0.75;
+    double onsetCap = 3.0;
+    double onsetDrop = 8.0;
+    double maxBackMs = 300.0;
+    // The broadband and low levels walk back at most this far, ms: a
+    // room's rumble swells in them and would carry the walk into the wait.
+    double voicedBackMs = 30.0;
+    // Their walk stops once the sum falls this far below its greatest: a
+    // shorter gap than for the high bands, so a breath or a lip noise just
+    // before the word stays apart from it.
+    double voicedDrop = 4.0;
+    // Then a change point within refineMs before that: a block counts by
+    // its energy over the background's mean less 1 + changeExcess, at most
+    // changeCap; the onset moves to the block where the sum of those counts
+    // up to the window's end is greatest, when it exceeds changeEvidence.
     double refineMs = 5.0;
-    // The change point within that stretch: a block (one hop) counts for
-    // speech by its energy over the feature's floor (per block) less
-    // 1 + changeExcess, at most changeCap; the onset is where the sum of
-    // those counts from there to the window's end is greatest, provided it
-    // exceeds changeEvidence.
     double changeExcess = 3.0;
     double changeCap = 20.0;
     double changeEvidence = 10.0;

@@ -128,6 +128,18 @@ Result<std::vector<Recording>> loadAll(std::span<const Item> items)
                 return Result<std::vector<Recording>>::fail(path + QStringLiteral(": ") + converted.error());
             mono = std::move(converted).value();
         }
+        // The level of a close microphone: the loudest 10 ms at speechDbfs.
+        const auto window = static_cast<std::size_t>(framesOf(10));
+        double loudest = 0, sum = 0;
+        for (std::size_t i = 0; i < mono.size(); ++i) {
+            sum += static_cast<double>(mono[i]) * mono[i];
+            if (i >= window)
+                sum -= static_cast<double>(mono[i - window]) * mono[i - window];
+            loudest = std::max(loudest, sum);
+        }
+        const double gain = rmsOf(speechDbfs) / std::sqrt(std::max(loudest, 1.0) / static_cast<double>(window));
+        for (std::int16_t& v : mono)
+            v = static_cast<std::int16_t>(std::clamp(std::lround(v * gain), -32768L, 32767L));
         out.push_back({item, std::move(mono)});
     }
     return Result<std::vector<Recording>>::ok(std::move(out));

@@ -36,7 +36,11 @@ Result<std::vector<Item>> readList();
 // $XDG_CACHE_HOME/orvanti/voices, or else ~/.cache/orvanti/voices.
 QString cacheDir();
 
-// A recording decoded, mono, converted to `rate`.
+// The level of a recording's loudest 10 ms once read, dBFS RMS: a voice
+// close to the microphone with headroom, as the program's takes are set up.
+inline constexpr double speechDbfs = -12.0;
+
+// A recording decoded, mono, converted to `rate` and brought to speechDbfs.
 struct Recording {
     Item item;
     std::vector<std::int16_t> samples;
