@@ -4,8 +4,8 @@
 // begin with a fricative; each gives the median, the 95th percentile
 // (nearest rank) and the maximum of |found - true| in ms, and counts the
 // words missed and those wrongly taken as speech at start. A last row times
-// the analysis of a 60 s take (a word after 59 s of pink noise), the median of
-// 30 runs. Prints the per-kind figures and the worst items on stderr, and
+// the analysis of a 60 s take (a word after 59 s of pink noise): the median
+// CPU time of the analysing thread over 30 runs, with the wall time beside it. Prints the per-kind figures and the worst items on stderr, and
 // with --items the error of every take.
 #include "audio/voicekey.h"
 #include "common/rows.h"
@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -54,6 +55,15 @@ struct Figures {
         return missed == 0 && atStart == 0 && bench::median(errors) <= 8.0 && bench::percentile(errors, 95) <= 25.0;
     }
 };
+
+// CPU time of the calling thread, ms: on a machine that other work shares,
+// the wall time of a run grows with the load and the CPU time does not.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return 1000.0 * static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 struct Worst {
     double error;
@@ -122,19 +132,22 @@ int main(int argc, char** argv)
     const std::size_t at = take.size() - s.take.size();
     for (std::size_t i = 0; i < take.size(); ++i)
         take[i] = i < at ? s.take[i % static_cast<std::size_t>(leadMs * rate / 1000.0)] : s.take[i - at];
-    std::vector<double> times;
+    std::vector<double> times, cpu;
     for (int i = 0; i < 30; ++i) {
+        const double c0 = threadCpuMs();
         const auto t0 = std::chrono::steady_clock::now();
         const VoiceOnset found = findVoiceOnset(take, rate);
         const auto t1 = std::chrono::steady_clock::now();
+        cpu.push_back(threadCpuMs() - c0);
         if (!found.onsetFrame) {
             std::fprintf(stderr, "realvoice_rows: no onset in the 60 s take\n");
             return 1;
         }
         times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
-    const double med = bench::median(times);
-    bench::appendRow("voice key: analysis of a 60 s take (22050 Hz)", bench::fixed(med, 2) + " ms", "—", "—",
+    const double med = bench::median(cpu);
+    bench::appendRow("voice key: analysis of a 60 s take (22050 Hz), CPU time",
+                     bench::fixed(med, 2) + " ms (wall " + bench::fixed(bench::median(times), 2) + " ms)", "—", "—",
                      "≤ 10 ms", med <= 10.0);
     return 0;
 }

@@ -12,60 +12,62 @@ namespace {
 
 constexpr double fullScaleSquare = 32768.0 * 32768.0;
 
-// dBFS of a mean square in sample units; -inf for digital zeros.
-double dbfs(double meanSquare)
-{
-    return meanSquare > 0 ? 10.0 * std::log10(meanSquare / fullScaleSquare) : -HUGE_VAL;
-}
+// The mean square, in sample units, of a level in dBFS.
+double power(double dbfs) { return fullScaleSquare * std::pow(10.0, dbfs / 10.0); }
+// The power ratio of a margin in dB.
+double factor(double db) { return std::pow(10.0, db / 10.0); }
 
-// Second-order Butterworth high-pass (bilinear transform, in the audio EQ
-// cookbook's form), one frame at a time from rest.
-class HighPass {
-public:
-    HighPass(double cutoffHz, int rate)
-    {
-        const double w0 = 2.0 * std::numbers::pi * cutoffHz / rate;
-        // Q = 1/sqrt(2), maximally flat: alpha = sin(w0) / (2 Q).
-        const double alpha = std::sin(w0) / std::numbers::sqrt2;
-        const double c = std::cos(w0);
-        const double a0 = 1.0 + alpha;
-        b0_ = (1.0 + c) / 2.0 / a0;
-        b1_ = -(1.0 + c) / a0;
-        a1_ = -2.0 * c / a0;
-        a2_ = (1.0 - alpha) / a0;
-    }
-    double operator()(double x)
-    {
-        const double y = b0_ * x + b1_ * x1_ + b0_ * x2_ - a1_ * y1_ - a2_ * y2_;
-        x2_ = x1_;
-        x1_ = x;
-        y2_ = y1_;
-        y1_ = y;
-        return y;
-    }
-
-private:
-    double b0_, b1_, a1_, a2_;
-    double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
+// The coefficients of a second-order section, normalised so that a0 = 1:
+// y = b0 x + b1 x[-1] + b2 x[-2] - a1 y[-1] - a2 y[-2].
+struct Section {
+    double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
 };
 
-// Second-order Butterworth low-pass, in the same form as HighPass.
-class LowPass {
+// Second-order Butterworth high-pass or low-pass at `cutoffHz` (bilinear
+// transform, in the audio EQ cookbook's form).
+Section butterworth(double cutoffHz, int rate, bool highPass)
+{
+    const double w0 = 2.0 * std::numbers::pi * cutoffHz / rate;
+    // Q = 1/sqrt(2), maximally flat: alpha = sin(w0) / (2 Q).
+    const double alpha = std::sin(w0) / std::numbers::sqrt2;
+    const double c = std::cos(w0);
+    const double a0 = 1.0 + alpha;
+    Section s;
+    s.b0 = (highPass ? 1.0 + c : 1.0 - c) / 2.0 / a0;
+    s.b1 = (highPass ? -(1.0 + c) : 1.0 - c) / a0;
+    s.b2 = s.b0;
+    s.a1 = -2.0 * c / a0;
+    s.a2 = (1.0 - alpha) / a0;
+    return s;
+}
+
+// Four second-order sections run side by side, one per lane, from rest, in
+// single precision (GCC's and Clang's vector extension, which the compiler
+// maps to SSE): the bands cost about one filter's latency per frame, where
+// four filters one after the other in double took twice the time of the
+// whole analysis's budget.
+class FilterBank {
 public:
-    LowPass(double cutoffHz, int rate)
+    using Lanes = float __attribute__((vector_size(16)));
+
+    explicit FilterBank(const Section (&s)[4])
     {
-        const double w0 = 2.0 * std::numbers::pi * cutoffHz / rate;
-        const double alpha = std::sin(w0) / std::numbers::sqrt2;
-        const double c = std::cos(w0);
-        const double a0 = 1.0 + alpha;
-        b0_ = (1.0 - c) / 2.0 / a0;
-        b1_ = (1.0 - c) / a0;
-        a1_ = -2.0 * c / a0;
-        a2_ = (1.0 - alpha) / a0;
+        for (int i = 0; i < 4; ++i) {
+            b0_[i] = static_cast<float>(s[i].b0);
+            b1_[i] = static_cast<float>(s[i].b1);
+            b2_[i] = static_cast<float>(s[i].b2);
+            a1_[i] = static_cast<float>(s[i].a1);
+            a2_[i] = static_cast<float>(s[i].a2);
+        }
     }
-    double operator()(double x)
+    // One frame in, each lane's output out.
+    Lanes operator()(float in)
     {
-        const double y = b0_ * x + b1_ * x1_ + b0_ * x2_ - a1_ * y1_ - a2_ * y2_;
+        const Lanes x = {in, in, in, in};
+        // The terms that do not wait on the last output first, so that a
+        // frame waits on one multiply and one subtraction.
+        const Lanes t = b0_ * x + b1_ * x1_ + b2_ * x2_ - a2_ * y2_;
+        const Lanes y = t - a1_ * y1_;
         x2_ = x1_;
         x1_ = x;
         y2_ = y1_;
@@ -74,45 +76,46 @@ public:
     }
 
 private:
-    double b0_, b1_, a1_, a2_;
-    double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
+    Lanes b0_{}, b1_{}, b2_{}, a1_{}, a2_{};
+    Lanes x1_{}, x2_{}, y1_{}, y2_{};
 };
 
 // One feature followed through the take: the energy of each hop (block k
-// holds frames [k*hop, (k+1)*hop)), the level of the window of `window`
-// blocks that ends with block k (shorter at the take's start), its floor,
-// and the level of the take's first startMs.
+// holds frames [k*hop, (k+1)*hop)), from which the power (mean square) of
+// the window of `window` blocks that ends with block k (shorter at the
+// take's start), its floor, and the power of the take's first startMs.
+// Powers stay linear and the thresholds in dB are turned into factors once:
+// a logarithm per window would cost more than the filters.
 class Feature {
 public:
     explicit Feature(long long startFrames) : startFrames_(startFrames) {}
 
     void reserve(std::size_t blocks) { energy_.reserve(blocks); }
     // The sum of squares of one block's frames.
-    void addBlock(double energy) { energy_.push_back(energy); }
-    void addStart(double energy) { startSum_ += energy; }
+    void addBlock(float energy) { energy_.push_back(energy); }
 
     // Once every block is in: the window levels and the floor, the
     // floorPercentile of the window levels at or above digitalSilenceDbfs
     // (empty when there are none).
-    void finish(long long frames, long long hop, std::size_t window, const VoiceKeyParams& params)
+    // `scratch` is a buffer to work in, shared by the features.
+    void finish(long long frames, long long hop, std::size_t window, const VoiceKeyParams& params,
+                std::vector<float>& scratch)
     {
-        startLevel_ = dbfs(startSum_ / static_cast<double>(std::max(1LL, std::min(frames, startFrames_))));
-        levels_.resize(energy_.size());
-        // A plain sum per window: a running sum would leave rounding residue
-        // in the digital silence after a loud stretch.
-        for (std::size_t k = 0; k < energy_.size(); ++k) {
-            const std::size_t from = k + 1 >= window ? k + 1 - window : 0;
-            double sum = 0;
-            for (std::size_t j = from; j <= k; ++j)
-                sum += energy_[j];
-            levels_[k] = dbfs(sum / static_cast<double>((k + 1 - from) * static_cast<std::size_t>(hop)));
-        }
-        std::vector<double> signal;
-        signal.reserve(levels_.size());
-        for (const double l : levels_) {
-            if (l >= params.digitalSilenceDbfs)
-                signal.push_back(l);
-        }
+        // The first startMs in whole blocks (at most half a block more).
+        const auto startBlocks = static_cast<std::size_t>(std::max(1LL, (startFrames_ + hop / 2) / hop));
+        double startSum = 0;
+        for (std::size_t k = 0; k < std::min(startBlocks, energy_.size()); ++k)
+            startSum += energy_[k];
+        startPower_ = startSum / static_cast<double>(std::max(1LL, std::min(frames, static_cast<long long>(startBlocks) * hop)));
+        window_ = window;
+        hop_ = hop;
+        const double silence = power(params.digitalSilenceDbfs);
+        std::vector<float>& signal = scratch;
+        signal.clear();
+        eachPower([&](std::size_t, double p) {
+            if (p >= silence)
+                signal.push_back(static_cast<float>(p));
+        });
         if (signal.empty())
             return;
         const double p = std::clamp(params.floorPercentile, 0.0, 100.0) / 100.0;
@@ -123,30 +126,36 @@ public:
         // of the last block of every window that stays below the low margin
         // (and above digital silence). Those windows are the take's noise,
         // not only its quietest tenth, so the mean is not biased low.
+        const double below = *floor_ * factor(params.lowDb);
         double n = 0, sum = 0, squares = 0;
-        for (std::size_t k = 0; k < levels_.size(); ++k) {
-            if (levels_[k] >= params.digitalSilenceDbfs && levels_[k] < *floor_ + params.lowDb) {
+        eachPower([&](std::size_t k, double p) {
+            if (p >= silence && p < below) {
+                const double e = energy_[k];
                 n += 1;
-                sum += energy_[k];
-                squares += energy_[k] * energy_[k];
+                sum += e;
+                squares += e * e;
             }
-        }
+        });
         if (n >= 2) {
             noiseMean_ = sum / n;
             noiseSpread_ = std::sqrt(std::max(0.0, squares / n - noiseMean_ * noiseMean_));
         }
     }
 
-    std::size_t hops() const { return levels_.size(); }
+    std::size_t hops() const { return energy_.size(); }
     // Window `k` lies `marginDb` above the floor and at or above `minLevelDbfs`.
-    bool meets(std::size_t k, double marginDb, double minLevelDbfs) const
+    // `marginFactor` and `minPower` as factor() and power() give them.
+    bool meets(std::size_t k, double marginFactor, double minPower) const
     {
-        return floor_ && levels_[k] >= *floor_ + marginDb && levels_[k] >= minLevelDbfs;
+        if (!floor_)
+            return false;
+        const double p = windowPower(k);
+        return p >= *floor_ * marginFactor && p >= minPower;
     }
     // The take's first startMs as a whole does.
-    bool startMeets(double marginDb, double minLevelDbfs) const
+    bool startMeets(double marginFactor, double minPower) const
     {
-        return floor_ && startLevel_ >= *floor_ + marginDb && startLevel_ >= minLevelDbfs;
+        return floor_ && startPower_ >= *floor_ * marginFactor && startPower_ >= minPower;
     }
 
     // The block in [from, to] after which the energy stays above the
@@ -198,11 +207,47 @@ public:
     }
 
 private:
-    std::vector<double> energy_; // one per block, sample units squared
-    std::vector<double> levels_; // dBFS, one per window
+    // The power of window k, summed afresh.
+    double windowPower(std::size_t k) const
+    {
+        const std::size_t from = k + 1 >= window_ ? k + 1 - window_ : 0;
+        double sum = 0;
+        for (std::size_t j = from; j <= k; ++j)
+            sum += energy_[j];
+        return sum / static_cast<double>((k + 1 - from) * static_cast<std::size_t>(hop_));
+    }
+
+    // Calls f(k, power of window k) for every window in order, from a
+    // running sum that is summed afresh once per window length so that
+    // rounding cannot pile up; its residue (some 1e-6 of a block's energy)
+    // lies far below digital silence. The powers are not kept: on a long
+    // take, fresh memory costs more to touch than the sums do to redo.
+    template <class F>
+    void eachPower(F f) const
+    {
+        double sum = 0;
+        std::size_t fresh = 0; // blocks until the sum is summed afresh
+        for (std::size_t k = 0; k < energy_.size(); ++k) {
+            const std::size_t from = k + 1 >= window_ ? k + 1 - window_ : 0;
+            if (fresh-- == 0) {
+                fresh = window_ - 1;
+                sum = 0;
+                for (std::size_t j = from; j <= k; ++j)
+                    sum += energy_[j];
+            } else {
+                sum += static_cast<double>(energy_[k]) - (from > 0 ? static_cast<double>(energy_[from - 1]) : 0.0);
+            }
+            f(k, std::max(0.0, sum) / static_cast<double>((k + 1 - from) * static_cast<std::size_t>(hop_)));
+        }
+    }
+
+    // Single precision: a take of 10 minutes holds 600 000 blocks per
+    // feature, and touching fresh memory costs more than the filters.
+    std::vector<float> energy_; // one per block, sample units squared
+    std::size_t window_ = 1;    // blocks per window
+    long long hop_ = 1;         // frames per block
     long long startFrames_;
-    double startSum_ = 0;
-    double startLevel_ = -HUGE_VAL;
+    double startPower_ = 0;
     std::optional<double> floor_;
     double noiseMean_ = 0;   // energy per block
     double noiseSpread_ = 0; // its standard deviation
@@ -226,49 +271,43 @@ VoiceOnset findVoiceOnset(std::span<const std::int16_t> samples, int rate, const
     // the blocker keeps digital zeros at zero. Features: the broadband
     // level, the low band (voicing, nasal murmur), and up to two high bands
     // (the noise of fricatives), each followed when the rate allows it.
-    const bool high = rate > 2.2 * params.highBandHz;
+    const bool highBand = rate > 2.2 * params.highBandHz;
     const bool upper = rate > 2.2 * params.upperBandHz;
     std::vector<Feature> features(4, Feature(startFrames));
     const std::size_t blocks = static_cast<std::size_t>((frames + hop - 1) / hop);
     for (Feature& f : features)
         f.reserve(blocks);
-    LowPass lowPass(params.lowBandHz > 0 ? params.lowBandHz : 1000.0, rate);
-    HighPass highPass(params.highBandHz, rate);
-    HighPass upperPass(params.upperBandHz, rate);
-    const double pole = std::exp(-2.0 * std::numbers::pi * params.dcBlockHz / rate);
-    double previousIn = 0, blocked = 0;
+    // Lanes: the broadband level (the section passes the frame as it is),
+    // the low band, the high band and the upper band.
+    const Section sections[4] = {Section{}, butterworth(params.lowBandHz > 0 ? params.lowBandHz : 1000.0, rate, false),
+                                 butterworth(params.highBandHz, rate, true),
+                                 butterworth(params.upperBandHz, rate, true)};
+    FilterBank bank(sections);
+    const auto pole = static_cast<float>(std::exp(-2.0 * std::numbers::pi * params.dcBlockHz / rate));
+    float previousIn = 0, blocked = 0;
     for (long long b = 0; b < frames; b += hop) {
-        double e[4] = {0, 0, 0, 0};
         const long long end = std::min(frames, b + hop);
+        FilterBank::Lanes e{};
         for (long long i = b; i < end; ++i) {
-            const double in = samples[static_cast<std::size_t>(i)];
+            const float in = samples[static_cast<std::size_t>(i)];
             blocked = in - previousIn + pole * blocked;
             previousIn = in;
-            const double l = lowPass(blocked);
-            const double h = highPass(blocked);
-            const double u = upperPass(blocked);
-            e[0] += blocked * blocked;
-            e[1] += l * l;
-            e[2] += h * h;
-            e[3] += u * u;
-            if (i < startFrames) {
-                features[0].addStart(blocked * blocked);
-                features[1].addStart(l * l);
-                features[2].addStart(h * h);
-                features[3].addStart(u * u);
-            }
+            const FilterBank::Lanes y = bank(blocked);
+            e += y * y;
         }
         for (std::size_t f = 0; f < 4; ++f)
             features[f].addBlock(e[f]);
     }
     if (!upper)
         features.erase(features.begin() + 3);
-    if (!high)
+    if (!highBand)
         features.erase(features.begin() + 2);
     if (!(params.lowBandHz > 0))
         features.erase(features.begin() + 1);
+    std::vector<float> scratch;
+    scratch.reserve(blocks);
     for (Feature& f : features)
-        f.finish(frames, hop, window, params);
+        f.finish(frames, hop, window, params, scratch);
 
     const std::size_t hops = features.front().hops();
     // The low band neither confirms nor carries the walk back: under a quiet
@@ -276,15 +315,16 @@ VoiceOnset findVoiceOnset(std::span<const std::int16_t> samples, int rate, const
     // (through the DC blocker) lasts as speech, and a breath's tail bridges
     // the gap before the word. It takes part in the change point only.
     const bool lowBand = params.lowBandHz > 0;
-    const auto any = [&](std::size_t k, double marginDb, double minLevelDbfs) {
+    const auto any = [&](std::size_t k, double marginFactor, double minPower) {
         for (std::size_t f = 0; f < features.size(); ++f) {
-            if (!(lowBand && f == 1) && features[f].meets(k, marginDb, minLevelDbfs))
+            if (!(lowBand && f == 1) && features[f].meets(k, marginFactor, minPower))
                 return true;
         }
         return false;
     };
-    const auto confirms = [&](std::size_t k) { return any(k, params.highDb, params.minLevelDbfs); };
-    const auto rises = [&](std::size_t k) { return any(k, params.lowDb, -HUGE_VAL); };
+    const double high = factor(params.highDb), low = factor(params.lowDb), minPower = power(params.minLevelDbfs);
+    const auto confirms = [&](std::size_t k) { return any(k, high, minPower); };
+    const auto rises = [&](std::size_t k) { return any(k, low, 0.0); };
 
     // The first unbroken run of confirming windows that lasts minSpeechMs.
     const auto needed = static_cast<std::size_t>(std::max(1LL, toFrames(params.minSpeechMs) / hop));
@@ -335,7 +375,7 @@ VoiceOnset findVoiceOnset(std::span<const std::int16_t> samples, int rate, const
     result.speechAtStart =
         (result.onsetFrame && *result.onsetFrame < startFrames) ||
         std::any_of(features.begin(), features.end(), [&](const Feature& f) {
-            return &f != &features[1] || !lowBand ? f.startMeets(params.highDb, params.minLevelDbfs) : false;
+            return &f != &features[1] || !lowBand ? f.startMeets(high, minPower) : false;
         });
     return result;
 }
