@@ -13,6 +13,9 @@
 #include <numbers>
 #include <random>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace orvanti::realvoices {
 
 namespace {
@@ -63,7 +66,11 @@ QString cacheDir()
         return QString::fromLocal8Bit(d);
     if (const QByteArray x = qgetenv("XDG_CACHE_HOME"); !x.isEmpty())
         return QString::fromLocal8Bit(x) + QStringLiteral("/orvanti/voices");
-    return QDir::homePath() + QStringLiteral("/.cache/orvanti/voices");
+    // The user's home from the password database, not $HOME: the sound
+    // path gives each test process a private $HOME.
+    const passwd* user = ::getpwuid(::getuid());
+    const QString home = user && user->pw_dir ? QString::fromLocal8Bit(user->pw_dir) : QDir::homePath();
+    return home + QStringLiteral("/.cache/orvanti/voices");
 }
 
 const char* conditionName(Condition c)

@@ -33,7 +33,9 @@ struct Item {
 Result<std::vector<Item>> readList();
 
 // Where the recordings are: $ORVANTI_VOICES_DIR, or else
-// $XDG_CACHE_HOME/orvanti/voices, or else ~/.cache/orvanti/voices.
+// $XDG_CACHE_HOME/orvanti/voices, or else ~/.cache/orvanti/voices with the
+// user's home as the password database gives it (the sound path replaces
+// $HOME), as scripts/voices.sh places them.
 QString cacheDir();
 
 // The level of a recording's loudest 10 ms once read, dBFS RMS: a voice
