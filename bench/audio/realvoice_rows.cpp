@@ -102,9 +102,6 @@ int main(int argc, char** argv)
             if (verbose)
                 std::fprintf(stderr, "%-7s %-22s %-11s %-3s %8.1f  %s\n", conditionName(c), r.item.file.c_str(),
                              r.item.kind.c_str(), r.item.phone.c_str(), e, r.item.uncertain ? "uncertain" : "");
-            if (verbose)
-                std::fprintf(stderr, "%-7s %-22s %-11s %-3s %8.1f  %s\n", conditionName(c), r.item.file.c_str(),
-                             r.item.kind.c_str(), r.item.phone.c_str(), e, r.item.uncertain ? "uncertain" : "");
             worst.push_back({std::isnan(e) ? 1e9 : std::abs(e),
                              std::string(conditionName(c)) + " " + r.item.file + " (" + r.item.kind + " " +
                                  r.item.phone + (r.item.uncertain ? ", uncertain" : "") + "): " +
