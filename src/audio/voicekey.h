@@ -1,17 +1,18 @@
 #pragma once
 // The voice key: where in a take the participant's answer begins.
 //
-// Two features are followed through the take in short windows that advance
-// by about 1 ms: the broadband level and the level of a high band (above
-// 2.5 kHz), so that the weak, high-pitched noise of a fricative (s, sh, f, h)
-// counts as speech from its start rather than from the vowel after it, even
-// under a louder low-pitched background. Each
-// feature has its own noise floor, a low percentile of its window levels over
-// the take itself. A stretch where either feature stays a high margin above
-// its floor (and above an absolute level) for a minimum time confirms speech;
-// the onset is then walked back to where the stretch first rose a low margin
-// above the floor. The README ("The voice key") gives the method with its
-// figures.
+// Four features are followed through the take in blocks of about 1 ms (one
+// hop): the energy of the broadband take, of a low band (below 400 Hz:
+// voicing, nasal murmur), of a high band (above 2.5 kHz) and of an upper
+// band (above 5 kHz: the noise of s, sh, f, th, h), each with its own noise
+// floor from the take itself. Windows of 10 ms where the broadband or a high
+// band stays a high margin above its floor for a minimum time confirm
+// speech; the onset is walked back to where that stretch first rose a low
+// margin above the floor, then further, block by block, as long as a band
+// stays above its background on average (a weak fricative under noise lifts
+// a band by a fraction of a dB for tens of ms), and placed within the
+// window by a change point. The README ("The voice key") gives the method
+// with its figures.
 //
 // Levels are in dBFS: 10·log10 of the mean square of the samples over
 // 32768², so a full-scale square wave is 0 dBFS and white noise of RMS 184
@@ -29,7 +30,7 @@ struct VoiceKeyParams {
     // Step from one analysis window to the next, ms; it is the resolution
     // of the onset.
     double hopMs = 1.0;
-    // Cut-off of the first-order DC blocker both features start from, Hz.
+    // Cut-off of the first-order DC blocker every feature starts from, Hz.
     double dcBlockHz = 20.0;
     // Cut-off of the high band, Hz: a second-order Butterworth high-pass.
     // The high band is followed only when the rate is above 2.2 times this.
@@ -53,8 +54,8 @@ struct VoiceKeyParams {
     double digitalSilenceDbfs = -90.0;
     // Margin above the feature's floor that confirms speech, dB.
     double highDb = 15.0;
-    // Margin above the feature's floor where the onset is placed, dB: twice
-    // the floor's power. The level of steady noise in 10 ms windows varies
+    // Margin above the feature's floor that a window must keep for the walk
+    // back from the confirming run, dB: twice the floor's power. The level of steady noise in 10 ms windows varies
     // by about half a dB, so noise next to a word seldom reaches it, while a
     // weak fricative (f, h) only a few dB above the noise reaches it within
     // a few ms.
@@ -99,8 +100,9 @@ struct VoiceOnset {
     std::optional<long long> onsetFrame; // first frame of speech in the take; empty when none is found
     // Speech already present within the take's first 50 ms (startMs): the
     // onset lies before it, or the level of that stretch as a whole meets
-    // the high margin and minLevelDbfs in either feature (the end of an
-    // answer begun before the take, too short to be confirmed by itself).
+    // the high margin and minLevelDbfs in the broadband level or a high band
+    // (the end of an answer begun before the take, too short to be
+    // confirmed by itself).
     bool speechAtStart = false;
 };
 
