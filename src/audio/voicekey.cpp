@@ -43,9 +43,8 @@ Section butterworth(double cutoffHz, int rate, bool highPass)
 
 // Four second-order sections run side by side, one per lane, from rest, in
 // single precision (GCC's and Clang's vector extension, which the compiler
-// maps to SSE): the bands cost about one filter's latency per frame, where
-// four filters one after the other in double took twice the time of the
-// whole analysis's budget.
+// maps to SSE): the bands cost about one filter's latency per frame, half
+// the time that three double-precision filters took in the same loop.
 class FilterBank {
 public:
     using Lanes = float __attribute__((vector_size(16)));
@@ -94,9 +93,9 @@ public:
     // The sum of squares of one block's frames.
     void addBlock(float energy) { energy_.push_back(energy); }
 
-    // Once every block is in: the window levels and the floor, the
-    // floorPercentile of the window levels at or above digitalSilenceDbfs
-    // (empty when there are none).
+    // Once every block is in: the power of the first startMs, the floor
+    // (the floorPercentile of the window powers at or above
+    // digitalSilenceDbfs; empty when there are none) and the background.
     // `scratch` is a buffer to work in, shared by the features.
     void finish(long long frames, long long hop, std::size_t window, const VoiceKeyParams& params,
                 std::vector<float>& scratch)
@@ -219,7 +218,7 @@ private:
 
     // Calls f(k, power of window k) for every window in order, from a
     // running sum that is summed afresh once per window length so that
-    // rounding cannot pile up; its residue (some 1e-6 of a block's energy)
+    // rounding cannot pile up; its residue (about 1e-16 of the largest sums)
     // lies far below digital silence. The powers are not kept: on a long
     // take, fresh memory costs more to touch than the sums do to redo.
     template <class F>
@@ -313,7 +312,8 @@ VoiceOnset findVoiceOnset(std::span<const std::int16_t> samples, int rate, const
     // The low band neither confirms nor carries the walk back: under a quiet
     // background its floor lies so low that the slow tail of a sound cut off
     // (through the DC blocker) lasts as speech, and a breath's tail bridges
-    // the gap before the word. It takes part in the change point only.
+    // the gap before the word. It takes part only in the walk back over the
+    // background (at most voicedBackMs) and in the change point.
     const bool lowBand = params.lowBandHz > 0;
     const auto any = [&](std::size_t k, double marginFactor, double minPower) {
         for (std::size_t f = 0; f < features.size(); ++f) {
