@@ -79,6 +79,12 @@ private:
     Lanes x1_{}, x2_{}, y1_{}, y2_{};
 };
 
+// When the walk back meets a sound of its own (Feature::onsetBefore).
+struct Separate {
+    double spreads;     // its level over the background, in spreads
+    std::size_t blocks; // blocks near the background before it
+};
+
 // One feature followed through the take: the energy of each hop (block k
 // holds frames [k*hop, (k+1)*hop)), from which the power (mean square) of
 // the window of `window` blocks that ends with block k (shorter at the
@@ -183,18 +189,26 @@ public:
     // at most `cap`, to a sum from `from` backwards; the onset is the block
     // where that sum is greatest, and the walk stops once the sum has fallen
     // `drop` below its greatest (a gap of background), at block `limit`, or at
-    // the take's start. Background adds about -excess per block, a weak
+    // the take's start, or at a block more than `separate.spreads` above
+    // the background once `separate.blocks` blocks within one spread of it
+    // have passed: a loud sound after a gap, a breath or a lip noise before
+    // the word, rather than the word's own weak start. Background adds about -excess per block, a weak
     // sound that lifts the band by half a spread or more adds on. None when
     // the background is unknown or digital silence.
     std::optional<std::size_t> onsetBefore(std::size_t from, std::size_t limit, double excess, double cap,
-                                           double drop) const
+                                           double drop, const Separate& separate) const
     {
         if (!(noiseMean_ > 0) || !(noiseSpread_ > 0))
             return std::nullopt;
         double sum = 0, best = -HUGE_VAL;
-        std::size_t at = from;
+        std::size_t at = from, near = 0;
         for (std::size_t j = from + 1; j-- > limit;) {
-            sum += std::min((energy_[j] - noiseMean_) / noiseSpread_ - excess, cap);
+            const double z = (energy_[j] - noiseMean_) / noiseSpread_;
+            if (z < 1.0)
+                ++near;
+            else if (j < from && z > separate.spreads && near >= separate.blocks)
+                break;
+            sum += std::min(z - excess, cap);
             if (sum >= best) {
                 best = sum;
                 at = j;
@@ -351,13 +365,16 @@ VoiceOnset findVoiceOnset(std::span<const std::int16_t> samples, int rate, const
         const auto back = static_cast<std::size_t>(std::llround(params.maxBackMs / params.hopMs));
         const std::size_t limit = k > back ? k - back : 0;
         const std::size_t firstHigh = lowBand ? 2 : 1;
+        const Separate separate{params.separateSpreads,
+                                static_cast<std::size_t>(std::llround(params.separateGapMs / params.hopMs))};
         std::size_t onset = k;
         const auto shortBack = static_cast<std::size_t>(std::llround(params.voicedBackMs / params.hopMs));
         const std::size_t shortLimit = k > shortBack ? k - shortBack : 0;
         for (std::size_t f = 0; f < features.size(); ++f) {
             const bool voiced = f < firstHigh;
             if (const auto j = features[f].onsetBefore(k, voiced ? shortLimit : limit, params.onsetExcess,
-                                                       params.onsetCap, voiced ? params.voicedDrop : params.onsetDrop))
+                                                       params.onsetCap, voiced ? params.voicedDrop : params.onsetDrop,
+                                                       separate))
                 onset = std::min(onset, *j);
         }
         // Every feature may still place it a little earlier by a change point

@@ -84,6 +84,12 @@ struct VoiceKeyParams {
     // shorter gap than for the high bands, so a breath or a lip noise just
     // before the word stays apart from it.
     double voicedDrop = 4.0;
+    // Every walk stops at a block more than separateSpreads above the
+    // background once separateGapMs of blocks within one spread of it have
+    // passed: a loud sound after a gap is a breath or a lip noise of its
+    // own, while the weak start of a word stays near the background.
+    double separateSpreads = 15.0;
+    double separateGapMs = 5.0;
     // Then a change point within refineMs before that: a block counts by
     // its energy over the background's mean less 1 + changeExcess, at most
     // changeCap; the onset moves to the block where the sum of those counts
