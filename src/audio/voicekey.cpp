@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace orvanti {
@@ -11,31 +12,61 @@ namespace {
 
 constexpr double fullScaleSquare = 32768.0 * 32768.0;
 
-// dBFS of a mean square in sample units; -inf for digital zeros.
-double dbfs(double meanSquare)
+// The mean square, in sample units, of a level in dBFS.
+double power(double dbfs) { return fullScaleSquare * std::pow(10.0, dbfs / 10.0); }
+// The power ratio of a margin in dB.
+double factor(double db) { return std::pow(10.0, db / 10.0); }
+
+// The coefficients of a second-order section, normalised so that a0 = 1:
+// y = b0 x + b1 x[-1] + b2 x[-2] - a1 y[-1] - a2 y[-2].
+struct Section {
+    double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+};
+
+// Second-order Butterworth high-pass or low-pass at `cutoffHz` (bilinear
+// transform, in the audio EQ cookbook's form).
+Section butterworth(double cutoffHz, int rate, bool highPass)
 {
-    return meanSquare > 0 ? 10.0 * std::log10(meanSquare / fullScaleSquare) : -HUGE_VAL;
+    const double w0 = 2.0 * std::numbers::pi * cutoffHz / rate;
+    // Q = 1/sqrt(2), maximally flat: alpha = sin(w0) / (2 Q).
+    const double alpha = std::sin(w0) / std::numbers::sqrt2;
+    const double c = std::cos(w0);
+    const double a0 = 1.0 + alpha;
+    Section s;
+    s.b0 = (highPass ? 1.0 + c : 1.0 - c) / 2.0 / a0;
+    s.b1 = (highPass ? -(1.0 + c) : 1.0 - c) / a0;
+    s.b2 = s.b0;
+    s.a1 = -2.0 * c / a0;
+    s.a2 = (1.0 - alpha) / a0;
+    return s;
 }
 
-// Second-order Butterworth high-pass (bilinear transform, in the audio EQ
-// cookbook's form), one frame at a time from rest.
-class HighPass {
+// Four second-order sections run side by side, one per lane, from rest, in
+// single precision (GCC's and Clang's vector extension, which the compiler
+// maps to SSE): the bands cost about one filter's latency per frame, half
+// the time that three double-precision filters took in the same loop.
+class FilterBank {
 public:
-    HighPass(double cutoffHz, int rate)
+    using Lanes = float __attribute__((vector_size(16)));
+
+    explicit FilterBank(const Section (&s)[4])
     {
-        const double w0 = 2.0 * std::numbers::pi * cutoffHz / rate;
-        // Q = 1/sqrt(2), maximally flat: alpha = sin(w0) / (2 Q).
-        const double alpha = std::sin(w0) / std::numbers::sqrt2;
-        const double c = std::cos(w0);
-        const double a0 = 1.0 + alpha;
-        b0_ = (1.0 + c) / 2.0 / a0;
-        b1_ = -(1.0 + c) / a0;
-        a1_ = -2.0 * c / a0;
-        a2_ = (1.0 - alpha) / a0;
+        for (int i = 0; i < 4; ++i) {
+            b0_[i] = static_cast<float>(s[i].b0);
+            b1_[i] = static_cast<float>(s[i].b1);
+            b2_[i] = static_cast<float>(s[i].b2);
+            a1_[i] = static_cast<float>(s[i].a1);
+            a2_[i] = static_cast<float>(s[i].a2);
+        }
     }
-    double operator()(double x)
+    // One frame in, each lane's output out.
+    Lanes operator()(float in)
     {
-        const double y = b0_ * x + b1_ * x1_ + b0_ * x2_ - a1_ * y1_ - a2_ * y2_;
+        const Lanes x = {in, in, in, in};
+        // The terms that do not wait on the last output first, so that a
+        // frame waits on one multiply and one subtraction.
+        const Lanes t = b0_ * x + b1_ * x1_ + b2_ * x2_ - a2_ * y2_;
+        const Lanes y = t - a1_ * y1_;
         x2_ = x1_;
         x1_ = x;
         y2_ = y1_;
@@ -44,82 +75,195 @@ public:
     }
 
 private:
-    double b0_, b1_, a1_, a2_;
-    double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
+    Lanes b0_{}, b1_{}, b2_{}, a1_{}, a2_{};
+    Lanes x1_{}, x2_{}, y1_{}, y2_{};
 };
 
-// One feature followed through the take: the level of the window that ends
-// at each hop's frame (inclusive; shorter at the take's start), its floor,
-// and the level of the take's first startMs.
+// When the walk back meets a sound of its own (Feature::onsetBefore).
+struct Separate {
+    double spreads;     // its level over the background, in spreads
+    std::size_t blocks; // blocks near the background before it
+};
+
+// One feature followed through the take: the energy of each hop (block k
+// holds frames [k*hop, (k+1)*hop)), from which the power (mean square) of
+// the window of `window` blocks that ends with block k (shorter at the
+// take's start), its floor, and the power of the take's first startMs.
+// Powers stay linear and the thresholds in dB are turned into factors once:
+// a logarithm per window would cost more than the filters.
 class Feature {
 public:
-    Feature(long long window, long long hop, long long startFrames)
-        : ring_(static_cast<std::size_t>(window), 0.0), hop_(hop), startFrames_(startFrames)
-    {
-    }
+    explicit Feature(long long startFrames) : startFrames_(startFrames) {}
 
-    // Frame `i` of the feature's signal, in order from 0.
-    void add(long long i, double v)
-    {
-        const double square = v * v;
-        // A running sum, recomputed once per window length so that rounding
-        // cannot pile up over a long take.
-        sum_ += square - ring_[pos_];
-        ring_[pos_] = square;
-        pos_ = (pos_ + 1) % ring_.size();
-        if (pos_ == 0) {
-            sum_ = 0;
-            for (const double s : ring_)
-                sum_ += s;
-        }
-        if (i < startFrames_)
-            startSum_ += square;
-        if (i % hop_ == 0) {
-            const auto held = static_cast<double>(std::min<long long>(i + 1, static_cast<long long>(ring_.size())));
-            levels_.push_back(dbfs(std::max(0.0, sum_) / held));
-        }
-    }
+    void reserve(std::size_t blocks) { energy_.reserve(blocks); }
+    // The sum of squares of one block's frames.
+    void addBlock(float energy) { energy_.push_back(energy); }
 
-    // Once every frame is in: the floor, the floorPercentile of the window
-    // levels at or above digitalSilenceDbfs; empty when there are none.
-    void finish(long long frames, const VoiceKeyParams& params)
+    // Once every block is in: the power of the first startMs, the floor
+    // (the floorPercentile of the window powers at or above
+    // digitalSilenceDbfs; empty when there are none) and the background.
+    // `scratch` is a buffer to work in, shared by the features.
+    void finish(long long frames, long long hop, std::size_t window, const VoiceKeyParams& params,
+                std::vector<float>& scratch)
     {
-        startLevel_ = dbfs(startSum_ / static_cast<double>(std::min(frames, startFrames_)));
-        std::vector<double> signal;
-        for (const double l : levels_) {
-            if (l >= params.digitalSilenceDbfs)
-                signal.push_back(l);
-        }
+        // The first startMs in whole blocks (at most half a block more).
+        const auto startBlocks = static_cast<std::size_t>(std::max(1LL, (startFrames_ + hop / 2) / hop));
+        double startSum = 0;
+        for (std::size_t k = 0; k < std::min(startBlocks, energy_.size()); ++k)
+            startSum += energy_[k];
+        startPower_ = startSum / static_cast<double>(std::max(1LL, std::min(frames, static_cast<long long>(startBlocks) * hop)));
+        window_ = window;
+        hop_ = hop;
+        const double silence = power(params.digitalSilenceDbfs);
+        std::vector<float>& signal = scratch;
+        signal.clear();
+        eachPower([&](std::size_t, double p) {
+            if (p >= silence)
+                signal.push_back(static_cast<float>(p));
+        });
         if (signal.empty())
             return;
         const double p = std::clamp(params.floorPercentile, 0.0, 100.0) / 100.0;
         const auto nth = static_cast<std::size_t>(p * static_cast<double>(signal.size() - 1));
         std::nth_element(signal.begin(), signal.begin() + static_cast<std::ptrdiff_t>(nth), signal.end());
         floor_ = signal[nth];
+        // The background per block: the mean and the spread of the energy
+        // of the last block of every window that stays below the low margin
+        // (and above digital silence). Those windows are the take's noise,
+        // not only its quietest tenth, so the mean is not biased low.
+        const double below = *floor_ * factor(params.lowDb);
+        double n = 0, sum = 0, squares = 0;
+        eachPower([&](std::size_t k, double p) {
+            if (p >= silence && p < below) {
+                const double e = energy_[k];
+                n += 1;
+                sum += e;
+                squares += e * e;
+            }
+        });
+        if (n >= 2) {
+            noiseMean_ = sum / n;
+            noiseSpread_ = std::sqrt(std::max(0.0, squares / n - noiseMean_ * noiseMean_));
+        }
     }
 
-    std::size_t hops() const { return levels_.size(); }
-    // Hop `k` lies `marginDb` above the floor and at or above `minLevelDbfs`.
-    bool meets(std::size_t k, double marginDb, double minLevelDbfs) const
+    std::size_t hops() const { return energy_.size(); }
+    // Window `k` lies `marginDb` above the floor and at or above `minLevelDbfs`.
+    // `marginFactor` and `minPower` as factor() and power() give them.
+    bool meets(std::size_t k, double marginFactor, double minPower) const
     {
-        return floor_ && levels_[k] >= *floor_ + marginDb && levels_[k] >= minLevelDbfs;
+        if (!floor_)
+            return false;
+        const double p = windowPower(k);
+        return p >= *floor_ * marginFactor && p >= minPower;
     }
     // The take's first startMs as a whole does.
-    bool startMeets(double marginDb, double minLevelDbfs) const
+    bool startMeets(double marginFactor, double minPower) const
     {
-        return floor_ && startLevel_ >= *floor_ + marginDb && startLevel_ >= minLevelDbfs;
+        return floor_ && startPower_ >= *floor_ * marginFactor && startPower_ >= minPower;
+    }
+
+    // The block in [from, to] after which the energy stays above the
+    // background: the j that maximises the sum over blocks j..to of
+    // (energy / background mean - 1 - excess), each term at most `cap`; none
+    // when that sum never exceeds `evidence`.
+    std::optional<std::size_t> changePoint(std::size_t from, std::size_t to, double excess, double cap,
+                                           double evidence) const
+    {
+        if (!(noiseMean_ > 0))
+            return std::nullopt;
+        double sum = 0, best = evidence;
+        std::optional<std::size_t> at;
+        for (std::size_t j = to + 1; j-- > from;) {
+            sum += std::min(energy_[j] / noiseMean_ - 1.0 - excess, cap);
+            if (sum > best) {
+                best = sum;
+                at = j;
+            }
+        }
+        return at;
+    }
+
+    // Where the sound that holds block `from` began, walking back block by
+    // block: each block adds (energy - noise mean) / noise spread - excess,
+    // at most `cap`, to a sum from `from` backwards; the onset is the block
+    // where that sum is greatest, and the walk stops once the sum has fallen
+    // `drop` below its greatest (a gap of background), at block `limit`, or at
+    // the take's start, or at a block more than `separate.spreads` above
+    // the background once `separate.blocks` blocks within one spread of it
+    // have passed: a loud sound after a gap, a breath or a lip noise before
+    // the word, rather than the word's own weak start. Background adds about -excess per block, a weak
+    // sound that lifts the band by half a spread or more adds on. None when
+    // the background is unknown or digital silence.
+    std::optional<std::size_t> onsetBefore(std::size_t from, std::size_t limit, double excess, double cap,
+                                           double drop, const Separate& separate) const
+    {
+        if (!(noiseMean_ > 0) || !(noiseSpread_ > 0))
+            return std::nullopt;
+        double sum = 0, best = -HUGE_VAL;
+        std::size_t at = from, near = 0;
+        for (std::size_t j = from + 1; j-- > limit;) {
+            const double z = (energy_[j] - noiseMean_) / noiseSpread_;
+            if (z < 1.0)
+                ++near;
+            else if (j < from && z > separate.spreads && near >= separate.blocks)
+                break;
+            sum += std::min(z - excess, cap);
+            if (sum >= best) {
+                best = sum;
+                at = j;
+            }
+            if (sum < best - drop)
+                break;
+        }
+        return at;
     }
 
 private:
-    std::vector<double> ring_; // the squares of the window's frames
-    std::size_t pos_ = 0;      // where the next square goes
-    double sum_ = 0;
-    long long hop_;
+    // The power of window k, summed afresh.
+    double windowPower(std::size_t k) const
+    {
+        const std::size_t from = k + 1 >= window_ ? k + 1 - window_ : 0;
+        double sum = 0;
+        for (std::size_t j = from; j <= k; ++j)
+            sum += energy_[j];
+        return sum / static_cast<double>((k + 1 - from) * static_cast<std::size_t>(hop_));
+    }
+
+    // Calls f(k, power of window k) for every window in order, from a
+    // running sum that is summed afresh once per window length so that
+    // rounding cannot pile up; its residue (about 1e-16 of the largest sums)
+    // lies far below digital silence. The powers are not kept: on a long
+    // take, fresh memory costs more to touch than the sums do to redo.
+    template <class F>
+    void eachPower(F f) const
+    {
+        double sum = 0;
+        std::size_t fresh = 0; // blocks until the sum is summed afresh
+        for (std::size_t k = 0; k < energy_.size(); ++k) {
+            const std::size_t from = k + 1 >= window_ ? k + 1 - window_ : 0;
+            if (fresh-- == 0) {
+                fresh = window_ - 1;
+                sum = 0;
+                for (std::size_t j = from; j <= k; ++j)
+                    sum += energy_[j];
+            } else {
+                sum += static_cast<double>(energy_[k]) - (from > 0 ? static_cast<double>(energy_[from - 1]) : 0.0);
+            }
+            f(k, std::max(0.0, sum) / static_cast<double>((k + 1 - from) * static_cast<std::size_t>(hop_)));
+        }
+    }
+
+    // Single precision: a take of 10 minutes holds 600 000 blocks per
+    // feature, and touching fresh memory costs more than the filters.
+    std::vector<float> energy_; // one per block, sample units squared
+    std::size_t window_ = 1;    // blocks per window
+    long long hop_ = 1;         // frames per block
     long long startFrames_;
-    double startSum_ = 0;
-    double startLevel_ = -HUGE_VAL;
-    std::vector<double> levels_; // dBFS, one per hop
+    double startPower_ = 0;
     std::optional<double> floor_;
+    double noiseMean_ = 0;   // energy per block
+    double noiseSpread_ = 0; // its standard deviation
 };
 
 } // namespace
@@ -132,40 +276,69 @@ VoiceOnset findVoiceOnset(std::span<const std::int16_t> samples, int rate, const
         return result;
     const auto toFrames = [rate](double ms) { return std::max(1LL, std::llround(ms * rate / 1000.0)); };
     const long long hop = toFrames(params.hopMs);
-    const long long window = toFrames(params.windowMs);
+    const auto window = static_cast<std::size_t>(std::max(1LL, std::llround(params.windowMs / params.hopMs)));
     const long long startFrames = toFrames(params.startMs);
 
-    // Both features start from the take through a first-order DC blocker: a
+    // Every feature starts from the take through a first-order DC blocker: a
     // device's offset is not sound, and unlike subtracting the take's mean
-    // the blocker keeps digital zeros at zero.
-    std::vector<Feature> features;
-    features.emplace_back(window, hop, startFrames);
+    // the blocker keeps digital zeros at zero. Features: the broadband
+    // level, the low band (voicing, nasal murmur), and up to two high bands
+    // (the noise of fricatives), each followed when the rate allows it.
     const bool highBand = rate > 2.2 * params.highBandHz;
-    if (highBand)
-        features.emplace_back(window, hop, startFrames);
-    HighPass highPass(params.highBandHz, rate);
-    const double pole = std::exp(-2.0 * std::numbers::pi * params.dcBlockHz / rate);
-    double previousIn = 0, blocked = 0;
-    for (long long i = 0; i < frames; ++i) {
-        const double in = samples[static_cast<std::size_t>(i)];
-        blocked = in - previousIn + pole * blocked;
-        previousIn = in;
-        features[0].add(i, blocked);
-        if (highBand)
-            features[1].add(i, highPass(blocked));
-    }
+    const bool upper = rate > 2.2 * params.upperBandHz;
+    std::vector<Feature> features(4, Feature(startFrames));
+    const std::size_t blocks = static_cast<std::size_t>((frames + hop - 1) / hop);
     for (Feature& f : features)
-        f.finish(frames, params);
+        f.reserve(blocks);
+    // Lanes: the broadband level (the section passes the frame as it is),
+    // the low band, the high band and the upper band.
+    const Section sections[4] = {Section{}, butterworth(params.lowBandHz > 0 ? params.lowBandHz : 1000.0, rate, false),
+                                 butterworth(params.highBandHz, rate, true),
+                                 butterworth(params.upperBandHz, rate, true)};
+    FilterBank bank(sections);
+    const auto pole = static_cast<float>(std::exp(-2.0 * std::numbers::pi * params.dcBlockHz / rate));
+    float previousIn = 0, blocked = 0;
+    for (long long b = 0; b < frames; b += hop) {
+        const long long end = std::min(frames, b + hop);
+        FilterBank::Lanes e{};
+        for (long long i = b; i < end; ++i) {
+            const float in = samples[static_cast<std::size_t>(i)];
+            blocked = in - previousIn + pole * blocked;
+            previousIn = in;
+            const FilterBank::Lanes y = bank(blocked);
+            e += y * y;
+        }
+        for (std::size_t f = 0; f < 4; ++f)
+            features[f].addBlock(e[f]);
+    }
+    if (!upper)
+        features.erase(features.begin() + 3);
+    if (!highBand)
+        features.erase(features.begin() + 2);
+    if (!(params.lowBandHz > 0))
+        features.erase(features.begin() + 1);
+    std::vector<float> scratch;
+    scratch.reserve(blocks);
+    for (Feature& f : features)
+        f.finish(frames, hop, window, params, scratch);
 
     const std::size_t hops = features.front().hops();
-    const auto confirms = [&](std::size_t k) {
-        return std::any_of(features.begin(), features.end(),
-                           [&](const Feature& f) { return f.meets(k, params.highDb, params.minLevelDbfs); });
+    // The low band neither confirms nor carries the walk back: under a quiet
+    // background its floor lies so low that the slow tail of a sound cut off
+    // (through the DC blocker) lasts as speech, and a breath's tail bridges
+    // the gap before the word. It takes part only in the walk back over the
+    // background (at most voicedBackMs) and in the change point.
+    const bool lowBand = params.lowBandHz > 0;
+    const auto any = [&](std::size_t k, double marginFactor, double minPower) {
+        for (std::size_t f = 0; f < features.size(); ++f) {
+            if (!(lowBand && f == 1) && features[f].meets(k, marginFactor, minPower))
+                return true;
+        }
+        return false;
     };
-    const auto rises = [&](std::size_t k) {
-        return std::any_of(features.begin(), features.end(),
-                           [&](const Feature& f) { return f.meets(k, params.lowDb, -HUGE_VAL); });
-    };
+    const double high = factor(params.highDb), low = factor(params.lowDb), minPower = power(params.minLevelDbfs);
+    const auto confirms = [&](std::size_t k) { return any(k, high, minPower); };
+    const auto rises = [&](std::size_t k) { return any(k, low, 0.0); };
 
     // The first unbroken run of confirming windows that lasts minSpeechMs.
     const auto needed = static_cast<std::size_t>(std::max(1LL, toFrames(params.minSpeechMs) / hop));
@@ -180,18 +353,47 @@ VoiceOnset findVoiceOnset(std::span<const std::int16_t> samples, int rate, const
     }
     if (confirmed) {
         // Back to the earliest window of the stretch that stays above the
-        // low margin; the onset is that window's last frame, the first
-        // frame of speech it holds.
+        // low margin.
         std::size_t k = *confirmed;
         while (k > 0 && rises(k - 1))
             --k;
-        result.onsetFrame = static_cast<long long>(k) * hop;
+        // From that window's last block, each high band walks back to
+        // where its sound began (Feature::onsetBefore): the weak noise of a
+        // fricative lifts them by a fraction of a dB for tens of ms. The
+        // broadband and low levels do not: a room's rumble swells in them
+        // by more than that.
+        const auto back = static_cast<std::size_t>(std::llround(params.maxBackMs / params.hopMs));
+        const std::size_t limit = k > back ? k - back : 0;
+        const std::size_t firstHigh = lowBand ? 2 : 1;
+        const Separate separate{params.separateSpreads,
+                                static_cast<std::size_t>(std::llround(params.separateGapMs / params.hopMs))};
+        std::size_t onset = k;
+        const auto shortBack = static_cast<std::size_t>(std::llround(params.voicedBackMs / params.hopMs));
+        const std::size_t shortLimit = k > shortBack ? k - shortBack : 0;
+        for (std::size_t f = 0; f < features.size(); ++f) {
+            const bool voiced = f < firstHigh;
+            if (const auto j = features[f].onsetBefore(k, voiced ? shortLimit : limit, params.onsetExcess,
+                                                       params.onsetCap, voiced ? params.voicedDrop : params.onsetDrop,
+                                                       separate))
+                onset = std::min(onset, *j);
+        }
+        // Every feature may still place it a little earlier by a change point
+        // within refineMs before the window: a burst or a voice rising out of
+        // a steady background.
+        const auto refine = static_cast<std::size_t>(std::llround(params.refineMs / params.hopMs));
+        const std::size_t from = onset > refine ? onset - refine : 0;
+        for (const Feature& f : features) {
+            if (const auto j = f.changePoint(from, k, params.changeExcess, params.changeCap, params.changeEvidence))
+                onset = std::min(onset, *j);
+        }
+        result.onsetFrame = static_cast<long long>(onset) * hop;
     }
 
     result.speechAtStart =
         (result.onsetFrame && *result.onsetFrame < startFrames) ||
-        std::any_of(features.begin(), features.end(),
-                    [&](const Feature& f) { return f.startMeets(params.highDb, params.minLevelDbfs); });
+        std::any_of(features.begin(), features.end(), [&](const Feature& f) {
+            return &f != &features[1] || !lowBand ? f.startMeets(high, minPower) : false;
+        });
     return result;
 }
 
