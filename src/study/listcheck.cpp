@@ -55,14 +55,14 @@ ListCheck checkList(const QString& path, QSize pictureSize)
         if (at.size() < 2)
             continue;
         QStringList positions;
-        QStringList numbers;
+        QStringList numbers; // each spelling once
         for (const qsizetype i : at) {
             positions << QString::number(i + 1);
-            const QString itemno = cards.at(i).value(QStringLiteral("itemno"));
+            const QString itemno = QStringLiteral(u"「%1」").arg(cards.at(i).value(QStringLiteral("itemno")));
             if (!numbers.contains(itemno))
-                numbers << QStringLiteral(u"「%1」").arg(itemno);
+                numbers << itemno;
         }
-        out.problems << QStringLiteral(u"題號 %1 重複：第 %2 題會寫入同一個錄音檔 %3，後錄的會取代先錄的")
+        out.problems << QStringLiteral(u"題號%1重複：第 %2 題會寫入同一個錄音檔 %3，後錄的會取代先錄的")
                             .arg(numbers.join(QStringLiteral(u"、")), positions.join(QStringLiteral(u"、")),
                                  recordingPath(wavpath, cards.at(at.front()).value(QStringLiteral("itemno"))));
     }

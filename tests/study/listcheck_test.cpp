@@ -88,11 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
                   1, 3, "UTF-8", {{u"第 1 題"_qs, u"./pic/text.png"_qs}, {u"第 3 題"_qs, u"./pic/empty.jpg"_qs}}},
         CheckCase{"duplicate_item_numbers",
                   [](const WorkDir& d) { write(d, "7,p1.png,a\n8,p2.png,b\n7,p3.png,c\n"); },
-                  1, 3, "UTF-8", {{u"「7」"_qs, u"第 1、3 題"_qs, u"picrecwav/w_7.wav"_qs}}},
+                  1, 3, "UTF-8", {{u"題號「7」重複：第 1、3 題"_qs, u"picrecwav/w_7.wav"_qs}}},
         // One file on Windows and macOS, whose file systems ignore case.
         CheckCase{"item_numbers_differing_in_case",
                   [](const WorkDir& d) { write(d, "a1,p1.png,a\nA1,p2.png,b\n"); },
-                  1, 2, "UTF-8", {{u"「a1」"_qs, u"「A1」"_qs, u"第 1、2 題"_qs}}},
+                  1, 2, "UTF-8", {{u"題號「a1」、「A1」重複：第 1、2 題"_qs}}},
         CheckCase{"item_numbers_that_cannot_name_a_file",
                   [](const WorkDir& d) { write(d, "1,p1.png,a\nx/y,p2.png,b\n..,p3.png,c\n"); },
                   1, 3, "UTF-8",
