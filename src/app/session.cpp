@@ -1,10 +1,10 @@
 #include "app/session.h"
 
+#include "app/studyentry.h"
 #include "audio/duration.h"
 #include "audio/itemfile.h"
 #include "audio/voicekey.h"
 #include "audio/wavfile.h"
-#include "app/studyentry.h"
 #include "credits.h"
 #include "stimuli/stepping.h"
 
