@@ -141,6 +141,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
             continue;
         const Result<QString> code = checkCode(parser.value(*option));
         if (!code) {
+            result = CommandLine();
             result.mode = CommandLine::Mode::error;
             result.text = tryHelp(QStringLiteral("%1 \"%2\": %3").arg(QLatin1String(name), parser.value(*option), code.error()));
             return result;
