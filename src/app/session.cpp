@@ -3,6 +3,7 @@
 #include "app/studyentry.h"
 #include "audio/duration.h"
 #include "audio/itemfile.h"
+#include "audio/versions.h"
 #include "audio/voicekey.h"
 #include "audio/wavfile.h"
 #include "credits.h"
@@ -54,6 +55,18 @@ QString creditsText()
 }
 
 } // namespace
+
+void clearStaleScratch(const QString& folder)
+{
+    for (const QString& dir : {folder, folder + u'/' + replacedFolder}) {
+        const ScratchCleanup cleaned = removeStaleScratch(dir);
+        for (const QString& name : cleaned.removed)
+            std::cerr << "removed \"" << dir.toStdString() << '/' << name.toStdString()
+                      << "\", the scratch file of a save that was cut off" << std::endl;
+        for (const QString& problem : cleaned.problems)
+            std::cerr << problem.toStdString() << std::endl;
+    }
+}
 
 Session::Session(AppState& state, Dialogs& dlg, QSize pictureSize, AudioLimits limits)
     : st(state), dialogs(dlg), rng_(freshGenerator()), prefetch_(pictureSize), engine_(limits)
@@ -488,6 +501,8 @@ void Session::chooseparticipant()
     if (!chosen || (current && *chosen == current.value()))
         return;
     setStudyCodes(*chosen);
+    if (chosen->any())
+        clearStaleScratch(recordingFolder(wavpath, *chosen));
     restartAtOpening();
 }
 

@@ -32,6 +32,12 @@ namespace orvanti {
 
 enum class AudioAction { recording, playing };
 
+// Removes the scratch files a save cut off by a crash or a kill left in the
+// recording folder `folder` and in its replaced/ (removeStaleScratch), and
+// says so on stderr, with any file that could not be removed. The takes
+// themselves are whole either way.
+void clearStaleScratch(const QString& folder);
+
 // What the session tells its window, on the GUI thread.
 class SessionView {
 public:

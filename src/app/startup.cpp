@@ -76,19 +76,9 @@ Result<std::unique_ptr<MainWindow>> createMainWindow(AppState& st, Dialogs& dial
     // takes themselves are whole either way. Failing to remove one is no
     // reason not to start.
     // The same holds for a copy of an earlier take on its way to replaced/.
-    QStringList recordingDirs{wavpath, wavpath + u'/' + replacedFolder};
-    if (const Result<StudyCodes> codes = makeStudyCodes(st.participant, st.session); codes && codes.value().any()) {
-        const QString folder = recordingFolder(wavpath, codes.value());
-        recordingDirs << folder << folder + u'/' + replacedFolder;
-    }
-    for (const QString& dir : recordingDirs) {
-        const ScratchCleanup cleaned = removeStaleScratch(dir);
-        for (const QString& name : cleaned.removed)
-            std::cerr << "removed \"" << dir.toStdString() << '/' << name.toStdString()
-                      << "\", the scratch file of a save that was cut off" << std::endl;
-        for (const QString& problem : cleaned.problems)
-            std::cerr << problem.toStdString() << std::endl;
-    }
+    clearStaleScratch(wavpath);
+    if (const Result<StudyCodes> codes = makeStudyCodes(st.participant, st.session); codes && codes.value().any())
+        clearStaleScratch(recordingFolder(wavpath, codes.value()));
 
     const QString iconPath = QStringLiteral("r.ico");
     auto iconImage = readStartupImage(iconPath, "window icon");

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QRegularExpression>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -240,7 +241,15 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"unsafe_item_number", "1", [](AppState& st) { st.itemno = QStringLiteral("a/b"); },
                   "題號「a/b」無法作為錄音檔名，未錄音。"},
         CheckCase{"no_recording_folder", "1", [](AppState&) { QDir(QStringLiteral("picrecwav")).removeRecursively(); },
-                  "錄音目錄「picrecwav」不存在或無法寫入，未錄音。"}),
+                  "錄音目錄「picrecwav」不存在或無法寫入，未錄音。"},
+        // A file where the participant's folder would be: nothing is captured.
+        CheckCase{"participant_folder_blocked", "1",
+                  [](AppState& st) {
+                      st.participant = QStringLiteral(u"王小明");
+                      QFile blocker(QStringLiteral(u"picrecwav/王小明"));
+                      ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+                  },
+                  "受試者的錄音目錄「picrecwav/王小明」無法建立或無法寫入，未錄音。"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The journal's records as field lists, the header first (without the byte
