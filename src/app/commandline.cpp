@@ -1,6 +1,12 @@
 #include "app/commandline.h"
 
+#include "study/participant.h"
+
 #include <QCommandLineParser>
+
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace orvanti {
 namespace {
@@ -8,7 +14,7 @@ namespace {
 // The options QGuiApplication and QApplication take out of argv themselves
 // (those with a value first). Declared, hidden, so that they are no error here.
 const char* const qtOptionsWithValue[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
-                                          "qwindowgeometry", "qwindowicon", "qwindowtitle", "session",
+                                          "qwindowgeometry", "qwindowicon", "qwindowtitle",
                                           "style", "stylesheet", "display", "geometry", "qmljsdebugger"};
 const char* const qtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
@@ -18,6 +24,34 @@ QString tryHelp(const QString& problem)
 }
 
 } // namespace
+
+std::vector<char*> argumentsForQt(int argc, char** argv)
+{
+    std::vector<char*> kept;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        bool ours = false;
+        for (const std::string_view name : {"session", "participant"}) {
+            for (const std::string_view dashes : {"-", "--"}) {
+                const std::string option = std::string(dashes) + std::string(name);
+                if (arg == option) {
+                    ours = true;
+                    ++i; // its value
+                } else if (arg.starts_with(option + "=")) {
+                    ours = true;
+                }
+                if (ours)
+                    break;
+            }
+            if (ours)
+                break;
+        }
+        if (!ours && i < argc)
+            kept.push_back(argv[i]);
+    }
+    kept.push_back(nullptr);
+    return kept;
+}
 
 CommandLine parseCommandLine(const QStringList& arguments)
 {
@@ -40,7 +74,19 @@ CommandLine parseCommandLine(const QStringList& arguments)
                                     QStringLiteral("Ask for the test folder in a dialog; a folder that lacks\n"
                                                    "the needed files can be chosen again or, when empty,\n"
                                                    "filled with the demo set. Used by the desktop launcher."));
-    for (const QCommandLineOption& option : {help, version, folder, choose})
+    const QCommandLineOption participant(QStringLiteral("participant"),
+                                         QStringLiteral("Record into picrecwav/CODE/, with its own journal.csv and\n"
+                                                        "replaced/. CODE must be usable as a folder name."),
+                                         QStringLiteral("CODE"));
+    const QCommandLineOption session(QStringLiteral("session"),
+                                     QStringLiteral("With --participant: record into picrecwav/CODE/LABEL/."),
+                                     QStringLiteral("LABEL"));
+    const QCommandLineOption check(QStringLiteral("check"),
+                                   QStringLiteral("Check the stimulus list LIST (lomira.csv when not given) and\n"
+                                                  "its pictures, print the report and exit: 0 when clean,\n"
+                                                  "1 with problems, 2 when the list cannot be read.\n"
+                                                  "Needs no display. Written as --check [LIST]."));
+    for (const QCommandLineOption& option : {help, version, folder, choose, participant, session, check})
         parser.addOption(option);
     for (const char* name : qtOptionsWithValue) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
@@ -73,10 +119,34 @@ CommandLine parseCommandLine(const QStringList& arguments)
         result.text = QStringLiteral("orvanti %1\n").arg(QStringLiteral(ORVANTI_VERSION));
         return result;
     }
-    if (!parser.positionalArguments().isEmpty()) {
+    const QStringList positional = parser.positionalArguments();
+    const qsizetype allowed = parser.isSet(check) ? 1 : 0;
+    if (positional.size() > allowed) {
         result.mode = CommandLine::Mode::error;
-        result.text = tryHelp(QStringLiteral("unexpected argument '%1'.").arg(parser.positionalArguments().first()));
+        result.text = tryHelp(QStringLiteral("unexpected argument '%1'.").arg(positional.at(allowed)));
         return result;
+    }
+    if (parser.isSet(check) && parser.isSet(choose)) {
+        result.mode = CommandLine::Mode::error;
+        result.text = tryHelp(QStringLiteral("--check and --choose-folder cannot be used together."));
+        return result;
+    }
+    if (parser.isSet(session) && !parser.isSet(participant)) {
+        result.mode = CommandLine::Mode::error;
+        result.text = tryHelp(QStringLiteral("--session needs --participant."));
+        return result;
+    }
+    for (const auto& [option, name] : {std::pair{&participant, "--participant"}, std::pair{&session, "--session"}}) {
+        if (!parser.isSet(*option))
+            continue;
+        const Result<QString> code = checkCode(parser.value(*option));
+        if (!code) {
+            result = CommandLine();
+            result.mode = CommandLine::Mode::error;
+            result.text = tryHelp(QStringLiteral("%1 \"%2\": %3").arg(QLatin1String(name), parser.value(*option), code.error()));
+            return result;
+        }
+        (option == &participant ? result.participant : result.session) = code.value();
     }
     if (parser.isSet(folder) && parser.isSet(choose)) {
         result.mode = CommandLine::Mode::error;
@@ -85,6 +155,10 @@ CommandLine parseCommandLine(const QStringList& arguments)
     }
     result.folder = parser.value(folder);
     result.chooseFolder = parser.isSet(choose);
+    if (parser.isSet(check)) {
+        result.mode = CommandLine::Mode::check;
+        result.list = positional.isEmpty() ? QStringLiteral("lomira.csv") : positional.front();
+    }
     if (parser.isSet(folder) && result.folder.isEmpty()) {
         result.mode = CommandLine::Mode::error;
         result.text = tryHelp(QStringLiteral("--folder needs a folder, not an empty name."));

@@ -4,11 +4,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace orvanti {
 
 struct CommandLine {
     enum class Mode {
         run,     // start the window
+        check,   // check the list `list` and print the report, without a window
         help,    // print `text` on standard output, exit 0
         version, // print `text` on standard output, exit 0
         error,   // print `text` on standard error, exit 2
@@ -16,14 +19,26 @@ struct CommandLine {
     Mode mode = Mode::run;
     QString folder;            // --folder DIR: the working directory; empty for the current one
     bool chooseFolder = false; // --choose-folder: ask for the test folder in a dialog
+    QString participant;       // --participant CODE, checked and in NFC; empty for none
+    QString session;           // --session LABEL, likewise; only with a participant
+    QString list;              // --check [LIST]: the list to check; lomira.csv when not given
     QString text;              // help, version or error text, ending in a line feed
 };
 
 // Reads `arguments` (the program's name first): --help (-h), --version (-v),
-// --folder DIR, --choose-folder; none means the working directory as it is.
-// Qt's own options (-platform, -style, -reverse ...) are accepted and left to
-// the QApplication. Anything else, a positional argument, a missing DIR, or
-// --folder together with --choose-folder is an error whose text names it.
+// --folder DIR, --choose-folder, --participant CODE, --session LABEL,
+// --check [LIST]; none means the working directory as it is. Qt's own options
+// (-platform, -style, -reverse ...) are accepted and left to the
+// QApplication. Anything else, a positional argument other than --check's
+// list, a missing DIR, --folder together with --choose-folder, --check with
+// --choose-folder, a session without a participant, or a code that cannot
+// name a folder (study/participant.h, the reason in Chinese) is an error
+// whose text names it.
 CommandLine parseCommandLine(const QStringList& arguments);
+
+// argv for the QApplication: without --session and --participant and their
+// values, which are ours (Qt would read "-session" as its own session
+// manager's), ending in a null pointer; argc is its size less one.
+std::vector<char*> argumentsForQt(int argc, char** argv);
 
 } // namespace orvanti

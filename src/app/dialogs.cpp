@@ -1,8 +1,14 @@
 #include "app/dialogs.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace orvanti {
 namespace {
@@ -72,21 +78,59 @@ QString QtDialogs::chooseFolder(QWidget* parent, const QString& title, const QSt
 }
 
 Dialogs::FolderAnswer QtDialogs::askAboutFolder(QWidget* parent, const QString& title, const QString& message,
-                                                bool offerDemo)
+                                                FolderOffer offer)
 {
     QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::Cancel, parent);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     QPushButton* again = box.addButton(QStringLiteral(u"重新選擇"), QMessageBox::AcceptRole);
-    QPushButton* fill = offerDemo ? box.addButton(QStringLiteral(u"放入示範檔案"), QMessageBox::ActionRole) : nullptr;
-    box.setDefaultButton(again);
+    QPushButton* fill = offer == FolderOffer::demo
+        ? box.addButton(QStringLiteral(u"放入示範檔案"), QMessageBox::ActionRole)
+        : nullptr;
+    QPushButton* create = offer == FolderOffer::recordingFolder
+        ? box.addButton(QStringLiteral(u"建立 picrecwav"), QMessageBox::ActionRole)
+        : nullptr;
+    box.setDefaultButton(create ? create : again);
     box.setEscapeButton(QMessageBox::Cancel);
     box.exec();
     if (box.clickedButton() == again)
         return FolderAnswer::chooseAgain;
     if (fill && box.clickedButton() == fill)
         return FolderAnswer::fillWithDemo;
+    if (create && box.clickedButton() == create)
+        return FolderAnswer::createRecordingFolder;
     return FolderAnswer::cancel;
+}
+
+std::optional<Dialogs::ParticipantAnswer> QtDialogs::askParticipant(QWidget* parent, const QString& title,
+                                                                    const ParticipantAnswer& current)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    auto* participant = new QLineEdit(current.participant, &dialog);
+    participant->setObjectName(QStringLiteral("participant_entry"));
+    participant->setAccessibleName(QStringLiteral(u"受試者代號"));
+    auto* session = new QLineEdit(current.session, &dialog);
+    session->setObjectName(QStringLiteral("session_entry"));
+    session->setAccessibleName(QStringLiteral(u"場次"));
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral(u"受試者代號:"), participant);
+    form->addRow(QStringLiteral(u"場次（可留空）:"), session);
+    auto* note = new QLabel(QStringLiteral(u"錄音存於 picrecwav/受試者代號/場次/；兩者都留空則存於 picrecwav/。"), &dialog);
+    note->setTextFormat(Qt::PlainText);
+    note->setWordWrap(true);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addLayout(form);
+    layout->addWidget(note);
+    layout->addWidget(buttons);
+    participant->setFocus(Qt::OtherFocusReason);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return ParticipantAnswer{participant->text(), session->text()};
 }
 
 } // namespace orvanti

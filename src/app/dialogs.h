@@ -6,6 +6,8 @@
 // main window exists.
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace orvanti {
@@ -26,11 +28,22 @@ public:
     // Folder dialog for an existing folder, opened in `dir`. Empty on cancel.
     virtual QString chooseFolder(QWidget* parent, const QString& title, const QString& dir) = 0;
     // The answers to a chosen folder that cannot be used as it is.
-    enum class FolderAnswer { chooseAgain, fillWithDemo, cancel };
+    enum class FolderAnswer { chooseAgain, fillWithDemo, createRecordingFolder, cancel };
+    // What the box offers besides choosing again and cancelling.
+    enum class FolderOffer { none, demo, recordingFolder };
     // Offers to choose another folder, to fill this one with the demo set
-    // (only when `offerDemo`), or to cancel; closing the box cancels.
+    // (FolderOffer::demo) or to create its recording folder
+    // (FolderOffer::recordingFolder), or to cancel; closing the box cancels.
     virtual FolderAnswer askAboutFolder(QWidget* parent, const QString& title, const QString& message,
-                                        bool offerDemo) = 0;
+                                        FolderOffer offer) = 0;
+    // The participant's code and the session label as typed, not yet checked.
+    struct ParticipantAnswer {
+        QString participant;
+        QString session;
+    };
+    // A box with two entries, filled with `current`; empty on cancel.
+    virtual std::optional<ParticipantAnswer> askParticipant(QWidget* parent, const QString& title,
+                                                            const ParticipantAnswer& current) = 0;
 };
 
 // The real modal boxes, owned by `parent`. The file and folder dialogs are
@@ -46,7 +59,11 @@ public:
     bool askRetry(QWidget* parent, const QString& title, const QString& message) override;
     QString chooseFolder(QWidget* parent, const QString& title, const QString& dir) override;
     FolderAnswer askAboutFolder(QWidget* parent, const QString& title, const QString& message,
-                                bool offerDemo) override;
+                                FolderOffer offer) override;
+    // The entries are named "participant_entry" and "session_entry", and for
+    // screen readers "受試者代號" and "場次".
+    std::optional<ParticipantAnswer> askParticipant(QWidget* parent, const QString& title,
+                                                    const ParticipantAnswer& current) override;
 };
 
 } // namespace orvanti

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -108,6 +109,19 @@ MainWindow::MainWindow(std::unique_ptr<Session> session, const Layout& l, const 
     myentry->setAccessibleName(QStringLiteral(u"錄音秒數"));
 
     createButtons(ok_image);
+
+    // Below 上一題, as wide as the space left of the record button: a place
+    // no other control takes, seen by the examiner and hardly by the
+    // participant, whose eyes are on the picture.
+    study_text = new QLabel(client);
+    study_text->setObjectName(QStringLiteral("study_text"));
+    study_text->setTextFormat(Qt::PlainText);
+    const int studyLeft = layout_.pre_button.left();
+    const int studyTop = layout_.pre_button.bottom() + 1 + 10;
+    study_text->setGeometry(QRect(toClient(QPoint(studyLeft, studyTop)),
+                                  QSize(std::max(layout_.ok_button.left() - 10 - studyLeft, 100),
+                                        study_text->sizeHint().height() + 6)));
+    showStudy(st);
     manuq();
     // The client area keeps swidth x sheight; the menu bar adds to the window.
     resize(layout_.swidth, layout_.sheight + menuBar()->sizeHint().height());
@@ -169,6 +183,8 @@ void MainWindow::manuq()
     filemenu->setTearOffEnabled(false);
     filemenu->addAction(QStringLiteral(u"設定資料檔(csv)"), this, [this] { session_->popupwin1(); });
     filemenu->addAction(QStringLiteral(u"順序設定"), this, [this] { session_->popupwin2(); });
+    filemenu->addAction(QStringLiteral(u"受試者…"), this, [this] { session_->chooseparticipant(); });
+    filemenu->addAction(QStringLiteral(u"檢查資料檔"), this, [this] { session_->checklist(); });
 
     QMenu* helpmenu = menubar->addMenu(QStringLiteral("Help"));
     helpmenu->setTearOffEnabled(false);
@@ -192,6 +208,31 @@ void MainWindow::showItem(const AppState& st, const Result<QImage>& image)
 }
 
 void MainWindow::showPosition(const AppState& st) { refreshNextButton(st); }
+
+void MainWindow::showStudy(const AppState& st)
+{
+    QString text;
+    if (!st.participant.isEmpty()) {
+        text = QStringLiteral(u"受試者：%1").arg(st.participant);
+        if (!st.session.isEmpty())
+            text += QStringLiteral(u"　場次：%1").arg(st.session);
+    }
+    // A code of 64 wide characters may not fit: it is cut with "…", and the
+    // whole text stays in the tooltip and for screen readers.
+    study_text->setText(QFontMetrics(study_text->font()).elidedText(text, Qt::ElideRight, study_text->width()));
+    study_text->setToolTip(text);
+    study_text->setAccessibleName(text);
+    study_text->setVisible(!text.isEmpty());
+}
+
+void MainWindow::showOpening(const AppState& st)
+{
+    mycanvas->setText(card_word1, introword);
+    mycanvas->setText(card_word, QStringLiteral(" "));
+    mycanvas->setText(showno_text, QString::number(st.showno));
+    picture->clear();
+    refreshNextButton(st);
+}
 
 void MainWindow::refreshNextButton(const AppState& st) { next_button->setEnabled(!lastItemOnDisplay(st)); }
 

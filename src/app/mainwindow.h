@@ -5,8 +5,8 @@
 //
 // Tests reach the widgets by their object names: "client", "mycanvas",
 // "label_text", "myentry", "ok_button", "next_button", "pre_button",
-// "listen1_button", "picture"; the canvas's texts by theirs: "card_word1",
-// "showno_text", "card_word".
+// "listen1_button", "picture", "study_text"; the canvas's texts by theirs:
+// "card_word1", "showno_text", "card_word".
 #include "app/session.h"
 #include "stimuli/layout.h"
 
@@ -66,6 +66,8 @@ private:
     void audioStarted(AudioAction action, double seconds) override;
     void audioProgress(AudioAction action, double secondsLeft, double peak) override;
     void audioEnded(AudioAction action) override;
+    void showStudy(const AppState& st) override;
+    void showOpening(const AppState& st) override;
     FlatButton* busyButton(AudioAction action) const;
 
     std::unique_ptr<Session> session_;
@@ -83,6 +85,8 @@ private:
     FlatButton* pre_button = nullptr;
     FlatButton* listen1_button = nullptr;
     PictureArea* picture = nullptr;
+    // The participant and session, below 上一題; hidden without a participant.
+    QLabel* study_text = nullptr;
     // Covers the whole window while a take or a playback runs.
     InputShield* shield = nullptr;
     QPointer<QWidget> focusBefore; // the focus to give back after the action

@@ -29,6 +29,14 @@ void PictureArea::showNotice(const QString& notice)
     update();
 }
 
+void PictureArea::clear()
+{
+    image_ = QImage();
+    notice_.clear();
+    fresh_ = false;
+    hide();
+}
+
 void PictureArea::paintEvent(QPaintEvent*)
 {
     {

@@ -19,6 +19,9 @@ public:
     // participant never names the previous item's picture.
     void showNotice(const QString& notice);
 
+    // Back to the state before the first step: nothing held, hidden.
+    void clear();
+
     // Called at the end of the first paint after showImage or showNotice:
     // the moment the new content was painted.
     void setPaintedHandler(std::function<void()> handler) { painted_ = std::move(handler); }

@@ -1,7 +1,9 @@
 #include "app/session.h"
 
+#include "app/studyentry.h"
 #include "audio/duration.h"
 #include "audio/itemfile.h"
+#include "audio/versions.h"
 #include "audio/voicekey.h"
 #include "audio/wavfile.h"
 #include "credits.h"
@@ -9,7 +11,9 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <iostream>
 
@@ -52,9 +56,22 @@ QString creditsText()
 
 } // namespace
 
+void clearStaleScratch(const QString& folder)
+{
+    for (const QString& dir : {folder, folder + u'/' + replacedFolder}) {
+        const ScratchCleanup cleaned = removeStaleScratch(dir);
+        for (const QString& name : cleaned.removed)
+            std::cerr << "removed \"" << dir.toStdString() << '/' << name.toStdString()
+                      << "\", the scratch file of a save that was cut off" << std::endl;
+        for (const QString& problem : cleaned.problems)
+            std::cerr << problem.toStdString() << std::endl;
+    }
+}
+
 Session::Session(AppState& state, Dialogs& dlg, QSize pictureSize, AudioLimits limits)
     : st(state), dialogs(dlg), rng_(freshGenerator()), prefetch_(pictureSize), engine_(limits)
 {
+    connect(&checkWatcher_, &QFutureWatcherBase::finished, this, [this] { showListCheck(); });
 }
 
 Session::~Session() = default;
@@ -87,6 +104,7 @@ void Session::showStep(const Status& step)
     }
     pictureOnset_ = std::chrono::steady_clock::now();
     onsetPainted_ = false;
+    takenAtStep_ = false;
     const QString path = picdir + st.picnameL;
     Result<QImage> image = prefetch_.take(path).image;
     if (!image)
@@ -140,6 +158,23 @@ void Session::endAudio(AudioAction action)
     busy_.reset();
     if (view_)
         view_->audioEnded(action);
+    // After the boxes about the take or playback, which follow at once.
+    if (checkReportWaiting_)
+        QTimer::singleShot(0, this, [this] { showListCheck(); });
+}
+
+void Session::setStudyCodes(const StudyCodes& codes)
+{
+    st.participant = codes.participant();
+    st.session = codes.session();
+    if (view_)
+        view_->showStudy(st);
+}
+
+QString Session::recordingDir() const
+{
+    const Result<StudyCodes> codes = makeStudyCodes(st.participant, st.session);
+    return codes ? recordingFolder(wavpath, codes.value()) : QString();
 }
 
 void Session::rec(const QString& entryText)
@@ -182,13 +217,37 @@ void Session::rec(const QString& entryText)
                      QStringLiteral(u"錄音目錄「%1」不存在或無法寫入，未錄音。\n請先建立此目錄。").arg(wavpath));
         return;
     }
-    const QString path = recordingPath(wavpath, st.itemno);
+    // The participant's folder (and the session's inside it) is made at the
+    // first take; the codes were checked when they were given, and are
+    // checked again here, so that no code can lead outside picrecwav/.
+    const Result<StudyCodes> codes = makeStudyCodes(st.participant, st.session);
+    if (!codes) {
+        diagnose("rec", codes.error());
+        dialogs.warn(dialogParent_, recTitle, codes.error() + QStringLiteral(u"\n未錄音。"));
+        return;
+    }
+    const QString folder = recordingFolder(wavpath, codes.value());
+    if (codes.value().any()) {
+        Status ready = makeRecordingFolder(wavpath, codes.value());
+        if (ready)
+            ready = checkRecordingDir(folder);
+        if (!ready) {
+            diagnose("rec", ready.error());
+            dialogs.warn(dialogParent_, recTitle,
+                         QStringLiteral(u"受試者的錄音目錄「%1」無法建立或無法寫入，未錄音。").arg(folder));
+            return;
+        }
+    }
+    const QString path = recordingPath(folder, st.itemno);
 
     lastTake_.reset();
     // What is on display now goes into the journal with the take; nothing
     // can change it while the take runs.
     JournalRow row;
-    row.listFile = st.csvfile;
+    row.participant = codes.value().participant();
+    row.session = codes.value().session();
+    row.listFile = listNameInFolder(st.csvfile);
+    row.retake = takenAtStep_;
     row.position = st.showno;
     row.itemno = st.itemno;
     row.picname = st.picnameL;
@@ -223,6 +282,9 @@ void Session::recFinished(std::chrono::steady_clock::time_point requested, Journ
     }
     const Capture& cap = captured.value();
     const QString path = row.file;
+    // The participant has seen this picture and answered once: whatever
+    // comes of this take, the next at this step is a retake.
+    takenAtStep_ = true;
     lastTake_.emplace();
     lastTake_->path = path;
     lastTake_->requested = requested;
@@ -270,7 +332,7 @@ void Session::recFinished(std::chrono::steady_clock::time_point requested, Journ
     row.overflows = cap.overflows;
     row.pictureToCaptureMs = lastTake_->pictureToCaptureMs;
     row.voiceOnsetMs = lastTake_->voiceOnsetMs;
-    const QString journal = wavpath + u'/' + journalFileName;
+    const QString journal = QFileInfo(path).path() + u'/' + journalFileName;
     if (Status added = appendJournal(journal, row); !added) {
         diagnose("rec", added.error());
         dialogs.warn(dialogParent_, recTitle,
@@ -421,6 +483,74 @@ void Session::popupwin2()
     if (view_)
         view_->showPosition(st);
     prepareNeighbours();
+}
+
+void Session::chooseparticipant()
+{
+    if (busy_)
+        return;
+    const bool underway = st.showno > 0 || !st.filename1.isEmpty();
+    if (underway
+        && !dialogs.askYesNo(dialogParent_, participantTitle,
+                             QStringLiteral(u"測驗進行中。更換受試者後會回到開頭的說明，從第一題重新開始（題目清單不變）。\n"
+                                            u"要更換受試者嗎？")))
+        return;
+    const Result<StudyCodes> current = makeStudyCodes(st.participant, st.session);
+    const std::optional<StudyCodes> chosen =
+        askStudyCodes(dialogs, dialogParent_, current ? current.value() : StudyCodes());
+    if (!chosen || (current && *chosen == current.value()))
+        return;
+    setStudyCodes(*chosen);
+    if (chosen->any())
+        clearStaleScratch(recordingFolder(wavpath, *chosen));
+    restartAtOpening();
+}
+
+void Session::restartAtOpening()
+{
+    st.showno = 0;
+    st.current_card.clear();
+    st.itemno = QStringLiteral("0");
+    st.picnameL.clear();
+    st.caption.clear();
+    // 聽聽看 plays the last take of this participant, never the one before.
+    st.filename1.clear();
+    lastTake_.reset();
+    pictureOnset_.reset();
+    onsetPainted_ = false;
+    takenAtStep_ = false;
+    if (view_)
+        view_->showOpening(st);
+    prepareNeighbours();
+}
+
+void Session::checklist()
+{
+    if (busy_ || checkWatcher_.isRunning())
+        return;
+    // The list in use: the one asked for, or the default read in its place.
+    const QString path = QFileInfo::exists(st.csvfile) ? st.csvfile : defaultcsv;
+    checkReportWaiting_ = false;
+    checkWatcher_.setFuture(QtConcurrent::run([path] { return checkList(path); }));
+}
+
+void Session::showListCheck()
+{
+    if (checkWatcher_.isRunning() || !checkWatcher_.future().isValid() || checkWatcher_.future().resultCount() == 0)
+        return;
+    // A box in the middle of a take would hide the picture: it waits.
+    if (busy_) {
+        checkReportWaiting_ = true;
+        return;
+    }
+    checkReportWaiting_ = false;
+    const ListCheck check = checkWatcher_.result();
+    checkWatcher_.setFuture(QFuture<ListCheck>());
+    const QString title = QStringLiteral(u"檢查資料檔");
+    if (listCheckStatus(check) == 0)
+        dialogs.inform(dialogParent_, title, listCheckReport(check));
+    else
+        dialogs.warn(dialogParent_, title, listCheckReport(check));
 }
 
 void Session::instruction() { dialogs.inform(dialogParent_, QStringLiteral(u"注意事項"), instructionText); }

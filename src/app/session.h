@@ -13,6 +13,10 @@
 #include "stimuli/appstate.h"
 #include "stimuli/picture.h"
 #include "stimuli/stimuluslist.h"
+#include "study/listcheck.h"
+#include "study/participant.h"
+
+#include <QFutureWatcher>
 
 #include <QImage>
 #include <QObject>
@@ -27,6 +31,12 @@ class QWidget;
 namespace orvanti {
 
 enum class AudioAction { recording, playing };
+
+// Removes the scratch files a save cut off by a crash or a kill left in the
+// recording folder `folder` and in its replaced/ (removeStaleScratch), and
+// says so on stderr, with any file that could not be removed. The takes
+// themselves are whole either way.
+void clearStaleScratch(const QString& folder);
 
 // What the session tells its window, on the GUI thread.
 class SessionView {
@@ -46,6 +56,11 @@ public:
     virtual void audioProgress(AudioAction action, double secondsLeft, double peak) = 0;
     // The take or playback is over (before any box about it is shown).
     virtual void audioEnded(AudioAction action) = 0;
+    // The participant or session changed (st.participant, st.session).
+    virtual void showStudy(const AppState& st) { (void)st; }
+    // The session is back at its start, before the first step: the opening
+    // instruction, no caption, no picture, position 0.
+    virtual void showOpening(const AppState& st) { (void)st; }
 };
 
 // What the last take of rec measured, from the moment rec was asked.
@@ -95,6 +110,22 @@ public:
     void popupwin2(); // ask, then shuffle the presentation order
     void instruction();
     void credits();
+    // Asks for the participant and session ("受試者…"). During a test (after
+    // a step or a take) it asks first whether to change; a change starts
+    // again at the opening instruction, with the list as it is.
+    void chooseparticipant();
+    // Checks the list in use on a worker (study/listcheck.h) and shows the
+    // report in a box once it is done ("檢查資料檔"). Asked again while a
+    // check runs, it does nothing.
+    void checklist();
+    bool listCheckRunning() const { return checkWatcher_.isRunning(); }
+
+    // The participant and session to start with (the command line's or the
+    // folder chooser's); nothing else changes.
+    void setStudyCodes(const StudyCodes& codes);
+    // The folder the next take goes to: picrecwav/, or the participant's
+    // (and session's) folder inside it.
+    QString recordingDir() const;
 
     // Loads st.csvfile at start-up; notes are reported once the event loop runs.
     Status loadStartList();
@@ -133,6 +164,9 @@ private:
                      std::optional<std::chrono::steady_clock::time_point> pictureOnset, Result<Capture> captured);
     void playFinished(Result<Playback> played);
     void endAudio(AudioAction action);
+    void showListCheck();
+    // Back to the state before the first step, with the list as it is.
+    void restartAtOpening();
 
     SessionView* view_ = nullptr;
     QWidget* dialogParent_ = nullptr;
@@ -143,6 +177,11 @@ private:
     std::optional<TakeRecord> lastTake_;
     std::optional<std::chrono::steady_clock::time_point> pictureOnset_;
     bool onsetPainted_ = false; // pictureOnset_ is the window's painting
+    // A take has been captured since the item on display was stepped to: the
+    // next take at this step is a retake.
+    bool takenAtStep_ = false;
+    QFutureWatcher<ListCheck> checkWatcher_;
+    bool checkReportWaiting_ = false; // the check ended during a take or playback
 };
 
 } // namespace orvanti

@@ -8,6 +8,7 @@
 #include "audio/itemfile.h"
 #include "audio/versions.h"
 #include "stimuli/stimuluslist.h"
+#include "study/listcheck.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QSettings>
 
 #include <cstdio>
+#include <optional>
 #include <iostream>
 
 namespace orvanti {
@@ -35,18 +37,30 @@ Result<QImage> readStartupImage(const QString& path, const char* what)
 
 // The launcher's way in (--choose-folder): the folder dialog opens in the
 // folder chosen last time (home at first), and the folder taken is
-// remembered for the next start. Empty when the examiner cancels.
-QString chooseRememberedTestFolder(Dialogs& dialogs)
+// remembered for the next start; then the participant is asked for, and is
+// not remembered. Empty when the examiner cancels.
+std::optional<TestStart> chooseRememberedTestStart(Dialogs& dialogs, const StudyCodes& given)
 {
     QSettings settings;
     const QString key = QStringLiteral("testFolder");
     const QString last = settings.value(key).toString();
     const QString start = !last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::homePath();
     const QString demo = findDemoSet(QCoreApplication::applicationDirPath(), QStringLiteral(ORVANTI_BUILD_TREE_DEMO));
-    const QString folder = chooseTestFolder(dialogs, start, demo);
-    if (!folder.isEmpty())
-        settings.setValue(key, folder);
-    return folder;
+    std::optional<TestStart> chosen = chooseTestStart(dialogs, start, demo, given);
+    if (chosen)
+        settings.setValue(key, chosen->folder);
+    return chosen;
+}
+
+// `orvanti --check`: the report on standard output, in the words of the
+// menu's box. Pictures are decoded without a display.
+int checkListCommand(int& argc, char** argv, const QString& list)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const ListCheck check = checkList(list);
+    std::cout << listCheckReport(check).toStdString() << std::endl;
+    return listCheckStatus(check);
 }
 
 } // namespace
@@ -62,14 +76,9 @@ Result<std::unique_ptr<MainWindow>> createMainWindow(AppState& st, Dialogs& dial
     // takes themselves are whole either way. Failing to remove one is no
     // reason not to start.
     // The same holds for a copy of an earlier take on its way to replaced/.
-    for (const QString& dir : {wavpath, wavpath + u'/' + replacedFolder}) {
-        const ScratchCleanup cleaned = removeStaleScratch(dir);
-        for (const QString& name : cleaned.removed)
-            std::cerr << "removed \"" << dir.toStdString() << '/' << name.toStdString()
-                      << "\", the scratch file of a save that was cut off" << std::endl;
-        for (const QString& problem : cleaned.problems)
-            std::cerr << problem.toStdString() << std::endl;
-    }
+    clearStaleScratch(wavpath);
+    if (const Result<StudyCodes> codes = makeStudyCodes(st.participant, st.session); codes && codes.value().any())
+        clearStaleScratch(recordingFolder(wavpath, codes.value()));
 
     const QString iconPath = QStringLiteral("r.ico");
     auto iconImage = readStartupImage(iconPath, "window icon");
@@ -104,6 +113,7 @@ int runApp(int argc, char** argv)
         std::cerr << command.text.toStdString() << std::flush;
         return 2;
     case CommandLine::Mode::run:
+    case CommandLine::Mode::check:
         break;
     }
     const auto cannotStart = [](const QString& why) {
@@ -117,7 +127,12 @@ int runApp(int argc, char** argv)
         }
     }
 
-    QApplication app(argc, argv);
+    std::vector<char*> qtArgv = argumentsForQt(argc, argv);
+    int qtArgc = static_cast<int>(qtArgv.size()) - 1;
+    if (command.mode == CommandLine::Mode::check)
+        return checkListCommand(qtArgc, qtArgv.data(), command.list);
+
+    QApplication app(qtArgc, qtArgv.data());
     // The names the desktop knows the program by: the settings file
     // (~/.config/Orvanti/orvanti.conf), the window's class (WM_CLASS
     // "orvanti"), and the desktop entry that matches its windows to the
@@ -132,12 +147,21 @@ int runApp(int argc, char** argv)
 
     AppState st;
     QtDialogs dialogs;
+    // Checked by the command line already; checked again as they become paths.
+    const Result<StudyCodes> given = makeStudyCodes(command.participant, command.session);
+    if (!given) {
+        cannotStart(given.error());
+        return 2;
+    }
+    StudyCodes codes = given.value();
     if (command.chooseFolder) {
         // Started from the desktop: no terminal shows standard error, so a
         // failure is also shown in a box.
-        const QString folder = chooseRememberedTestFolder(dialogs);
-        if (folder.isEmpty())
+        const std::optional<TestStart> chosen = chooseRememberedTestStart(dialogs, codes);
+        if (!chosen)
             return 0;
+        codes = chosen->codes;
+        const QString folder = chosen->folder;
         if (Status entered = enterTestFolder(folder); !entered) {
             cannotStart(entered.error());
             if (!startFailuresInABox)
@@ -145,6 +169,8 @@ int runApp(int argc, char** argv)
             return 1;
         }
     }
+    st.participant = codes.participant();
+    st.session = codes.session();
     const QSize screen = QGuiApplication::primaryScreen()->size();
     auto window = createMainWindow(st, dialogs, screen);
     if (!window) {

@@ -1,5 +1,8 @@
 #include "app/testfolder.h"
 
+#include "app/studyentry.h"
+#include "audio/itemfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -114,11 +117,21 @@ QString chooseTestFolder(Dialogs& dialogs, const QString& startDir, const QStrin
             return chosen;
 
         const bool offerDemo = !demo.isEmpty() && isEmptyFolder(chosen);
-        const QString message = offerDemo
-            ? QStringLiteral(u"資料夾 %1 是空的，沒有程式需要的檔案：\n%2\n\n請重新選擇資料夾，或放入示範檔案試用程式。")
-                  .arg(chosen, missing.join(u'\n'))
-            : QStringLiteral(u"資料夾 %1 缺少程式需要的檔案：\n%2\n\n請重新選擇資料夾。").arg(chosen, missing.join(u'\n'));
-        switch (dialogs.askAboutFolder(nullptr, title, message, offerDemo)) {
+        const QString recordings = wavpath + u'/';
+        const bool offerCreate = missing == QStringList{recordings};
+        QString message;
+        if (offerDemo)
+            message = QStringLiteral(u"資料夾 %1 是空的，沒有程式需要的檔案：\n%2\n\n請重新選擇資料夾，或放入示範檔案試用程式。")
+                          .arg(chosen, missing.join(u'\n'));
+        else if (offerCreate)
+            message = QStringLiteral(u"資料夾 %1 缺少程式需要的資料夾：\n%2\n\n要建立存放錄音的資料夾 %2，或重新選擇資料夾？")
+                          .arg(chosen, recordings);
+        else
+            message = QStringLiteral(u"資料夾 %1 缺少程式需要的檔案：\n%2\n\n請重新選擇資料夾。").arg(chosen, missing.join(u'\n'));
+        const Dialogs::FolderOffer offer = offerDemo ? Dialogs::FolderOffer::demo
+            : offerCreate                            ? Dialogs::FolderOffer::recordingFolder
+                                                     : Dialogs::FolderOffer::none;
+        switch (dialogs.askAboutFolder(nullptr, title, message, offer)) {
         case Dialogs::FolderAnswer::cancel:
             return {};
         case Dialogs::FolderAnswer::chooseAgain:
@@ -133,8 +146,30 @@ QString chooseTestFolder(Dialogs& dialogs, const QString& startDir, const QStrin
             if (missingParts(chosen).isEmpty())
                 return chosen;
             continue; // an incomplete demo set: the next box names what is missing
+        case Dialogs::FolderAnswer::createRecordingFolder:
+            if (!offerCreate)
+                continue; // not offered for this folder
+            if (Status made = makeSubfolder(QDir(chosen).filePath(wavpath)); !made) {
+                dialogs.warn(nullptr, title, QStringLiteral(u"無法建立 %1：\n%2").arg(recordings, made.error()));
+                continue;
+            }
+            if (missingParts(chosen).isEmpty())
+                return chosen;
+            continue;
         }
     }
+}
+
+std::optional<TestStart> chooseTestStart(Dialogs& dialogs, const QString& startDir, const QString& demo,
+                                         const StudyCodes& given)
+{
+    const QString folder = chooseTestFolder(dialogs, startDir, demo);
+    if (folder.isEmpty())
+        return std::nullopt;
+    const std::optional<StudyCodes> codes = askStudyCodes(dialogs, nullptr, given);
+    if (!codes)
+        return std::nullopt;
+    return TestStart{folder, *codes};
 }
 
 } // namespace orvanti

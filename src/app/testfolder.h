@@ -4,6 +4,9 @@
 // launcher's way, where the working directory is the home folder).
 #include "app/dialogs.h"
 #include "core/result.h"
+#include "study/participant.h"
+
+#include <optional>
 
 #include <QString>
 #include <QStringList>
@@ -33,9 +36,21 @@ Status copyDemoSet(const QString& demo, const QString& target);
 
 // Asks for the test folder in a folder dialog opened in `startDir`, until a
 // folder holds every part (the result) or the examiner cancels (empty). A
-// folder that lacks parts gets a box naming them; it offers to choose again,
-// and for an empty folder, when `demo` is not empty, to fill it with the demo
-// set. A failed fill is shown in a warning and the dialog opens again.
+// folder that lacks parts gets a box naming them; it offers to choose again;
+// for an empty folder, when `demo` is not empty, to fill it with the demo
+// set; and for a folder that lacks only picrecwav/, to create it. A failed
+// fill or creation is shown in a warning and the dialog opens again.
 QString chooseTestFolder(Dialogs& dialogs, const QString& startDir, const QString& demo);
+
+// The start of the launcher's way in: the test folder (chooseTestFolder),
+// then the participant and session (askStudyCodes, filled with `given`, the
+// command line's). Empty when the examiner cancels either; empty codes in
+// the result mean no participant.
+struct TestStart {
+    QString folder;
+    StudyCodes codes;
+};
+std::optional<TestStart> chooseTestStart(Dialogs& dialogs, const QString& startDir, const QString& demo,
+                                         const StudyCodes& given);
 
 } // namespace orvanti

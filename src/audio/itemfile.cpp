@@ -89,6 +89,15 @@ Status checkRecordingDir(const QString& dir)
     return Status::ok();
 }
 
+Status makeSubfolder(const QString& dir)
+{
+    if (Status made = makeDirectory(dir); !made)
+        return Status::fail(QStringLiteral("creating the recording folder \"%1\": %2").arg(dir, made.error()));
+    if (Status synced = syncDirectory(QFileInfo(dir).path()); !synced)
+        return Status::fail(QStringLiteral("creating the recording folder \"%1\": %2").arg(dir, synced.error()));
+    return Status::ok();
+}
+
 ScratchCleanup removeStaleScratch(const QString& dir)
 {
     ScratchCleanup out;

@@ -32,6 +32,12 @@ inline constexpr char probeScratchTemplate[] = ".orvanti-probe-XXXXXX";
 // file, since a permission check says nothing for root or a read-only mount.
 Status checkRecordingDir(const QString& dir);
 
+// Creates the folder `dir` inside a recording folder that exists (a
+// participant's or a session's folder), and flushes its parent so that the
+// new folder lasts. A folder that exists already is fine. The failure names
+// the folder and gives the system's reason.
+Status makeSubfolder(const QString& dir);
+
 struct ScratchCleanup {
     QStringList removed;  // file names, without the directory
     QStringList problems; // one message per file that could not be removed

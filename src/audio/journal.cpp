@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
 namespace orvanti {
 
 namespace {
@@ -26,42 +30,89 @@ QString optionalMs(const std::optional<double>& ms) { return ms ? number(*ms, 1)
 
 std::optional<double> JournalRow::namingLatencyMs() const
 {
-    if (!pictureToCaptureMs || !voiceOnsetMs)
+    if (retake || !pictureToCaptureMs || !voiceOnsetMs)
         return std::nullopt;
     return *pictureToCaptureMs + *voiceOnsetMs;
 }
 
-QByteArray journalHeader()
-{
-    return QByteArrayLiteral("\xEF\xBB\xBF")
-        + QByteArrayLiteral("time,list,position,itemno,picname,showord,seconds,file,replaced,frames,rate,"
-                            "peak_dbfs,clipped_percent,overflows,picture_to_capture_ms,voice_onset_ms,"
-                            "naming_latency_ms\r\n");
-}
+namespace {
 
-QByteArray journalLine(const JournalRow& row)
+// Every column with its field, in the order of a new journal.
+QList<std::pair<QString, QString>> journalFields(const JournalRow& row)
 {
     const QDateTime local = row.time.toLocalTime();
-    const QStringList fields{
-        local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODateWithMs),
-        csvField(row.listFile),
-        QString::number(row.position),
-        csvField(row.itemno),
-        csvField(row.picname),
-        csvField(row.showord),
-        QString::number(row.seconds),
-        csvField(row.file),
-        csvField(row.replaced),
-        QString::number(row.frames),
-        QString::number(row.rate),
-        number(row.peakDbfs, 1),
-        number(row.clippedPercent, 2),
-        QString::number(row.overflows),
-        optionalMs(row.pictureToCaptureMs),
-        optionalMs(row.voiceOnsetMs),
-        optionalMs(row.namingLatencyMs()),
+    return {
+        {QStringLiteral("time"), local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODateWithMs)},
+        {QStringLiteral("participant"), csvField(row.participant)},
+        {QStringLiteral("session"), csvField(row.session)},
+        {QStringLiteral("list"), csvField(row.listFile)},
+        {QStringLiteral("position"), QString::number(row.position)},
+        {QStringLiteral("itemno"), csvField(row.itemno)},
+        {QStringLiteral("picname"), csvField(row.picname)},
+        {QStringLiteral("showord"), csvField(row.showord)},
+        {QStringLiteral("seconds"), QString::number(row.seconds)},
+        {QStringLiteral("file"), csvField(row.file)},
+        {QStringLiteral("replaced"), csvField(row.replaced)},
+        {QStringLiteral("retake"), row.retake ? QStringLiteral("1") : QStringLiteral("0")},
+        {QStringLiteral("frames"), QString::number(row.frames)},
+        {QStringLiteral("rate"), QString::number(row.rate)},
+        {QStringLiteral("peak_dbfs"), number(row.peakDbfs, 1)},
+        {QStringLiteral("clipped_percent"), number(row.clippedPercent, 2)},
+        {QStringLiteral("overflows"), QString::number(row.overflows)},
+        {QStringLiteral("picture_to_capture_ms"), optionalMs(row.pictureToCaptureMs)},
+        {QStringLiteral("voice_onset_ms"), optionalMs(row.voiceOnsetMs)},
+        {QStringLiteral("naming_latency_ms"), optionalMs(row.namingLatencyMs())},
     };
-    return fields.join(u',').toUtf8() + QByteArrayLiteral("\r\n");
+}
+
+// The column names of a journal's header line (without its line break and
+// byte order mark); quotes around a name are dropped.
+QStringList headerColumns(const QString& line)
+{
+    QStringList names = line.split(u',');
+    for (QString& name : names) {
+        name = name.trimmed();
+        if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"'))
+            name = name.mid(1, name.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    }
+    return names;
+}
+
+// The longest header line read back; a journal's is about 250 bytes.
+constexpr std::int64_t maxHeaderBytes = 4096;
+
+} // namespace
+
+QStringList journalColumns()
+{
+    QStringList names;
+    for (const auto& field : journalFields(JournalRow{}))
+        names << field.first;
+    return names;
+}
+
+QByteArray journalHeader()
+{
+    return QByteArrayLiteral("\xEF\xBB\xBF") + journalColumns().join(u',').toUtf8() + QByteArrayLiteral("\r\n");
+}
+
+QByteArray journalLine(const JournalRow& row, const QStringList& columns)
+{
+    const auto fields = journalFields(row);
+    QStringList out;
+    if (columns.isEmpty()) {
+        for (const auto& field : fields)
+            out << field.second;
+    } else {
+        for (const QString& column : columns) {
+            QString value;
+            for (const auto& field : fields)
+                if (field.first == column)
+                    value = field.second;
+            out << value;
+        }
+    }
+    return out.join(u',').toUtf8() + QByteArrayLiteral("\r\n");
 }
 
 Status appendJournal(const QString& path, const JournalRow& row)
@@ -78,9 +129,32 @@ Status appendJournal(const QString& path, const JournalRow& row)
     if (!size)
         return failed(size.error());
     QByteArray out;
+    QStringList columns; // empty: the columns of a new journal
     if (size.value() == 0) {
         out = journalHeader();
     } else {
+        auto start = file.seek(0, NativeFile::From::Start);
+        if (!start)
+            return failed(start.error());
+        QByteArray head(static_cast<qsizetype>(std::min(size.value(), maxHeaderBytes)), '\0');
+        auto read = file.read(head.data(), head.size());
+        if (!read)
+            return failed(read.error());
+        head.truncate(static_cast<qsizetype>(read.value()));
+        if (head.startsWith("\xEF\xBB\xBF"))
+            head.remove(0, 3);
+        const qsizetype end = head.indexOf('\n');
+        const QString line = QString::fromUtf8(end < 0 ? head : head.left(end)).remove(u'\r');
+        const QStringList own = headerColumns(line);
+        // A header that names none of the journal's columns is not one
+        // written by this program: the row goes in the full set of columns
+        // rather than in nothing.
+        bool known = false;
+        for (const QString& name : own)
+            known = known || journalColumns().contains(name);
+        if (known && own != journalColumns())
+            columns = own;
+
         auto at = file.seek(-1, NativeFile::From::End);
         if (!at)
             return failed(at.error());
@@ -91,7 +165,7 @@ Status appendJournal(const QString& path, const JournalRow& row)
         if (got.value() != 1 || last != '\n')
             out = QByteArrayLiteral("\r\n");
     }
-    out += journalLine(row);
+    out += journalLine(row, columns);
     if (Status written = file.write(out.constData(), out.size()); !written)
         return failed(written.error());
     if (Status flushed = file.flush(); !flushed)

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -16,12 +17,16 @@ inline const QString journalFileName = QStringLiteral("journal.csv");
 
 struct JournalRow {
     QDateTime time;   // when the take was saved; written as local time with its UTC offset
-    QString listFile; // the stimulus list as it was asked for
+    QString participant, session; // the study's codes; empty without a participant
+    QString listFile; // the stimulus list as the examiner chose it
     int position = 0; // 1-based position in the presentation order
     QString itemno, picname, showord;
     int seconds = 0;  // the duration asked for
     QString file;     // the take written
     QString replaced; // where the take it replaced was kept; empty when none
+    // A further take at the same step: its picture onset is the first
+    // take's, so it has no naming latency.
+    bool retake = false;
     long long frames = 0;
     int rate = 0;     // frames per second
     double peakDbfs = 0;
@@ -33,19 +38,29 @@ struct JournalRow {
     // The voice key's onset within the take; empty when no speech was found.
     std::optional<double> voiceOnsetMs;
 
-    // pictureToCaptureMs + voiceOnsetMs, when both are known.
+    // pictureToCaptureMs + voiceOnsetMs, when both are known and the take is
+    // not a retake.
     std::optional<double> namingLatencyMs() const;
 };
+
+// The names of the journal's columns, in the order a new journal has them.
+QStringList journalColumns();
 
 // The header line, with a UTF-8 byte order mark first (spreadsheets read the
 // file as UTF-8 then) and CRLF at the end.
 QByteArray journalHeader();
 // One row in UTF-8, fields quoted as CSV needs (a comma, a quote or a line
-// break inside), numbers with a dot, CRLF at the end.
-QByteArray journalLine(const JournalRow& row);
+// break inside), numbers with a dot, CRLF at the end. With `columns`, the
+// fields of those columns in that order (an unknown column stays empty);
+// without, those of journalColumns().
+QByteArray journalLine(const JournalRow& row, const QStringList& columns = {});
 
 // Appends `row` to the journal at `path`, creating it with the header when
-// it is missing or empty. The row goes out in one write and is flushed to
+// it is missing or empty. A journal that exists keeps its own columns: its
+// header line is read and the row is written in those columns, in that
+// order, so that a journal begun by an earlier version of the program goes
+// on in its own form (without the columns it lacks); nothing already in the
+// file is ever rewritten. The row goes out in one write and is flushed to
 // disk before this returns. When the file does not end with a line break
 // (a row cut off by a kill), one is written first, so that the cut-off row
 // stays a line of its own and the rows before it are untouched.

@@ -2,8 +2,9 @@
 // launcher starts it (--choose-folder, the home folder as working directory,
 // the folder chosen last time remembered), on a private X server and a
 // private D-Bus session with Qt's AT-SPI bridge on. Driven by keys and
-// clicks through the folder dialog, the main window, the order question, the
-// list's file dialog and the information box after it; at each step
+// clicks through the folder dialog, the participant box, the main window,
+// the order question, the list's file dialog and the information box after
+// it; at each step
 // atspi_tree.py reads what AT-SPI offers. Qt's own texts must read in
 // Traditional Chinese, and every control must have a name to speak.
 #include "support/fixture.h"
@@ -137,6 +138,10 @@ class AccessibilityXvfbTest : public QObject {
         if (!record(QStringLiteral("folder dialog"), QStringLiteral(u"選擇測驗資料夾")))
             return;
         key(QStringLiteral("Return")); // takes the folder the dialog shows
+        // Then the participant: left empty, no participant.
+        if (!record(QStringLiteral("participant box"), QStringLiteral(u"受試者")))
+            return;
+        key(QStringLiteral("Return"));
         if (!screen->waitForWindow(QStringLiteral("^Orvanti$"))) {
             driveFailure = QStringLiteral("no main window after the folder dialog (%1): %2")
                                .arg(screen->visibleWindows(), QString::fromUtf8(program.readAllStandardError()));
@@ -239,6 +244,10 @@ private slots:
         row("folder dialog", "push button", u"取消"_qs);
         row("folder dialog", "label", u"目錄："_qs);
         row("folder dialog", "combo box", u"資料夾"_qs);
+        row("participant box", "text", u"受試者代號"_qs);
+        row("participant box", "text", u"場次"_qs);
+        row("participant box", "push button", u"確定"_qs);
+        row("participant box", "push button", u"取消"_qs);
         row("yes/no box", "push button", u"是(Y)"_qs);
         row("yes/no box", "push button", u"否(N)"_qs);
         row("file dialog", "push button", u"開啟(O)"_qs);
@@ -295,7 +304,7 @@ private slots:
                                          .filter(QRegularExpression(QStringLiteral(
                                              "\t(push button|toggle button|text|menu item|check box|radio button|"
                                              "combo box|spin button|slider)\t")));
-        QVERIFY2(controls.size() >= 12, qPrintable(controls.join(u'\n'))); // 5 controls, 2 menus, 5 entries
+        QVERIFY2(controls.size() >= 14, qPrintable(controls.join(u'\n'))); // 5 controls, 2 menus, 7 entries
         const QStringList unnamed = controls.filter(QRegularExpression(QStringLiteral("\t[^\t]+\t\t")));
         QVERIFY2(unnamed.isEmpty(), qPrintable(QStringLiteral("without a name: ") + unnamed.join(QStringLiteral(" | "))));
     }

@@ -2,10 +2,13 @@
 // built program answering --version, --help, a wrong option and --folder on
 // a missing folder without a display.
 #include "app/commandline.h"
+#include "study/listcheck.h"
 #include "support/fixture.h"
 
 #include <QProcess>
 #include <QtTest>
+
+#include <vector>
 
 using namespace orvanti;
 using Mode = CommandLine::Mode;
@@ -61,6 +64,117 @@ private slots:
         else
             QVERIFY2(got.text.contains(textPart) && got.text.endsWith(u'\n'),
                      qPrintable(QStringLiteral("\"%1\" does not hold \"%2\"").arg(got.text, textPart)));
+    }
+
+    // The study's options: the codes are checked as folder names and kept in
+    // NFC; --check takes one list or none.
+    void parsesStudyOptions_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<Mode>("mode");
+        QTest::addColumn<QString>("participant");
+        QTest::addColumn<QString>("session");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("textPart"); // part of the error text; empty: no text
+        QTest::newRow("participant") << QStringList{"--participant", u"王小明"_qs} << Mode::run << u"王小明"_qs << "" << ""
+                                     << "";
+        QTest::newRow("and session") << QStringList{"--participant=P01", "--session", " T1 "} << Mode::run << "P01"
+                                     << "T1" << "" << "";
+        QTest::newRow("NFC") << QStringList{"--participant", u"Jose\u0301"_qs} << Mode::run << u"Jos\u00e9"_qs << ""
+                             << "" << "";
+        QTest::newRow("refused code") << QStringList{"--participant", "../x"} << Mode::error << "" << "" << ""
+                                      << u"--participant \"../x\": 代號不可以「.」開頭"_qs;
+        QTest::newRow("reserved session") << QStringList{"--participant", "P01", "--session", "aux"} << Mode::error
+                                          << "" << "" << "" << u"保留"_qs;
+        QTest::newRow("session alone") << QStringList{"--session", "T1"} << Mode::error << "" << "" << ""
+                                       << "--session needs --participant";
+        QTest::newRow("check") << QStringList{"--check"} << Mode::check << "" << "" << "lomira.csv" << "";
+        QTest::newRow("check a list") << QStringList{"--check", "lists/b.csv"} << Mode::check << "" << ""
+                                      << "lists/b.csv" << "";
+        QTest::newRow("check two lists") << QStringList{"--check", "a.csv", "b.csv"} << Mode::error << "" << "" << ""
+                                         << "'b.csv'";
+        QTest::newRow("check and choose") << QStringList{"--check", "--choose-folder"} << Mode::error << "" << ""
+                                          << "" << "cannot be used together";
+    }
+    void parsesStudyOptions()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(Mode, mode);
+        QFETCH(QString, participant);
+        QFETCH(QString, session);
+        QFETCH(QString, list);
+        QFETCH(QString, textPart);
+        const CommandLine got = parseCommandLine(QStringList{QStringLiteral("/usr/bin/orvanti")} + args);
+        QVERIFY2(got.mode == mode, qPrintable(QStringLiteral("mode %1, expected %2; text: %3")
+                                                  .arg(int(got.mode))
+                                                  .arg(int(mode))
+                                                  .arg(got.text)));
+        QCOMPARE(got.participant, participant);
+        QCOMPARE(got.session, session);
+        QCOMPARE(got.list, list);
+        if (textPart.isEmpty())
+            QCOMPARE(got.text, QString());
+        else
+            QVERIFY2(got.text.contains(textPart), qPrintable(QStringLiteral("\"%1\" does not hold \"%2\"").arg(got.text, textPart)));
+    }
+
+    // Qt reads "-session" as its session manager's: ours never reach it.
+    void studyOptionsAreKeptFromQt()
+    {
+        QList<QByteArray> given{"orvanti", "--participant", "P01", "-platform", "offscreen", "--session=T1",
+                                "-session", "T2", "--folder", "/t"};
+        std::vector<char*> argv;
+        for (QByteArray& arg : given)
+            argv.push_back(arg.data());
+        const std::vector<char*> kept = argumentsForQt(static_cast<int>(argv.size()), argv.data());
+        QStringList left;
+        for (char* arg : kept)
+            left << (arg ? QString::fromLocal8Bit(arg) : QStringLiteral("<end>"));
+        QCOMPARE(left, (QStringList{"orvanti", "-platform", "offscreen", "--folder", "/t", "<end>"}));
+    }
+
+    // `--check`, with no display at all: the report on standard output, in
+    // the words of the menu's box, and the exit status.
+    void checkAnswersWithoutADisplay_data()
+    {
+        QTest::addColumn<QByteArray>("list"); // lomira.csv; empty: none
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("outPart");
+        QTest::newRow("clean") << QByteArray("itemno,picname,showord\n1,p1.png,a\n") << QStringList{"--check"} << 0
+                               << u"共 1 題，沒有發現問題。"_qs;
+        QTest::newRow("problems") << QByteArray("itemno,picname,showord\n1,p1.png,a\n1,none.png,b\n")
+                                  << QStringList{"--check", "lomira.csv"} << 1 << u"共 2 題，2 個問題。"_qs;
+        QTest::newRow("unreadable") << QByteArray() << QStringList{"--check", "lomira.csv"} << 2 << u"無法讀取資料檔"_qs;
+    }
+    void checkAnswersWithoutADisplay()
+    {
+        QFETCH(QByteArray, list);
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, outPart);
+        const testing::WorkDir folder;
+        folder.picture(QStringLiteral("pic/p1.png"), Qt::red);
+        if (!list.isEmpty())
+            folder.write(QStringLiteral("lomira.csv"), list);
+        const QString expected = listCheckReport(checkList(QStringLiteral("lomira.csv"))) + u'\n';
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")); // would abort without a display
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(QDir::tempPath());
+        p.start(QStringLiteral(ORVANTI_BINARY), QStringList{QStringLiteral("--folder"), folder.path()} + args);
+        QVERIFY(p.waitForFinished(60000));
+        const QString stdoutText = QString::fromUtf8(p.readAllStandardOutput());
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p.exitCode() == status, qPrintable(QStringLiteral("status %1, expected %2; stdout: %3; stderr: %4")
+                                                        .arg(p.exitCode())
+                                                        .arg(status)
+                                                        .arg(stdoutText, QString::fromUtf8(p.readAllStandardError()))));
+        QCOMPARE(stdoutText, expected);
+        QVERIFY2(stdoutText.contains(outPart), qPrintable(stdoutText));
     }
 
     // The program itself, with no display at all: only the run mode needs one.

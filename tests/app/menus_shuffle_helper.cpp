@@ -19,9 +19,13 @@ public:
     void warn(QWidget*, const QString&, const QString& m) override { std::cerr << m.toStdString() << '\n'; }
     bool askRetry(QWidget*, const QString&, const QString&) override { return false; }
     QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
-    FolderAnswer askAboutFolder(QWidget*, const QString&, const QString&, bool) override
+    FolderAnswer askAboutFolder(QWidget*, const QString&, const QString&, FolderOffer) override
     {
         return FolderAnswer::cancel;
+    }
+    std::optional<ParticipantAnswer> askParticipant(QWidget*, const QString&, const ParticipantAnswer&) override
+    {
+        return std::nullopt;
     }
 };
 

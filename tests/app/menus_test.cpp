@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "credits.h"
 #include "stimuli/stimuluslist.h"
+#include "study/listcheck.h"
 #include "support/fixture.h"
 #include "support/scripteddialogs.h"
 #include "support/window.h"
@@ -168,7 +169,7 @@ private slots:
             entries << texts;
         }
         QCOMPARE(titles, (QStringList{"Setup", "Help"}));
-        QCOMPARE(entries.value(0), (QStringList{u"設定資料檔(csv)"_qs, u"順序設定"_qs}));
+        QCOMPARE(entries.value(0), (QStringList{u"設定資料檔(csv)"_qs, u"順序設定"_qs, u"受試者…"_qs, u"檢查資料檔"_qs}));
         QCOMPARE(entries.value(1), (QStringList{u"使用說明"_qs, u"版權"_qs, u"退出"_qs}));
     }
 
@@ -180,6 +181,7 @@ private slots:
         QTest::newRow("設定資料檔(csv)") << "Setup" << u"設定資料檔(csv)"_qs
                                     << QStringList{u"openFile:"_qs, u"inform:資料檔"_qs};
         QTest::newRow("順序設定") << "Setup" << u"順序設定"_qs << QStringList{u"askYesNo:題項順序?"_qs};
+        QTest::newRow("受試者…") << "Setup" << u"受試者…"_qs << QStringList{u"askParticipant:受試者"_qs};
         QTest::newRow("使用說明") << "Help" << u"使用說明"_qs << QStringList{u"inform:注意事項"_qs};
         QTest::newRow("版權") << "Help" << u"版權"_qs << QStringList{u"inform:開發"_qs};
     }
@@ -197,6 +199,26 @@ private slots:
             QCOMPARE(box.parent, w.get());
         }
         QCOMPARE(seen, boxes);
+    }
+
+    // 檢查資料檔 decodes every picture on a worker: the entry returns at
+    // once, and the box with the report comes once the check is done.
+    void checkEntryReportsFromAWorker()
+    {
+        dir->write(QStringLiteral("pic/pic3.png"), "not a picture");
+        const QString expected = listCheckReport(checkList(QStringLiteral("lomira.csv")));
+        QVERIFY2(expected.contains(u"pic3.png"_qs), qPrintable(expected));
+        QAction* action = entry(QStringLiteral("Setup"), u"檢查資料檔"_qs);
+        QVERIFY(action);
+        action->trigger();
+        QVERIFY(w->session().listCheckRunning());
+        QVERIFY(dialogs.shown.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs.shown.size(), 1, 120000);
+        const orvanti::testing::ShownBox& box = dialogs.shown.front();
+        QCOMPARE(box.kind, QStringLiteral("warn"));
+        QCOMPARE(box.title, u"檢查資料檔"_qs);
+        QCOMPARE(box.text, expected);
+        QCOMPARE(box.parent, w.get());
     }
 
     void quitEndsTheEventLoopWithStatusZero_data()

@@ -16,6 +16,7 @@ using orvanti::testing::WorkDir;
 using Answer = Dialogs::FolderAnswer;
 
 Q_DECLARE_METATYPE(Dialogs::FolderAnswer)
+Q_DECLARE_METATYPE(Dialogs::FolderOffer)
 
 namespace {
 
@@ -118,6 +119,8 @@ private slots:
         const testing::ShownBox& box = dialogs.shown.at(1);
         QCOMPARE(box.kind, QStringLiteral("askAboutFolder"));
         QCOMPARE(box.offerDemo, false);
+        // Only the recording folder is offered to be made.
+        QCOMPARE(box.offer, remove == u"picrecwav"_qs ? Dialogs::FolderOffer::recordingFolder : Dialogs::FolderOffer::none);
         QVERIFY2(box.text.contains(lacking.path()) && box.text.contains(u'\n' + named + u'\n'), qPrintable(box.text));
         if (answer != Answer::cancel) {
             // The dialog opens again where the examiner was.
@@ -140,6 +143,75 @@ private slots:
             QVERIFY2(dialogs.shown.at(1).text.contains(QString::fromLatin1(part)), qPrintable(dialogs.shown.at(1).text));
         // Everything but the hidden file.
         QCOMPARE(tree(empty.path()), tree(demo.path()).remove(QRegularExpression(QStringLiteral("picrecwav/.gitignore=[0-9a-f]*\n"))));
+    }
+
+    // A folder with everything but picrecwav/: the box offers to create it,
+    // and the folder is taken once it has.
+    void missingRecordingFolderIsCreated()
+    {
+        const WorkDir lacking;
+        lacking.write(QStringLiteral("lomira.csv"), "itemno,picname,showord\n");
+        QVERIFY(QDir(lacking.file(QStringLiteral("picrecwav"))).removeRecursively());
+        ScriptedDialogs dialogs;
+        dialogs.folders << lacking.path();
+        dialogs.folderAnswers << Answer::createRecordingFolder;
+        QCOMPARE(chooseTestFolder(dialogs, QStringLiteral("/start"), demo.path()), lacking.path());
+        QCOMPARE(dialogs.shown.size(), 2);
+        QCOMPARE(dialogs.shown.at(1).offer, Dialogs::FolderOffer::recordingFolder);
+        QVERIFY(QFileInfo(lacking.file(QStringLiteral("picrecwav"))).isDir());
+        QCOMPARE(missingParts(lacking.path()), QStringList());
+    }
+
+    // Once the folder is chosen, the flow asks for the participant and the
+    // session; empty is no participant, a refused code is explained in a
+    // box and asked again, cancel ends the start.
+    void chooserFlowAsksForTheParticipant_data()
+    {
+        QTest::addColumn<QStringList>("typed"); // "participant|session" per answer; none left cancels
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<QString>("participant");
+        QTest::addColumn<QString>("session");
+        QTest::addColumn<QString>("boxes"); // the kinds after chooseFolder
+        QTest::newRow("left empty") << QStringList{"|"} << true << "" << "" << "askParticipant";
+        QTest::newRow("Chinese, trimmed") << QStringList{u" 王小明 |第一次"_qs} << true << u"王小明"_qs << u"第一次"_qs
+                                          << "askParticipant";
+        QTest::newRow("decomposed to NFC") << QStringList{u"Jose\u0301|"_qs} << true << u"Jos\u00e9"_qs << "" << "askParticipant";
+        QTest::newRow("refused, then taken") << QStringList{"nul.txt|", "P01|T1"} << true << "P01" << "T1"
+                                             << "askParticipant warn askParticipant";
+        QTest::newRow("session without participant") << QStringList{"|T1"} << false << "" << ""
+                                                      << "askParticipant warn askParticipant";
+        QTest::newRow("cancelled") << QStringList{} << false << "" << "" << "askParticipant";
+    }
+    void chooserFlowAsksForTheParticipant()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(bool, started);
+        QFETCH(QString, participant);
+        QFETCH(QString, session);
+        QFETCH(QString, boxes);
+        const WorkDir good;
+        good.write(QStringLiteral("lomira.csv"), "itemno,picname,showord\n");
+        ScriptedDialogs dialogs;
+        dialogs.folders << good.path();
+        for (const QString& answer : typed)
+            dialogs.participants << Dialogs::ParticipantAnswer{answer.section(u'|', 0, 0), answer.section(u'|', 1)};
+        const std::optional<TestStart> start = chooseTestStart(dialogs, QStringLiteral("/start"), demo.path(), StudyCodes());
+        QStringList kinds;
+        for (const testing::ShownBox& box : dialogs.shown.mid(1))
+            kinds << box.kind;
+        QCOMPARE(dialogs.shown.value(0).kind, QStringLiteral("chooseFolder"));
+        QCOMPARE(kinds.join(u' '), boxes);
+        QCOMPARE(start.has_value(), started);
+        if (start) {
+            QCOMPARE(start->folder, good.path());
+            QCOMPARE(start->codes.participant(), participant);
+            QCOMPARE(start->codes.session(), session);
+        }
+        // A refused code is named with its reason, and asked again as typed.
+        if (kinds.contains(QStringLiteral("warn"))) {
+            QVERIFY2(!dialogs.shown.at(2).text.isEmpty(), qPrintable(dialogs.summary()));
+            QCOMPARE(dialogs.shown.at(3).text, typed.first());
+        }
     }
 
     void noDemoSetIsNoOffer()

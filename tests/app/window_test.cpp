@@ -212,6 +212,35 @@ private slots:
         QCOMPARE(parts(w).ok_button->pos(), ok);
     }
 
+    // The participant and session given at start show below 上一題; without
+    // a participant there is no text at all.
+    void studyTextAtStart_data()
+    {
+        QTest::addColumn<QString>("participant");
+        QTest::addColumn<QString>("session");
+        QTest::addColumn<QString>("shown"); // empty: hidden
+        QTest::newRow("none") << "" << "" << "";
+        QTest::newRow("participant") << "P01" << "" << u"受試者：P01"_qs;
+        QTest::newRow("and session") << u"王小明"_qs << u"第二次"_qs << u"受試者：王小明　場次：第二次"_qs;
+    }
+    void studyTextAtStart()
+    {
+        QFETCH(QString, participant);
+        QFETCH(QString, session);
+        QFETCH(QString, shown);
+        st.participant = participant;
+        st.session = session;
+        start();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        auto* study = w->findChild<QLabel*>(QStringLiteral("study_text"));
+        QVERIFY(study);
+        QCOMPARE(study->isVisible(), !shown.isEmpty());
+        if (!shown.isEmpty())
+            QCOMPARE(study->text(), shown);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Orvanti"));
+    }
+
     // No control covers another, and all lie inside the client area, at the
     // real sizes of the label and the entry too.
     void controlsAreClearOfEachOther_data()
@@ -224,13 +253,20 @@ private slots:
     void controlsAreClearOfEachOther()
     {
         QFETCH(QSize, screenSize);
+        // With the participant's text showing, which must stay clear of the
+        // canvas too.
+        st.participant = QStringLiteral(u"王小明");
+        st.session = QStringLiteral("T1");
         const QString failure = startWindow(st, dialogs, w, screenSize);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        auto* study = w->findChild<QLabel*>(QStringLiteral("study_text"));
+        QVERIFY(study);
         const QList<std::pair<QString, QWidget*>> controls = {
             {"label_text", parts(w).label_text},         {"myentry", parts(w).myentry},
             {"ok_button", parts(w).ok_button},           {"next_button", parts(w).next_button},
             {"pre_button", parts(w).pre_button},         {"listen1_button", parts(w).listen1_button},
-            {"picture", parts(w).picture}};
+            {"picture", parts(w).picture},               {"study_text", study}};
+        QVERIFY2(!study->geometry().intersects(parts(w).mycanvas->geometry()), "study_text overlaps mycanvas");
         const QRect client(QPoint(0, 0), parts(w).client->size());
         for (qsizetype i = 0; i < controls.size(); ++i) {
             const QRect a = controls[i].second->geometry();

@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -19,6 +22,8 @@
 #include <functional>
 #include <algorithm>
 #include <random>
+#include <iostream>
+#include <tuple>
 
 namespace orvanti {
 namespace {
@@ -50,6 +55,8 @@ public:
         (void)action;
     }
     void audioEnded(AudioAction action) override { log << QStringLiteral("ended %1").arg(name(action)); }
+    void showStudy(const AppState& st) override { log << QStringLiteral("study %1 %2").arg(st.participant, st.session); }
+    void showOpening(const AppState& st) override { log << QStringLiteral("opening %1").arg(st.showno); }
 
     static QString name(AudioAction a) { return a == AudioAction::recording ? QStringLiteral("rec") : QStringLiteral("play"); }
 
@@ -69,9 +76,13 @@ public:
     void warn(QWidget* p, const QString& t, const QString& m) override { inner.warn(p, t, m), note(0); }
     bool askRetry(QWidget* p, const QString& t, const QString& m) override { return note(inner.askRetry(p, t, m)); }
     QString chooseFolder(QWidget* p, const QString& t, const QString& d) override { return note(inner.chooseFolder(p, t, d)); }
-    FolderAnswer askAboutFolder(QWidget* p, const QString& t, const QString& m, bool o) override
+    FolderAnswer askAboutFolder(QWidget* p, const QString& t, const QString& m, FolderOffer o) override
     {
         return note(inner.askAboutFolder(p, t, m, o));
+    }
+    std::optional<ParticipantAnswer> askParticipant(QWidget* p, const QString& t, const ParticipantAnswer& c) override
+    {
+        return note(inner.askParticipant(p, t, c));
     }
     testing::ScriptedDialogs inner;
 
@@ -230,15 +241,23 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"unsafe_item_number", "1", [](AppState& st) { st.itemno = QStringLiteral("a/b"); },
                   "題號「a/b」無法作為錄音檔名，未錄音。"},
         CheckCase{"no_recording_folder", "1", [](AppState&) { QDir(QStringLiteral("picrecwav")).removeRecursively(); },
-                  "錄音目錄「picrecwav」不存在或無法寫入，未錄音。"}),
+                  "錄音目錄「picrecwav」不存在或無法寫入，未錄音。"},
+        // A file where the participant's folder would be: nothing is captured.
+        CheckCase{"participant_folder_blocked", "1",
+                  [](AppState& st) {
+                      st.participant = QStringLiteral(u"王小明");
+                      QFile blocker(QStringLiteral(u"picrecwav/王小明"));
+                      ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+                  },
+                  "受試者的錄音目錄「picrecwav/王小明」無法建立或無法寫入，未錄音。"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The journal's records as field lists, the header first (without the byte
 // order mark). No field of these tests holds a comma or a quote.
-QList<QStringList> journalRecords()
+QList<QStringList> journalRecords(const QString& path = QStringLiteral("picrecwav/journal.csv"))
 {
     QList<QStringList> out;
-    const QString text = QString::fromUtf8(testing::fileBytes(QStringLiteral("picrecwav/journal.csv")).mid(3));
+    const QString text = QString::fromUtf8(testing::fileBytes(path).mid(3));
     for (const QString& line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
         out << line.split(u',');
     return out;
@@ -285,10 +304,12 @@ TEST_F(SessionTest, TakesAreJournaledAndARetakeKeepsTheEarlierOne)
     ASSERT_EQ(rows.size(), 4) << log();
     const std::vector<std::vector<std::pair<const char*, QString>>> expected{
         {{"position", "1"}, {"itemno", "1"}, {"picname", "p1.png"}, {"showord", "w1"}, {"seconds", "1"},
-         {"file", "picrecwav/w_1.wav"}, {"replaced", ""}, {"frames", "22050"}, {"rate", "22050"}},
-        {{"position", "2"}, {"itemno", "2"}, {"file", "picrecwav/w_2.wav"}, {"replaced", ""}, {"frames", "22050"}},
+         {"file", "picrecwav/w_1.wav"}, {"replaced", ""}, {"frames", "22050"}, {"rate", "22050"},
+         {"participant", ""}, {"session", ""}, {"retake", "0"}},
+        {{"position", "2"}, {"itemno", "2"}, {"file", "picrecwav/w_2.wav"}, {"replaced", ""}, {"frames", "22050"},
+         {"retake", "0"}},
         {{"position", "2"}, {"itemno", "2"}, {"seconds", "2"}, {"file", "picrecwav/w_2.wav"}, {"replaced", kept},
-         {"frames", "44100"}, {"list", "lomira.csv"}},
+         {"frames", "44100"}, {"list", "lomira.csv"}, {"retake", "1"}, {"naming_latency_ms", ""}},
     };
     for (int row = 1; row <= 3; ++row) {
         for (const auto& [name, value] : expected.at(static_cast<std::size_t>(row - 1)))
@@ -308,6 +329,121 @@ TEST_F(SessionTest, TakesAreJournaledAndARetakeKeepsTheEarlierOne)
     EXPECT_EQ(log(), "started rec 1\nended rec\nbox askRetry 錄音已完成，但無法存入「picrecwav/w_2.wav」。");
     EXPECT_EQ(journalRecords().size(), 4) << "a take not saved has no row";
     EXPECT_EQ(testing::fileBytes(kept), earlier);
+}
+
+// Every path below `root`, folders with a trailing '/', sorted; the
+// versions' times replaced by "T", since they are the takes' own.
+QStringList tree(const QString& root)
+{
+    QStringList out;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QString relative = QDir(QDir(root).absolutePath()).relativeFilePath(QFileInfo(path).absoluteFilePath());
+        relative.replace(QRegularExpression(QStringLiteral("_\\d{8}-\\d{6}\\.\\d{3}")), QStringLiteral("_T"));
+        out << relative + (QFileInfo(path).isDir() ? QStringLiteral("/") : QString());
+    }
+    out.sort();
+    return out;
+}
+
+// Two participants tested one after the other in the same folder, on the
+// real sound path: each one's takes, versions and journal in their own
+// folder, nothing in picrecwav/ itself. The change asks first and starts
+// again at the opening instruction with the list unchanged; the list chosen
+// from the menu is named relative to the test folder.
+TEST_F(SessionTest, TwoParticipantsKeepTheirTakesApart)
+{
+    tone(441);
+    work.list(QStringLiteral("second.csv"), 2, QStringLiteral("s"), 11);
+    dialogs.inner.files << work.file(QStringLiteral("second.csv"));
+    session.popupwin1();
+    dialogs.inner.participants << Dialogs::ParticipantAnswer{QStringLiteral("P01"), QString()};
+    session.chooseparticipant(); // nothing under way: no question first
+    session.nextsti();
+    session.rec(QStringLiteral("1"));
+    ASSERT_TRUE(waitIdle(session));
+    const QByteArray firstTake = testing::fileBytes(QStringLiteral("picrecwav/P01/w_11.wav"));
+    session.rec(QStringLiteral("1")); // a retake at the same step
+    ASSERT_TRUE(waitIdle(session));
+    EXPECT_EQ(st.filename1, QStringLiteral("picrecwav/P01/w_11.wav"));
+
+    view.log.clear();
+    dialogs.inner.answers << true;
+    dialogs.inner.participants << Dialogs::ParticipantAnswer{QStringLiteral(u" 王小明"), QStringLiteral("T1")};
+    session.chooseparticipant();
+    EXPECT_EQ(log(), "box askYesNo 測驗進行中。更換受試者後會回到開頭的說明，從第一題重新開始（題目清單不變）。\n"
+                     "box askParticipant P01|\nstudy 王小明 T1\nopening 0");
+    EXPECT_EQ(st.showno, 0);
+    EXPECT_EQ(st.itemno, QStringLiteral("0"));
+    EXPECT_EQ(st.filename1, QString()) << "the earlier participant's take is not the one to play";
+    EXPECT_EQ(st.to_show.size(), 2) << "the list stays";
+    session.nextsti();
+    EXPECT_EQ(st.itemno, QStringLiteral("11")) << "from the first item again";
+    session.rec(QStringLiteral("1"));
+    ASSERT_TRUE(waitIdle(session));
+    EXPECT_EQ(st.filename1, QStringLiteral(u"picrecwav/王小明/T1/w_11.wav"));
+
+    const QStringList layout = tree(QStringLiteral("picrecwav"));
+    EXPECT_EQ(layout, (QStringList{u"P01/"_qs, u"P01/journal.csv"_qs, u"P01/replaced/"_qs, u"P01/replaced/w_11_T.wav"_qs,
+                                   u"P01/w_11.wav"_qs, u"王小明/"_qs, u"王小明/T1/"_qs, u"王小明/T1/journal.csv"_qs,
+                                   u"王小明/T1/w_11.wav"_qs}));
+    const QStringList versions = QDir(QStringLiteral("picrecwav/P01/replaced")).entryList(QDir::Files);
+    ASSERT_EQ(versions.size(), 1);
+    EXPECT_EQ(testing::fileBytes(QStringLiteral("picrecwav/P01/replaced/") + versions.front()), firstTake);
+
+    const QList<QStringList> first = journalRecords(QStringLiteral("picrecwav/P01/journal.csv"));
+    const QList<QStringList> second = journalRecords(QStringLiteral(u"picrecwav/王小明/T1/journal.csv"));
+    ASSERT_EQ(first.size(), 3);
+    ASSERT_EQ(second.size(), 2);
+    const std::vector<std::tuple<const QList<QStringList>*, int, std::vector<std::pair<const char*, QString>>>> expected{
+        {&first, 1, {{"participant", "P01"}, {"session", ""}, {"list", "second.csv"}, {"file", "picrecwav/P01/w_11.wav"},
+                     {"replaced", ""}, {"retake", "0"}}},
+        {&first, 2, {{"participant", "P01"}, {"retake", "1"}, {"naming_latency_ms", ""},
+                     {"replaced", QStringLiteral("picrecwav/P01/replaced/") + versions.front()}}},
+        {&second, 1, {{"participant", u"王小明"_qs}, {"session", "T1"}, {"list", "second.csv"}, {"position", "1"},
+                      {"file", u"picrecwav/王小明/T1/w_11.wav"_qs}, {"replaced", ""}, {"retake", "0"}}},
+    };
+    for (const auto& [records, row, fields] : expected)
+        for (const auto& [name, value] : fields)
+            EXPECT_EQ(column(*records, row, name), value) << (records == &first ? "P01" : "王小明") << " row " << row
+                                                          << ", column " << name;
+    // The answer is the tone, there from the take's first frame: the voice
+    // onset stays in the retake's row, only the latency goes.
+    EXPECT_NE(column(first, 2, "picture_to_capture_ms"), QString());
+
+    // What a study's folder looks like, for whoever reads the test's output.
+    std::cout << "picrecwav/\n";
+    for (const QString& path : layout)
+        std::cout << "  " << path.toStdString() << '\n';
+    for (const QString& journal : {u"picrecwav/P01/journal.csv"_qs, u"picrecwav/王小明/T1/journal.csv"_qs})
+        std::cout << journal.toStdString() << ":\n" << testing::fileBytes(journal).mid(3).toStdString();
+}
+
+// Without a participant the takes go into picrecwav/ as before; a journal
+// begun there by an earlier version goes on in its own columns, its rows
+// untouched.
+TEST_F(SessionTest, WithoutAParticipantAnEarlierJournalGoesOnInItsOwnColumns)
+{
+    const QByteArray earlier = "\xEF\xBB\xBFtime,list,position,itemno,picname,showord,seconds,file,replaced,frames,rate,"
+                               "peak_dbfs,clipped_percent,overflows,picture_to_capture_ms,voice_onset_ms,naming_latency_ms\r\n"
+                               "2026-12-01T09:00:00.000+08:00,lomira.csv,1,1,p1.png,w1,2,picrecwav/w_1.wav,,44100,22050,"
+                               "-6.0,0.00,0,812.5,402.0,1214.5\r\n";
+    work.write(QStringLiteral("picrecwav/journal.csv"), earlier);
+    tone(441);
+    session.nextsti();
+    session.nextsti();
+    session.rec(QStringLiteral("1"));
+    ASSERT_TRUE(waitIdle(session));
+    EXPECT_EQ(tree(QStringLiteral("picrecwav")), (QStringList{u"journal.csv"_qs, u"w_2.wav"_qs}));
+    const QByteArray bytes = testing::fileBytes(QStringLiteral("picrecwav/journal.csv"));
+    ASSERT_TRUE(bytes.startsWith(earlier)) << bytes.toStdString();
+    const QList<QStringList> rows = journalRecords();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows.at(2).size(), rows.at(0).size()) << bytes.toStdString();
+    EXPECT_EQ(column(rows, 2, "file"), QStringLiteral("picrecwav/w_2.wav"));
+    EXPECT_EQ(column(rows, 2, "participant"), QStringLiteral("<none>"));
+    EXPECT_EQ(column(rows, 2, "frames"), QStringLiteral("22050"));
 }
 
 // A journal that cannot be written is reported; the take is saved all the same.

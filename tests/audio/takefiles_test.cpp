@@ -274,11 +274,18 @@ JournalRow sampleRow(int position)
 }
 
 const QStringList columns{
-    QStringLiteral("time"), QStringLiteral("list"), QStringLiteral("position"), QStringLiteral("itemno"),
-    QStringLiteral("picname"), QStringLiteral("showord"), QStringLiteral("seconds"), QStringLiteral("file"),
-    QStringLiteral("replaced"), QStringLiteral("frames"), QStringLiteral("rate"), QStringLiteral("peak_dbfs"),
-    QStringLiteral("clipped_percent"), QStringLiteral("overflows"), QStringLiteral("picture_to_capture_ms"),
-    QStringLiteral("voice_onset_ms"), QStringLiteral("naming_latency_ms")};
+    QStringLiteral("time"), QStringLiteral("participant"), QStringLiteral("session"), QStringLiteral("list"),
+    QStringLiteral("position"), QStringLiteral("itemno"), QStringLiteral("picname"), QStringLiteral("showord"),
+    QStringLiteral("seconds"), QStringLiteral("file"), QStringLiteral("replaced"), QStringLiteral("retake"),
+    QStringLiteral("frames"), QStringLiteral("rate"), QStringLiteral("peak_dbfs"), QStringLiteral("clipped_percent"),
+    QStringLiteral("overflows"), QStringLiteral("picture_to_capture_ms"), QStringLiteral("voice_onset_ms"),
+    QStringLiteral("naming_latency_ms")};
+
+// The header of a journal begun before the participant, session and retake
+// columns existed.
+const QByteArray olderHeader = "\xEF\xBB\xBFtime,list,position,itemno,picname,showord,seconds,file,replaced,frames,rate,"
+                               "peak_dbfs,clipped_percent,overflows,picture_to_capture_ms,voice_onset_ms,"
+                               "naming_latency_ms\r\n";
 
 struct LineCase {
     const char* name;
@@ -308,13 +315,26 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, JournalLineTest,
     ::testing::Values(
         LineCase{"plain", [](JournalRow&) {},
-                 {{"list", "lomira.csv"}, {"position", "3"}, {"itemno", "3"}, {"showord", "蘋果"},
+                 {{"participant", ""}, {"session", ""}, {"retake", "0"},
+                  {"list", "lomira.csv"}, {"position", "3"}, {"itemno", "3"}, {"showord", "蘋果"},
                   {"seconds", "2"}, {"file", "picrecwav/w_3.wav"}, {"replaced", ""}, {"frames", "44100"},
                   {"rate", "22050"}, {"peak_dbfs", "-6.0"}, {"clipped_percent", "0.00"}, {"overflows", "0"},
                   {"picture_to_capture_ms", "1234.6"}, {"voice_onset_ms", "612.0"},
                   {"naming_latency_ms", "1846.6"}}},
         LineCase{"no_speech_found", [](JournalRow& r) { r.voiceOnsetMs.reset(); },
                  {{"voice_onset_ms", ""}, {"naming_latency_ms", ""}, {"picture_to_capture_ms", "1234.6"}}},
+        LineCase{"a_participant_and_session",
+                 [](JournalRow& r) {
+                     r.participant = QStringLiteral(u"王小明");
+                     r.session = QStringLiteral("T2");
+                     r.file = QStringLiteral(u"picrecwav/王小明/T2/w_3.wav");
+                 },
+                 {{"participant", "王小明"}, {"session", "T2"}, {"file", "picrecwav/王小明/T2/w_3.wav"},
+                  {"naming_latency_ms", "1846.6"}}},
+        // The picture onset is the first take's: no latency, the voice onset stays.
+        LineCase{"a_retake", [](JournalRow& r) { r.retake = true; },
+                 {{"retake", "1"}, {"picture_to_capture_ms", "1234.6"}, {"voice_onset_ms", "612.0"},
+                  {"naming_latency_ms", ""}}},
         LineCase{"no_picture_onset", [](JournalRow& r) { r.pictureToCaptureMs.reset(); },
                  {{"picture_to_capture_ms", ""}, {"voice_onset_ms", "612.0"}, {"naming_latency_ms", ""}}},
         LineCase{"texts_that_need_quotes",
@@ -423,6 +443,60 @@ TEST_F(Journal, AKilledWriterLeavesTheEarlierRowsWhole)
         EXPECT_EQ(records.at(i).toUtf8() + "\r\n", journalLine(sampleRow(static_cast<int>(i)))) << "row " << i;
     EXPECT_EQ(records.back().toUtf8() + "\r\n", journalLine(sampleRow(9999)));
 }
+
+// A journal begun in another set of columns (an earlier version's, or one
+// reordered by hand) goes on in its own columns and order; not a byte of it
+// is rewritten. One without a known column gets the full set.
+struct OwnColumnsCase {
+    const char* name;
+    QByteArray header; // with its byte order mark and line end
+};
+void PrintTo(const OwnColumnsCase& c, std::ostream* os) { *os << c.name; }
+
+class JournalOwnColumns : public Journal, public ::testing::WithParamInterface<OwnColumnsCase> {};
+
+TEST_P(JournalOwnColumns, RowsFollowTheFilesHeader)
+{
+    const OwnColumnsCase& c = GetParam();
+    // Earlier rows as the earlier program wrote them, one of them cut off.
+    const QByteArray earlier = c.header + "2026-12-01T09:00:00.000+08:00,lomira.csv,1,1,a.png,\"x, y\",2\r\n"
+                                          "2026-12-01T09:00:05.000+08:00,lom";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(earlier), earlier.size());
+    }
+    JournalRow row = sampleRow(4);
+    row.participant = QStringLiteral("P01");
+    row.retake = true;
+    ASSERT_TRUE(appendJournal(path, row).isOk());
+    ASSERT_TRUE(appendJournal(path, sampleRow(5)).isOk());
+
+    const QByteArray bytes = fileBytes(path);
+    ASSERT_TRUE(bytes.startsWith(earlier)) << bytes.toStdString();
+    const QStringList own = csvFields(QString::fromUtf8(c.header.mid(3).chopped(2)));
+    const QStringList expectedColumns = own.contains(QStringLiteral("time")) ? own : columns;
+    const QStringList records = csvRecords(bytes.mid(earlier.size() + 2));
+    ASSERT_EQ(records.size(), 2) << bytes.toStdString();
+    for (int i = 0; i < 2; ++i) {
+        const QStringList fields = csvFields(records.at(i));
+        ASSERT_EQ(fields.size(), expectedColumns.size()) << records.at(i).toStdString();
+        const QStringList full = csvFields(csvRecords(journalLine(i == 0 ? row : sampleRow(5))).front());
+        for (qsizetype k = 0; k < expectedColumns.size(); ++k) {
+            const qsizetype at = columns.indexOf(expectedColumns.at(k));
+            EXPECT_EQ(fields.at(k), at < 0 ? QString() : full.at(at)) << "row " << i << ", column "
+                                                                     << expectedColumns.at(k).toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, JournalOwnColumns,
+    ::testing::Values(OwnColumnsCase{"earlier_version", olderHeader},
+                      OwnColumnsCase{"reordered_with_a_column_of_its_own",
+                                     "\xEF\xBB\xBFitemno,\"time\",notes,naming_latency_ms,file\r\n"},
+                      OwnColumnsCase{"not_a_journal_header", "\xEF\xBB\xBF" "a,b,c\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Journal, AJournalThatCannotBeWrittenSaysWhichAndWhy)
 {

@@ -15,6 +15,7 @@ struct ShownBox {
     QString title; // openFile, chooseFolder: the folder it opens in
     QString text;  // openFile: the filters; chooseFolder: the title
     bool offerDemo = false; // askAboutFolder: whether filling with the demo set was offered
+    Dialogs::FolderOffer offer = Dialogs::FolderOffer::none; // askAboutFolder: what was offered
 };
 
 class ScriptedDialogs final : public Dialogs {
@@ -48,10 +49,18 @@ public:
         return folders.isEmpty() ? QString() : folders.takeFirst();
     }
     FolderAnswer askAboutFolder(QWidget* parent, const QString& title, const QString& message,
-                                bool offerDemo) override
+                                FolderOffer offer) override
     {
-        shown.append({QStringLiteral("askAboutFolder"), parent, title, message, offerDemo});
+        shown.append({QStringLiteral("askAboutFolder"), parent, title, message, offer == FolderOffer::demo, offer});
         return folderAnswers.isEmpty() ? FolderAnswer::cancel : folderAnswers.takeFirst();
+    }
+    std::optional<ParticipantAnswer> askParticipant(QWidget* parent, const QString& title,
+                                                    const ParticipantAnswer& current) override
+    {
+        shown.append({QStringLiteral("askParticipant"), parent, title, current.participant + u'|' + current.session});
+        if (participants.isEmpty())
+            return std::nullopt;
+        return participants.takeFirst();
     }
 
     // One line per box: "kind [title] text".
@@ -69,6 +78,8 @@ public:
     std::function<bool()> onRetry; // answers askRetry; unset means cancel
     QStringList folders;          // answers to chooseFolder in turn; none left cancels
     QList<FolderAnswer> folderAnswers; // answers to askAboutFolder in turn; none left cancels
+    // Answers to askParticipant in turn; an empty optional or none left cancels.
+    QList<std::optional<ParticipantAnswer>> participants;
 };
 
 } // namespace orvanti::testing

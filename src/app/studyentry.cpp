@@ -1,0 +1,20 @@
+#include "app/studyentry.h"
+
+namespace orvanti {
+
+std::optional<StudyCodes> askStudyCodes(Dialogs& dialogs, QWidget* parent, const StudyCodes& current)
+{
+    Dialogs::ParticipantAnswer typed{current.participant(), current.session()};
+    for (;;) {
+        const std::optional<Dialogs::ParticipantAnswer> answer = dialogs.askParticipant(parent, participantTitle, typed);
+        if (!answer)
+            return std::nullopt;
+        typed = *answer;
+        Result<StudyCodes> codes = makeStudyCodes(typed.participant, typed.session);
+        if (codes)
+            return std::move(codes).value();
+        dialogs.warn(parent, participantTitle, codes.error() + QStringLiteral(u"\n請重新輸入。"));
+    }
+}
+
+} // namespace orvanti
