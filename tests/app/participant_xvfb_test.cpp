@@ -1,6 +1,7 @@
 // The participant chosen in a real window on a private X server: the Setup
-// menu's entry "受試者…" clicked, the code typed in Chinese into the real
-// box with xdotool, and the small text that shows it, placed where it covers
+// menu's entry "受試者…" clicked, a code in Chinese entered into the real
+// box (pasted with Ctrl+V pressed on the X server), and the small text that
+// shows it, placed where it covers
 // no other control. The window runs in this process, so that the test reads
 // the shown text itself.
 #include "app/startup.h"
@@ -9,6 +10,7 @@
 #include "support/xvfb.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,17 +93,15 @@ private slots:
                 entry = action;
         QVERIFY(entry);
 
-        // The click opens the box in a loop of its own; this timer types into
-        // it from there, each step once the box shows the one before. xdotool
-        // types a character the keyboard lacks by mapping it to a spare key
-        // for the moment of the key press, and the first such change after
-        // the X server starts reaches Qt too late for its key: a warm-up
-        // character goes first, and the entry is cleared after it shows.
+        // The click opens the box in a loop of its own; this timer enters the
+        // code from there, once the box has the focus: through the clipboard
+        // and Ctrl+V pressed on the X server, as the text of an input method
+        // arrives whole. (xdotool's typing of characters the keyboard lacks
+        // remaps a spare key for each key press, and on a loaded machine Qt
+        // reads the key before the new map and loses the character.)
         const QString code = QStringLiteral(u"王小明");
         QString boxTitle, typedText;
-        QProcess typer;
-        typer.setProcessEnvironment(screen_.environment());
-        enum class Step { waitFocus, warmUp, code, returned } step = Step::waitFocus;
+        enum class Step { waitFocus, code, returned } step = Step::waitFocus;
         QDeadlineTimer deadline(waitBoundMs);
         QTimer driver;
         connect(&driver, &QTimer::timeout, this, [&] {
@@ -111,25 +111,17 @@ private slots:
             auto* field = box->findChild<QLineEdit*>(QStringLiteral("participant_entry"));
             if (field)
                 typedText = field->text();
-            if (deadline.hasExpired()) { // typing failed: end the box, the checks below say how
+            if (deadline.hasExpired()) { // entering failed: end the box, the checks below say how
                 box->reject();
                 return;
             }
-            if (!field || QApplication::activeWindow() != box || !field->hasFocus()
-                || typer.state() != QProcess::NotRunning)
+            if (!field || QApplication::activeWindow() != box || !field->hasFocus())
                 return;
             boxTitle = box->windowTitle();
             switch (step) {
             case Step::waitFocus:
-                // Started, not waited for: the box takes the keys meanwhile.
-                typer.start(QStringLiteral("xdotool"), {"type", "--delay", "60", QStringLiteral(u"試試")});
-                step = Step::warmUp;
-                break;
-            case Step::warmUp:
-                if (!field->text().contains(QStringLiteral(u"試")))
-                    return;
-                field->clear();
-                typer.start(QStringLiteral("xdotool"), {"type", "--delay", "60", code});
+                QGuiApplication::clipboard()->setText(code);
+                screen_.xdotool({"key", "ctrl+v"});
                 step = Step::code;
                 break;
             case Step::code:
