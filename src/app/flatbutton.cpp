@@ -9,6 +9,8 @@
 namespace orvanti {
 namespace {
 QColor defaultBackground() { return QGuiApplication::palette().color(QPalette::Window); }
+// Laid over a face that is unavailable.
+const QColor veil(255, 255, 255, 140);
 } // namespace
 
 FlatButton::FlatButton(const QString& text, const QFont& font, QColor background, int focusFrame,
@@ -30,6 +32,14 @@ FlatButton::FlatButton(const QImage& image, int focusFrame, QWidget* parent)
 void FlatButton::setBusyText(const QString& text)
 {
     busyText_ = text;
+    update();
+}
+
+void FlatButton::setDimmed(bool dimmed)
+{
+    if (dimmed_ == dimmed)
+        return;
+    dimmed_ = dimmed;
     update();
 }
 
@@ -71,13 +81,15 @@ void FlatButton::paintEvent(QPaintEvent*)
         const QPoint at = inner.center() - QPoint(image_.width() / 2, image_.height() / 2);
         p.setClipRect(inner);
         p.drawImage(at, image_);
-        if (!isEnabled())
-            p.fillRect(inner, QColor(255, 255, 255, 140));
+        if (!isEnabled() || dimmed_)
+            p.fillRect(inner, veil);
         return;
     }
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
                              QPalette::ButtonText));
     p.drawText(inner, Qt::AlignCenter | Qt::TextWordWrap, text());
+    if (dimmed_)
+        p.fillRect(inner, veil);
 }
 
 void FlatButton::paintMeter(QPainter& p, const QRect& inner) const

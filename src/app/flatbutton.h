@@ -31,6 +31,11 @@ public:
     double level() const { return level_; }
     bool fullScaleSeen() const { return fullScaleSeen_; }
 
+    // Dimmed, the button looks unavailable while another action runs: its
+    // face under a white veil. The busy face is never dimmed.
+    void setDimmed(bool dimmed);
+    bool dimmed() const { return dimmed_; }
+
     QColor background() const { return background_; }
     int focusFrame() const { return focusFrame_; }
 
@@ -46,6 +51,7 @@ private:
     QString busyText_;
     double level_ = -1;
     bool fullScaleSeen_ = false;
+    bool dimmed_ = false;
 };
 
 } // namespace orvanti

@@ -2,6 +2,7 @@
 
 #include "app/canvas.h"
 #include "app/flatbutton.h"
+#include "app/inputshield.h"
 #include "app/fonts.h"
 #include "app/picturearea.h"
 #include "stimuli/stepping.h"
@@ -18,50 +19,6 @@
 #include <iostream>
 
 namespace orvanti {
-
-// While a take or a playback runs, this transparent widget lies over the
-// whole window, menu bar included, and holds the keyboard focus: every
-// click, key, shortcut and wheel turn made meanwhile ends here and is
-// dropped, never carried out after the action, when the screen may already
-// show something else. The controls beneath keep their colours.
-class InputShield final : public QWidget {
-public:
-    explicit InputShield(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("input_shield"));
-        setFocusPolicy(Qt::StrongFocus);
-        hide();
-    }
-
-protected:
-    bool event(QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::InputMethod:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TabletPress:
-        case QEvent::TabletRelease:
-            event->accept();
-            return true;
-        default:
-            return QWidget::event(event);
-        }
-    }
-    // Tab and Backtab stay here too.
-    bool focusNextPrevChild(bool) override { return false; }
-};
 
 MainWindow::MainWindow(std::unique_ptr<Session> session, const Layout& l, const QIcon& icon,
                        const QImage& ok_image)
@@ -195,16 +152,25 @@ void MainWindow::manuq()
     helpmenu->addAction(QStringLiteral(u"退出"), this, [] { QCoreApplication::exit(0); });
 }
 
-void MainWindow::showItem(const AppState& st, const Result<QImage>& image)
+void MainWindow::showItem(const AppState& st)
 {
     mycanvas->setText(card_word1, QString());
     mycanvas->setText(card_word, st.caption);
     mycanvas->setText(showno_text, QString::number(st.showno));
+    // Never the previous item's picture: the area stays plain until this
+    // item's picture is shown.
+    picture->showPlain();
+    refreshNextButton(st);
+}
+
+void MainWindow::showPicture(const Result<QImage>& image)
+{
+    // A picture that cannot be shown leaves the area plain; the examiner is
+    // told why in a box, and the participant sees no message.
     if (image)
         picture->showImage(image.value());
     else
-        picture->showNotice(QStringLiteral(u"無法顯示圖片：%1").arg(picdir + st.picnameL));
-    refreshNextButton(st);
+        picture->showPlain();
 }
 
 void MainWindow::showPosition(const AppState& st) { refreshNextButton(st); }
@@ -234,22 +200,55 @@ void MainWindow::showOpening(const AppState& st)
     refreshNextButton(st);
 }
 
-void MainWindow::refreshNextButton(const AppState& st) { next_button->setEnabled(!lastItemOnDisplay(st)); }
+void MainWindow::refreshNextButton(const AppState& st)
+{
+    const bool last = lastItemOnDisplay(st);
+    // A disabled button passes its focus on to the next in the chain, here
+    // 上一題, where the Space meant for 下一題 would step back. The focus
+    // goes to the canvas instead, where no key acts.
+    if (last && next_button->hasFocus())
+        mycanvas->setFocus(Qt::OtherFocusReason);
+    next_button->setEnabled(!last);
+}
 
 FlatButton* MainWindow::busyButton(AudioAction action) const
 {
     return action == AudioAction::recording ? ok_button : listen1_button;
 }
 
+void MainWindow::setControlsBusy(AudioAction action, bool busy)
+{
+    FlatButton* working = busyButton(action);
+    for (FlatButton* button : {ok_button, next_button, pre_button, listen1_button})
+        button->setDimmed(busy && button != working);
+    myentry->setEnabled(!busy);
+    menuBar()->setEnabled(!busy);
+}
+
 void MainWindow::audioStarted(AudioAction action, double seconds)
 {
-    focusBefore = focusWidget();
-    shield->setGeometry(rect());
-    shield->show();
-    shield->raise();
-    shield->setFocus(Qt::OtherFocusReason);
+    (void)seconds;
+    if (shield->isHidden())
+        focusBefore = focusWidget();
+    shield->raiseShield();
+    setControlsBusy(action, true);
     shownSeconds = -1;
-    audioProgress(action, seconds, action == AudioAction::recording ? 0.0 : -1.0);
+    // The countdown starts with the first block; until then the device is
+    // being opened.
+    FlatButton* button = busyButton(action);
+    button->setBusyText(QStringLiteral(u"準備中"));
+    button->setLevel(-1);
+}
+
+void MainWindow::takeStoring()
+{
+    if (shield->isHidden()) {
+        focusBefore = focusWidget();
+        shield->raiseShield();
+    }
+    setControlsBusy(AudioAction::recording, true);
+    ok_button->setBusyText(QStringLiteral(u"存檔中"));
+    ok_button->setLevel(-1);
 }
 
 void MainWindow::audioProgress(AudioAction action, double secondsLeft, double peak)
@@ -271,9 +270,12 @@ void MainWindow::audioEnded(AudioAction action)
     FlatButton* button = busyButton(action);
     button->setBusyText(QString());
     button->setLevel(-1);
-    shield->hide();
-    if (focusBefore)
+    shield->lowerShield();
+    setControlsBusy(action, false);
+    if (focusBefore && focusBefore->isEnabled())
         focusBefore->setFocus(Qt::OtherFocusReason);
+    else
+        mycanvas->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -288,7 +290,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    if (shield)
+    if (shield && !shield->isHidden())
         shield->setGeometry(rect());
 }
 

@@ -61,7 +61,9 @@ private:
     void refreshNextButton(const AppState& st);
 
     // SessionView
-    void showItem(const AppState& st, const Result<QImage>& picture) override;
+    void showItem(const AppState& st) override;
+    void showPicture(const Result<QImage>& picture) override;
+    void takeStoring() override;
     void showPosition(const AppState& st) override;
     void audioStarted(AudioAction action, double seconds) override;
     void audioProgress(AudioAction action, double secondsLeft, double peak) override;
@@ -69,6 +71,8 @@ private:
     void showStudy(const AppState& st) override;
     void showOpening(const AppState& st) override;
     FlatButton* busyButton(AudioAction action) const;
+    // Dims every control but the busy button and refuses their input.
+    void setControlsBusy(AudioAction action, bool busy);
 
     std::unique_ptr<Session> session_;
     const Layout layout_;
@@ -87,7 +91,7 @@ private:
     PictureArea* picture = nullptr;
     // The participant and session, below 上一題; hidden without a participant.
     QLabel* study_text = nullptr;
-    // Covers the whole window while a take or a playback runs.
+    // Covers the whole window while a take runs and is stored, and during a playback.
     InputShield* shield = nullptr;
     QPointer<QWidget> focusBefore; // the focus to give back after the action
     int shownSeconds = -1;         // the whole seconds on the busy button

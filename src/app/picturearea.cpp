@@ -1,6 +1,5 @@
 #include "app/picturearea.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 
 namespace orvanti {
@@ -14,17 +13,15 @@ PictureArea::PictureArea(QWidget* parent) : QWidget(parent)
 void PictureArea::showImage(const QImage& image)
 {
     image_ = image;
-    notice_.clear();
     fresh_ = true;
     show();
     update();
 }
 
-void PictureArea::showNotice(const QString& notice)
+void PictureArea::showPlain()
 {
     image_ = QImage();
-    notice_ = notice;
-    fresh_ = true;
+    fresh_ = false;
     show();
     update();
 }
@@ -32,7 +29,6 @@ void PictureArea::showNotice(const QString& notice)
 void PictureArea::clear()
 {
     image_ = QImage();
-    notice_.clear();
     fresh_ = false;
     hide();
 }
@@ -41,17 +37,13 @@ void PictureArea::paintEvent(QPaintEvent*)
 {
     {
         QPainter p(this);
-        if (!image_.isNull()) {
-            // A plain white ground, as in a printed picture book: the area paints
-            // opaquely, so a transparent picture would otherwise show what was
-            // painted there before (the previous item's picture, the canvas).
-            p.fillRect(rect(), Qt::white);
-            p.drawImage(QPoint(0, 0), image_);
-        } else {
-            p.fillRect(rect(), QGuiApplication::palette().color(QPalette::Window));
-            p.setPen(Qt::black);
-            p.drawText(rect().adjusted(10, 10, -10, -10), Qt::AlignCenter | Qt::TextWrapAnywhere, notice_);
-        }
+        // A plain white ground, as in a printed picture book: the area paints
+        // opaquely, so a transparent picture would otherwise show what was
+        // painted there before (the previous item's picture, the canvas). A
+        // picture smaller than the area (its proportions kept) is centred.
+        p.fillRect(rect(), Qt::white);
+        if (!image_.isNull())
+            p.drawImage(QPoint((width() - image_.width()) / 2, (height() - image_.height()) / 2), image_);
     }
     if (fresh_) {
         fresh_ = false;

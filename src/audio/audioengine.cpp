@@ -1,11 +1,14 @@
 #include "audio/audioengine.h"
 
 #include "audio/streamruns.h"
+#include "audio/resample.h"
+#include "core/mailbox.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
 
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -23,62 +26,30 @@ using Clock = std::chrono::steady_clock;
 // How often the owner's thread looks at a running action's progress.
 constexpr std::chrono::milliseconds watchInterval{50};
 
-// The way back to the owner's thread from the audio threads: calls queue up
-// here, under this mutex, and a content-free event wakes the owner's thread,
-// which runs them (drain). The calls never travel through Qt's own event
-// queue, whose locking ThreadSanitizer cannot see (Qt is not instrumented):
-// everything they carry is handed over under this mutex. A thread left
-// behind may outlive the engine; posting then does nothing.
-struct Mailbox {
-    std::mutex mutex;
-    QObject* waker = nullptr;                // under `mutex`; cleared by the engine's destructor
-    std::deque<std::function<void()>> calls; // under `mutex`
+// The PortAudio handles of an audio thread that was given up and has come
+// back: closed by the live audio thread (close), or, when that never comes
+// (the engine is gone), forgotten without a PortAudio call.
+struct Orphans {
+    std::optional<PaStreamHandle> stream;
+    std::optional<PaSession> session;
+    bool adopted = false; // close() has run
 
-    static QEvent::Type wakeType()
-    {
-        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-        return type;
-    }
-
-    void post(std::function<void()> call)
-    {
-        const std::lock_guard lock(mutex);
-        if (!waker)
-            return;
-        calls.push_back(std::move(call));
-        if (calls.size() == 1)
-            QCoreApplication::postEvent(waker, new QEvent(wakeType()));
-    }
-    // On the owner's thread: runs the calls queued so far, in order.
-    void drain()
-    {
-        std::deque<std::function<void()>> now;
-        {
-            const std::lock_guard lock(mutex);
-            now.swap(calls);
-        }
-        for (auto& call : now)
-            call();
-    }
+    // On the live audio thread.
     void close()
     {
-        const std::lock_guard lock(mutex);
-        waker = nullptr;
-        calls.clear();
+        adopted = true;
+        stream.reset();
+        session.reset();
     }
-};
-
-// Receives the mailbox's wake events on the owner's thread. It does not look
-// at the event: its memory was written by the posting thread.
-class Waker final : public QObject {
-public:
-    explicit Waker(Mailbox& box) : box_(box) {}
-
-protected:
-    void customEvent(QEvent*) override { box_.drain(); }
-
-private:
-    Mailbox& box_;
+    ~Orphans()
+    {
+        if (adopted)
+            return;
+        if (stream)
+            stream->release();
+        if (session)
+            session->release();
+    }
 };
 
 // One audio thread's queue. The thread holds the PortAudio session kept
@@ -91,8 +62,13 @@ struct Worker {
     bool stopping = false;    // under `mutex`
     // Set when the engine gave up on this thread (stuck inside PortAudio) or
     // was destroyed while it was: the thread then makes no further PortAudio
-    // call, leaves its handles open, and ends once it is back.
+    // call, hands its handles over (handOver), and ends once it is back.
     std::atomic<bool> abandoned{false};
+    bool exited = false; // under `mutex`: the loop has ended
+    std::condition_variable exitedWake;
+    // Set before the thread starts: takes the handles of a thread that was
+    // given up, from that thread, once it is back.
+    std::function<void(std::shared_ptr<Orphans>)> handOver;
 
     void push(Job job)
     {
@@ -135,8 +111,24 @@ struct Worker {
             if (self->abandoned)
                 break;
         }
-        if (kept && self->abandoned)
-            kept->release();
+        if (kept && self->abandoned) {
+            auto orphans = std::make_shared<Orphans>();
+            orphans->session.emplace(std::move(*kept));
+            kept.reset();
+            self->handOver(std::move(orphans));
+        }
+        {
+            const std::lock_guard lock(self->mutex);
+            self->exited = true;
+        }
+        self->exitedWake.notify_all();
+    }
+
+    // Waits up to `bound` for the loop to end.
+    bool waitExited(std::chrono::milliseconds bound)
+    {
+        std::unique_lock lock(mutex);
+        return exitedWake.wait_for(lock, bound, [this] { return exited; });
     }
 };
 
@@ -158,7 +150,7 @@ struct AudioEngine::Impl {
 
     explicit Impl(AudioEngine* engine, AudioLimits l) : q(engine), limits(l)
     {
-        mailbox->waker = &waker;
+        mailbox->open(&waker);
         watchdog.setInterval(watchInterval);
         QObject::connect(&watchdog, &QTimer::timeout, q, [this] { watch(); });
     }
@@ -166,7 +158,7 @@ struct AudioEngine::Impl {
     AudioEngine* q;
     const AudioLimits limits;
     std::shared_ptr<Mailbox> mailbox = std::make_shared<Mailbox>();
-    Waker waker{*mailbox};
+    MailboxWaker waker{*mailbox};
     std::shared_ptr<Worker> worker;
     std::thread thread;
     QTimer watchdog;
@@ -179,8 +171,10 @@ struct AudioEngine::Impl {
     Clock::time_point lastProgressAt;
     long long lastDone = 0;
     double lengthSeconds = 0;
+    int captureRate = 0; // the rate a capture was asked for
     std::function<void(const StreamStarted&)> started;
     std::function<void(const BlockProgress&)> progress;
+    std::function<void(AudioLoss)> lost;
     std::function<void(Result<Capture>)> captureDone;
     std::function<void(Result<Playback>)> playbackDone;
 
@@ -188,9 +182,27 @@ struct AudioEngine::Impl {
     {
         if (!worker) {
             worker = std::make_shared<Worker>();
+            auto box = mailbox;
+            AudioEngine* engine = q;
+            worker->handOver = [box, engine](std::shared_ptr<Orphans> orphans) {
+                box->post([engine, orphans] { engine->d->adopt(orphans); });
+            };
             thread = std::thread([w = worker] { Worker::loop(w); });
         }
         return *worker;
+    }
+
+    // The handles of a thread given up earlier, now back: the live thread
+    // closes them, which ends that thread's PortAudio sessions, and then
+    // renews its own, which sees the devices as they are now.
+    void adopt(const std::shared_ptr<Orphans>& orphans)
+    {
+        liveWorker().push([orphans](std::optional<PaSession>& kept) {
+            kept.reset();
+            orphans->close();
+        });
+        if (!run)
+            queueRenewal();
     }
 
     // Lets go of a worker stuck inside PortAudio.
@@ -266,6 +278,16 @@ struct AudioEngine::Impl {
     void finish(std::function<void(Result<T>)>& done, Result<T> result)
     {
         watchdog.stop();
+        AudioLoss loss;
+        if (!result.isOk() && run) {
+            loss.fault = run->fault.load();
+            // Frames [0, framesDone) are final (StreamRun::captured).
+            const long long done = run->framesDone.load();
+            if (kind == Kind::Capture && done > 0 && run->deviceRate > 0)
+                loss.partial = partialTake(*run, done);
+        }
+        auto lostCall = std::move(lost);
+        lost = nullptr;
         run.reset();
         started = nullptr;
         progress = nullptr;
@@ -280,8 +302,28 @@ struct AudioEngine::Impl {
             queueRenewal();
         else
             queueSessionEnd();
+        if (!result.isOk() && lostCall)
+            lostCall(std::move(loss));
         if (call)
             call(std::move(result));
+    }
+
+    // The first `done` device frames of a capture, converted to its rate.
+    Take partialTake(const StreamRun& r, long long done) const
+    {
+        Take take;
+        take.rate = captureRate;
+        take.channels = 1;
+        const std::span<const std::int16_t> frames(r.captured.data(), static_cast<std::size_t>(done));
+        const double deviceRate = r.deviceRate;
+        if (deviceRate == static_cast<double>(captureRate)) {
+            take.samples.assign(frames.begin(), frames.end());
+        } else {
+            const auto wanted = static_cast<long long>(std::floor(static_cast<double>(done) * captureRate / deviceRate));
+            if (auto converted = resample(frames, 1, deviceRate, captureRate, wanted))
+                take.samples = std::move(converted).value();
+        }
+        return take;
     }
 
     void watch()
@@ -303,6 +345,7 @@ struct AudioEngine::Impl {
             return;
 
         run->givenUp = true;
+        run->fault = done == 0 ? AudioFault::cannotOpen : AudioFault::stopped;
         abandonWorker();
         const QString action = kind == Kind::Capture ? QStringLiteral("capture from the default input device")
                                                      : QStringLiteral("playback on the default output device");
@@ -348,13 +391,17 @@ struct AudioEngine::Impl {
                 result.emplace(Result<T>::fail(QStringLiteral("%1: %2").arg(what, describe(std::current_exception()))));
             }
             // Given up: the owner may be using PortAudio on another thread by
-            // now, so this one leaves its stream and session open.
+            // now, so this one hands its stream and session over instead of
+            // closing them.
             const auto worker = self.lock();
             if (r->abandoned() || (worker && worker->abandoned)) {
-                if (stream)
-                    stream->release();
-                if (session)
-                    session->release();
+                auto orphans = std::make_shared<Orphans>();
+                orphans->stream = std::move(stream);
+                orphans->session = std::move(session);
+                stream.reset();
+                session.reset();
+                if (worker && (orphans->stream || orphans->session))
+                    worker->handOver(std::move(orphans));
             }
             stream.reset();
             session.reset();
@@ -389,7 +436,15 @@ AudioEngine::~AudioEngine()
         return;
     }
     d->worker->stop();
-    d->thread.join();
+    // The queue's renewal may be stuck inside PortAudio with a hung sound
+    // server: the wait is bounded, and a thread still stuck is left to the
+    // process exit.
+    if (d->worker->waitExited(d->limits.quitWait)) {
+        d->thread.join();
+    } else {
+        d->worker->abandoned = true;
+        d->thread.detach();
+    }
 }
 
 void AudioEngine::renewSession()
@@ -406,6 +461,8 @@ bool AudioEngine::startCapture(int seconds, int rate, CaptureHandlers handlers, 
     if (d->run)
         return false;
     auto run = d->begin(Impl::Kind::Capture, seconds, std::move(handlers.started), std::move(handlers.progress));
+    d->captureRate = rate;
+    d->lost = std::move(handlers.lost);
     d->captureDone = std::move(handlers.finished);
     const RunHooks hooks = d->hooksFor(d->runId);
     d->liveWorker();
@@ -425,6 +482,7 @@ bool AudioEngine::startPlayback(Take take, PlaybackHandlers handlers, PlaybackOp
         return false;
     const double seconds = take.rate > 0 ? static_cast<double>(take.frames()) / take.rate : 0.0;
     auto run = d->begin(Impl::Kind::Playback, seconds, std::move(handlers.started), std::move(handlers.progress));
+    d->lost = std::move(handlers.lost);
     d->playbackDone = std::move(handlers.finished);
     const RunHooks hooks = d->hooksFor(d->runId);
     d->liveWorker();

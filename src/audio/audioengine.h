@@ -26,6 +26,8 @@ struct AudioLimits {
     std::chrono::milliseconds blockStall{5'000};
     // The whole action beyond its own length.
     std::chrono::milliseconds slack{15'000};
+    // How long the destructor waits for the audio thread.
+    std::chrono::milliseconds quitWait{1'500};
 };
 
 struct StreamStarted {
@@ -41,11 +43,13 @@ struct BlockProgress {
 
 // What the owner hears of one action, always on the owner's thread. Exactly
 // one `finished` follows every accepted start, the take or the failure; the
-// others may be empty.
+// others may be empty. A failure calls `lost` first, with why and, for a
+// capture, the frames captured before it.
 template <class T>
 struct AudioHandlers {
     std::function<void(const StreamStarted&)> started;
     std::function<void(const BlockProgress&)> progress;
+    std::function<void(AudioLoss)> lost;
     std::function<void(Result<T>)> finished;
 };
 using CaptureHandlers = AudioHandlers<Capture>;
@@ -56,8 +60,17 @@ using PlaybackHandlers = AudioHandlers<Playback>;
 //
 // An action that makes no progress within the limits ends at once with a
 // failure; its thread, stuck inside PortAudio, is left behind with the
-// stream and session it holds and makes no further PortAudio call if it
-// ever returns. A new audio thread serves the next action.
+// stream and session it holds and makes no further PortAudio call itself.
+// A new audio thread serves the next action. Should the stuck thread ever
+// return, it hands its stream and session to the new thread, which closes
+// them and renews its own session, so that devices attached since are seen;
+// while it stays stuck, PortAudio keeps the device list it had (its session
+// count never drops to zero), and only a new start of the program sees new
+// devices.
+//
+// Destroying the engine waits at most quitWait for the audio thread to end
+// its queue; a thread stuck inside PortAudio (a hung sound server) is left
+// to the process exit.
 class AudioEngine : public QObject {
 public:
     explicit AudioEngine(AudioLimits limits = {}, QObject* parent = nullptr);

@@ -63,15 +63,20 @@ Result<Capture> runCapture(StreamRun& run, std::optional<PaSession>& session,
         session.emplace(std::move(opened).value());
     if (run.abandoned())
         return R::fail(givenUpCapture);
+    run.fault = AudioFault::cannotOpen;
     if (!session)
         return R::fail(opened.error());
 
     const PaDeviceIndex dev = Pa_GetDefaultInputDevice();
-    if (dev == paNoDevice)
+    if (dev == paNoDevice) {
+        run.fault = AudioFault::noDevice;
         return R::fail(QStringLiteral("capture: there is no default input device"));
+    }
     const PaDeviceInfo* info = Pa_GetDeviceInfo(dev);
-    if (!info || info->maxInputChannels < 1)
+    if (!info || info->maxInputChannels < 1) {
+        run.fault = AudioFault::noDevice;
         return R::fail(QStringLiteral("capture: the default input device has no input channel"));
+    }
 
     PaStreamParameters params{};
     params.device = dev;
@@ -121,7 +126,8 @@ Result<Capture> runCapture(StreamRun& run, std::optional<PaSession>& session,
 
     Capture cap;
     cap.deviceRate = deviceRate;
-    std::vector<std::int16_t> raw(static_cast<std::size_t>(deviceFrames));
+    run.captured.assign(static_cast<std::size_t>(deviceFrames), 0);
+    std::vector<std::int16_t>& raw = run.captured;
     run.deviceRate = deviceRate;
     run.framesWanted = deviceFrames;
 
@@ -133,6 +139,7 @@ Result<Capture> runCapture(StreamRun& run, std::optional<PaSession>& session,
         return R::fail(startedOk.error());
     if (hooks.started)
         hooks.started(cap.streamRunning, deviceRate);
+    run.fault = AudioFault::stopped;
     long long done = 0;
     while (done < deviceFrames) {
         const auto n = static_cast<unsigned long>(
@@ -171,6 +178,7 @@ Result<Capture> runCapture(StreamRun& run, std::optional<PaSession>& session,
 
     cap.take.rate = rate;
     cap.take.channels = 1;
+    run.fault = AudioFault::other;
     if (convert) {
         auto converted = resample(raw, 1, deviceRate, rate, wantFrames);
         if (!converted)
@@ -198,12 +206,15 @@ Result<Playback> runPlayback(StreamRun& run, std::optional<PaSession>& session,
         session.emplace(std::move(opened).value());
     if (run.abandoned())
         return R::fail(givenUpPlayback);
+    run.fault = AudioFault::cannotOpen;
     if (!session)
         return R::fail(opened.error());
 
     const PaDeviceIndex dev = Pa_GetDefaultOutputDevice();
-    if (dev == paNoDevice)
+    if (dev == paNoDevice) {
+        run.fault = AudioFault::noDevice;
         return R::fail(QStringLiteral("playback: there is no default output device"));
+    }
     const PaDeviceInfo* info = Pa_GetDeviceInfo(dev);
     if (!info || info->maxOutputChannels < take.channels)
         return R::fail(QStringLiteral("playback: the default output device cannot play %1 channels")
@@ -223,6 +234,7 @@ Result<Playback> runPlayback(StreamRun& run, std::optional<PaSession>& session,
         return R::fail(picked.error());
     const double deviceRate = picked.value();
 
+    run.fault = AudioFault::other;
     std::vector<std::int16_t> converted;
     const std::int16_t* data = take.samples.data();
     long long frames = take.frames();
@@ -239,6 +251,7 @@ Result<Playback> runPlayback(StreamRun& run, std::optional<PaSession>& session,
     auto openedStream = PaStreamHandle::open(nullptr, &params, deviceRate, block,
                                              QStringLiteral("playback on \"%1\"")
                                                  .arg(QString::fromUtf8(info->name)));
+    run.fault = AudioFault::cannotOpen;
     if (openedStream)
         stream.emplace(std::move(openedStream).value());
     if (run.abandoned())
@@ -272,6 +285,7 @@ Result<Playback> runPlayback(StreamRun& run, std::optional<PaSession>& session,
         return R::fail(startedOk.error());
     if (hooks.started)
         hooks.started(running, deviceRate);
+    run.fault = AudioFault::stopped;
     long long done = 0;
     while (done < totalFrames) {
         const auto n = static_cast<unsigned long>(

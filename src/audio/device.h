@@ -28,6 +28,21 @@ struct Capture {
     std::chrono::steady_clock::time_point firstFrame{};
 };
 
+// Why a capture or a playback failed, as the examiner is told it.
+enum class AudioFault {
+    other,      // anything else (an invalid request, a conversion error)
+    noDevice,   // there is no default input (output) device
+    cannotOpen, // the device or the sound system could not be opened or started
+    stopped,    // the device stopped delivering (taking) sound in the middle
+};
+
+// What a failed action leaves: why, and for a capture the frames captured
+// before the failure, converted to the rate asked for (empty when none).
+struct AudioLoss {
+    AudioFault fault = AudioFault::other;
+    Take partial;
+};
+
 struct PlaybackOptions {
     // Play at the device's default rate through conversion, even when the
     // device would take the take's own rate.

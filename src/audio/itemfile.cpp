@@ -70,23 +70,38 @@ Status checkItemName(const QString& itemno)
     return Status::ok();
 }
 
-Status checkRecordingDir(const QString& dir)
+DirCheck inspectRecordingDir(const QString& dir)
 {
+    DirCheck check;
     const QFileInfo info(dir);
-    if (!info.exists())
-        return Status::fail(QStringLiteral("recording directory \"%1\" does not exist").arg(dir));
-    if (!info.isDir())
-        return Status::fail(QStringLiteral("recording directory \"%1\" is not a directory").arg(dir));
-
-    auto probe = NativeFile::createScratch(dir, probeScratchTemplate);
-    if (!probe)
-        return Status::fail(QStringLiteral("recording directory \"%1\" cannot be written: %2").arg(dir, probe.error()));
+    if (!info.exists()) {
+        check.fault = DirFault::missing;
+        check.message = QStringLiteral("recording directory \"%1\" does not exist").arg(dir);
+        return check;
+    }
+    if (!info.isDir()) {
+        check.fault = DirFault::notFolder;
+        check.message = QStringLiteral("recording directory \"%1\" is not a directory").arg(dir);
+        return check;
+    }
+    auto probe = NativeFile::createScratch(dir, probeScratchTemplate, &check.reason);
+    if (!probe) {
+        check.fault = DirFault::notWritable;
+        check.message = QStringLiteral("recording directory \"%1\" cannot be written: %2").arg(dir, probe.error());
+        return check;
+    }
     const QString probePath = probe.value().path();
     // Only whether the file could be made matters; the probe goes at once,
     // and one left behind is cleared by removeStaleScratch.
     (void)probe.value().close();
     (void)removeFile(probePath);
-    return Status::ok();
+    return check;
+}
+
+Status checkRecordingDir(const QString& dir)
+{
+    const DirCheck check = inspectRecordingDir(dir);
+    return check.fault == DirFault::none ? Status::ok() : Status::fail(check.message);
 }
 
 Status makeSubfolder(const QString& dir)

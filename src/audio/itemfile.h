@@ -27,6 +27,16 @@ Status checkItemName(const QString& itemno);
 inline constexpr char saveScratchTemplate[] = ".rec-XXXXXX.part";
 inline constexpr char probeScratchTemplate[] = ".orvanti-probe-XXXXXX";
 
+// What is wrong with a recording directory, so that the examiner is told
+// the remedy: a folder to create, or one to make writable.
+enum class DirFault { none, missing, notFolder, notWritable };
+struct DirCheck {
+    DirFault fault = DirFault::none;
+    QString reason;  // the system's reason, for notWritable (e.g. "Read-only file system")
+    QString message; // the whole diagnostic, naming the folder; empty when fine
+};
+DirCheck inspectRecordingDir(const QString& dir);
+
 // The recording directory must already exist (it is never created) and must
 // take a new file. Writability is tested by creating and removing a scratch
 // file, since a permission check says nothing for root or a read-only mount.

@@ -30,7 +30,7 @@ QString optionalMs(const std::optional<double>& ms) { return ms ? number(*ms, 1)
 
 std::optional<double> JournalRow::namingLatencyMs() const
 {
-    if (retake || !pictureToCaptureMs || !voiceOnsetMs)
+    if (retake || partial || !pictureToCaptureMs || !voiceOnsetMs)
         return std::nullopt;
     return *pictureToCaptureMs + *voiceOnsetMs;
 }
@@ -62,6 +62,7 @@ QList<std::pair<QString, QString>> journalFields(const JournalRow& row)
         {QStringLiteral("picture_to_capture_ms"), optionalMs(row.pictureToCaptureMs)},
         {QStringLiteral("voice_onset_ms"), optionalMs(row.voiceOnsetMs)},
         {QStringLiteral("naming_latency_ms"), optionalMs(row.namingLatencyMs())},
+        {QStringLiteral("partial"), row.partial ? QStringLiteral("1") : QStringLiteral("0")},
     };
 }
 

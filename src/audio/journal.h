@@ -27,6 +27,9 @@ struct JournalRow {
     // A further take at the same step: its picture onset is the first
     // take's, so it has no naming latency.
     bool retake = false;
+    // The take was cut off by a failure of the sound device: `file` holds
+    // the frames captured before it (in partial/), not the item's take.
+    bool partial = false;
     long long frames = 0;
     int rate = 0;     // frames per second
     double peakDbfs = 0;
@@ -39,7 +42,7 @@ struct JournalRow {
     std::optional<double> voiceOnsetMs;
 
     // pictureToCaptureMs + voiceOnsetMs, when both are known and the take is
-    // not a retake.
+    // neither a retake nor partial.
     std::optional<double> namingLatencyMs() const;
 };
 

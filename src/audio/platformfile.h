@@ -35,8 +35,9 @@ public:
     // is `pattern` with its one run of six 'X' replaced by ASCII letters and
     // digits. Never opens a file that exists already: a name that is taken
     // is drawn again. On POSIX the file gets the mode a plain creat() gives
-    // (0666 less the umask).
-    static Result<NativeFile> createScratch(const QString& dir, std::string_view pattern);
+    // (0666 less the umask). `reason`, when given, receives the system's
+    // reason of a failure alone.
+    static Result<NativeFile> createScratch(const QString& dir, std::string_view pattern, QString* reason = nullptr);
     // Opens the existing file `path` for reading.
     static Result<NativeFile> openRead(const QString& path);
     // Opens `path` for reading and appending, creating it when it is missing

@@ -2,6 +2,7 @@
 #include "audio/wavfile.h" // testhooks::directoryFsync
 
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio> // renameat2
@@ -20,12 +21,14 @@ namespace {
 
 QString sysError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
-// The mode a plain creat() would give: 0666 less the umask.
-mode_t newFileMode()
+// Six ASCII letters and digits, as mkstemp draws them.
+QByteArray randomRun()
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray run;
+    for (int i = 0; i < 6; ++i)
+        run += alphabet[QRandomGenerator::system()->bounded(62)];
+    return run;
 }
 
 } // namespace
@@ -54,31 +57,29 @@ NativeFile& NativeFile::operator=(NativeFile&& other) noexcept
 
 bool NativeFile::isOpen() const { return native_ != invalid; }
 
-Result<NativeFile> NativeFile::createScratch(const QString& dir, std::string_view pattern)
+Result<NativeFile> NativeFile::createScratch(const QString& dir, std::string_view pattern, QString* reason)
 {
     const std::size_t xs = pattern.find("XXXXXX");
     if (xs == std::string_view::npos) {
         return Result<NativeFile>::fail(
             QStringLiteral("scratch file pattern \"%1\" has no XXXXXX").arg(QLatin1String(pattern)));
     }
-    const auto suffix = static_cast<int>(pattern.size() - xs - 6);
-    QByteArray name = QFile::encodeName(dir + u'/')
-                      + QByteArray(pattern.data(), static_cast<qsizetype>(pattern.size()));
-    const int fd = ::mkstemps(name.data(), suffix);
-    if (fd < 0) {
-        const int err = errno;
-        return Result<NativeFile>::fail(
-            QStringLiteral("creating a scratch file in \"%1\": %2").arg(dir, sysError(err)));
+    const QByteArray head = QFile::encodeName(dir + u'/') + QByteArray(pattern.data(), static_cast<qsizetype>(xs));
+    const QByteArray tail(pattern.data() + xs + 6, static_cast<qsizetype>(pattern.size() - xs - 6));
+    // O_EXCL never opens an existing file; a name that is taken is drawn
+    // again, as mkstemp does, up to a bound. Mode 0666 lets the kernel apply
+    // the umask, as for a plain creat(), with no process-wide change.
+    int err = EEXIST;
+    for (int attempt = 0; attempt < 100 && err == EEXIST; ++attempt) {
+        const QByteArray name = head + randomRun() + tail;
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return Result<NativeFile>::ok(NativeFile(fd, QFile::decodeName(name)));
+        err = errno;
     }
-    NativeFile file(fd, QFile::decodeName(name));
-    if (::fchmod(fd, newFileMode()) != 0) {
-        const int err = errno;
-        const QString message = QStringLiteral("setting the mode of \"%1\": %2").arg(file.path_, sysError(err));
-        (void)file.close();
-        ::unlink(name.constData());
-        return Result<NativeFile>::fail(message);
-    }
-    return Result<NativeFile>::ok(std::move(file));
+    if (reason)
+        *reason = sysError(err);
+    return Result<NativeFile>::fail(QStringLiteral("creating a scratch file in \"%1\": %2").arg(dir, sysError(err)));
 }
 
 Result<NativeFile> NativeFile::openRead(const QString& path)

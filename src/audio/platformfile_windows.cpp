@@ -71,7 +71,7 @@ NativeFile& NativeFile::operator=(NativeFile&& other) noexcept
 
 bool NativeFile::isOpen() const { return native_ != invalid; }
 
-Result<NativeFile> NativeFile::createScratch(const QString& dir, std::string_view pattern)
+Result<NativeFile> NativeFile::createScratch(const QString& dir, std::string_view pattern, QString* reason)
 {
     const std::size_t xs = pattern.find("XXXXXX");
     if (xs == std::string_view::npos) {
@@ -91,6 +91,8 @@ Result<NativeFile> NativeFile::createScratch(const QString& dir, std::string_vie
             return Result<NativeFile>::ok(NativeFile(reinterpret_cast<std::intptr_t>(h), path));
         err = ::GetLastError();
     }
+    if (reason)
+        *reason = winError(err);
     return Result<NativeFile>::fail(QStringLiteral("creating a scratch file in \"%1\": %2").arg(dir, winError(err)));
 }
 

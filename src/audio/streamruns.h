@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace orvanti {
 
@@ -33,6 +34,15 @@ struct StreamRun {
     std::atomic<bool> givenUp{false};
 
     bool abandoned() const { return givenUp.load(); }
+
+    // Why the action failed; set by the audio thread before it returns a
+    // failure (the watcher decides for an action it gives up).
+    std::atomic<AudioFault> fault{AudioFault::other};
+    // A capture's frames at the device rate, sized by the audio thread
+    // before framesWanted is set. Frames [0, framesDone) are final once
+    // framesDone says so: the watcher may copy them even while the audio
+    // thread is stuck in a later read (which writes only beyond them).
+    std::vector<std::int16_t> captured;
 };
 
 // Called on the audio thread: once the stream runs, and after every block,

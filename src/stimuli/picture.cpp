@@ -5,7 +5,12 @@
 #include <QCoreApplication>
 #include <QImageReader>
 #include <QThread>
-#include <QtConcurrent>
+#include "core/mailbox.h"
+
+#include <condition_variable>
+#include <deque>
+#include <thread>
+#include <vector>
 
 #include <algorithm>
 #include <cstdio>
@@ -227,27 +232,81 @@ FileIdentity identityOf(const QString& path)
 }
 #endif
 
-PicturePrefetch::PicturePrefetch(QSize size) : size_(size)
+// The decoding threads: jobs in order, each result posted to the mailbox.
+struct PicturePrefetch::Decoders {
+    struct Job {
+        quint64 id;
+        QString path;
+        std::shared_ptr<std::atomic<bool>> dropped;
+    };
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Job> jobs; // under mutex
+    bool stopping = false; // under mutex
+    Mailbox box;
+    MailboxWaker waker{box};
+    std::vector<std::thread> threads;
+
+    void loop(QSize size, PicturePrefetch* owner)
+    {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+                if (stopping)
+                    return;
+                job = std::move(jobs.front());
+                jobs.pop_front();
+            }
+            if (*job.dropped)
+                continue;
+            auto image = std::make_shared<Result<QImage>>(loadPicture(job.path, size));
+            box.post([owner, id = job.id, image] { owner->decoded(id, std::move(*image)); });
+        }
+    }
+};
+
+PicturePrefetch::PicturePrefetch(QSize size) : size_(size), decoders_(std::make_unique<Decoders>())
 {
+    decoders_->box.open(&decoders_->waker);
     // The two neighbours at once, on the two cores of a small machine.
-    pool_.setMaxThreadCount(2);
+    for (int i = 0; i < 2; ++i)
+        decoders_->threads.emplace_back([this, size] { decoders_->loop(size, this); });
 }
 
 PicturePrefetch::~PicturePrefetch()
 {
-    for (Entry& e : entries_)
-        e.future.cancel();
-    pool_.waitForDone();
+    decoders_->box.close();
+    {
+        const std::lock_guard lock(decoders_->mutex);
+        decoders_->stopping = true;
+        decoders_->jobs.clear();
+    }
+    decoders_->wake.notify_all();
+    for (std::thread& t : decoders_->threads)
+        t.join();
+}
+
+void PicturePrefetch::start(Entry& entry)
+{
+    entry.job = ++nextJob_;
+    entry.dropped = std::make_shared<std::atomic<bool>>(false);
+    {
+        const std::lock_guard lock(decoders_->mutex);
+        decoders_->jobs.push_back(Decoders::Job{entry.job, entry.path, entry.dropped});
+    }
+    decoders_->wake.notify_one();
 }
 
 void PicturePrefetch::prepare(const QStringList& paths, const QString& onDisplay)
 {
     QList<Entry> kept;
     for (Entry& e : entries_) {
-        if (paths.contains(e.path) || e.path == onDisplay)
+        if (paths.contains(e.path) || e.path == onDisplay || (waiting_ && e.path == waitingPath_))
             kept.append(std::move(e));
-        else
-            e.future.cancel(); // a decode not started yet never starts; a running one is dropped when done
+        else if (e.dropped)
+            *e.dropped = true; // a decode not started yet never starts; a running one is dropped when done
     }
     entries_ = std::move(kept);
     for (const QString& path : paths) {
@@ -259,27 +318,58 @@ void PicturePrefetch::prepare(const QStringList& paths, const QString& onDisplay
         const FileIdentity identity = identityOf(path);
         if (!identity.exists)
             continue; // told at the step, as a missing picture
-        const QSize size = size_;
-        entries_.append(Entry{path, identity, QtConcurrent::run(&pool_, [path, size] { return loadPicture(path, size); })});
+        entries_.append(Entry{path, identity, 0, nullptr, std::nullopt});
+        start(entries_.last());
     }
 }
 
-PicturePrefetch::Taken PicturePrefetch::take(const QString& path)
+void PicturePrefetch::request(const QString& path, std::function<void(Taken)> ready)
 {
+    waiting_ = std::move(ready);
+    waitingPath_ = path;
+    const FileIdentity identity = identityOf(path);
     const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.path == path; });
     if (it != entries_.end()) {
-        if (it->identity == identityOf(path)) {
-            // Waits only while this very picture is still being decoded.
-            return Taken{it->future.result(), true};
+        if (it->identity == identity) {
+            waitingPrepared_ = true;
+            if (it->image)
+                answer(*it, true);
+            return;
         }
-        it->future.cancel();
+        if (it->dropped)
+            *it->dropped = true;
         entries_.erase(it);
     }
-    const FileIdentity identity = identityOf(path);
-    Result<QImage> image = loadPicture(path, size_);
-    if (image && identity.exists)
-        entries_.append(Entry{path, identity, QtFuture::makeReadyFuture(Result<QImage>(image))});
-    return Taken{std::move(image), false};
+    // Not prepared, or changed since: decoded now, and kept only when it
+    // could be read (a failure is told, never held).
+    waitingPrepared_ = false;
+    entries_.append(Entry{path, identity, 0, nullptr, std::nullopt});
+    start(entries_.last());
+}
+
+void PicturePrefetch::decoded(quint64 job, Result<QImage> image)
+{
+    const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.job == job; });
+    if (it == entries_.end())
+        return; // dropped meanwhile
+    it->image = std::move(image);
+    if (waiting_ && it->path == waitingPath_)
+        answer(*it, waitingPrepared_);
+}
+
+void PicturePrefetch::answer(Entry& entry, bool prepared)
+{
+    auto ready = std::move(waiting_);
+    waiting_ = nullptr;
+    Taken taken{*entry.image, prepared};
+    // A picture decoded for the step that could not be read is not held: the
+    // next request reads the file again. A prepared one that failed stays,
+    // as its file has not changed since.
+    if (!taken.image && !prepared) {
+        const QString path = entry.path;
+        entries_.erase(std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.path == path; }));
+    }
+    ready(std::move(taken));
 }
 
 QStringList PicturePrefetch::held() const

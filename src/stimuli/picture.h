@@ -2,13 +2,16 @@
 // Decoding a stimulus picture for display.
 #include "core/result.h"
 
-#include <QFuture>
 #include <QImage>
 #include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
 
 namespace orvanti {
 
@@ -38,13 +41,15 @@ struct FileIdentity {
 FileIdentity identityOf(const QString& path);
 
 // The pictures of the positions around the one on display, decoded ahead on
-// worker threads of its own (loadPicture at `size`), so that a step finds
-// its picture ready. Used from one thread (the GUI thread); the decodes run
-// on the workers.
+// two threads of its own (loadPicture at `size`), so that a step finds its
+// picture ready; and the picture of a step, decoded without holding up the
+// thread that asked. Used from one thread (the GUI thread), whose event loop
+// must run: results come back to it through a mailbox, never through Qt's
+// own locking.
 class PicturePrefetch {
 public:
     explicit PicturePrefetch(QSize size);
-    // Cancels what has not started and waits for the decodes under way.
+    // Drops the decodes not started, and waits for the ones under way.
     ~PicturePrefetch();
     PicturePrefetch(const PicturePrefetch&) = delete;
     PicturePrefetch& operator=(const PicturePrefetch&) = delete;
@@ -58,25 +63,39 @@ public:
         Result<QImage> image;
         bool prepared = false; // the prepared picture was used
     };
-    // The picture of `path` for a step: the prepared one when the file is
-    // still the one that was decoded (waiting if its decode is still under
-    // way), otherwise decoded now. Failures come back here, at the step,
-    // never at the prepare. A picture taken stays held (its pixels shared
-    // with the one on display), so that a step back to it needs no decode.
-    Taken take(const QString& path);
+    // The picture of `path` for a step, handed to `ready` on this thread:
+    // the prepared one when the file is still the one that was decoded (at
+    // once when its decode has ended), otherwise one decoded now. Failures
+    // come back here, never at the prepare. A picture taken stays held (its
+    // pixels shared with the one on display), so that a step back to it
+    // needs no decode. A later request replaces this one, whose `ready`
+    // then never runs.
+    void request(const QString& path, std::function<void(Taken)> ready);
 
     // The paths prepared or being prepared, in no set order.
     QStringList held() const;
 
 private:
+    struct Decoders;
     struct Entry {
         QString path;
         FileIdentity identity; // when the decode was started
-        QFuture<Result<QImage>> future;
+        quint64 job = 0;
+        std::shared_ptr<std::atomic<bool>> dropped; // a decode not started yet never starts
+        std::optional<Result<QImage>> image;       // once decoded
     };
+    void start(Entry& entry);
+    void decoded(quint64 job, Result<QImage> image);
+    void answer(Entry& entry, bool prepared);
+
     QSize size_;
-    QThreadPool pool_;
     QList<Entry> entries_;
+    quint64 nextJob_ = 0;
+    // The request waiting for its decode.
+    QString waitingPath_;
+    std::function<void(Taken)> waiting_;
+    bool waitingPrepared_ = false;
+    std::unique_ptr<Decoders> decoders_;
 };
 
 } // namespace orvanti

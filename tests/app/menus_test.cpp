@@ -301,7 +301,7 @@ private slots:
             QVERIFY(csvread(st).isOk());
         }
         for (int i = 0; i < steps; ++i)
-            w->session().nextsti();
+            QVERIFY(orvanti::testing::stepAndWait(w->session()));
         if (dropDefault)
             QVERIFY(QFile::remove(dir->file(QStringLiteral("lomira.csv"))));
         const QString captionBefore = parts(w).mycanvas->text(parts(w).card_word);
@@ -346,7 +346,7 @@ private slots:
         QCOMPARE(pictureCentre(), pictureBefore);
         QCOMPARE(parts(w).next_button->isEnabled(), nextEnabled);
 
-        w->session().nextsti();
+        QVERIFY(orvanti::testing::stepAndWait(w->session()));
         QCOMPARE(parts(w).mycanvas->text(parts(w).card_word), afterNext);
         QCOMPARE(pictureCentre(), WorkDir::colourOf(afterNext.mid(1).toInt()).name());
     }

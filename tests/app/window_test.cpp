@@ -16,6 +16,7 @@
 
 using namespace orvanti;
 using orvanti::testing::startWindow;
+using orvanti::testing::stepAndWait;
 using orvanti::testing::WorkDir;
 
 namespace {
@@ -120,7 +121,7 @@ private slots:
     void stepsShowCaptionCounterAndPicture()
     {
         start();
-        w->session().nextsti();
+        QVERIFY(stepAndWait(w->session()));
         QCOMPARE(parts(w).mycanvas->text(parts(w).card_word1), QString());
         QCOMPARE(parts(w).mycanvas->text(parts(w).card_word), QStringLiteral("w1"));
         QCOMPARE(parts(w).mycanvas->text(parts(w).showno_text), QStringLiteral("1"));
@@ -129,14 +130,14 @@ private slots:
         QCOMPARE(parts(w).picture->image().pixelColor(0, 0).name(), WorkDir::colourOf(1).name());
         QCOMPARE(parts(w).picture->image().pixelColor(349, 399).name(), WorkDir::colourOf(1).name());
 
-        w->session().nextsti();
-        w->session().nextsti();
+        QVERIFY(stepAndWait(w->session()));
+        QVERIFY(stepAndWait(w->session()));
         QCOMPARE(parts(w).mycanvas->text(parts(w).card_word), QStringLiteral("w3"));
         QCOMPARE(parts(w).mycanvas->text(parts(w).showno_text), QStringLiteral("3"));
         QCOMPARE(parts(w).picture->image().pixelColor(175, 200).name(), WorkDir::colourOf(3).name());
         QVERIFY(!parts(w).next_button->isEnabled());
 
-        w->session().presti();
+        QVERIFY(stepAndWait(w->session(), false));
         QCOMPARE(parts(w).mycanvas->text(parts(w).card_word), QStringLiteral("w2"));
         QCOMPARE(parts(w).mycanvas->text(parts(w).showno_text), QStringLiteral("2"));
         QCOMPARE(st.itemno, QStringLiteral("2"));
@@ -145,19 +146,26 @@ private slots:
         QCOMPARE(parts(w).mycanvas->text(parts(w).card_word1), QString());
     }
 
-    void missingPictureClearsTheAreaAndNamesTheFile()
+    // The participant sees a plain area, never the previous picture nor a
+    // message; the examiner is told the item, the file and why, in Chinese.
+    void missingPictureClearsTheAreaAndTellsTheExaminer()
     {
         dir->write(QStringLiteral("lomira.csv"),
                    "itemno,picname,showord\n1,p1.png,w1\n2,gone.png,w2\n");
         start();
-        w->session().nextsti();
+        QVERIFY(stepAndWait(w->session()));
         QCOMPARE(parts(w).picture->image().size(), QSize(350, 400));
-        w->session().nextsti();
+        QCOMPARE(dialogs.shown.size(), 0);
+        QVERIFY(stepAndWait(w->session()));
         QCOMPARE(parts(w).mycanvas->text(parts(w).card_word), QStringLiteral("w2"));
         QCOMPARE(st.itemno, QStringLiteral("2"));
         QVERIFY(parts(w).picture->image().isNull());
-        QVERIFY2(parts(w).picture->notice().contains(QStringLiteral("./pic/gone.png")),
-                 qPrintable(parts(w).picture->notice()));
+        QVERIFY(!parts(w).picture->isHidden());
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].kind, QStringLiteral("warn"));
+        QCOMPARE(dialogs.shown[0].text,
+                 QStringLiteral(u"第 2 題的圖片「./pic/gone.png」無法顯示：找不到這個檔案。"
+                                u"請確認 pic 目錄中有此檔，且檔名與資料檔的 picname 一致。\n請檢查圖檔後再回到這一題。"));
     }
 
     void stepOutsideAnEmptyListChangesOnlyThePosition()
@@ -310,9 +318,9 @@ private slots:
         start();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        w->session().nextsti();
+        QVERIFY(stepAndWait(w->session()));
         if (!first)
-            w->session().nextsti();
+            QVERIFY(stepAndWait(w->session()));
         QCOMPARE(parts(w).mycanvas->text(parts(w).card_word), QStringLiteral("c"));
         const QColor got = parts(w).picture->grab().toImage().pixelColor(175, 200);
         QVERIFY2(qAbs(got.red() - centre.red()) <= 2 && qAbs(got.green() - centre.green()) <= 2 &&
@@ -361,13 +369,13 @@ private slots:
     void aPictureReplacedBetweenStepsShowsItsNewContent()
     {
         start();
-        w->session().nextsti();
+        QVERIFY(stepAndWait(w->session()));
         QStringList prepared = w->session().preparedPictures();
         prepared.sort();
         QCOMPARE(prepared, (QStringList{QStringLiteral("./pic/p1.png"), QStringLiteral("./pic/p2.png")}));
         QVERIFY(QFile::remove(dir->file(QStringLiteral("pic/p2.png"))));
         dir->picture(QStringLiteral("pic/p2.png"), QColor("#123456"), QSize(41, 30));
-        w->session().nextsti();
+        QVERIFY(stepAndWait(w->session()));
         QCOMPARE(parts(w).picture->image().pixelColor(175, 200).name(), QStringLiteral("#123456"));
         // Now the neighbours of item 2 are prepared, and its own picture is
         // kept; nothing else.
@@ -378,9 +386,11 @@ private slots:
     }
 
     // Clicks in quick succession over 12-megapixel pictures, forwards and
-    // back: after every step the caption, the counter and the picture belong
-    // to the same item, and at most the two neighbours and the picture on
-    // display are held.
+    // back, without waiting for the pictures: after every step the caption
+    // and the counter belong to the item, the picture area shows its
+    // picture or nothing (never another item's), and at most the two
+    // neighbours and the picture on display are held. Once the steps stop,
+    // the last item's picture arrives.
     void rapidStepsStayConsistent()
     {
         constexpr int items = 6;
@@ -400,9 +410,13 @@ private slots:
             const int at = st.showno;
             QCOMPARE(parts(w).mycanvas->text(parts(w).card_word), QStringLiteral("w%1").arg(at));
             QCOMPARE(parts(w).mycanvas->text(parts(w).showno_text), QString::number(at));
-            QCOMPARE(parts(w).picture->image().pixelColor(175, 200).name(), WorkDir::colourOf(at).name());
+            const QImage shown = parts(w).picture->image();
+            if (!shown.isNull())
+                QCOMPARE(shown.pixelColor(175, 200).name(), WorkDir::colourOf(at).name());
             QVERIFY2(w->session().preparedPictures().size() <= 3, qPrintable(w->session().preparedPictures().join(u' ')));
         }
+        QTRY_VERIFY_WITH_TIMEOUT(w->session().pictureShown(), 60'000);
+        QCOMPARE(parts(w).picture->image().pixelColor(175, 200).name(), WorkDir::colourOf(st.showno).name());
     }
 
     void openingInstructionWrapsInsideItsWidth()

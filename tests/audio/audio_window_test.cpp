@@ -30,6 +30,21 @@
 namespace orvanti {
 namespace {
 
+// The faces a busy button showed, in order, as its countdown: "準備中"
+// (the device being opened) may come first and "存檔中" (the take being
+// saved) last, each for too short a time to be seen by every sampler; what
+// lies between is the countdown.
+QStringList countdown(QStringList faces)
+{
+    const QString preparing = QString::fromUtf8("準備中");
+    const QString saving = QString::fromUtf8("存檔中");
+    if (!faces.isEmpty() && faces.first() == preparing)
+        faces.removeFirst();
+    if (!faces.isEmpty() && faces.last() == saving)
+        faces.removeLast();
+    return faces;
+}
+
 using ::orvanti::testing::parts;
 using ::orvanti::testing::recAndWait;
 using ::orvanti::testing::playAndWait;
@@ -169,7 +184,7 @@ TEST_F(AudioWindow, PlaybackTakesTheLastFileWrittenAndPlaysItWhole)
     const auto heard = heardDuring([&] { playAndWait(*w); });
     sampler.stop();
     EXPECT_EQ(boxes(), "");
-    EXPECT_EQ(faces, QStringList{QString::fromUtf8("播放中\n1")});
+    EXPECT_EQ(countdown(faces), QStringList{QString::fromUtf8("播放中\n1")});
     const auto span = soundpath::soundSpan(heard, 3000);
     EXPECT_NEAR(static_cast<double>(span.frames()) / 44100, 1.0, 0.05);
     const std::span sound(heard.data() + std::max(0LL, span.first), static_cast<std::size_t>(span.frames()));
@@ -292,8 +307,9 @@ TEST_F(AudioWindow, ACancelledSaveKeepsTheEarlierTakeAndPath)
               (QStringList{QStringLiteral("journal.csv"), QStringLiteral("w_0.wav")}));
 }
 
-// During a take the window repaints and counts down, but a click on
-// "下一題" is neither run then nor afterwards.
+// During a take the window repaints and counts down, from the first block
+// on: before it the button says the device is being prepared, and after it
+// that the take is being saved.
 TEST_F(AudioWindow, TheCountdownRunsOnTheBusyButton)
 {
     tone(441);
@@ -309,8 +325,8 @@ TEST_F(AudioWindow, TheCountdownRunsOnTheBusyButton)
     sampler.stop();
 
     EXPECT_EQ(st.filename1, QStringLiteral("picrecwav/w_0.wav"));
-    EXPECT_EQ(faces, (QStringList{QString::fromUtf8("錄音中\n3"), QString::fromUtf8("錄音中\n2"),
-                                  QString::fromUtf8("錄音中\n1")}));
+    EXPECT_EQ(countdown(faces), (QStringList{QString::fromUtf8("錄音中\n3"), QString::fromUtf8("錄音中\n2"),
+                                             QString::fromUtf8("錄音中\n1")}));
     EXPECT_TRUE(parts(w).ok_button->busyText().isEmpty());
 }
 

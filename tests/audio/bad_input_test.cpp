@@ -239,7 +239,7 @@ void PrintTo(const PictureRow& r, std::ostream* os) { *os << r.name; }
 // What the window did when it stepped from item 1 onto item 2 and on to 3.
 struct Observed {
     QString err;        // stderr of the step onto item 2
-    QString notice;     // the picture area's notice after it
+    QString box;        // the box the examiner was shown after it
     bool imageShown = false;
     QRgb centre = 0;
     int showno = 0;
@@ -264,15 +264,15 @@ Observed observePictureSteps()
     MainWindow& w = *made.value();
     w.session().nextsti();
     const long before = peakMb();
-    o.err = stderrDuring([&] { w.session().nextsti(); });
+    o.err = stderrDuring([&] { (void)testing::stepAndWait(w.session()); });
     o.peakGrowthMb = peakMb() - before;
     const QImage shown = parts(w).picture->image();
-    o.notice = parts(w).picture->notice();
+    o.box = dialogs.shown.isEmpty() ? QString() : dialogs.shown.last().text;
     o.imageShown = !shown.isNull();
     o.centre = o.imageShown ? shown.pixel(shown.width() / 2, shown.height() / 2) : 0;
     o.showno = st.showno;
     o.caption = st.caption;
-    o.nextErr = stderrDuring([&] { w.session().nextsti(); });
+    o.nextErr = stderrDuring([&] { (void)testing::stepAndWait(w.session()); });
     const QImage next = parts(w).picture->image();
     o.nextShown = !next.isNull();
     o.nextCentre = o.nextShown ? next.pixel(next.width() / 2, next.height() / 2) : 0;
@@ -283,7 +283,7 @@ Observed observePictureSteps()
 QByteArray serialise(const Observed& o)
 {
     const auto text = [](const QString& s) { return s.toUtf8().toBase64(); };
-    return QByteArray("observed\n") + text(o.err) + '\n' + text(o.notice) + '\n' + QByteArray::number(o.imageShown) + '\n'
+    return QByteArray("observed\n") + text(o.err) + '\n' + text(o.box) + '\n' + QByteArray::number(o.imageShown) + '\n'
         + QByteArray::number(o.centre) + '\n' + QByteArray::number(o.showno) + '\n' + text(o.caption) + '\n'
         + text(o.nextErr) + '\n' + QByteArray::number(o.nextShown) + '\n' + QByteArray::number(o.nextCentre) + '\n'
         + QByteArray::number(static_cast<qlonglong>(o.peakGrowthMb)) + '\n';
@@ -299,7 +299,7 @@ Observed deserialise(const QByteArray& bytes)
         return o;
     const auto text = [](const QByteArray& b) { return QString::fromUtf8(QByteArray::fromBase64(b)); };
     o.err = text(f[0]);
-    o.notice = text(f[1]);
+    o.box = text(f[1]);
     o.imageShown = f[2].toInt() != 0;
     o.centre = f[3].toUInt();
     o.showno = f[4].toInt();
@@ -360,7 +360,7 @@ TEST_P(Pictures, EndInAMessageWithTheWindowInService)
         const QString line = at < 0 ? QString() : o.err.mid(at).section(u'\n', 0, 0);
         EXPECT_TRUE(line.contains(QString::fromUtf8(row.reason))) << "stderr: " << o.err.toStdString();
         EXPECT_FALSE(o.imageShown) << "no picture, not the previous item's";
-        EXPECT_TRUE(o.notice.contains(path)) << brief(o.notice);
+        EXPECT_TRUE(o.box.contains(path) && o.box.startsWith(QString::fromUtf8("第 2 題的圖片"))) << brief(o.box);
     } else {
         EXPECT_FALSE(o.err.contains(QStringLiteral("cannot read"))) << brief(o.err);
         ASSERT_TRUE(o.imageShown);

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -363,7 +365,12 @@ TEST_F(RecordingFault, AReadOnlyFolderRefusesTheTakeBeforeItStarts)
     const QString diagnostics = err.text();
     ASSERT_EQ(dialogs.shown.size(), 1) << dialogs.summary().toStdString();
     EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("warn"));
-    EXPECT_TRUE(dialogs.shown[0].text.contains(QString::fromUtf8("錄音目錄「picrecwav」"))) << dialogs.summary().toStdString();
+    // Told apart from a missing folder: the full path, the system's reason
+    // and the remedy.
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QString::fromUtf8("錄音目錄「%1」無法寫入（Read-only file system），未錄音。")
+                                                     .arg(QDir::current().absoluteFilePath(QStringLiteral("picrecwav")))))
+        << dialogs.summary().toStdString();
+    EXPECT_TRUE(dialogs.shown[0].text.contains(QString::fromUtf8("唯讀"))) << dialogs.summary().toStdString();
     EXPECT_TRUE(diagnostics.contains(QStringLiteral("Read-only file system"))) << diagnostics.toStdString();
     EXPECT_TRUE(parts(w).ok_button->busyText().isEmpty());
     EXPECT_EQ(fileBytes(take1()), first);
@@ -386,6 +393,11 @@ struct ServerFault {
     bool during; // strike once the action runs; else before it starts
     bool hang;   // SIGSTOP instead of SIGKILL
     bool play;   // during 聽聽看 rather than a take
+    // The box's first line; "|" between the lines that may come, when the
+    // fault can be seen either way (a server gone before the take shows as
+    // no device, or as a device that cannot be opened, depending on whether
+    // the audio thread's session was renewed since).
+    const char* box;
 };
 void PrintTo(const ServerFault& c, std::ostream* os) { *os << c.name; }
 
@@ -477,7 +489,12 @@ TEST_P(ServerFaultTest, TheActionEndsWithAMessageAndTheNextOnesWork)
 
     ASSERT_EQ(dialogs.shown.size(), 1) << dialogs.summary().toStdString() << diagnostics.toStdString();
     EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("warn"));
-    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QString::fromUtf8(c.play ? "無法播放" : "無法錄音")))
+    // What happened, what to check, and that the button can be pressed again.
+    const QStringList firstLines = QString::fromUtf8(c.box).split(u'|');
+    EXPECT_TRUE(std::any_of(firstLines.cbegin(), firstLines.cend(),
+                            [&](const QString& first) { return dialogs.shown[0].text.startsWith(first + u'\n'); }))
+        << dialogs.summary().toStdString();
+    EXPECT_TRUE(dialogs.shown[0].text.contains(QString::fromUtf8(c.play ? "再按一次聽聽看" : "再按一次錄音鈕")))
         << dialogs.summary().toStdString();
     // PortAudio may print lines of its own first ("Expression ... failed").
     const QString line = c.play ? QStringLiteral("(^|\n)playrec: playback") : QStringLiteral("(^|\n)rec: capture");
@@ -486,8 +503,33 @@ TEST_P(ServerFaultTest, TheActionEndsWithAMessageAndTheNextOnesWork)
     // ended only after its own length did not notice the fault.
     EXPECT_LT(tookMs, longSeconds * 1000) << diagnostics.toStdString();
     EXPECT_EQ(fileBytes(take1()), first) << "the earlier take must survive byte for byte";
-    if (!c.play) {
+    if (!c.play && !c.during) {
         EXPECT_EQ(recordings(), (QStringList{QStringLiteral("journal.csv"), QStringLiteral("w_1.wav")}));
+        EXPECT_TRUE(dialogs.shown[0].text.contains(QString::fromUtf8("這一題沒有存檔"))) << dialogs.summary().toStdString();
+    }
+    if (!c.play && c.during) {
+        // The frames captured before the fault are kept apart, never as the
+        // item's take, and the journal marks the row as partial.
+        EXPECT_EQ(recordings(), (QStringList{QStringLiteral("journal.csv"), QStringLiteral("partial"), QStringLiteral("w_1.wav")}));
+        const QStringList partials = QDir(dir() + QStringLiteral("/partial")).entryList(QDir::Files);
+        ASSERT_EQ(partials.size(), 1) << partials.join(u' ').toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^w_1_\\d{8}-\\d{6}\\.wav$")).match(partials[0]).hasMatch())
+            << partials[0].toStdString();
+        const QString partialPath = dir() + QStringLiteral("/partial/") + partials[0];
+        auto partial = readWav(partialPath);
+        ASSERT_TRUE(partial.isOk()) << partial.error().toStdString();
+        const double seconds = static_cast<double>(partial.value().frames()) / partial.value().rate;
+        EXPECT_GT(seconds, 0.05) << "the blocks that had shown on the meter";
+        EXPECT_LT(seconds, longSeconds);
+        EXPECT_GT(soundpath::toneAmplitude(partial.value().samples, 22050, 441), 0.2) << "the tone that was captured";
+        EXPECT_TRUE(dialogs.shown[0].text.contains(QStringLiteral("partial/") + partials[0]))
+            << dialogs.summary().toStdString();
+        const QByteArray journal = fileBytes(dir() + QStringLiteral("/journal.csv"));
+        EXPECT_TRUE(journal.contains(QFile::encodeName(partialPath.mid(partialPath.indexOf(QStringLiteral("picrecwav"))))))
+            << journal.toStdString();
+        EXPECT_TRUE(journal.trimmed().endsWith(",1")) << "the last row is marked partial: " << journal.toStdString();
+    }
+    if (!c.play) {
         EXPECT_EQ(st.filename1, QStringLiteral("picrecwav/w_1.wav"));
         EXPECT_EQ(st.seconds, longSeconds);
     }
@@ -516,11 +558,16 @@ TEST_P(ServerFaultTest, TheActionEndsWithAMessageAndTheNextOnesWork)
 }
 
 INSTANTIATE_TEST_SUITE_P(SoundServer, ServerFaultTest,
-                         ::testing::Values(ServerFault{"stopped_before_the_take", false, false, false},
-                                           ServerFault{"killed_during_the_take", true, false, false},
-                                           ServerFault{"hung_during_the_take", true, true, false},
-                                           ServerFault{"killed_during_playback", true, false, true},
-                                           ServerFault{"hung_during_playback", true, true, true}),
+                         ::testing::Values(ServerFault{"stopped_before_the_take", false, false, false,
+                                                                       "無法錄音：錄音裝置無法開啟。|無法錄音：找不到錄音裝置。"},
+                                           ServerFault{"killed_during_the_take", true, false, false,
+                                                       "無法錄音：錄音裝置在錄音途中停止送出聲音。"},
+                                           ServerFault{"hung_during_the_take", true, true, false,
+                                                       "無法錄音：錄音裝置在錄音途中停止送出聲音。"},
+                                           ServerFault{"killed_during_playback", true, false, true,
+                                                       "無法播放：播放裝置在播放途中停止。"},
+                                           ServerFault{"hung_during_playback", true, true, true,
+                                                       "無法播放：播放裝置在播放途中停止。"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

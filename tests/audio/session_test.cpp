@@ -8,6 +8,7 @@
 #include "support/scripteddialogs.h"
 #include "support/soundpath.h"
 #include "support/stderrcapture.h"
+#include "support/window.h"
 
 #include <gtest/gtest.h>
 
@@ -35,10 +36,16 @@ using soundpath::shared;
 // view's calls shows.
 class LoggingView final : public SessionView {
 public:
-    void showItem(const AppState& st, const Result<QImage>& picture) override
+    void showItem(const AppState& st) override { log << QStringLiteral("item %1 %2").arg(st.showno).arg(st.caption); }
+    void showPicture(const Result<QImage>& picture) override
     {
-        log << QStringLiteral("item %1 %2 %3").arg(st.showno).arg(st.caption, picture ? QStringLiteral("picture")
-                                                                                         : QStringLiteral("no picture"));
+        log << (picture ? QStringLiteral("picture") : QStringLiteral("no picture"));
+    }
+    void takeStoring() override
+    {
+        log << QStringLiteral("storing");
+        if (onStoring)
+            onStoring();
     }
     void showPosition(const AppState& st) override { log << QStringLiteral("position %1").arg(st.showno); }
     void audioStarted(AudioAction action, double seconds) override
@@ -65,6 +72,7 @@ public:
     std::vector<double> secondsSeen;
     std::vector<double> peaks;
     std::function<void()> onBlock;
+    std::function<void()> onStoring;
 };
 
 class LoggingDialogs final : public Dialogs {
@@ -142,12 +150,12 @@ protected:
 
 TEST_F(SessionTest, StepsTellTheViewWhatIsOnDisplay)
 {
-    session.nextsti();
-    session.nextsti();
-    session.presti();
-    session.presti();
-    session.presti(); // stays at the first item
-    EXPECT_EQ(log(), "item 1 w1 picture\nitem 2 w2 picture\nitem 1 w1 picture\nitem 1 w1 picture\nitem 1 w1 picture");
+    ASSERT_TRUE(testing::stepAndWait(session));
+    ASSERT_TRUE(testing::stepAndWait(session));
+    ASSERT_TRUE(testing::stepAndWait(session, false));
+    ASSERT_TRUE(testing::stepAndWait(session, false));
+    ASSERT_TRUE(testing::stepAndWait(session, false)); // stays at the first item
+    EXPECT_EQ(log(), "item 1 w1\npicture\nitem 2 w2\npicture\nitem 1 w1\npicture\nitem 1 w1\npicture\nitem 1 w1\npicture");
 }
 
 // A take through the session alone: the view hears the start, a block at
@@ -155,7 +163,7 @@ TEST_F(SessionTest, StepsTellTheViewWhatIsOnDisplay)
 // level, then the end; the take is saved and becomes the one to play.
 TEST_F(SessionTest, ATakeIsToldToTheViewAndSaved)
 {
-    session.nextsti();
+    ASSERT_TRUE(testing::stepAndWait(session));
     tone(441);
     view.log.clear();
     session.rec(QStringLiteral("2"));
@@ -163,7 +171,7 @@ TEST_F(SessionTest, ATakeIsToldToTheViewAndSaved)
     EXPECT_EQ(*session.busy(), AudioAction::recording);
     ASSERT_TRUE(waitIdle(session));
 
-    EXPECT_EQ(log(), "started rec 2\nended rec");
+    EXPECT_EQ(log(), "started rec 2\nstoring\nended rec");
     EXPECT_GE(view.blocks, 20);
     EXPECT_TRUE(std::is_sorted(view.secondsSeen.rbegin(), view.secondsSeen.rend())) << "the countdown only goes down";
     EXPECT_EQ(view.secondsSeen.back(), 0.0);
@@ -184,30 +192,34 @@ TEST_F(SessionTest, ATakeIsToldToTheViewAndSaved)
     EXPECT_GT(r.level.peakDbfs, -10.0);
 }
 
-// While a take runs, every other action is refused and leaves no trace, and
-// a second take is not started. The warning about the silent take comes
-// after the view has heard the end.
+// While a take runs, and while it is being stored, every other action is
+// refused and leaves no trace, and a second take is not started. The
+// warning about the silent take comes after the view has heard the end.
 TEST_F(SessionTest, ActionsDuringATakeAreRefusedAndTheBoxesComeAfterItsEnd)
 {
-    session.nextsti();
+    ASSERT_TRUE(testing::stepAndWait(session));
     view.log.clear();
-    bool tried = false;
-    view.onBlock = [&] {
-        if (tried)
-            return;
-        tried = true;
+    int tried = 0;
+    const auto tryEverything = [&] {
+        ++tried;
         session.nextsti();
         session.presti();
         session.rec(QStringLiteral("1"));
         session.playrec();
         session.popupwin1();
         session.popupwin2();
+        session.chooseparticipant();
     };
+    view.onBlock = [&] {
+        if (tried == 0)
+            tryEverything();
+    };
+    view.onStoring = tryEverything;
     session.rec(QStringLiteral("1")); // nothing feeds the source: a silent take
     ASSERT_TRUE(waitIdle(session));
-    EXPECT_TRUE(tried);
+    EXPECT_EQ(tried, 2) << "once during the take, once while it was stored";
     EXPECT_EQ(st.showno, 1);
-    EXPECT_EQ(log(), "started rec 1\nended rec\nbox warn 錄音可能無聲，請檢查麥克風後重錄。");
+    EXPECT_EQ(log(), "started rec 1\nstoring\nended rec\nbox warn 錄音可能無聲，請檢查麥克風後重錄。");
 }
 
 // Each check before the capture ends rec with one box, and nothing is started.
@@ -229,7 +241,9 @@ TEST_P(CheckBeforeCapture, RefusesWithOneBox)
     testing::StderrCapture err;
     session.rec(QString::fromUtf8(c.entry));
     EXPECT_FALSE(session.busy().has_value());
-    EXPECT_EQ(log(), std::string("box warn ") + c.box);
+    // "{cwd}": the working directory; the box names the folder by its full path.
+    const QString box = QString::fromUtf8(c.box).replace(QStringLiteral("{cwd}"), QDir::currentPath());
+    EXPECT_EQ(log(), "box warn " + box.toStdString());
     EXPECT_TRUE(err.text().startsWith(QStringLiteral("rec: "))) << err.text().toStdString();
 }
 
@@ -241,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"unsafe_item_number", "1", [](AppState& st) { st.itemno = QStringLiteral("a/b"); },
                   "題號「a/b」無法作為錄音檔名，未錄音。"},
         CheckCase{"no_recording_folder", "1", [](AppState&) { QDir(QStringLiteral("picrecwav")).removeRecursively(); },
-                  "錄音目錄「picrecwav」不存在或無法寫入，未錄音。"},
+                  "錄音目錄「{cwd}/picrecwav」不存在，未錄音。"},
         // A file where the participant's folder would be: nothing is captured.
         CheckCase{"participant_folder_blocked", "1",
                   [](AppState& st) {
@@ -282,12 +296,12 @@ TEST_F(SessionTest, TakesAreJournaledAndARetakeKeepsTheEarlierOne)
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     };
     auto start = std::chrono::steady_clock::now();
-    session.nextsti();
+    ASSERT_TRUE(testing::stepAndWait(session));
     session.rec(QStringLiteral("1"));
     ASSERT_TRUE(waitIdle(session));
     stepToEndMs.push_back(clockFrom(start));
     start = std::chrono::steady_clock::now();
-    session.nextsti();
+    ASSERT_TRUE(testing::stepAndWait(session));
     session.rec(QStringLiteral("1"));
     ASSERT_TRUE(waitIdle(session));
     stepToEndMs.push_back(clockFrom(start));
@@ -326,7 +340,7 @@ TEST_F(SessionTest, TakesAreJournaledAndARetakeKeepsTheEarlierOne)
     session.rec(QStringLiteral("1"));
     ASSERT_TRUE(waitIdle(session));
     testhooks::versionStep = nullptr;
-    EXPECT_EQ(log(), "started rec 1\nended rec\nbox askRetry 錄音已完成，但無法存入「picrecwav/w_2.wav」。");
+    EXPECT_EQ(log(), "started rec 1\nstoring\nended rec\nbox askRetry 錄音已完成，但無法存入「picrecwav/w_2.wav」。");
     EXPECT_EQ(journalRecords().size(), 4) << "a take not saved has no row";
     EXPECT_EQ(testing::fileBytes(kept), earlier);
 }
@@ -360,7 +374,7 @@ TEST_F(SessionTest, TwoParticipantsKeepTheirTakesApart)
     session.popupwin1();
     dialogs.inner.participants << Dialogs::ParticipantAnswer{QStringLiteral("P01"), QString()};
     session.chooseparticipant(); // nothing under way: no question first
-    session.nextsti();
+    ASSERT_TRUE(testing::stepAndWait(session));
     session.rec(QStringLiteral("1"));
     ASSERT_TRUE(waitIdle(session));
     const QByteArray firstTake = testing::fileBytes(QStringLiteral("picrecwav/P01/w_11.wav"));
@@ -378,7 +392,7 @@ TEST_F(SessionTest, TwoParticipantsKeepTheirTakesApart)
     EXPECT_EQ(st.itemno, QStringLiteral("0"));
     EXPECT_EQ(st.filename1, QString()) << "the earlier participant's take is not the one to play";
     EXPECT_EQ(st.to_show.size(), 2) << "the list stays";
-    session.nextsti();
+    ASSERT_TRUE(testing::stepAndWait(session));
     EXPECT_EQ(st.itemno, QStringLiteral("11")) << "from the first item again";
     session.rec(QStringLiteral("1"));
     ASSERT_TRUE(waitIdle(session));
@@ -431,8 +445,8 @@ TEST_F(SessionTest, WithoutAParticipantAnEarlierJournalGoesOnInItsOwnColumns)
                                "-6.0,0.00,0,812.5,402.0,1214.5\r\n";
     work.write(QStringLiteral("picrecwav/journal.csv"), earlier);
     tone(441);
-    session.nextsti();
-    session.nextsti();
+    ASSERT_TRUE(testing::stepAndWait(session));
+    ASSERT_TRUE(testing::stepAndWait(session));
     session.rec(QStringLiteral("1"));
     ASSERT_TRUE(waitIdle(session));
     EXPECT_EQ(tree(QStringLiteral("picrecwav")), (QStringList{u"journal.csv"_qs, u"w_2.wav"_qs}));
@@ -451,11 +465,11 @@ TEST_F(SessionTest, AJournalThatCannotBeWrittenDoesNotCostTheTake)
 {
     ASSERT_TRUE(QDir().mkdir(QStringLiteral("picrecwav/journal.csv")));
     tone(441);
-    session.nextsti();
+    ASSERT_TRUE(testing::stepAndWait(session));
     view.log.clear();
     session.rec(QStringLiteral("1"));
     ASSERT_TRUE(waitIdle(session));
-    EXPECT_EQ(log(), "started rec 1\nended rec\nbox warn 錄音已存入「picrecwav/w_1.wav」，但無法寫入錄音紀錄「picrecwav/journal.csv」。");
+    EXPECT_EQ(log(), "started rec 1\nstoring\nended rec\nbox warn 錄音已存入「picrecwav/w_1.wav」，但無法寫入錄音紀錄「picrecwav/journal.csv」。");
     auto t = readWav(work.file(QStringLiteral("picrecwav/w_1.wav")));
     ASSERT_TRUE(t.isOk()) << t.error().toStdString();
     EXPECT_EQ(t.value().frames(), 22050);
@@ -476,7 +490,7 @@ TEST_F(SessionTest, SpeechAtTheStartOfTheTakeIsReported)
     const QString noiseFile = work.file(QStringLiteral("noise.wav"));
     ASSERT_TRUE(saveWavAtomic(noiseFile, noise, 22050).isOk());
 
-    session.nextsti();
+    ASSERT_TRUE(testing::stepAndWait(session));
     tone(330, 0.3);
     std::string error;
     ASSERT_TRUE(shared()->playOnce(noiseFile.toStdString(), error)) << error;
@@ -487,7 +501,7 @@ TEST_F(SessionTest, SpeechAtTheStartOfTheTakeIsReported)
     };
     session.rec(QStringLiteral("3"));
     ASSERT_TRUE(waitIdle(session));
-    EXPECT_EQ(log(), "started rec 3\nended rec\nbox warn 錄音開始時已有語音，答案開頭可能被截掉，建議重錄此題。");
+    EXPECT_EQ(log(), "started rec 3\nstoring\nended rec\nbox warn 錄音開始時已有語音，答案開頭可能被截掉，建議重錄此題。");
     ASSERT_TRUE(session.lastTake().has_value());
     EXPECT_TRUE(session.lastTake()->speechAtStart);
     EXPECT_TRUE(session.lastTake()->journaled);
@@ -500,9 +514,9 @@ TEST_F(SessionTest, PlaybackAtTheLastItemEndsWithTheEnd)
 {
     session.playrec();
     EXPECT_EQ(log(), "box warn 尚未錄音，沒有可播放的錄音。");
-    session.nextsti();
-    session.nextsti();
-    session.nextsti();
+    ASSERT_TRUE(testing::stepAndWait(session));
+    ASSERT_TRUE(testing::stepAndWait(session));
+    ASSERT_TRUE(testing::stepAndWait(session));
     tone(441);
     session.rec(QStringLiteral("1"));
     ASSERT_TRUE(waitIdle(session));
@@ -510,7 +524,7 @@ TEST_F(SessionTest, PlaybackAtTheLastItemEndsWithTheEnd)
     session.playrec();
     EXPECT_EQ(*session.busy(), AudioAction::playing);
     ASSERT_TRUE(waitIdle(session));
-    EXPECT_EQ(log(), "started play 1\nended play\nbox inform 測試完畢，請檢視錄音音檔!");
+    EXPECT_EQ(log(), "started play 0\nended play\nbox inform 測試完畢，請檢視錄音音檔!");
 }
 
 } // namespace

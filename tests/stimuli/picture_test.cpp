@@ -1,11 +1,18 @@
 #include "stimuli/picture.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <sys/stat.h>
 
 using namespace orvanti;
 
@@ -185,6 +192,31 @@ TEST(PictureFailures, GiantPictureIsRefusedByTheAllocationLimit)
 
 namespace {
 
+// The event loop through which the prefetch answers.
+QCoreApplication& eventLoopApp()
+{
+    static int argc = 1;
+    static char name[] = "picture_test";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+// Asks for the picture of `path` and runs the event loop until it comes.
+PicturePrefetch::Taken takeNow(PicturePrefetch& prefetch, const QString& path)
+{
+    eventLoopApp();
+    std::optional<PicturePrefetch::Taken> got;
+    QEventLoop loop;
+    prefetch.request(path, [&](PicturePrefetch::Taken taken) {
+        got = std::move(taken);
+        loop.quit();
+    });
+    if (!got)
+        loop.exec();
+    return std::move(*got);
+}
+
 // The prefetch: a prepared picture is used only while its file is the one
 // decoded; anything else is decoded at the step, and failures come back there.
 enum class Between { Nothing, Replace, Remove, Damage };
@@ -211,6 +243,7 @@ TEST_P(PrefetchTest, UsesThePreparedPictureOnlyWhileTheFileIsTheSame)
     };
     ASSERT_TRUE(solid("a.png", Qt::red, {60, 40}));
     ASSERT_TRUE(solid("b.png", Qt::blue, {60, 40}));
+    eventLoopApp();
     PicturePrefetch prefetch(QSize(35, 40));
     prefetch.prepare({dir.filePath("a.png")});
     switch (c.between) {
@@ -229,7 +262,7 @@ TEST_P(PrefetchTest, UsesThePreparedPictureOnlyWhileTheFileIsTheSame)
         break;
     }
     }
-    PicturePrefetch::Taken taken = prefetch.take(dir.filePath(QLatin1String(c.taken)));
+    PicturePrefetch::Taken taken = takeNow(prefetch, dir.filePath(QLatin1String(c.taken)));
     EXPECT_EQ(taken.prepared, c.prepared);
     if (!c.shown) {
         EXPECT_FALSE(taken.image.isOk()) << "the step must fail";
@@ -260,21 +293,58 @@ TEST(Prefetch, HoldsOnlyTheLastNeighbours)
         ASSERT_TRUE(image.save(dir.filePath(QLatin1String(name))));
         paths << dir.filePath(QLatin1String(name));
     }
+    eventLoopApp();
     PicturePrefetch prefetch(QSize(4, 4));
     prefetch.prepare({paths[0], paths[1]});
     prefetch.prepare({paths[1], paths[2], dir.filePath("missing.png")});
     QStringList held = prefetch.held();
     held.sort();
     EXPECT_EQ(held, (QStringList{paths[1], paths[2]}));
-    EXPECT_TRUE(prefetch.take(paths[1]).prepared);
-    EXPECT_TRUE(prefetch.take(paths[1]).prepared) << "a step back to the picture on display";
+    EXPECT_TRUE(takeNow(prefetch, paths[1]).prepared);
+    EXPECT_TRUE(takeNow(prefetch, paths[1]).prepared) << "a step back to the picture on display";
     prefetch.prepare({paths[2]}, paths[0]);
     EXPECT_EQ(prefetch.held(), QStringList{paths[2]}) << "the one on display is not held once it is no neighbour";
-    EXPECT_FALSE(prefetch.take(paths[0]).prepared);
+    EXPECT_FALSE(takeNow(prefetch, paths[0]).prepared);
     prefetch.prepare({paths[2]}, paths[0]);
     held = prefetch.held();
     held.sort();
     EXPECT_EQ(held, (QStringList{paths[0], paths[2]})) << "the one on display stays";
+}
+
+// A step never waits for its picture: the request returns while the decode
+// is held up (here opening a pipe that no one writes to yet, as a slow
+// network drive would hold it), and the outcome follows once the file
+// could be read (here: empty, since nothing is written). A later request
+// replaces the earlier one, whose picture is never handed on.
+TEST(Prefetch, AStepDoesNotWaitForItsPicture)
+{
+    eventLoopApp();
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("slow.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0) << std::strerror(errno);
+
+    PicturePrefetch prefetch(QSize(4, 4));
+    int earlierAnswers = 0;
+    prefetch.request(dir.filePath("other.png"), [&](PicturePrefetch::Taken) { ++earlierAnswers; });
+    std::optional<PicturePrefetch::Taken> got;
+    QEventLoop loop;
+    prefetch.request(pipe, [&](PicturePrefetch::Taken taken) {
+        got = std::move(taken);
+        loop.quit();
+    });
+    EXPECT_FALSE(got.has_value()) << "the request must return before the file is read";
+
+    // Opening the pipe for writing waits for the decoder to open it; closing
+    // it without data ends the decoder's read.
+    QFile writer(pipe);
+    ASSERT_TRUE(writer.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) << writer.errorString().toStdString();
+    writer.close();
+    if (!got)
+        loop.exec();
+    ASSERT_TRUE(got.has_value());
+    ASSERT_FALSE(got->image.isOk());
+    EXPECT_TRUE(got->image.error().startsWith(pipe)) << got->image.error().toStdString();
+    EXPECT_EQ(earlierAnswers, 0) << "the request replaced by a later one is not answered";
 }
 
 } // namespace

@@ -11,7 +11,8 @@ namespace orvanti::voicekeycorpus {
 // Starts the source on the first block of the take: the capture runs, so
 // all of the source that is played lands in the take.
 struct WordRecorder::View final : SessionView {
-    void showItem(const AppState&, const Result<QImage>&) override {}
+    void showItem(const AppState&) override {}
+    void showPicture(const Result<QImage>&) override {}
     void showPosition(const AppState&) override {}
     void audioStarted(AudioAction, double) override {}
     void audioProgress(AudioAction action, double, double) override

@@ -61,6 +61,27 @@ bool waitIdle(Session& session, int ms)
     return !session.busy();
 }
 
+bool stepAndWait(Session& session, bool forward, int ms)
+{
+    if (forward)
+        session.nextsti();
+    else
+        session.presti();
+    if (session.pictureShown())
+        return true;
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (session.pictureShown() || clock.elapsed() > ms)
+            loop.quit();
+    });
+    poll.start(5);
+    loop.exec();
+    return session.pictureShown();
+}
+
 bool recAndWait(MainWindow& w)
 {
     w.session().rec(parts(w).myentry->text());

@@ -54,6 +54,11 @@ inline WindowParts parts(const std::unique_ptr<MainWindow>& w) { return parts(*w
 // not happened within `ms`.
 bool waitIdle(Session& session, int ms = 120'000);
 
+// A step forward (or back) through the session, with the event loop run
+// until the new item's picture has reached the window, or the reason it
+// cannot be shown. False when that has not happened within `ms`.
+bool stepAndWait(Session& session, bool forward = true, int ms = 30'000);
+
 // What clicking the record button or 聽聽看 does, waited for to the end: the
 // session's rec with the entry's text, or playrec. False when the action had
 // not ended within the bound.

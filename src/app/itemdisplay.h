@@ -1,0 +1,67 @@
+#pragma once
+// Stepping through the list: the item on display, its picture (decoded
+// ahead for the neighbouring positions, and never waited for: it is shown
+// when ready) and its picture onset. Runs on the GUI thread.
+#include "app/dialogs.h"
+#include "app/sessionview.h"
+#include "stimuli/appstate.h"
+#include "stimuli/picture.h"
+
+#include <QSize>
+
+#include <chrono>
+#include <optional>
+
+class QWidget;
+
+namespace orvanti {
+
+class ItemDisplay {
+public:
+    ItemDisplay(AppState& st, Dialogs& dialogs, QSize pictureSize);
+
+    void setView(SessionView* view, QWidget* dialogParent);
+
+    // One step forward or back (stepping.h), shown on the view; a failed
+    // step is reported on stderr and changes nothing on display.
+    void next();
+    void previous();
+    // Back to the state before the first step, the list as it is.
+    void restart();
+
+    // Starts decoding the pictures of the next and previous positions, and
+    // drops any other prepared picture but the one on display.
+    void prepareNeighbours();
+    QStringList preparedPictures() const { return prefetch_.held(); }
+
+    // The window has painted the picture of the item on display, at `when`:
+    // its picture onset. Without a window the onset is the moment the
+    // picture was handed to the view.
+    void picturePainted(std::chrono::steady_clock::time_point when);
+    bool picturePaintedSinceStep() const { return onsetPainted_; }
+    // Whether the picture of the item on display has reached the view.
+    bool pictureShown() const { return pictureShown_; }
+
+    // The item's picture onset, once its picture has been shown; and
+    // whether a take has been captured at this step already.
+    std::optional<std::chrono::steady_clock::time_point> pictureOnset() const { return pictureOnset_; }
+    bool takenAtStep() const { return takenAtStep_; }
+    void markTaken() { takenAtStep_ = true; }
+
+private:
+    void show(const Status& stepped);
+    void pictureReady(quint64 step, const QString& path, PicturePrefetch::Taken taken);
+
+    AppState& st;
+    Dialogs& dialogs;
+    SessionView* view_ = nullptr;
+    QWidget* dialogParent_ = nullptr;
+    PicturePrefetch prefetch_;
+    quint64 step_ = 0; // counts the steps, so that a late picture of an earlier one is dropped
+    std::optional<std::chrono::steady_clock::time_point> pictureOnset_;
+    bool onsetPainted_ = false;
+    bool pictureShown_ = false;
+    bool takenAtStep_ = false;
+};
+
+} // namespace orvanti

@@ -1,0 +1,389 @@
+#include "app/takerecorder.h"
+
+#include "app/texts.h"
+#include "audio/duration.h"
+#include "audio/itemfile.h"
+#include "audio/wavfile.h"
+#include "stimuli/stepping.h"
+#include "study/participant.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <iostream>
+#include <thread>
+
+namespace orvanti {
+
+namespace {
+
+void diagnose(const char* action, const QString& message)
+{
+    std::cerr << action << ": " << message.toStdString() << std::endl;
+}
+
+// What the store worker hands back for one take.
+struct StoreOutcome {
+    std::optional<TakeAnalysis> analysis; // when it was asked to analyse
+    Result<StoredTake> stored = Result<StoredTake>::fail(QString());
+};
+
+} // namespace
+
+struct TakeRecorder::Pending {
+    JournalRow row; // what was on display at the request; `file` is where the take goes
+    std::chrono::steady_clock::time_point requested;
+    std::optional<std::chrono::steady_clock::time_point> pictureOnset;
+    std::function<void()> captured;
+    std::shared_ptr<const Take> take;
+    Capture capture; // without its samples, which are in `take`
+    std::optional<TakeAnalysis> analysis;
+    AudioLoss loss;
+};
+
+TakeRecorder::TakeRecorder(AppState& state, Dialogs& dlg, RecorderOptions options)
+    : st(state), dialogs(dlg), options_(options), engine_(options.limits)
+{
+}
+
+void TakeRecorder::setView(SessionView* view, QWidget* dialogParent)
+{
+    view_ = view;
+    dialogParent_ = dialogParent;
+}
+
+QString TakeRecorder::recordingDir() const
+{
+    const Result<StudyCodes> codes = makeStudyCodes(st.participant, st.session);
+    return codes ? recordingFolder(wavpath, codes.value()) : QString();
+}
+
+void TakeRecorder::begin(AudioAction action, double seconds)
+{
+    busy_ = action;
+    if (view_)
+        view_->audioStarted(action, seconds);
+}
+
+void TakeRecorder::end(AudioAction action)
+{
+    // The view drops the input made meanwhile before anything can act again.
+    if (view_)
+        view_->audioEnded(action);
+    busy_.reset();
+    if (idle_)
+        idle_();
+}
+
+void TakeRecorder::rec(const QString& entryText, const TakeContext& context, std::function<void()> captured)
+{
+    if (busy_)
+        return;
+    // The duration entry; an empty entry keeps the last duration.
+    const DurationEntry entry = parseDuration(entryText);
+    switch (entry.kind) {
+    case DurationEntry::Kind::Empty:
+        break;
+    case DurationEntry::Kind::Seconds:
+        st.seconds = entry.seconds;
+        break;
+    case DurationEntry::Kind::NotInteger:
+    case DurationEntry::Kind::OutOfRange:
+        diagnose("rec", entry.diagnostic);
+        dialogs.warn(dialogParent_, texts::recTitle,
+                     texts::durationRefused(entryText, entry.kind == DurationEntry::Kind::NotInteger, maxSeconds,
+                                            st.seconds));
+        return;
+    }
+
+    // Nothing is captured unless the take can be stored.
+    if (const Status name = checkItemName(st.itemno); !name) {
+        diagnose("rec", name.error());
+        dialogs.warn(dialogParent_, texts::recTitle, texts::itemNameRefused(st.itemno));
+        return;
+    }
+    if (const DirCheck dir = inspectRecordingDir(wavpath); dir.fault != DirFault::none) {
+        diagnose("rec", dir.message);
+        dialogs.warn(dialogParent_, texts::recTitle,
+                     texts::recordingDirRefused(QDir::toNativeSeparators(QFileInfo(wavpath).absoluteFilePath()), dir));
+        return;
+    }
+    // The participant's folder (and the session's inside it) is made at the
+    // first take; the codes were checked when they were given, and are
+    // checked again here, so that no code can lead outside picrecwav/.
+    const Result<StudyCodes> codes = makeStudyCodes(st.participant, st.session);
+    if (!codes) {
+        diagnose("rec", codes.error());
+        dialogs.warn(dialogParent_, texts::recTitle, codes.error() + QStringLiteral(u"\n未錄音。"));
+        return;
+    }
+    const QString folder = recordingFolder(wavpath, codes.value());
+    if (codes.value().any()) {
+        Status ready = makeRecordingFolder(wavpath, codes.value());
+        if (ready)
+            ready = checkRecordingDir(folder);
+        if (!ready) {
+            diagnose("rec", ready.error());
+            dialogs.warn(dialogParent_, texts::recTitle, texts::participantDirRefused(folder));
+            return;
+        }
+    }
+
+    lastTake_.reset();
+    // What is on display now goes into the journal with the take; nothing
+    // can change it while the take runs.
+    auto pending = std::make_shared<Pending>();
+    JournalRow& row = pending->row;
+    row.participant = codes.value().participant();
+    row.session = codes.value().session();
+    row.listFile = listNameInFolder(st.csvfile);
+    row.retake = context.retake;
+    row.position = st.showno;
+    row.itemno = st.itemno;
+    row.picname = st.picnameL;
+    row.showord = st.current_card.value(QStringLiteral("showord"));
+    row.seconds = st.seconds;
+    row.file = recordingPath(folder, st.itemno);
+    pending->pictureOnset = context.pictureOnset;
+    pending->captured = std::move(captured);
+    pending->requested = std::chrono::steady_clock::now();
+
+    CaptureHandlers handlers;
+    handlers.progress = [this](const BlockProgress& p) {
+        if (view_)
+            view_->audioProgress(AudioAction::recording, p.secondsLeft, p.peak);
+    };
+    handlers.lost = [pending](AudioLoss loss) { pending->loss = std::move(loss); };
+    handlers.finished = [this, pending](Result<Capture> captured) { captureEnded(pending, std::move(captured)); };
+    if (!engine_.startCapture(st.seconds, fs, std::move(handlers)))
+        return;
+    begin(AudioAction::recording, st.seconds);
+}
+
+void TakeRecorder::captureEnded(std::shared_ptr<Pending> pending, Result<Capture> captured)
+{
+    if (!captured) {
+        diagnose("rec", captured.error());
+        if (pending->loss.partial.frames() > 0) {
+            storePartial(pending, std::move(pending->loss.partial));
+            return;
+        }
+        end(AudioAction::recording);
+        dialogs.warn(dialogParent_, texts::recTitle, texts::captureFailed(pending->loss.fault, 0, QString(), false));
+        return;
+    }
+    Capture cap = std::move(captured).value();
+    pending->take = std::make_shared<const Take>(std::move(cap.take));
+    cap.take = Take();
+    pending->capture = std::move(cap);
+    // The participant has seen this picture and answered once: whatever
+    // comes of this take, the next at this step is a retake.
+    if (pending->captured)
+        pending->captured();
+    store(pending);
+}
+
+void TakeRecorder::store(std::shared_ptr<Pending> pending)
+{
+    busy_ = AudioAction::recording;
+    if (view_)
+        view_->takeStoring();
+    const bool analyse = !pending->analysis;
+    JournalRow row = pending->row;
+    if (pending->analysis) {
+        row.peakDbfs = pending->analysis->level.peakDbfs;
+        row.clippedPercent = pending->analysis->level.clippedFraction * 100;
+        row.voiceOnsetMs = pending->analysis->voiceOnsetMs;
+    }
+    row.overflows = pending->capture.overflows;
+    if (pending->pictureOnset)
+        row.pictureToCaptureMs =
+            std::chrono::duration<double, std::milli>(pending->capture.firstFrame - *pending->pictureOnset).count();
+    const auto delay = options_.storeDelay;
+    storer_.run<StoreOutcome>(
+        [take = pending->take, row, analyse, delay]() mutable {
+            if (delay.count() > 0)
+                std::this_thread::sleep_for(delay);
+            StoreOutcome out;
+            if (analyse) {
+                out.analysis = analyseTake(*take);
+                row.peakDbfs = out.analysis->level.peakDbfs;
+                row.clippedPercent = out.analysis->level.clippedFraction * 100;
+                row.voiceOnsetMs = out.analysis->voiceOnsetMs;
+            }
+            out.stored = storeTake(*take, std::move(row));
+            return out;
+        },
+        [this, pending](StoreOutcome out) {
+            if (out.analysis)
+                pending->analysis = out.analysis;
+            stored(pending, std::move(out.stored));
+        });
+}
+
+void TakeRecorder::stored(std::shared_ptr<Pending> pending, Result<StoredTake> result)
+{
+    const QString& path = pending->row.file;
+    const TakeAnalysis& analysis = *pending->analysis;
+    lastTake_.emplace();
+    lastTake_->path = path;
+    lastTake_->requested = pending->requested;
+    lastTake_->streamRunning = pending->capture.streamRunning;
+    lastTake_->firstFrame = pending->capture.firstFrame;
+    lastTake_->overflows = pending->capture.overflows;
+    lastTake_->level = analysis.level;
+    lastTake_->voiceOnsetMs = analysis.voiceOnsetMs;
+    lastTake_->speechAtStart = analysis.speechAtStart;
+    if (pending->pictureOnset)
+        lastTake_->pictureToCaptureMs =
+            std::chrono::duration<double, std::milli>(pending->capture.firstFrame - *pending->pictureOnset).count();
+
+    if (!result) {
+        // A take that cannot be written stays in memory while the examiner
+        // may try again (e.g. after freeing disk space).
+        diagnose("rec", result.error());
+        end(AudioAction::recording);
+        if (dialogs.askRetry(dialogParent_, QStringLiteral(u"存檔失敗"), texts::saveRetry(path))) {
+            store(pending);
+            return;
+        }
+        diagnose("rec", QStringLiteral("take for \"%1\" discarded after a failed save").arg(path));
+        return;
+    }
+    const StoredTake& saved = result.value();
+    st.filename1 = path;
+    lastTake_->replaced = saved.replaced;
+    lastTake_->journaled = saved.journaled.isOk();
+    end(AudioAction::recording);
+    warnAfterStore(*pending, saved);
+}
+
+void TakeRecorder::warnAfterStore(const Pending& pending, const StoredTake& saved)
+{
+    const QString& path = saved.path;
+    // The take is stored; a journal that cannot be written is reported and
+    // changes nothing about it.
+    if (!saved.journaled) {
+        diagnose("rec", saved.journaled.error());
+        dialogs.warn(dialogParent_, texts::recTitle, texts::journalFailed(path, saved.journal));
+    }
+    if (!saved.warning.isEmpty()) {
+        diagnose("rec", saved.warning);
+        dialogs.warn(dialogParent_, texts::recTitle, texts::notOnDisk(path));
+    }
+    if (pending.capture.overflows > 0) {
+        diagnose("rec", QStringLiteral("\"%1\": %2 input overflows, frames were lost")
+                            .arg(path)
+                            .arg(pending.capture.overflows));
+        dialogs.warn(dialogParent_, texts::recTitle, texts::framesLost());
+    }
+    const TakeAnalysis& analysis = *pending.analysis;
+    const TakeLevel& level = analysis.level;
+    switch (judgeTake(level)) {
+    case TakeVerdict::Silent:
+        diagnose("rec", QStringLiteral("\"%1\" may be silent: peak %2 dBFS").arg(path).arg(level.peakDbfs, 0, 'f', 1));
+        dialogs.warn(dialogParent_, texts::recTitle, texts::takeSilent());
+        break;
+    case TakeVerdict::Clipped:
+        diagnose("rec", QStringLiteral("\"%1\" may be clipped: %2 % of samples at full scale")
+                            .arg(path)
+                            .arg(level.clippedFraction * 100, 0, 'f', 1));
+        dialogs.warn(dialogParent_, texts::recTitle, texts::takeClipped());
+        break;
+    case TakeVerdict::Ok:
+        if (analysis.speechAtStart) {
+            diagnose("rec", QStringLiteral("\"%1\": speech within the first 50 ms, the answer may have begun before the recording")
+                                .arg(path));
+            dialogs.warn(dialogParent_, texts::recTitle, texts::speechAtStart());
+        }
+        break;
+    }
+}
+
+void TakeRecorder::storePartial(std::shared_ptr<Pending> pending, Take partial)
+{
+    if (view_)
+        view_->takeStoring();
+    JournalRow row = pending->row;
+    row.overflows = 0;
+    auto take = std::make_shared<const Take>(std::move(partial));
+    pending->take = take;
+    storer_.run<Result<StoredTake>>(
+        [take, row]() mutable {
+            const TakeAnalysis analysis = analyseTake(*take);
+            row.peakDbfs = analysis.level.peakDbfs;
+            row.clippedPercent = analysis.level.clippedFraction * 100;
+            row.voiceOnsetMs = analysis.voiceOnsetMs;
+            return storePartialTake(*take, std::move(row));
+        },
+        [this, pending](Result<StoredTake> result) { partialStored(pending, std::move(result)); });
+}
+
+void TakeRecorder::partialStored(std::shared_ptr<Pending> pending, Result<StoredTake> result)
+{
+    const double seconds = pending->take->rate > 0
+        ? static_cast<double>(pending->take->frames()) / pending->take->rate
+        : 0.0;
+    end(AudioAction::recording);
+    if (!result) {
+        diagnose("rec", QStringLiteral("the %1 s captured before the failure could not be kept: %2")
+                            .arg(seconds, 0, 'f', 2)
+                            .arg(result.error()));
+        dialogs.warn(dialogParent_, texts::recTitle, texts::captureFailed(pending->loss.fault, 0, QString(), true));
+        return;
+    }
+    const StoredTake& saved = result.value();
+    diagnose("rec", QStringLiteral("the %1 s captured before the failure were kept as \"%2\"")
+                        .arg(seconds, 0, 'f', 2)
+                        .arg(saved.path));
+    if (!saved.journaled)
+        diagnose("rec", saved.journaled.error());
+    dialogs.warn(dialogParent_, texts::recTitle,
+                 texts::captureFailed(pending->loss.fault, seconds, QDir::toNativeSeparators(saved.path), false));
+}
+
+void TakeRecorder::playrec()
+{
+    if (busy_)
+        return;
+    if (st.filename1.isEmpty()) {
+        diagnose("playrec", QStringLiteral("no recording has been made in this run"));
+        dialogs.warn(dialogParent_, texts::playTitle, texts::nothingToPlay());
+        return;
+    }
+    // The file is read on the store worker, after any save still queued.
+    const QString path = st.filename1;
+    begin(AudioAction::playing, 0);
+    storer_.run<Result<Take>>([path] { return readWav(path); },
+                              [this, path](Result<Take> take) {
+                                  if (!take) {
+                                      diagnose("playrec", take.error());
+                                      end(AudioAction::playing);
+                                      dialogs.warn(dialogParent_, texts::playTitle, texts::cannotReadTake(path));
+                                      return;
+                                  }
+                                  PlaybackHandlers handlers;
+                                  handlers.progress = [this](const BlockProgress& p) {
+                                      if (view_)
+                                          view_->audioProgress(AudioAction::playing, p.secondsLeft, p.peak);
+                                  };
+                                  handlers.lost = [this](AudioLoss l) { lastLoss_ = std::move(l); };
+                                  handlers.finished = [this](Result<Playback> played) { playEnded(std::move(played)); };
+                                  if (!engine_.startPlayback(std::move(take).value(), std::move(handlers)))
+                                      end(AudioAction::playing);
+                              });
+}
+
+void TakeRecorder::playEnded(Result<Playback> played)
+{
+    end(AudioAction::playing);
+    if (!played) {
+        diagnose("playrec", played.error());
+        dialogs.warn(dialogParent_, texts::playTitle, texts::playbackFailed(lastLoss_.fault));
+        return;
+    }
+    if (lastItemOnDisplay(st))
+        dialogs.inform(dialogParent_, QStringLiteral("The end"), QStringLiteral(u"測試完畢，請檢視錄音音檔!"));
+}
+
+} // namespace orvanti

@@ -1,0 +1,109 @@
+#pragma once
+// Recording a take and playing it back: the checks before a take, the
+// capture and the playback on the audio thread, and the storing of the take
+// (its analysis, its save, its journal row) on the store worker. Runs on the
+// GUI thread and never waits for either: both report back through
+// mailboxes. From the request until the take is stored, and during a
+// playback, the recorder is busy and the session refuses every action.
+#include "app/dialogs.h"
+#include "app/sessionview.h"
+#include "audio/audioengine.h"
+#include "audio/journal.h"
+#include "audio/takestore.h"
+#include "core/serialworker.h"
+#include "stimuli/appstate.h"
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace orvanti {
+
+// What the last take of rec measured, from the moment rec was asked.
+struct TakeRecord {
+    using TimePoint = std::chrono::steady_clock::time_point;
+    QString path;
+    TimePoint requested{};     // when rec started the capture
+    TimePoint streamRunning{}; // see Capture
+    TimePoint firstFrame{};    // see Capture
+    long overflows = 0;
+    TakeLevel level;
+    QString replaced; // where the earlier take of the item was kept; empty when none
+    // From the painting of the item's picture to the first frame; empty when
+    // no item had been shown.
+    std::optional<double> pictureToCaptureMs;
+    // The voice key's onset within the take (voicekey.h); empty when it found
+    // no speech. speechAtStart: speech already in the first 50 ms.
+    std::optional<double> voiceOnsetMs;
+    bool speechAtStart = false;
+    bool journaled = false; // the take's row is in the journal
+};
+
+// What the item on display gives a take.
+struct TakeContext {
+    std::optional<std::chrono::steady_clock::time_point> pictureOnset;
+    bool retake = false; // a take has been captured at this step already
+};
+
+struct RecorderOptions {
+    RecorderOptions(AudioLimits l = {}, std::chrono::milliseconds delay = std::chrono::milliseconds(0))
+        : limits(l), storeDelay(delay)
+    {
+    }
+    AudioLimits limits;
+    // Holds every store job for this long first: lets a test act while a
+    // take is being stored. Zero in the program.
+    std::chrono::milliseconds storeDelay;
+};
+
+class TakeRecorder {
+public:
+    TakeRecorder(AppState& st, Dialogs& dialogs, RecorderOptions options = {});
+    TakeRecorder(const TakeRecorder&) = delete;
+    TakeRecorder& operator=(const TakeRecorder&) = delete;
+
+    void setView(SessionView* view, QWidget* dialogParent);
+    // Called once the recorder is no longer busy, before any box about the
+    // action: what waited for the action (a report) can follow it.
+    void setIdleHandler(std::function<void()> idle) { idle_ = std::move(idle); }
+
+    // rec and playrec as the session's actions; `captured` is called once a
+    // take has been captured (whatever then comes of its save).
+    void rec(const QString& entryText, const TakeContext& context, std::function<void()> captured);
+    void playrec();
+    // The folder the next take goes to (see Session::recordingDir).
+    QString recordingDir() const;
+
+    void renewAudio() { engine_.renewSession(); }
+    std::optional<AudioAction> busy() const { return busy_; }
+    const std::optional<TakeRecord>& lastTake() const { return lastTake_; }
+    void forgetLastTake() { lastTake_.reset(); }
+
+private:
+    struct Pending; // a captured take on its way to the disk
+    void captureEnded(std::shared_ptr<Pending> pending, Result<Capture> captured);
+    void store(std::shared_ptr<Pending> pending);
+    void stored(std::shared_ptr<Pending> pending, Result<StoredTake> result);
+    void storePartial(std::shared_ptr<Pending> pending, Take partial);
+    void partialStored(std::shared_ptr<Pending> pending, Result<StoredTake> result);
+    void playEnded(Result<Playback> played);
+    void begin(AudioAction action, double seconds);
+    void end(AudioAction action);
+    void warnAfterStore(const Pending& pending, const StoredTake& saved);
+
+    AppState& st;
+    Dialogs& dialogs;
+    const RecorderOptions options_;
+    SessionView* view_ = nullptr;
+    QWidget* dialogParent_ = nullptr;
+    std::function<void()> idle_;
+    AudioEngine engine_;
+    SerialWorker storer_;
+    std::optional<AudioAction> busy_;
+    std::optional<TakeRecord> lastTake_;
+    AudioLoss lastLoss_; // of the failed action that is ending
+};
+
+} // namespace orvanti

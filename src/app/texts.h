@@ -1,0 +1,56 @@
+#pragma once
+// The texts the examiner is shown in boxes, in Traditional Chinese: what
+// happened, with the file or folder it concerns, and what to do next. Kept
+// apart from the logic that decides to show them, so that each text is
+// written once and the tests can compare against the same words.
+#include "audio/device.h"
+#include "audio/itemfile.h"
+
+#include <QString>
+
+namespace orvanti::texts {
+
+inline const QString recTitle = QStringLiteral(u"錄音");
+inline const QString playTitle = QStringLiteral(u"播放");
+inline const QString listTitle = QStringLiteral(u"資料檔");
+inline const QString pictureTitle = QStringLiteral(u"圖片");
+
+// A text as a box quotes it (the duration entry, an item number): a long
+// one is cut after 20 characters, so that the box stays readable.
+QString shortened(const QString& text);
+
+// The duration entry was refused: not a whole number (`notInteger`) or out
+// of range; `entry` as typed, `max` the largest duration, `kept` the one in force.
+QString durationRefused(const QString& entry, bool notInteger, int max, int kept);
+QString itemNameRefused(const QString& itemno);
+// The recording folder `shownPath` (as the examiner should find it: the
+// full path) cannot take the take; `check` says why.
+QString recordingDirRefused(const QString& shownPath, const DirCheck& check);
+QString participantDirRefused(const QString& folder);
+
+// A capture that failed: why, what to check, and that the record button
+// can be pressed again. `partialSeconds` > 0 with `partialPath` when the
+// frames captured before the failure were kept there; `partialFailed` when
+// keeping them failed.
+QString captureFailed(AudioFault fault, double partialSeconds, const QString& partialPath, bool partialFailed);
+QString playbackFailed(AudioFault fault);
+
+QString saveRetry(const QString& path);
+QString journalFailed(const QString& path, const QString& journal);
+QString notOnDisk(const QString& path);
+QString framesLost();
+QString takeSilent();
+QString takeClipped();
+QString speechAtStart();
+
+QString nothingToPlay();
+QString cannotReadTake(const QString& path);
+
+// Why the picture file at `path` cannot be shown, in words, from the file
+// itself; `detail` is the decoder's own message, kept in brackets when the
+// file is there but its content cannot be decoded.
+QString pictureReason(const QString& path, const QString& detail);
+// A picture that could not be shown at a step: the item, the file and why.
+QString pictureNotShown(const QString& itemno, const QString& path, const QString& reason);
+
+} // namespace orvanti::texts

@@ -1,0 +1,74 @@
+#include "audio/takestore.h"
+
+#include "audio/itemfile.h"
+#include "audio/voicekey.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace orvanti {
+
+TakeAnalysis analyseTake(const Take& take)
+{
+    TakeAnalysis a;
+    a.level = measureTake(take.samples);
+    const VoiceOnset voice = findVoiceOnset(take.samples, take.rate);
+    if (voice.onsetFrame)
+        a.voiceOnsetMs = static_cast<double>(*voice.onsetFrame) * 1000.0 / take.rate;
+    a.speechAtStart = voice.speechAtStart;
+    return a;
+}
+
+namespace {
+
+// The row completed with what the save did, appended to the journal beside
+// the take's file.
+StoredTake journalTake(const Take& take, JournalRow& row, const QString& journalFolder, const SavedTake& saved)
+{
+    StoredTake out;
+    out.path = row.file;
+    out.warning = saved.warning;
+    out.replaced = saved.replaced;
+    row.time = QDateTime::currentDateTime();
+    row.replaced = saved.replaced;
+    row.frames = take.frames();
+    row.rate = take.rate;
+    out.journal = journalFolder + u'/' + journalFileName;
+    out.journaled = appendJournal(out.journal, row);
+    return out;
+}
+
+} // namespace
+
+Result<StoredTake> storeTake(const Take& take, JournalRow row)
+{
+    Result<SavedTake> saved = saveWavAtomic(row.file, take.samples, take.rate, SaveOptions{true});
+    if (!saved)
+        return Result<StoredTake>::fail(saved.error());
+    return Result<StoredTake>::ok(journalTake(take, row, QFileInfo(row.file).path(), saved.value()));
+}
+
+QString partialPath(const QString& folder, const QString& itemno, const QDateTime& time)
+{
+    const QString stem = folder + u'/' + partialFolder + QStringLiteral("/w_") + itemno + u'_'
+        + time.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString path = stem + QStringLiteral(".wav");
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = stem + u'-' + QString::number(n) + QStringLiteral(".wav");
+    return path;
+}
+
+Result<StoredTake> storePartialTake(const Take& take, JournalRow row)
+{
+    const QString folder = QFileInfo(row.file).path();
+    if (Status made = makeSubfolder(folder + u'/' + partialFolder); !made)
+        return Result<StoredTake>::fail(made.error());
+    row.file = partialPath(folder, row.itemno, QDateTime::currentDateTime());
+    row.partial = true;
+    Result<SavedTake> saved = saveWavAtomic(row.file, take.samples, take.rate);
+    if (!saved)
+        return Result<StoredTake>::fail(saved.error());
+    return Result<StoredTake>::ok(journalTake(take, row, folder, saved.value()));
+}
+
+} // namespace orvanti
