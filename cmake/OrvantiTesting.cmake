@@ -11,7 +11,7 @@ if(NOT TARGET orvanti_tests)
 endif()
 
 # orvanti_gtest(<name> SOURCES <files> [LIBS <targets>] [MAIN gtest|window]
-#               [PROGRAM] [FILTER <gtest filter>] [SHARDS <n> [ALONE <filter>]]
+#               [PROGRAM] [FILTER <gtest filter>] [SHARDS <n> [ALONE <filter>...]]
 #               [PROPERTIES <test properties>])
 # A GoogleTest program, each of its tests a ctest test. MAIN gtest links
 # GoogleTest's own main; MAIN window the one that makes a QApplication and a
@@ -25,10 +25,10 @@ endif()
 # side. Only for programs whose tests leave that shared state as they found
 # it. A failure names the test, as it does when each runs alone. ALONE
 # names the tests that leave the process changed (a sound library's state
-# that outlives the test): those run each in a process of its own, as
-# <name>.alone.
+# that outlives the test): each filter runs in a process of its own, as
+# <name>.alone<i>, counted from 0.
 function(orvanti_gtest name)
-  cmake_parse_arguments(arg "PROGRAM" "MAIN;FILTER;SHARDS;ALONE" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(arg "PROGRAM" "MAIN;FILTER;SHARDS" "ALONE;SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
   add_dependencies(orvanti_tests ${name})
   set(gtest GTest::gtest)
@@ -54,15 +54,18 @@ function(orvanti_gtest name)
       endif()
       set(negative)
       if(arg_ALONE)
-        set(negative -${arg_ALONE})
+        list(JOIN arg_ALONE ":" alone)
+        set(negative -${alone})
       endif()
       set(filter --gtest_filter=${positive}${negative})
     endif()
-    if(arg_ALONE)
-      add_test(NAME ${name}.alone COMMAND ${name} --gtest_filter=${arg_ALONE})
-      set_tests_properties(${name}.alone PROPERTIES TIMEOUT 300
+    set(index 0)
+    foreach(alone IN LISTS arg_ALONE)
+      add_test(NAME ${name}.alone${index} COMMAND ${name} --gtest_filter=${alone})
+      set_tests_properties(${name}.alone${index} PROPERTIES TIMEOUT 300
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${arg_PROPERTIES})
-    endif()
+      math(EXPR index "${index} + 1")
+    endforeach()
     math(EXPR last "${arg_SHARDS} - 1")
     foreach(i RANGE ${last})
       add_test(NAME ${name}.shard${i} COMMAND ${name} ${filter})

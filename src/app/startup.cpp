@@ -65,7 +65,8 @@ int checkListCommand(int& argc, char** argv, const QString& list)
 
 } // namespace
 
-Result<std::unique_ptr<MainWindow>> createMainWindow(AppState& st, Dialogs& dialogs, QSize screen)
+Result<std::unique_ptr<MainWindow>> createMainWindow(AppState& st, Dialogs& dialogs, QSize screen,
+                                                     RecorderOptions options)
 {
     using R = Result<std::unique_ptr<MainWindow>>;
     // Before any widget measures its text (the label and the entry are sized
@@ -90,7 +91,7 @@ Result<std::unique_ptr<MainWindow>> createMainWindow(AppState& st, Dialogs& dial
     std::printf("Screen width: %d\nScreen height: %d\n", layout.swidth, layout.sheight);
     std::fflush(stdout);
 
-    auto session = std::make_unique<Session>(st, dialogs, layout.picture.size());
+    auto session = std::make_unique<Session>(st, dialogs, layout.picture.size(), options);
     if (Status loaded = session->loadStartList(); !loaded)
         return R::fail(loaded.error());
 

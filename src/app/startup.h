@@ -12,8 +12,10 @@ namespace orvanti {
 // (useTraditionalChineseFont), icon, console lines, layout, canvas, entry,
 // stimulus list, buttons, menu bar. Fails, with a one-line message, when
 // "r.ico", the stimulus list or "pic/ok.png" cannot be read; the window is
-// not shown either way.
-Result<std::unique_ptr<MainWindow>> createMainWindow(AppState& st, Dialogs& dialogs, QSize screen);
+// not shown either way. `options`: the session's limits for the sound
+// device and its store worker (the program's defaults unless a test sets them).
+Result<std::unique_ptr<MainWindow>> createMainWindow(AppState& st, Dialogs& dialogs, QSize screen,
+                                                     RecorderOptions options = {});
 
 // The whole program: the command line (commandline.h), the working
 // directory (--folder, --choose-folder: testfolder.h), Qt's texts in

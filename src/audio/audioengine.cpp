@@ -52,6 +52,13 @@ struct Orphans {
     }
 };
 
+// Held by an audio thread for every job it runs: at any moment at most one
+// thread of the process is inside PortAudio, which is not thread-safe. A
+// thread given up while stuck inside it (a hung sound server) keeps the
+// gate until it returns; the next action's thread waits here meanwhile, and
+// its own watchdog gives it up in turn if the server stays hung.
+std::mutex portAudioGate;
+
 // One audio thread's queue. The thread holds the PortAudio session kept
 // between actions; all its PortAudio calls are made by the jobs it runs.
 struct Worker {
@@ -100,22 +107,30 @@ struct Worker {
                 job = std::move(self->jobs.front());
                 self->jobs.pop_front();
             }
-            try {
-                job(kept);
-            } catch (...) {
-                // An action's job turns its own exceptions into its result;
-                // this catches the renewal's. The next action opens its own
-                // session and reports why it fails.
-                kept.reset();
+            {
+                const std::lock_guard gate(portAudioGate);
+                try {
+                    job(kept);
+                } catch (...) {
+                    // An action's job turns its own exceptions into its
+                    // result; this catches the renewal's. The next action
+                    // opens its own session and reports why it fails.
+                    kept.reset();
+                }
             }
             if (self->abandoned)
                 break;
         }
-        if (kept && self->abandoned) {
-            auto orphans = std::make_shared<Orphans>();
-            orphans->session.emplace(std::move(*kept));
-            kept.reset();
-            self->handOver(std::move(orphans));
+        if (kept) {
+            const std::lock_guard gate(portAudioGate);
+            if (self->abandoned) {
+                auto orphans = std::make_shared<Orphans>();
+                orphans->session.emplace(std::move(*kept));
+                kept.reset();
+                self->handOver(std::move(orphans));
+            } else {
+                kept.reset();
+            }
         }
         {
             const std::lock_guard lock(self->mutex);

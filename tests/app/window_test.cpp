@@ -168,6 +168,28 @@ private slots:
                                 u"請確認 pic 目錄中有此檔，且檔名與資料檔的 picname 一致。\n請檢查圖檔後再回到這一題。"));
     }
 
+    // Space on 下一題 steps on; at the last item 下一題 is disabled, and the
+    // keyboard focus does not pass to 上一題, where the same key would show
+    // the item before. After a take there the focus stays off it too.
+    void spaceAtTheLastItemDoesNotStepBack()
+    {
+        start();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->activateWindow();
+        parts(w).next_button->setFocus();
+        for (int i = 1; i <= 3; ++i) {
+            QTest::keyClick(w->windowHandle(), Qt::Key_Space);
+            QCOMPARE(st.showno, i);
+        }
+        QVERIFY(!parts(w).next_button->isEnabled());
+        QVERIFY(QApplication::focusWidget() != parts(w).pre_button);
+        QTest::keyClick(w->windowHandle(), Qt::Key_Space);
+        QCOMPARE(st.showno, 3);
+        QTest::keyClick(w->windowHandle(), Qt::Key_Return);
+        QCOMPARE(st.showno, 3);
+    }
+
     void stepOutsideAnEmptyListChangesOnlyThePosition()
     {
         dir->write(QStringLiteral("lomira.csv"), "itemno,picname,showord\n");

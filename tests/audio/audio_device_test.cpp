@@ -12,7 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include "audio/audioengine.h"
+
+#include <QCoreApplication>
 #include <QTemporaryDir>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <algorithm>
 #include <cstdlib>
@@ -207,6 +214,44 @@ TEST(NoDevice, CaptureAndPlaybackFailWithAMessage)
     EXPECT_TRUE(cap.error().startsWith(QStringLiteral("capture"))) << cap.error().toStdString();
     ASSERT_FALSE(played.isOk());
     EXPECT_TRUE(played.error().startsWith(QStringLiteral("playback"))) << played.error().toStdString();
+}
+
+// Quitting while the sound server hangs: the audio thread is stuck inside
+// PortAudio, renewing its session, and the engine's destructor lets go of it
+// instead of waiting for the server. (Runs alone: the thread left behind
+// keeps a PortAudio session for the rest of the process.)
+TEST(QuitWithAHungServer, TheEngineDoesNotWaitForTheServer)
+{
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "audio_device_test";
+        static char* argv[] = {name, nullptr};
+        static QCoreApplication app(argc, argv);
+    }
+    AudioLimits limits;
+    limits.quitWait = std::chrono::milliseconds(500);
+    auto engine = std::make_unique<AudioEngine>(limits);
+    shared()->freeze();
+    engine->renewSession(); // the audio thread now waits for the server
+    std::atomic<bool> returned{false};
+    std::thread quitter([&] {
+        engine.reset();
+        returned = true;
+    });
+    // The bound lies far beyond quitWait: a destructor that waited for the
+    // server would still be waiting when the server is thawed below.
+    for (int waited = 0; !returned && waited < 60'000; waited += 20)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const bool beforeThaw = returned;
+    std::string error;
+    EXPECT_TRUE(shared()->thaw(error)) << error;
+    quitter.join();
+    EXPECT_TRUE(beforeThaw) << "the engine's destructor waited for the hung sound server";
+    // The server is back: a new engine's capture works once the thread left
+    // behind has come out of PortAudio.
+    ToneGuard tone(441);
+    auto cap = captureTake(1, 22050, {});
+    EXPECT_TRUE(cap.isOk()) << cap.error().toStdString();
 }
 
 } // namespace

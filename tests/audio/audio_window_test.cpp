@@ -330,22 +330,33 @@ TEST_F(AudioWindow, TheCountdownRunsOnTheBusyButton)
     EXPECT_TRUE(parts(w).ok_button->busyText().isEmpty());
 }
 
-// Clicks, keys and a close request made while a take or a playback runs
-// reach the window as the window system delivers them, and are dropped:
-// neither carried out then nor afterwards. Input works again once the
-// action has ended.
+// Clicks, keys and a close request made while a take runs, while it is
+// being saved (held up on the store worker) or during a playback reach the
+// window as the window system delivers them, and are dropped: neither
+// carried out then nor afterwards. The controls look unavailable meanwhile,
+// the busy button excepted. Input works again once the action has ended.
 struct InputCase {
     const char* name;
-    bool play; // during a playback rather than a take
+    bool play;        // during a playback rather than a take
+    const char* face; // the busy button's face during which the input is made
 };
 void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
 
-class InputDuringAction : public AudioWindow, public ::testing::WithParamInterface<InputCase> {};
+class InputDuringAction : public AudioWindow, public ::testing::WithParamInterface<InputCase> {
+protected:
+    void SetUp() override
+    {
+        // Long enough for the input below to be made while the save waits.
+        options.storeDelay = std::chrono::milliseconds(1500);
+        AudioWindow::SetUp();
+    }
+};
 
 TEST_P(InputDuringAction, IsDropped)
 {
+    const InputCase& c = GetParam();
     tone(441);
-    if (GetParam().play) {
+    if (c.play) {
         recWith(QStringLiteral("2"));
         ASSERT_EQ(boxes(), "");
     }
@@ -355,40 +366,54 @@ TEST_P(InputDuringAction, IsDropped)
     const QPoint nextAt = p.next_button->mapTo(w.get(), p.next_button->rect().center());
     const QPoint entryAt = p.myentry->mapTo(w.get(), p.myentry->rect().center());
     const QPoint menuAt = w->menuBar()->mapTo(w.get(), QPoint(15, w->menuBar()->height() / 2));
+    const QPoint recordAt = p.ok_button->mapTo(w.get(), p.ok_button->rect().center());
     p.next_button->setFocus();
     const QString entryBefore = p.myentry->text();
+    const QString face = QString::fromUtf8(c.face);
+    FlatButton* const busy = c.play ? p.listen1_button : p.ok_button;
 
     bool acted = false;
     bool closeRefused = false;
+    bool dimmed = false;
     QTimer poke;
     QObject::connect(&poke, &QTimer::timeout, [&] {
-        const FlatButton* busy = GetParam().play ? p.listen1_button : p.ok_button;
-        if (acted || busy->busyText().isEmpty())
+        if (acted || !busy->busyText().startsWith(face))
             return;
         acted = true;
+        dimmed = p.next_button->dimmed() && p.pre_button->dimmed() && !busy->dimmed() && !p.myentry->isEnabled()
+            && !w->menuBar()->isEnabled();
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, nextAt);
         QTest::keyClick(window, Qt::Key_Space);  // next_button had the focus
         QTest::keyClick(window, Qt::Key_Return);
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, entryAt);
         QTest::keyClick(window, Qt::Key_9);
+        QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, recordAt);
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, menuAt);
         QTest::keyClick(window, Qt::Key_S, Qt::AltModifier);
         closeRefused = !w->close();
     });
     poke.start(20);
-    if (GetParam().play)
+    if (c.play)
         playAndWait(*w);
     else
         recWith(QStringLiteral("2"));
     poke.stop();
+    testing::waitIdle(w->session());
 
-    ASSERT_TRUE(acted) << "the action never showed its busy face";
+    ASSERT_TRUE(acted) << "the action never showed the face " << c.face;
+    EXPECT_TRUE(dimmed) << "the other controls must look unavailable";
     EXPECT_TRUE(closeRefused) << "closing must be refused while the action runs";
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(st.showno, 0) << "the click and the keys on the next button must not act";
     EXPECT_EQ(p.myentry->text(), entryBefore) << "typing into the entry must not land";
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no menu may open";
     EXPECT_EQ(boxes(), "");
+    EXPECT_FALSE(w->session().busy().has_value()) << "the double click must not start a take";
+    const QStringList rows = QString::fromUtf8(fileBytes(work.file(QStringLiteral("picrecwav/journal.csv"))))
+                                 .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    EXPECT_EQ(rows.size(), 2) << "the header and one take: " << rows.join(u'|').toStdString();
+    EXPECT_FALSE(p.next_button->dimmed());
+    EXPECT_TRUE(p.myentry->isEnabled());
 
     // Afterwards the same click acts, and the focus is back where it was.
     EXPECT_EQ(QApplication::focusWidget(), p.next_button);
@@ -398,8 +423,9 @@ TEST_P(InputDuringAction, IsDropped)
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, InputDuringAction,
-                         ::testing::Values(InputCase{"during_a_take", false},
-                                           InputCase{"during_a_playback", true}),
+                         ::testing::Values(InputCase{"during_a_take", false, "錄音中"},
+                                           InputCase{"during_its_save", false, "存檔中"},
+                                           InputCase{"during_a_playback", true, "播放中"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The level meter on the record button follows the input while the take

@@ -13,9 +13,10 @@
 
 namespace orvanti::testing {
 
-QString startWindow(AppState& st, Dialogs& dialogs, std::unique_ptr<MainWindow>& w, QSize screen)
+QString startWindow(AppState& st, Dialogs& dialogs, std::unique_ptr<MainWindow>& w, QSize screen,
+                    RecorderOptions options)
 {
-    auto made = createMainWindow(st, dialogs, screen);
+    auto made = createMainWindow(st, dialogs, screen, options);
     if (!made)
         return made.error();
     w = std::move(made).value();

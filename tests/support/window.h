@@ -28,7 +28,7 @@ inline constexpr QSize testScreen(1000, 720);
 // Runs the start-up sequence in the current working directory and keeps the
 // window in `w` (not shown). Returns why it could not start; empty when it did.
 QString startWindow(AppState& st, Dialogs& dialogs, std::unique_ptr<MainWindow>& w,
-                    QSize screen = testScreen);
+                    QSize screen = testScreen, RecorderOptions options = {});
 
 // The window's widgets by their object names, and the canvas's text ids by
 // the texts' names. A widget that is not found is null.

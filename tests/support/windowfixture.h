@@ -16,7 +16,7 @@ public:
     // Builds the window and shows it (offscreen); a failure is fatal.
     void startShown(QSize screen = testScreen)
     {
-        const QString failure = startWindow(st, dialogs, w, screen);
+        const QString failure = startWindow(st, dialogs, w, screen, options);
         ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
         w->show();
     }
@@ -25,6 +25,7 @@ public:
     WorkDir work;
     AppState st;
     ScriptedDialogs dialogs;
+    RecorderOptions options; // for the window's session, set before startShown
     std::unique_ptr<MainWindow> w;
 };
 
