@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include "app/texts.h"
+
 #include "app/commandline.h"
 #include "app/fonts.h"
 #include "app/platformentry.h"
@@ -119,7 +121,7 @@ int runApp(int argc, char** argv)
     }
     const auto cannotStart = [](const QString& why) {
         std::cerr << "Orvanti cannot start: " << why.toStdString() << std::endl;
-        showStartFailure(QStringLiteral(u"程式無法啟動：\n%1").arg(why));
+        showStartFailure(QStringLiteral(u"程式無法啟動：\n%1").arg(texts::inChinese(why)));
     };
     if (!command.folder.isEmpty()) {
         if (Status entered = enterTestFolder(command.folder); !entered) {
@@ -166,7 +168,7 @@ int runApp(int argc, char** argv)
         if (Status entered = enterTestFolder(folder); !entered) {
             cannotStart(entered.error());
             if (!startFailuresInABox)
-                dialogs.warn(nullptr, QStringLiteral("Orvanti"), QStringLiteral(u"程式無法啟動：\n%1").arg(entered.error()));
+                dialogs.warn(nullptr, QStringLiteral("Orvanti"), QStringLiteral(u"程式無法啟動：\n%1").arg(texts::inChinese(entered.error())));
             return 1;
         }
     }
@@ -177,7 +179,7 @@ int runApp(int argc, char** argv)
     if (!window) {
         cannotStart(window.error());
         if (command.chooseFolder && !startFailuresInABox)
-            dialogs.warn(nullptr, QStringLiteral("Orvanti"), QStringLiteral(u"程式無法啟動：\n%1").arg(window.error()));
+            dialogs.warn(nullptr, QStringLiteral("Orvanti"), QStringLiteral(u"程式無法啟動：\n%1").arg(texts::inChinese(window.error())));
         return 1;
     }
     window.value()->show();

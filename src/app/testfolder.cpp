@@ -1,5 +1,7 @@
 #include "app/testfolder.h"
 
+#include "app/texts.h"
+
 #include "app/studyentry.h"
 #include "audio/itemfile.h"
 
@@ -140,7 +142,7 @@ QString chooseTestFolder(Dialogs& dialogs, const QString& startDir, const QStrin
             if (!offerDemo)
                 continue; // not offered for this folder
             if (Status filled = copyDemoSet(demo, chosen); !filled) {
-                dialogs.warn(nullptr, title, QStringLiteral(u"無法放入示範檔案：\n%1").arg(filled.error()));
+                dialogs.warn(nullptr, title, QStringLiteral(u"無法放入示範檔案：\n%1").arg(texts::inChinese(filled.error())));
                 continue;
             }
             if (missingParts(chosen).isEmpty())
@@ -150,7 +152,7 @@ QString chooseTestFolder(Dialogs& dialogs, const QString& startDir, const QStrin
             if (!offerCreate)
                 continue; // not offered for this folder
             if (Status made = makeSubfolder(QDir(chosen).filePath(wavpath)); !made) {
-                dialogs.warn(nullptr, title, QStringLiteral(u"無法建立 %1：\n%2").arg(recordings, made.error()));
+                dialogs.warn(nullptr, title, QStringLiteral(u"無法建立 %1：\n%2").arg(recordings, texts::inChinese(made.error())));
                 continue;
             }
             if (missingParts(chosen).isEmpty())

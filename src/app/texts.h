@@ -46,6 +46,13 @@ QString speechAtStart();
 QString nothingToPlay();
 QString cannotReadTake(const QString& path);
 
+// The program's own failure messages (as stderr carries them, in English:
+// "<file>:<line>: <reason>" for a list, "<folder>: <reason>" for a folder)
+// said in Chinese for a box: the file, the line, what is wrong and what to
+// do. A message of another form is kept whole, in brackets, after a plain
+// Chinese lead.
+QString inChinese(const QString& message);
+
 // Why the picture file at `path` cannot be shown, in words, from the file
 // itself; `detail` is the decoder's own message, kept in brackets when the
 // file is there but its content cannot be decoded.

@@ -260,7 +260,9 @@ private slots:
         QTest::addColumn<bool>("nextEnabled");   // next_button afterwards
         QTest::addColumn<QString>("afterNext");  // caption after one more step
         QTest::addColumn<QString>("box");        // kind of the second box
-        QTest::addColumn<QStringList>("message"); // inform: the exact text; warn: parts of it
+        // inform: the exact text; warn: parts of it, "err:" on stderr (the
+        // reader's own words), "box:" in the box (said in Chinese)
+        QTest::addColumn<QStringList>("message");
 
         QTest::newRow("another list")
             << "" << 20 << false << "{dir}/second.csv" << "{dir}/second.csv" << range(21, 4) << true
@@ -274,13 +276,17 @@ private slots:
         QTest::newRow("broken list keeps the previous list")
             << "second.csv" << 1 << false << "{dir}/broken.csv" << "{dir}/broken.csv" << range(21, 4)
             << true << "w22" << "warn"
-            << QStringList{u"{dir}/broken.csv:3: quoted cell is never closed"_qs};
+            << QStringList{u"err:{dir}/broken.csv:3: quoted cell is never closed"_qs,
+                           u"box:「{dir}/broken.csv」第 3 行：有一格以引號開始，卻一直沒有結束的引號。"_qs};
         QTest::newRow("broken list at the last item keeps next disabled")
             << "second.csv" << 4 << false << "{dir}/broken.csv" << "{dir}/broken.csv" << range(21, 4)
-            << false << "w24" << "warn" << QStringList{u"{dir}/broken.csv:3:"_qs};
+            << false << "w24" << "warn"
+            << QStringList{u"err:{dir}/broken.csv:3:"_qs, u"box:「{dir}/broken.csv」第 3 行"_qs};
         QTest::newRow("gone file and no lomira.csv keeps the previous list")
             << "second.csv" << 1 << true << "{dir}/gone.csv" << "{dir}/gone.csv" << range(21, 4) << true
-            << "w22" << "warn" << QStringList{u"{dir}/gone.csv"_qs, u"lomira.csv: cannot open"_qs};
+            << "w22" << "warn"
+            << QStringList{u"err:{dir}/gone.csv"_qs, u"err:lomira.csv: cannot open"_qs, u"box:{dir}/gone.csv"_qs,
+                           u"box:「lomira.csv」：無法開啟（"_qs};
     }
     void chooseList()
     {
@@ -334,8 +340,10 @@ private slots:
             QCOMPARE(console.err, QString());
         } else {
             for (const QString& part : message) {
-                QVERIFY2(second.text.contains(withDir(part)), qPrintable(second.text));
-                QVERIFY2(console.err.contains(withDir(part)), qPrintable(console.err));
+                if (part.startsWith(u"box:"_qs))
+                    QVERIFY2(second.text.contains(withDir(part.mid(4))), qPrintable(second.text));
+                else
+                    QVERIFY2(console.err.contains(withDir(part.mid(4))), qPrintable(console.err));
             }
         }
 

@@ -97,6 +97,9 @@ struct ListRow {
     // Refused: the reader's message after the file name, e.g. ":1: the
     // header row is missing". Empty: the list is read.
     const char* reason;
+    // Refused: what the box says after the file's name: the line, what is
+    // wrong and what to do, in Chinese.
+    const char* box;
     QStringList itemnos; // when read: the items, in order
     QStringList showords;
 };
@@ -147,7 +150,10 @@ TEST_P(Lists, EndInAMessageWithTheWindowInService)
             << "stderr: " << brief(err);
         EXPECT_EQ(box.kind, QStringLiteral("warn"));
         EXPECT_EQ(box.title, QString::fromUtf8("資料檔"));
-        EXPECT_TRUE(box.text.contains(QString::fromUtf8("題目清單維持不變")) && box.text.contains(reason)) << boxes();
+        EXPECT_TRUE(box.text.contains(QString::fromUtf8("題目清單維持不變"))) << boxes();
+        const QString told = QString::fromUtf8("「%1」%2").arg(path, QString::fromUtf8(row.box));
+        EXPECT_TRUE(box.text.endsWith(told)) << boxes() << "\nexpected it to end with: " << told.toStdString();
+        EXPECT_FALSE(box.text.contains(QStringLiteral("the "))) << "no English in the box: " << boxes();
         EXPECT_TRUE(st.to_show == before) << "the list in use is kept";
         EXPECT_EQ(st.total_num, 3);
     } else {
@@ -196,31 +202,31 @@ TEST_P(Lists, EndInAMessageWithTheWindowInService)
 INSTANTIATE_TEST_SUITE_P(
     Rows, Lists,
     ::testing::Values(
-        ListRow{"empty_file", [] { return QByteArray(); }, ":1: the header row is missing", {}, {}},
-        ListRow{"header_only", [] { return header; }, "", {}, {}},
-        ListRow{"bom_only", [] { return QByteArray("\xEF\xBB\xBF"); }, ":1: the header row is missing", {}, {}},
+        ListRow{"empty_file", [] { return QByteArray(); }, ":1: the header row is missing", "第 1 行：沒有標題列。第一行須是欄名：itemno,picname,showord。", {}, {}},
+        ListRow{"header_only", [] { return header; }, "", "", {}, {}},
+        ListRow{"bom_only", [] { return QByteArray("\xEF\xBB\xBF"); }, ":1: the header row is missing", "第 1 行：沒有標題列。第一行須是欄名：itemno,picname,showord。", {}, {}},
         ListRow{"unterminated_quote", [] { return header + "1,p1.png,w1\n2,p2.png,\"w2\n3,p3.png,w3\n"; },
-                ":3: quoted cell is never closed", {}, {}},
-        ListRow{"quote_inside_a_cell", [] { return header + "1,p1.png,a\"b\n2,p2.png,\"c\"d\n"; }, "",
+                ":3: quoted cell is never closed", "第 3 行：有一格以引號開始，卻一直沒有結束的引號。請檢查這一格。", {}, {}},
+        ListRow{"quote_inside_a_cell", [] { return header + "1,p1.png,a\"b\n2,p2.png,\"c\"d\n"; }, "", "",
                 {"1", "2"}, {"a\"b", "cd"}},
         ListRow{"invalid_utf8", [] { return header + "1,p1.png,w1\n2,p2.png,\xC3\x28\n"; },
-                ":3: the text is neither UTF-8 nor Big5 (code page 950)", {}, {}},
+                ":3: the text is neither UTF-8 nor Big5 (code page 950)", "第 3 行：文字既不是 UTF-8 也不是 Big5 編碼。請在試算表中另存為「CSV UTF-8」後重新選擇。", {}, {}},
         ListRow{"utf16_with_bom",
                 [] { return utf16WithBom(QString::fromUtf8(header + "1,p1.png,貓\n")); },
-                ":1: the file is UTF-16 text; save it as UTF-8", {}, {}},
-        ListRow{"fifty_megabytes", fiftyMegabytes, ": the file is larger than 8 MB, too large for a stimulus list", {}, {}},
+                ":1: the file is UTF-16 text; save it as UTF-8", "第 1 行：檔案是 UTF-16 文字，不是 UTF-8。請在試算表中另存為「CSV UTF-8」後重新選擇。", {}, {}},
+        ListRow{"fifty_megabytes", fiftyMegabytes, ": the file is larger than 8 MB, too large for a stimulus list", "：檔案大於 8 MB，不像是題目清單。請確認選的是正確的檔案。", {}, {}},
         ListRow{"one_megabyte_cell", [] { return header + "1,p1.png,\"" + QByteArray(1 << 20, 'x') + "\"\n2,p2.png,w2\n"; },
-                "", {"1", "2"}, {QString(1 << 20, u'x'), "w2"}},
+                "", "", {"1", "2"}, {QString(1 << 20, u'x'), "w2"}},
         ListRow{"nul_byte", [] { return header + "1,p1.png,w1\n2,p2" + QByteArray(1, '\0') + ".png,w2\n"; },
-                ":3: the text holds a NUL byte", {}, {}},
+                ":3: the text holds a NUL byte", "第 3 行：文字中有 NUL 位元組，這不是 CSV 文字檔。請在試算表中另存為「CSV UTF-8」後重新選擇。", {}, {}},
         ListRow{"missing_column", [] { return QByteArray("itemno,picname\n1,p1.png\n"); },
-                ":1: the header has no column \"showord\"", {}, {}},
+                ":1: the header has no column \"showord\"", "第 1 行：標題列沒有「showord」欄。資料檔須有 itemno、picname、showord 三欄。", {}, {}},
         ListRow{"duplicate_header", [] { return QByteArray("itemno,picname,showord,itemno\n1,p1.png,w1,9\n"); },
-                ":1: the header names the column \"itemno\" more than once", {}, {}},
-        ListRow{"cr_only_line_ends", [] { return QByteArray("itemno,picname,showord\r5,p1.png,w5\r6,p2.png,\"w\r6\"\r"); }, "",
+                ":1: the header names the column \"itemno\" more than once", "第 1 行：標題列中「itemno」欄出現不只一次。請刪除或改名重複的欄。", {}, {}},
+        ListRow{"cr_only_line_ends", [] { return QByteArray("itemno,picname,showord\r5,p1.png,w5\r6,p2.png,\"w\r6\"\r"); }, "", "",
                 {"5", "6"}, {"w5", "w\r6"}},
         ListRow{"cr_only_nul_on_line_3", [] { return QByteArray("itemno,picname,showord\r5,p1.png,w5\r6,p2\0.png,w6\r", 48); },
-                ":3: the text holds a NUL byte", {}, {}}),
+                ":3: the text holds a NUL byte", "第 3 行：文字中有 NUL 位元組，這不是 CSV 文字檔。請在試算表中另存為「CSV UTF-8」後重新選擇。", {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
