@@ -2,6 +2,7 @@
 // box is opened through QtDialogs and answered from a timer, which first
 // records what the box shows: title, text, buttons, owner and modality.
 #include "app/dialogs.h"
+#include "app/qttexts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,6 +12,8 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QDate>
+#include <QLocale>
 #include <QtTest>
 
 #include <functional>
@@ -87,6 +90,14 @@ QStringList offered(QFileDialog* dialog, const QString& filter)
 
 class DialogsTest : public QObject {
     Q_OBJECT
+
+public:
+    DialogsTest()
+    {
+        const Status texts = useTraditionalChineseQtTexts();
+        if (!texts)
+            qFatal("%s", qPrintable(texts.error()));
+    }
 
     std::unique_ptr<QWidget> owner;
     QtDialogs dialogs;
@@ -184,6 +195,26 @@ private slots:
         QCOMPARE(shownParent, owner.get());
         QVERIFY(modal);
         QCOMPARE(answer, result);
+    }
+
+    // Qt's own words and numbers in the dialogs are Traditional Chinese
+    // whatever the system's locale (this test runs under C).
+    void qtTextsFollowTraditionalChinese_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("english"); // what a C locale shows instead
+        QTest::newRow("a file size") << QLocale().formattedDataSize(394) << QStringLiteral("bytes");
+        QTest::newRow("a date") << QLocale().toString(QDate(2026, 12, 15), QLocale::ShortFormat) << QStringLiteral("Dec");
+        QTest::newRow("a month") << QLocale().monthName(12) << QStringLiteral("December");
+        QTest::newRow("a box's button")
+            << QCoreApplication::translate("QPlatformTheme", "Cancel") << QStringLiteral("Cancel");
+    }
+    void qtTextsFollowTraditionalChinese()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QString, english);
+        QCOMPARE(QLocale().name(), QStringLiteral("zh_TW"));
+        QVERIFY2(!shown.contains(english), qPrintable(shown));
     }
 
     void fileDialog_data()
