@@ -8,8 +8,25 @@
 namespace orvanti {
 
 ItemDisplay::ItemDisplay(AppState& state, Dialogs& dlg, QSize pictureSize)
-    : st(state), dialogs(dlg), prefetch_(pictureSize)
+    : st(state), dialogs(dlg),
+      prefetch_(pictureSize, state.keepAspect ? PictureFit::keepAspect : PictureFit::stretch)
 {
+}
+
+void ItemDisplay::fitChanged()
+{
+    prefetch_.setFit(st.keepAspect ? PictureFit::keepAspect : PictureFit::stretch);
+    if (st.showno >= 1 && pictureShown_) {
+        // The item stays on display; its picture is shown again, decoded
+        // with the new fit. Its onset stays that of the first painting.
+        const QString path = picdir + st.picnameL;
+        const quint64 step = step_;
+        prefetch_.request(path, [this, step, path](PicturePrefetch::Taken taken) {
+            if (step == step_ && view_ && taken.image)
+                view_->showPicture(taken.image);
+        });
+    }
+    prepareNeighbours();
 }
 
 void ItemDisplay::setView(SessionView* view, QWidget* dialogParent)

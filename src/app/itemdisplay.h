@@ -28,6 +28,9 @@ public:
     void previous();
     // Back to the state before the first step, the list as it is.
     void restart();
+    // st.keepAspect has changed: the pictures are decoded again with it, the
+    // one on display too.
+    void fitChanged();
 
     // Starts decoding the pictures of the next and previous positions, and
     // drops any other prepared picture but the one on display.

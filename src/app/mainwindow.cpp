@@ -142,6 +142,16 @@ void MainWindow::manuq()
     filemenu->addAction(QStringLiteral(u"順序設定"), this, [this] { session_->popupwin2(); });
     filemenu->addAction(QStringLiteral(u"受試者…"), this, [this] { session_->chooseparticipant(); });
     filemenu->addAction(QStringLiteral(u"檢查資料檔"), this, [this] { session_->checklist(); });
+    filemenu->addSeparator();
+    hideCaptionAction = filemenu->addAction(QStringLiteral(u"隱藏目標詞"), this,
+                                            [this](bool checked) { session_->setHideCaption(checked); });
+    hideCaptionAction->setObjectName(QStringLiteral("hide_caption_action"));
+    hideCaptionAction->setCheckable(true);
+    keepAspectAction = filemenu->addAction(QStringLiteral(u"保持圖片比例"), this,
+                                           [this](bool checked) { session_->setKeepAspect(checked); });
+    keepAspectAction->setObjectName(QStringLiteral("keep_aspect_action"));
+    keepAspectAction->setCheckable(true);
+    showSettings(session_->st);
 
     QMenu* helpmenu = menubar->addMenu(QStringLiteral("Help"));
     helpmenu->setTearOffEnabled(false);
@@ -155,7 +165,7 @@ void MainWindow::manuq()
 void MainWindow::showItem(const AppState& st)
 {
     mycanvas->setText(card_word1, QString());
-    mycanvas->setText(card_word, st.caption);
+    mycanvas->setText(card_word, st.hideCaption ? QString() : st.caption);
     mycanvas->setText(showno_text, QString::number(st.showno));
     // Never the previous item's picture: the area stays plain until this
     // item's picture is shown.
@@ -174,6 +184,14 @@ void MainWindow::showPicture(const Result<QImage>& image)
 }
 
 void MainWindow::showPosition(const AppState& st) { refreshNextButton(st); }
+
+void MainWindow::showSettings(const AppState& st)
+{
+    hideCaptionAction->setChecked(st.hideCaption);
+    keepAspectAction->setChecked(st.keepAspect);
+    if (st.showno >= 1)
+        mycanvas->setText(card_word, st.hideCaption ? QString() : st.caption);
+}
 
 void MainWindow::showStudy(const AppState& st)
 {

@@ -17,6 +17,7 @@
 
 #include <memory>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 
@@ -69,6 +70,7 @@ private:
     void audioProgress(AudioAction action, double secondsLeft, double peak) override;
     void audioEnded(AudioAction action) override;
     void showStudy(const AppState& st) override;
+    void showSettings(const AppState& st) override;
     void showOpening(const AppState& st) override;
     FlatButton* busyButton(AudioAction action) const;
     // Dims every control but the busy button and refuses their input.
@@ -94,6 +96,8 @@ private:
     // Covers the whole window while a take runs and is stored, and during a playback.
     InputShield* shield = nullptr;
     QPointer<QWidget> focusBefore; // the focus to give back after the action
+    QAction* hideCaptionAction = nullptr; // "隱藏目標詞", checkable
+    QAction* keepAspectAction = nullptr;  // "保持圖片比例", checkable
     int shownSeconds = -1;         // the whole seconds on the busy button
     bool painted = false;
 };

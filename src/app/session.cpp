@@ -251,6 +251,25 @@ void Session::showListCheck()
         dialogs.warn(dialogParent_, title, listCheckReport(check));
 }
 
+void Session::setHideCaption(bool hide)
+{
+    st.hideCaption = hide;
+    if (view_)
+        view_->showSettings(st);
+    if (settingsChanged_)
+        settingsChanged_(st);
+}
+
+void Session::setKeepAspect(bool keep)
+{
+    st.keepAspect = keep;
+    if (view_)
+        view_->showSettings(st);
+    display_.fitChanged();
+    if (settingsChanged_)
+        settingsChanged_(st);
+}
+
 void Session::instruction() { dialogs.inform(dialogParent_, QStringLiteral(u"注意事項"), instructionText); }
 
 void Session::credits() { dialogs.inform(dialogParent_, QStringLiteral(u"開發"), creditsText()); }

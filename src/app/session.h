@@ -24,6 +24,7 @@
 #include <QSize>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <random>
 
@@ -65,6 +66,11 @@ public:
     void popupwin2(); // ask, then shuffle the presentation order
     void instruction();
     void credits();
+    // The two display settings ("隱藏目標詞", "保持圖片比例"): shown at once,
+    // and handed to the settings handler to be kept for the next run.
+    void setHideCaption(bool hide);
+    void setKeepAspect(bool keep);
+    void setSettingsHandler(std::function<void(const AppState&)> changed) { settingsChanged_ = std::move(changed); }
     // Asks for the participant and session ("受試者…"). During a test (after
     // a step or a take) it asks first whether to change; a change starts
     // again at the opening instruction, with the list as it is.
@@ -124,6 +130,7 @@ private:
     ItemDisplay display_;
     TakeRecorder recorder_;
     QFutureWatcher<ListCheck> checkWatcher_;
+    std::function<void(const AppState&)> settingsChanged_;
     bool checkReportWaiting_ = false; // the check ended during a take or playback
 };
 

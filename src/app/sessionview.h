@@ -36,6 +36,8 @@ public:
     virtual void audioEnded(AudioAction action) = 0;
     // The participant or session changed (st.participant, st.session).
     virtual void showStudy(const AppState& st) { (void)st; }
+    // The display settings changed (st.hideCaption, st.keepAspect).
+    virtual void showSettings(const AppState& st) { (void)st; }
     // The session is back at its start, before the first step: the opening
     // instruction, no caption, no picture, position 0.
     virtual void showOpening(const AppState& st) { (void)st; }

@@ -3,6 +3,7 @@
 #include "app/texts.h"
 
 #include "app/commandline.h"
+#include "app/displaysettings.h"
 #include "app/fonts.h"
 #include "app/platformentry.h"
 #include "app/qttexts.h"
@@ -174,6 +175,10 @@ int runApp(int argc, char** argv)
     }
     st.participant = codes.participant();
     st.session = codes.session();
+    {
+        QSettings settings;
+        loadDisplaySettings(settings, st);
+    }
     const QSize screen = QGuiApplication::primaryScreen()->size();
     auto window = createMainWindow(st, dialogs, screen);
     if (!window) {
@@ -182,6 +187,10 @@ int runApp(int argc, char** argv)
             dialogs.warn(nullptr, QStringLiteral("Orvanti"), QStringLiteral(u"程式無法啟動：\n%1").arg(texts::inChinese(window.error())));
         return 1;
     }
+    window.value()->session().setSettingsHandler([](const AppState& changed) {
+        QSettings settings;
+        saveDisplaySettings(settings, changed);
+    });
     window.value()->show();
     return app.exec();
 }

@@ -30,6 +30,11 @@ struct AppState {
     // straight into picrecwav/.
     QString participant;
     QString session;
+    // Two settings of the Setup menu, kept between runs, both off by default:
+    // the caption is not shown to the participant; the picture keeps its
+    // proportions inside the picture area instead of filling it.
+    bool hideCaption = false;
+    bool keepAspect = false;
 };
 
 } // namespace orvanti

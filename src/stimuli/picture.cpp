@@ -103,7 +103,7 @@ private:
 
 } // namespace
 
-Result<QImage> loadPicture(const QString& path, QSize size)
+Result<QImage> loadPicture(const QString& path, QSize area, PictureFit fit)
 {
     // Opened here rather than by the reader, whose only message for every
     // kind of open failure is "File not found": a directory, a symbolic-link
@@ -128,6 +128,14 @@ Result<QImage> loadPicture(const QString& path, QSize size)
     if (!reader.canRead())
         return refuse(path, QStringLiteral("not a picture in a format the program reads"));
     reader.setAutoTransform(true);
+    QSize size = area;
+    if (fit == PictureFit::keepAspect) {
+        QSize source = reader.size();
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+            source.transpose();
+        if (source.isValid() && !source.isEmpty())
+            size = source.scaled(area, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    }
     // Only JPEG gains from scaling while decoding; other formats' readers
     // decode in full and then scale, more slowly than the scaling below.
     // format() is the format the content was recognised as.
@@ -163,6 +171,10 @@ Result<QImage> loadPicture(const QString& path, QSize size)
     }
     if (!truncated.isEmpty())
         return refuse(path, QStringLiteral("the picture data end early (%1)").arg(truncated));
+    // A picture whose size the reader could not tell before decoding (some
+    // vector pictures) is fitted now.
+    if (fit == PictureFit::keepAspect && size == area && !image.size().isEmpty())
+        size = image.size().scaled(area, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
     if (image.size() != size)
         image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return Result<QImage>::ok(std::move(image));
@@ -237,6 +249,7 @@ struct PicturePrefetch::Decoders {
     struct Job {
         quint64 id;
         QString path;
+        PictureFit fit;
         std::shared_ptr<std::atomic<bool>> dropped;
     };
     std::mutex mutex;
@@ -261,13 +274,14 @@ struct PicturePrefetch::Decoders {
             }
             if (*job.dropped)
                 continue;
-            auto image = std::make_shared<Result<QImage>>(loadPicture(job.path, size));
+            auto image = std::make_shared<Result<QImage>>(loadPicture(job.path, size, job.fit));
             box.post([owner, id = job.id, image] { owner->decoded(id, std::move(*image)); });
         }
     }
 };
 
-PicturePrefetch::PicturePrefetch(QSize size) : size_(size), decoders_(std::make_unique<Decoders>())
+PicturePrefetch::PicturePrefetch(QSize size, PictureFit fit)
+    : size_(size), fit_(fit), decoders_(std::make_unique<Decoders>())
 {
     decoders_->box.open(&decoders_->waker);
     // The two neighbours at once, on the two cores of a small machine.
@@ -291,10 +305,11 @@ PicturePrefetch::~PicturePrefetch()
 void PicturePrefetch::start(Entry& entry)
 {
     entry.job = ++nextJob_;
+    entry.fit = fit_;
     entry.dropped = std::make_shared<std::atomic<bool>>(false);
     {
         const std::lock_guard lock(decoders_->mutex);
-        decoders_->jobs.push_back(Decoders::Job{entry.job, entry.path, entry.dropped});
+        decoders_->jobs.push_back(Decoders::Job{entry.job, entry.path, entry.fit, entry.dropped});
     }
     decoders_->wake.notify_one();
 }
@@ -318,8 +333,23 @@ void PicturePrefetch::prepare(const QStringList& paths, const QString& onDisplay
         const FileIdentity identity = identityOf(path);
         if (!identity.exists)
             continue; // told at the step, as a missing picture
-        entries_.append(Entry{path, identity, 0, nullptr, std::nullopt});
+        entries_.append(Entry{path, identity, 0, PictureFit::stretch, nullptr, std::nullopt});
         start(entries_.last());
+    }
+}
+
+void PicturePrefetch::setFit(PictureFit fit)
+{
+    if (fit == fit_)
+        return;
+    fit_ = fit;
+    for (Entry& e : entries_)
+        if (e.dropped)
+            *e.dropped = true;
+    entries_.clear();
+    if (waiting_) {
+        auto ready = std::move(waiting_);
+        request(waitingPath_, std::move(ready));
     }
 }
 
@@ -343,7 +373,7 @@ void PicturePrefetch::request(const QString& path, std::function<void(Taken)> re
     // Not prepared, or changed since: decoded now, and kept only when it
     // could be read (a failure is told, never held).
     waitingPrepared_ = false;
-    entries_.append(Entry{path, identity, 0, nullptr, std::nullopt});
+    entries_.append(Entry{path, identity, 0, PictureFit::stretch, nullptr, std::nullopt});
     start(entries_.last());
 }
 

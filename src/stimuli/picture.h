@@ -26,7 +26,11 @@ namespace orvanti {
 // picture the first frame is shown. Messages say why: no such file, a
 // directory, a symbolic-link loop, no permission, an empty file, not a
 // picture, too large.
-Result<QImage> loadPicture(const QString& path, QSize size);
+//
+// With PictureFit::keepAspect the picture keeps its proportions instead: it
+// comes back as large as fits into `size`, one side equal to it.
+enum class PictureFit { stretch, keepAspect };
+Result<QImage> loadPicture(const QString& path, QSize size, PictureFit fit = PictureFit::stretch);
 
 // What tells a file replaced on disk from the one read before: device,
 // inode, size and modification time (to the nanosecond).
@@ -48,7 +52,7 @@ FileIdentity identityOf(const QString& path);
 // own locking.
 class PicturePrefetch {
 public:
-    explicit PicturePrefetch(QSize size);
+    explicit PicturePrefetch(QSize size, PictureFit fit = PictureFit::stretch);
     // Drops the decodes not started, and waits for the ones under way.
     ~PicturePrefetch();
     PicturePrefetch(const PicturePrefetch&) = delete;
@@ -75,12 +79,17 @@ public:
     // The paths prepared or being prepared, in no set order.
     QStringList held() const;
 
+    // Decodes from now on with `fit`; what was prepared with the other fit
+    // is dropped. A request waiting for its picture is asked again.
+    void setFit(PictureFit fit);
+
 private:
     struct Decoders;
     struct Entry {
         QString path;
         FileIdentity identity; // when the decode was started
         quint64 job = 0;
+        PictureFit fit = PictureFit::stretch;
         std::shared_ptr<std::atomic<bool>> dropped; // a decode not started yet never starts
         std::optional<Result<QImage>> image;       // once decoded
     };
@@ -89,6 +98,7 @@ private:
     void answer(Entry& entry, bool prepared);
 
     QSize size_;
+    PictureFit fit_;
     QList<Entry> entries_;
     quint64 nextJob_ = 0;
     // The request waiting for its decode.

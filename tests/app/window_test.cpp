@@ -1,6 +1,7 @@
 // The main window on the offscreen platform: start-up, the layout as built,
 // and what the two steps show.
 #include "app/canvas.h"
+#include "app/displaysettings.h"
 #include "app/flatbutton.h"
 #include "app/fonts.h"
 #include "app/picturearea.h"
@@ -10,7 +11,10 @@
 #include "support/scripteddialogs.h"
 #include "support/window.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -188,6 +192,66 @@ private slots:
         QCOMPARE(st.showno, 3);
         QTest::keyClick(w->windowHandle(), Qt::Key_Return);
         QCOMPARE(st.showno, 3);
+    }
+
+    // The two settings of the Setup menu, at two screen sizes: the caption
+    // hidden from the participant, and the picture kept in its proportions,
+    // centred on the white ground. Both apply at once and are kept for the
+    // next run.
+    void displaySettings_data()
+    {
+        QTest::addColumn<QSize>("screenSize");
+        QTest::newRow("1000x720") << QSize(1000, 720);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+    void displaySettings()
+    {
+        QFETCH(QSize, screenSize);
+        // A wide picture: two to one.
+        dir->picture(QStringLiteral("pic/p1.png"), QColor(0xE0, 0x20, 0x20), QSize(400, 200));
+        QVERIFY2(startWindow(st, dialogs, w, screenSize).isEmpty(), "start-up");
+        QTemporaryDir kept;
+        QSettings settings(kept.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+        w->session().setSettingsHandler([&](const AppState& changed) { saveDisplaySettings(settings, changed); });
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QVERIFY(stepAndWait(w->session()));
+        const QSize area = parts(w).picture->size();
+        QCOMPARE(parts(w).picture->image().size(), area);
+        QCOMPARE(parts(w).mycanvas->text(parts(w).card_word), QStringLiteral("w1"));
+
+        auto* hide = w->findChild<QAction*>(QStringLiteral("hide_caption_action"));
+        auto* keep = w->findChild<QAction*>(QStringLiteral("keep_aspect_action"));
+        QVERIFY(hide && keep);
+        QVERIFY(!hide->isChecked() && !keep->isChecked());
+        hide->trigger();
+        QCOMPARE(parts(w).mycanvas->text(parts(w).card_word), QString());
+        QCOMPARE(parts(w).mycanvas->text(parts(w).showno_text), QStringLiteral("1"));
+        keep->trigger();
+        const QSize fitted = QSize(400, 200).scaled(area, Qt::KeepAspectRatio);
+        QTRY_COMPARE_WITH_TIMEOUT(parts(w).picture->image().size(), fitted, 30'000);
+        const QImage shown = parts(w).picture->grab().toImage();
+        QCOMPARE(shown.pixelColor(area.width() / 2, area.height() / 2).name(), QStringLiteral("#e02020"));
+        QCOMPARE(shown.pixelColor(area.width() / 2, 2).name(), QStringLiteral("#ffffff"));
+        QCOMPARE(shown.pixelColor(area.width() / 2, area.height() - 3).name(), QStringLiteral("#ffffff"));
+        QVERIFY(stepAndWait(w->session()));
+        QCOMPARE(parts(w).mycanvas->text(parts(w).card_word), QString());
+
+        // The next run starts with both settings.
+        AppState next;
+        loadDisplaySettings(settings, next);
+        QVERIFY(next.hideCaption && next.keepAspect);
+        w.reset();
+        st = next;
+        QVERIFY2(startWindow(st, dialogs, w, screenSize).isEmpty(), "start-up");
+        QVERIFY(w->findChild<QAction*>(QStringLiteral("hide_caption_action"))->isChecked());
+        QVERIFY(w->findChild<QAction*>(QStringLiteral("keep_aspect_action"))->isChecked());
+        QVERIFY(stepAndWait(w->session()));
+        QCOMPARE(parts(w).mycanvas->text(parts(w).card_word), QString());
+        QCOMPARE(parts(w).picture->image().size(), fitted);
+        // Turned off again, the caption is back at once.
+        w->findChild<QAction*>(QStringLiteral("hide_caption_action"))->trigger();
+        QCOMPARE(parts(w).mycanvas->text(parts(w).card_word), QStringLiteral("w1"));
     }
 
     void stepOutsideAnEmptyListChangesOnlyThePosition()
