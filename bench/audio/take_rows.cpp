@@ -116,6 +116,14 @@ struct StallFigures {
 };
 StallFigures stallFigures;
 
+// A long take: the longest stall while it is captured, and after its last
+// frame (the analysis, the save, the journal, the boxes, and a second more).
+struct LongTakeFigures {
+    std::vector<double> duringMs, afterMs, idleMs;
+};
+LongTakeFigures longTake;
+constexpr int longSeconds = 60;
+
 void BM_RecAction2s(benchmark::State& state)
 {
     Bench b;
@@ -175,6 +183,59 @@ void BM_GuiStall5s(benchmark::State& state)
     state.counters["take_stall_ms"] = bench::median(stallFigures.takeMs);
     state.counters["play_stall_ms"] = bench::median(stallFigures.playMs);
     state.counters["idle_stall_ms"] = bench::median(stallFigures.idleMs);
+}
+
+void BM_GuiStall60s(benchmark::State& state)
+{
+    Bench b;
+    if (!b.start(state, longSeconds))
+        return;
+    MainWindow* w = b.w.get();
+    testing::ScriptedDialogs& dialogs = b.dialogs;
+    for (auto _ : state) {
+        const double idle = longestStallMs([] {
+            QEventLoop loop;
+            QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+            loop.exec();
+        });
+        // Every gap between two ticks, with the moment it ended.
+        std::vector<std::pair<clk::time_point, double>> gaps;
+        QTimer ticks;
+        ticks.setTimerType(Qt::PreciseTimer);
+        auto last = clk::now();
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            const auto now = clk::now();
+            gaps.emplace_back(now, ms(now - last));
+            last = now;
+        });
+        ticks.start(5);
+        last = clk::now();
+        recAndWait(*w);
+        QEventLoop after;
+        QTimer::singleShot(1000, &after, &QEventLoop::quit);
+        after.exec();
+        ticks.stop();
+        if (!dialogs.shown.isEmpty() || !w->session().lastTake()) {
+            state.SkipWithError(("the take showed a box: " + dialogs.summary().toStdString()).c_str());
+            return;
+        }
+        // The take's last frame was captured about this long after its first.
+        const auto lastFrame = w->session().lastTake()->firstFrame + std::chrono::seconds(longSeconds);
+        double during = 0, afterwards = 0;
+        for (const auto& [at, gap] : gaps) {
+            double& slot = at <= lastFrame ? during : afterwards;
+            slot = std::max(slot, gap);
+        }
+        longTake.duringMs.push_back(during);
+        longTake.afterMs.push_back(afterwards);
+        longTake.idleMs.push_back(idle);
+        std::fprintf(stderr, "GUI thread's longest stall: %.1f ms during a %d s take, %.1f ms after it, %.1f ms idle\n",
+                     during, longSeconds, afterwards, idle);
+        state.SetIterationTime(afterwards / 1000.0);
+        betweenClicks();
+    }
+    state.counters["during_stall_ms"] = bench::median(longTake.duringMs);
+    state.counters["after_stall_ms"] = bench::median(longTake.afterMs);
 }
 
 // A capture on a fresh audio engine; `standing` keeps a session open around it.
@@ -263,6 +324,8 @@ int main(int argc, char** argv)
         ->UseManualTime()->Iterations(takes)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_GuiStall5s", BM_GuiStall5s)
         ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_GuiStall60s", BM_GuiStall60s)
+        ->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Capture2sOwnSession", BM_Capture2sOwnSession)
         ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Capture2sKeptSession", BM_Capture2sKeptSession)
@@ -300,6 +363,19 @@ int main(int argc, char** argv)
                      bench::ratioText(takeStall / idleStall), "≤ 20 ms", takeStall <= 20);
     bench::appendRow("5 s take: GUI thread's longest stall during its playback", bench::fixed(playStall, 1) + " ms",
                      idleText, bench::ratioText(playStall / idleStall), "≤ 20 ms", playStall <= 20);
+    if (longTake.duringMs.empty()) {
+        std::fprintf(stderr, "take_rows: the 60 s stall rows made no take\n");
+        return 1;
+    }
+    const double longDuring = bench::median(longTake.duringMs);
+    const double longAfter = bench::median(longTake.afterMs);
+    const double longIdle = bench::median(longTake.idleMs);
+    const std::string longIdleText = "idle 5 s: " + bench::fixed(longIdle, 1) + " ms";
+    bench::appendRow("60 s take: GUI thread's longest stall while it is captured", bench::fixed(longDuring, 1) + " ms",
+                     longIdleText, bench::ratioText(longDuring / longIdle), "≤ 20 ms", longDuring <= 20);
+    bench::appendRow("60 s take: GUI thread's longest stall after its last frame (analysis, save, journal)",
+                     bench::fixed(longAfter, 1) + " ms", longIdleText, bench::ratioText(longAfter / longIdle), "≤ 20 ms",
+                     longAfter <= 20);
     bench::appendRow("2 s take: input overflows", std::to_string(f.overflows) + " in " + std::to_string(takes) + " takes",
                      "0", "—", "0", f.overflows == 0);
     return 0;
