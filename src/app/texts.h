@@ -5,6 +5,7 @@
 // written once and the tests can compare against the same words.
 #include "audio/device.h"
 #include "audio/itemfile.h"
+#include "study/reasons.h"
 
 #include <QString>
 
@@ -46,17 +47,14 @@ QString speechAtStart();
 QString nothingToPlay();
 QString cannotReadTake(const QString& path);
 
-// The program's own failure messages (as stderr carries them, in English:
-// "<file>:<line>: <reason>" for a list, "<folder>: <reason>" for a folder)
-// said in Chinese for a box: the file, the line, what is wrong and what to
-// do. A message of another form is kept whole, in brackets, after a plain
-// Chinese lead.
-QString inChinese(const QString& message);
+// The reasons of the program's own failure messages in Chinese
+// (study/reasons.h).
+inline QString inChinese(const QString& message) { return reasonInChinese(message); }
+inline QString pictureReason(const QString& path, const QString& detail)
+{
+    return pictureReasonInChinese(path, detail);
+}
 
-// Why the picture file at `path` cannot be shown, in words, from the file
-// itself; `detail` is the decoder's own message, kept in brackets when the
-// file is there but its content cannot be decoded.
-QString pictureReason(const QString& path, const QString& detail);
 // A picture that could not be shown at a step: the item, the file and why.
 QString pictureNotShown(const QString& itemno, const QString& path, const QString& reason);
 

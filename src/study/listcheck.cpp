@@ -1,5 +1,7 @@
 #include "study/listcheck.h"
 
+#include "study/reasons.h"
+
 #include "audio/itemfile.h"
 #include "stimuli/appstate.h"
 #include "stimuli/picture.h"
@@ -36,7 +38,9 @@ ListCheck checkList(const QString& path, QSize pictureSize)
         }
         const Result<QImage> picture = loadPicture(picdir + picname, pictureSize);
         if (!picture)
-            out.problems << itemAt(i) + QStringLiteral(u"：圖片 %1 無法顯示：%2").arg(picdir + picname, picture.error());
+            out.problems << itemAt(i)
+                    + QStringLiteral(u"：圖片 %1 無法顯示：%2")
+                          .arg(picdir + picname, pictureReasonInChinese(picdir + picname, picture.error()));
     }
 
     // Two items whose numbers name the same file: the later take replaces
@@ -69,7 +73,7 @@ ListCheck checkList(const QString& path, QSize pictureSize)
 
     for (qsizetype i = 0; i < cards.size(); ++i) {
         if (const Status name = checkItemName(cards.at(i).value(QStringLiteral("itemno"))); !name)
-            out.problems << itemAt(i) + QStringLiteral(u"：題號無法作為錄音檔名（%1）").arg(name.error());
+            out.problems << itemAt(i) + QStringLiteral(u"：") + reasonInChinese(name.error());
     }
 
     for (const QString& itemno : notes.lossyItems)
@@ -81,7 +85,7 @@ ListCheck checkList(const QString& path, QSize pictureSize)
 QString listCheckReport(const ListCheck& check)
 {
     if (!check.unreadable.isEmpty())
-        return QStringLiteral(u"資料檔：%1\n無法讀取資料檔：%2").arg(check.path, check.unreadable);
+        return QStringLiteral(u"資料檔：%1\n無法讀取資料檔：%2").arg(check.path, reasonInChinese(check.unreadable));
     QStringList lines;
     lines << QStringLiteral(u"資料檔：%1").arg(check.path);
     lines << QStringLiteral(u"編碼：%1").arg(check.encoding);

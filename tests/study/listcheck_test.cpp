@@ -78,14 +78,16 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"clean", [](const WorkDir& d) { write(d, "1,p1.png,a\n2,p2.png,b\n3,p3.png,c\n"); }, 0, 3, "UTF-8", {}},
         CheckCase{"missing_picture",
                   [](const WorkDir& d) { write(d, "1,p1.png,a\n2,gone.png,b\n3,p3.png,c\n"); },
-                  1, 3, "UTF-8", {{u"第 2 題"_qs, u"「2」"_qs, u"./pic/gone.png"_qs}}},
+                  1, 3, "UTF-8", {{u"第 2 題"_qs, u"「2」"_qs, u"./pic/gone.png"_qs, u"找不到這個檔案"_qs}}},
         CheckCase{"undecodable_and_empty_pictures",
                   [](const WorkDir& d) {
                       d.write(QStringLiteral("pic/text.png"), "this is not a picture");
                       d.write(QStringLiteral("pic/empty.jpg"), "");
                       write(d, "1,text.png,a\n2,p2.png,b\n3,empty.jpg,c\n");
                   },
-                  1, 3, "UTF-8", {{u"第 1 題"_qs, u"./pic/text.png"_qs}, {u"第 3 題"_qs, u"./pic/empty.jpg"_qs}}},
+                  1, 3, "UTF-8",
+                  {{u"第 1 題"_qs, u"./pic/text.png"_qs, u"不是程式能讀的圖檔"_qs},
+                   {u"第 3 題"_qs, u"./pic/empty.jpg"_qs, u"檔案是空的"_qs}}},
         CheckCase{"duplicate_item_numbers",
                   [](const WorkDir& d) { write(d, "7,p1.png,a\n8,p2.png,b\n7,p3.png,c\n"); },
                   1, 3, "UTF-8", {{u"題號「7」重複：第 1、3 題"_qs, u"picrecwav/w_7.wav"_qs}}},
@@ -96,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"item_numbers_that_cannot_name_a_file",
                   [](const WorkDir& d) { write(d, "1,p1.png,a\nx/y,p2.png,b\n..,p3.png,c\n"); },
                   1, 3, "UTF-8",
-                  {{u"第 2 題"_qs, u"「x/y」"_qs, u"path separator"_qs}, {u"第 3 題"_qs, u"「..」"_qs}}},
+                  {{u"第 2 題"_qs, u"「x/y」"_qs, u"路徑分隔字元"_qs}, {u"第 3 題"_qs, u"「..」"_qs, u"目錄的名稱"_qs}}},
         CheckCase{"question_marks_from_a_lossy_save",
                   [](const WorkDir& d) { write(d, "1,p1.png,??\n2,p2.png,b\n"); },
                   1, 2, "UTF-8", {{u"「1」"_qs, u"??"_qs}}},
