@@ -219,6 +219,36 @@ public:
         return at;
     }
 
+    // The mirror of onsetBefore: where the sound that holds block `from`
+    // ends, walking forward to block `limit` (inclusive) at most: the block
+    // where the sum from `from` onwards is greatest. The walk stops at the
+    // same gap of background, and at a loud sound after a gap (a click or a
+    // knock after the answer).
+    std::optional<std::size_t> endAfter(std::size_t from, std::size_t limit, double excess, double cap, double drop,
+                                        const Separate& separate) const
+    {
+        if (!(noiseMean_ > 0) || !(noiseSpread_ > 0) || from >= energy_.size())
+            return std::nullopt;
+        limit = std::min(limit, energy_.size() - 1);
+        double sum = 0, best = -HUGE_VAL;
+        std::size_t at = from, near = 0;
+        for (std::size_t j = from; j <= limit; ++j) {
+            const double z = (energy_[j] - noiseMean_) / noiseSpread_;
+            if (z < 1.0)
+                ++near;
+            else if (j > from && z > separate.spreads && near >= separate.blocks)
+                break;
+            sum += std::min(z - excess, cap);
+            if (sum >= best) {
+                best = sum;
+                at = j;
+            }
+            if (sum < best - drop)
+                break;
+        }
+        return at;
+    }
+
 private:
     // The power of window k, summed afresh.
     double windowPower(std::size_t k) const
@@ -387,6 +417,42 @@ VoiceOnset findVoiceOnset(std::span<const std::int16_t> samples, int rate, const
                 onset = std::min(onset, *j);
         }
         result.onsetFrame = static_cast<long long>(onset) * hop;
+
+        // The end. After the confirming run, every later run of rising
+        // windows (the low margin) is speech when it begins within
+        // endBridgeMs of the speech before it (the decay of the last vowel,
+        // the burst of a final stop after its closure), or when it holds
+        // minSpeechMs of confirming windows (a word after a pause); a
+        // shorter sound further away is a click or a knock after the answer.
+        const auto bridge = static_cast<std::size_t>(std::llround(params.endBridgeMs / params.hopMs));
+        std::size_t lastSpeech = *confirmed + needed - 1; // the last window of speech
+        std::size_t runStart = 0, rising = 0, confirming = 0, longest = 0;
+        for (std::size_t j = *confirmed + needed; j <= hops; ++j) {
+            if (j < hops && rises(j)) {
+                if (rising++ == 0)
+                    runStart = j;
+                confirming = confirms(j) ? confirming + 1 : 0;
+                longest = std::max(longest, confirming);
+                continue;
+            }
+            if (rising > 0 && (runStart <= lastSpeech + bridge || longest >= needed))
+                lastSpeech = j - 1;
+            rising = confirming = longest = 0;
+        }
+        // The last window of speech ends with its block; the sound's last
+        // block lies within it. From that window's first block, each
+        // feature that confirms walks forward over the background
+        // (Feature::endAfter); the latest end wins.
+        const std::size_t endFrom = lastSpeech + 1 >= window ? lastSpeech + 1 - window : 0;
+        std::size_t end = endFrom;
+        for (std::size_t f = 0; f < features.size(); ++f) {
+            if (lowBand && f == 1)
+                continue;
+            if (const auto j = features[f].endAfter(endFrom, endFrom + back, params.onsetExcess, params.onsetCap,
+                                                    params.onsetDrop, separate))
+                end = std::max(end, *j);
+        }
+        result.endFrame = std::min(frames, static_cast<long long>(end + 1) * hop) - 1;
     }
 
     result.speechAtStart =

@@ -98,12 +98,21 @@ struct VoiceKeyParams {
     double changeExcess = 3.0;
     double changeCap = 20.0;
     double changeEvidence = 10.0;
+    // The end: a run of confirming windows after the answer's first one is
+    // still speech when it lasts minSpeechMs or begins within this of the
+    // speech before it, ms (the burst of a final stop after its closure);
+    // a shorter run further away is a click or a knock.
+    double endBridgeMs = 150.0;
     // Speech within this first stretch of the take, ms, is speech at start.
     double startMs = 50.0;
 };
 
 struct VoiceOnset {
     std::optional<long long> onsetFrame; // first frame of speech in the take; empty when none is found
+    // The last frame of speech before the trailing silence (clicks after it
+    // left out); the take's last frame when speech runs to its end. Set
+    // exactly when onsetFrame is.
+    std::optional<long long> endFrame;
     // Speech already present within the take's first 50 ms (startMs): the
     // onset lies before it, or the level of that stretch as a whole meets
     // the high margin and minLevelDbfs in the broadband level or a high band

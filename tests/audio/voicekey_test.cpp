@@ -1,6 +1,6 @@
-// The voice key on synthetic takes at 22050 Hz whose onset is known by
-// construction: silence, noise, a vowel-like harmonic sound, a fricative-like
-// high-band noise, a click.
+// The voice key on synthetic takes at 22050 Hz whose onset and end are known
+// by construction: silence, noise, a vowel-like harmonic sound, a
+// fricative-like high-band noise, a click.
 #include "audio/voicekey.h"
 
 #include <gtest/gtest.h>
@@ -95,7 +95,9 @@ struct Signal {
     }
 
 private:
-    // Adds `s`, scaled to `dbfs` RMS, from `fromMs`, with a 5 ms raised-cosine rise.
+    // Adds `s`, scaled to `dbfs` RMS, from `fromMs`, with a 5 ms raised-cosine
+    // rise and fall (a voice fades out: a sound cut off by a step leaves the
+    // DC blocker's tail, the README's limits).
     Signal& place(const std::vector<double>& s, double fromMs, double dbfs)
     {
         double sum = 0;
@@ -106,7 +108,10 @@ private:
         const long long at = frameAt(fromMs);
         for (std::size_t i = 0; i < s.size(); ++i) {
             const double t = static_cast<double>(i);
-            const double env = t < rise ? 0.5 - 0.5 * std::cos(std::numbers::pi * t / rise) : 1.0;
+            const double left = static_cast<double>(s.size()) - t;
+            const double env = t < rise    ? 0.5 - 0.5 * std::cos(std::numbers::pi * t / rise)
+                               : left < rise ? 0.5 - 0.5 * std::cos(std::numbers::pi * left / rise)
+                                             : 1.0;
             x[static_cast<std::size_t>(at) + i] += gain * env * s[i];
         }
         return *this;
@@ -118,12 +123,16 @@ struct Case {
     std::function<Signal()> make;
     std::optional<double> onsetMs; // the truth; empty: no onset
     bool speechAtStart;
+    std::optional<double> endMs = std::nullopt; // where the last sound stops; empty: not checked
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 // Within this of the truth, ms: the hop (1 ms) plus the 5 ms rise.
 constexpr double toleranceMs = 5.0;
+// The end within this, ms: a 120 Hz vowel faded out over 5 ms still leaves
+// the DC blocker a tail of some 20 ms above a background 40 dB below it.
+constexpr double endToleranceMs = 25.0;
 
 class VoiceKey : public ::testing::TestWithParam<Case> {};
 
@@ -141,6 +150,12 @@ TEST_P(VoiceKey, FindsTheOnsetWhereItWasPut)
             << "an onset was found at " << msOf(found.onsetFrame.value_or(0)) << " ms in a take without speech";
     }
     EXPECT_EQ(found.speechAtStart, c.speechAtStart);
+    EXPECT_EQ(found.endFrame.has_value(), found.onsetFrame.has_value());
+    if (c.endMs && found.endFrame) {
+        // The last frame of speech is the one before endMs.
+        EXPECT_NEAR(msOf(*found.endFrame + 1), *c.endMs, endToleranceMs)
+            << "end found at frame " << *found.endFrame << ", the sound stops before frame " << frameAt(*c.endMs);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -148,25 +163,39 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"digital_silence", [] { return Signal(); }, std::nullopt, false},
         Case{"noise_only", [] { return std::move(Signal().noise(-45)); }, std::nullopt, false},
-        Case{"vowel_after_silence", [] { return std::move(Signal().noise(-60).vowel(400, 800, -20)); }, 400.0, false},
+        Case{"vowel_after_silence", [] { return std::move(Signal().noise(-60).vowel(400, 800, -20)); }, 400.0, false,
+             800.0},
         // The noise begins after 300 ms of digital zeros: it is the floor, not the onset.
         Case{"zeros_then_noise_then_vowel",
-             [] { return std::move(Signal().noise(-45).vowel(800, 1100, -20).zeros(0, 300)); }, 800.0, false},
+             [] { return std::move(Signal().noise(-45).vowel(800, 1100, -20).zeros(0, 300)); }, 800.0, false, 1100.0},
         // Quiet, and alone: no vowel after it to be confirmed by.
         Case{"fricative_after_silence", [] { return std::move(Signal().noise(-60).fricative(400, 600, -42)); }, 400.0,
-             false},
+             false, 600.0},
         // Mains hum 10 dB louder than the fricative hides it from the
         // broadband level; the high band finds it before the vowel.
         Case{"fricative_under_hum_then_vowel",
              [] { return std::move(Signal().noise(-70).hum(100, -35).fricative(400, 520, -45).vowel(520, 900, -20)); },
-             400.0, false},
-        Case{"speech_from_frame_0", [] { return std::move(Signal().noise(-60).vowel(0, 500, -20)); }, 0.0, true},
-        Case{"speech_at_30_ms", [] { return std::move(Signal().noise(-60).vowel(30, 500, -20)); }, 30.0, true},
+             400.0, false, 900.0},
+        Case{"speech_from_frame_0", [] { return std::move(Signal().noise(-60).vowel(0, 500, -20)); }, 0.0, true, 500.0},
+        Case{"speech_at_30_ms", [] { return std::move(Signal().noise(-60).vowel(30, 500, -20)); }, 30.0, true, 500.0},
         // 20 ms of an answer begun before the take: too short to confirm by
         // itself, yet speech at start; the onset is the next word's.
         Case{"end_of_earlier_speech_then_word",
-             [] { return std::move(Signal().noise(-60).vowel(0, 20, -20).vowel(600, 900, -20)); }, 600.0, true},
-        Case{"click", [] { return std::move(Signal().noise(-60).click(500, -6)); }, std::nullopt, false}),
+             [] { return std::move(Signal().noise(-60).vowel(0, 20, -20).vowel(600, 900, -20)); }, 600.0, true, 900.0},
+        Case{"click", [] { return std::move(Signal().noise(-60).click(500, -6)); }, std::nullopt, false},
+        // A click 300 ms after the answer (a knock, the mouse) is not its end.
+        Case{"vowel_then_click", [] { return std::move(Signal().noise(-45).vowel(400, 700, -20).click(1000, -6)); },
+             400.0, false, 700.0},
+        // A second word after a pause of 400 ms is still the answer.
+        Case{"two_words_apart", [] { return std::move(Signal().noise(-60).vowel(300, 500, -20).vowel(900, 1200, -20)); },
+             300.0, false, 1200.0},
+        // A final fricative after its vowel ends the answer.
+        Case{"vowel_then_fricative",
+             [] { return std::move(Signal().noise(-45).vowel(400, 700, -20).fricative(700, 850, -35)); }, 400.0, false,
+             850.0},
+        // Speech that runs to the take's end ends at its last frame.
+        Case{"speech_to_the_end", [] { return std::move(Signal().noise(-60).vowel(900, 1500, -20)); }, 900.0, false,
+             1500.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

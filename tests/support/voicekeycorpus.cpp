@@ -97,6 +97,21 @@ long long cleanOnset(std::span<const std::int16_t> clean)
     return 0;
 }
 
+long long cleanEnd(std::span<const std::int16_t> clean)
+{
+    const auto window = static_cast<std::size_t>(framesOf(10));
+    const auto step = static_cast<std::size_t>(framesOf(1));
+    if (clean.size() < window)
+        return static_cast<long long>(clean.size()) - 1;
+    const std::size_t at = loudest(clean, 0, clean.size(), window);
+    const double threshold = rms(clean, at, at + window) * std::pow(10.0, -40.0 / 20.0);
+    for (std::size_t t = clean.size(); t >= step; --t) {
+        if (rms(clean, t - step, t) >= threshold)
+            return static_cast<long long>(t) - 1;
+    }
+    return static_cast<long long>(clean.size()) - 1;
+}
+
 Result<Source> makeSource(const Word& word, const std::string& dir, unsigned seed)
 {
     const std::string cleanFile = dir + "/clean-" + std::to_string(seed) + ".wav";
@@ -126,6 +141,7 @@ Result<Source> makeSource(const Word& word, const std::string& dir, unsigned see
     source.clean = std::move(clean.samples);
     const long long lead = framesOf(leadMs);
     source.wordOnset = lead + cleanOnset(source.clean);
+    source.wordEnd = lead + cleanEnd(source.clean);
     std::vector<double> mixed(static_cast<std::size_t>(lead + framesOf(tailMs)) + source.clean.size(), 0.0);
     for (std::size_t i = 0; i < source.clean.size(); ++i)
         mixed[static_cast<std::size_t>(lead) + i] = source.clean[i];

@@ -39,6 +39,7 @@ struct Source {
     std::vector<std::int16_t> clean; // the word alone, as espeak-ng spoke it
     std::vector<std::int16_t> mixed; // lead silence, the word, tail silence; noise over all of it
     long long wordOnset = 0;         // frames into `mixed`: the lead plus cleanOnset(clean)
+    long long wordEnd = 0;           // frames into `mixed`: the lead plus cleanEnd(clean)
     std::string file;                // `mixed` as a WAV file, to be played
 };
 
@@ -51,6 +52,11 @@ Result<Source> makeSource(const Word& word, const std::string& dir, unsigned see
 // word's loudest 10 ms. espeak-ng's words start out of digital silence, so
 // this is where its first sound starts.
 long long cleanOnset(std::span<const std::int16_t> clean);
+
+// The word's own end in the clean recording, frames: the last frame of the
+// last 1 ms whose RMS reaches 40 dB below that of the word's loudest 10 ms
+// (cleanOnset's threshold, from the other side).
+long long cleanEnd(std::span<const std::int16_t> clean);
 
 // Where the source lies in a take that recorded it: the lag L (frames) such
 // that take[L + i] matches source[i]. Found by normalised cross-correlation

@@ -77,6 +77,7 @@ Result<WordTake> WordRecorder::record(const Source& source, int seconds)
         return Result<WordTake>::fail(lag.error());
     t.lag = lag.value();
     t.trueOnset = t.lag + source.wordOnset;
+    t.trueEnd = t.lag + source.wordEnd;
     if (session_->lastTake())
         t.sessionOnsetMs = session_->lastTake()->voiceOnsetMs;
     return Result<WordTake>::ok(std::move(t));

@@ -18,6 +18,7 @@ struct WordTake {
     std::vector<std::int16_t> take; // the saved take, mono at `rate`
     long long lag = 0;              // where the source starts in the take, frames (sourceLag)
     long long trueOnset = 0;        // where the word starts in the take, frames: lag + wordOnset
+    long long trueEnd = 0;          // where the word ends in the take, frames: lag + wordEnd
     // The onset the session itself found in the take and wrote to the
     // journal, ms (TakeRecord::voiceOnsetMs).
     std::optional<double> sessionOnsetMs;
