@@ -49,11 +49,12 @@ Record readRecord(const QString& text, qsizetype& at, int& lines, bool& spans)
             }
             if (c == u'\n' || c == u'\r') {
                 spans = true;
-                if (c == u'\r' && at + 1 < n && text.at(at + 1) == u'\n') {
-                    current += u'\r';
-                    ++at;
-                }
                 ++lines;
+                if (c == u'\r' && at + 1 < n && text.at(at + 1) == u'\n') {
+                    current += QStringLiteral("\r\n");
+                    at += 2;
+                    continue;
+                }
             }
             current += c;
             ++at;

@@ -42,7 +42,7 @@ QByteArray textGrid(const TextGridTake& take)
     QList<Interval> intervals;
     std::optional<double> onset;
     if (take.onsetMs)
-        onset = std::clamp(*take.onsetMs, 0.0, length);
+        onset = std::clamp(*take.onsetMs, 0.0, length - 0.1);
     if (!onset) {
         intervals << Interval{0, length, take.label};
     } else {

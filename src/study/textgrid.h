@@ -28,7 +28,8 @@ struct TextGridTake {
 // length in contiguous intervals: an empty one before the onset, the
 // response labelled `label`, an empty one after its end (intervals of no
 // length are left out). Without an onset the whole take is one interval
-// labelled `label`. The onset is clamped into the take.
+// labelled `label`. The onset is clamped into the take, at most 0.1 ms
+// before its end, so that the response keeps a length and its label.
 QByteArray textGrid(const TextGridTake& take);
 
 // "w_<itemno>.TextGrid".
