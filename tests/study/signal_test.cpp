@@ -1,6 +1,12 @@
-// The waveform's columns and the spectrogram that the review draws.
+// The waveform's columns and the spectrogram that the review draws, and a
+// take read from its file for the drawing.
 #include "audio/spectrogram.h"
 #include "audio/waveform.h"
+#include "audio/wavfile.h"
+#include "study/takesignal.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +120,36 @@ INSTANTIATE_TEST_SUITE_P(Params, SpectrogramRefuses,
                                            BadParams{{256, 0, 8000, -200}, 22050, "hop"},
                                            BadParams{{256, 64, -1, -200}, 22050, "highest"},
                                            BadParams{{256, 64, 8000, -200}, 0, "rate"}));
+
+TEST(TakeSignal, ReadsATakeForTheDrawingOrNamesTheFile)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    std::vector<std::int16_t> frames(11025);
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        frames[i] = static_cast<std::int16_t>(i < 5000 ? 0 : (i % 2 ? 9000 : -9000));
+    const QString take = tmp.path() + QStringLiteral("/w_1.wav");
+    ASSERT_TRUE(saveWavAtomic(take, frames, 22050).isOk());
+    const auto signal = readTakeSignal(take, 10);
+    ASSERT_TRUE(signal.isOk()) << signal.error().toStdString();
+    EXPECT_EQ(signal.value().frames, frames);
+    EXPECT_DOUBLE_EQ(signal.value().lengthMs, 500.0);
+    ASSERT_EQ(signal.value().waveform.size(), 10u);
+    EXPECT_EQ(signal.value().waveform[0].max, 0) << "the silent start";
+    EXPECT_EQ(signal.value().waveform[9].max, 9000);
+    EXPECT_EQ(signal.value().spectrogram.columns, (11025 - 256) / 64 + 1);
+
+    const QString text = tmp.path() + QStringLiteral("/w_2.wav");
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a take");
+    file.close();
+    for (const QString& path : {text, tmp.path() + QStringLiteral("/w_3.wav")}) {
+        const auto bad = readTakeSignal(path, 10);
+        ASSERT_FALSE(bad.isOk());
+        EXPECT_TRUE(bad.error().contains(path)) << bad.error().toStdString();
+    }
+}
 
 } // namespace
 } // namespace orvanti
