@@ -228,6 +228,24 @@ Result<TakeList> readTakeList(const QString& folder)
         }
     }
 
+    // The files' times are those of the recording when the journal was last
+    // changed when its latest row was written; a folder copied without its
+    // times (or touched) has new ones, and a take's time then tells nothing.
+    QDateTime latestRow;
+    for (const JournalRow& row : journal.value().rows)
+        if (row.time.isValid() && (!latestRow.isValid() || row.time > latestRow))
+            latestRow = row.time;
+    const QFileInfo journalInfo(folder + u'/' + journalFileName);
+    const bool timesKept = latestRow.isValid() && journalInfo.exists() &&
+                           std::llabs(journalInfo.lastModified().toMSecsSinceEpoch() - latestRow.toMSecsSinceEpoch()) <=
+                               fileTimeSlackMs;
+    if (latestRow.isValid() && !timesKept)
+        list.notes << QStringLiteral("%1: changed at %2, not when its latest row was written (%3): the folder's "
+                                     "times are not the recording's (copied?), so a take saved after its journal "
+                                     "row cannot be told")
+                          .arg(journalInfo.filePath(), journalInfo.lastModified().toString(Qt::ISODateWithMs),
+                               latestRow.toString(Qt::ISODateWithMs));
+
     const QDir dir(folder);
     const QFileInfoList files =
         dir.entryInfoList({QStringLiteral("w_*.wav")}, QDir::Files | QDir::Hidden, QDir::Name);
@@ -250,7 +268,8 @@ Result<TakeList> readTakeList(const QString& folder)
             continue;
         }
         TakeEntry& entry = list.takes[*found];
-        if (entry.recorded.isValid() && modified.toMSecsSinceEpoch() > entry.recorded.toMSecsSinceEpoch() + fileTimeSlackMs) {
+        if (timesKept && entry.recorded.isValid() &&
+            modified.toMSecsSinceEpoch() > entry.recorded.toMSecsSinceEpoch() + fileTimeSlackMs) {
             // A later take whose journal row was never written: nothing of
             // the earlier row describes it.
             list.notes << QStringLiteral("%1: saved at %2, after the journal's latest row for it (%3); the journal "

@@ -80,7 +80,10 @@ struct TakeList {
 // or not the journal names it. A take file whose modification time is later
 // than its latest row (by more than the 2 s a FAT volume rounds to) holds a
 // take the journal lacks: it is listed as not in the journal, without the
-// earlier row's onset and timing, and a note says so.
+// earlier row's onset and timing, and a note says so. That is judged only
+// while the folder keeps the recording's times, i.e. journal.csv was last
+// changed when its latest row was written; in a folder copied without its
+// times a note says that it cannot be judged.
 Result<TakeList> readTakeList(const QString& folder);
 
 // The item number a take file is named after: "7" for "w_7.wav"; empty for

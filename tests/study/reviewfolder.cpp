@@ -49,8 +49,13 @@ void recordTake(const QString& folder, const JournalTake& take, bool writeFile, 
         row.rate = takeRate;
         row.pictureToCaptureMs = take.pictureToCaptureMs;
         row.voiceOnsetMs = take.voiceOnsetMs;
-        const Status added = appendJournal(folder + QStringLiteral("/journal.csv"), row);
+        const QString journal = folder + QStringLiteral("/journal.csv");
+        const Status added = appendJournal(journal, row);
         ASSERT_TRUE(added.isOk()) << added.error().toStdString();
+        // Appended when the row was written, as in a session.
+        QFile file(journal);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(take.time, QFileDevice::FileModificationTime));
     }
 }
 

@@ -27,7 +27,8 @@ struct JournalTake {
 // Saves w_<itemno>.wav in `folder` (a quiet tone, takeFrames long) with the
 // take's time as its modification time, and appends its journal row (file
 // named "picrecwav/.../w_<itemno>.wav" as the program names it). Stops the
-// test with a failure when either cannot be written.
+// test with a failure when either cannot be written. The journal is given
+// the row's time, as a session leaves it.
 void recordTake(const QString& folder, const JournalTake& take, bool writeFile = true, bool writeRow = true);
 
 // A fixed moment of the test day, `seconds` later.

@@ -157,5 +157,32 @@ TEST(TakeList, ListsEveryTakeOnceWithItsLatestRow)
     EXPECT_EQ(list.value().notes.size(), 2) << list.value().notes.join(u'\n').toStdString();
 }
 
+// Copied without its times, every file of a folder is new: its takes are
+// still the journal's.
+TEST(TakeList, AFolderCopiedWithNewTimesKeepsItsJournalRows)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString folder = tmp.path() + u"/picrecwav"_qs;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    testing::recordTake(folder, {u"1"_qs, 1, 510.0, 40.0, false, testing::at(10), {}, {}});
+    testing::recordTake(folder, {u"2"_qs, 2, 620.0, 40.0, false, testing::at(20), {}, {}});
+    const QDateTime copied = testing::at(86400);
+    for (const QString& name : {u"w_1.wav"_qs, u"w_2.wav"_qs, u"journal.csv"_qs}) {
+        QFile file(folder + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(copied, QFileDevice::FileModificationTime));
+    }
+    const auto list = readTakeList(folder);
+    ASSERT_TRUE(list.isOk()) << list.error().toStdString();
+    ASSERT_EQ(list.value().takes.size(), 2);
+    for (const TakeEntry& t : list.value().takes) {
+        EXPECT_TRUE(t.inJournal) << t.file.toStdString();
+        EXPECT_TRUE(t.voiceOnsetMs.has_value()) << t.file.toStdString();
+    }
+    ASSERT_EQ(list.value().notes.size(), 1);
+    EXPECT_TRUE(list.value().notes.front().contains(u"copied"_qs)) << list.value().notes.front().toStdString();
+}
+
 } // namespace
 } // namespace orvanti
