@@ -71,7 +71,8 @@ public:
     // Gives scores.csv's new bytes to be written (BackgroundWriter::submit
     // or, in a test, anything); `now` gives the time a mark is checked.
     using Save = std::function<void(const QString& path, const QByteArray& bytes)>;
-    ReviewModel(ReviewFolder folder, Save save, std::function<QDateTime()> now = &QDateTime::currentDateTime);
+    ReviewModel(ReviewFolder folder, Save save,
+                std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); });
 
     const QString& folder() const { return data_.takes.folder; }
     const ScoreLabels& labels() const { return data_.labels; }
@@ -103,8 +104,11 @@ public:
     // voice key does not give it yet.
     void setSpeechEndMs(int i, std::optional<double> ms);
 
-    // The edits of the selected take; each writes scores.csv. False when
-    // nothing changed (no take selected, a key without a label).
+    // The edits of the selected take; each writes scores.csv and stamps the
+    // mark with the time, the examiner and the take's own time. On a take
+    // recorded again after it was scored, the first edit drops the earlier
+    // take's checked onset and score (the note stays). False when nothing
+    // changed (no take selected, a key without a label, the same note).
     bool setOnsetAtPixel(double x, int width, double startMs, double endMs);
     bool setOnsetMs(double ms);
     bool nudgeOnsetMs(double deltaMs);
