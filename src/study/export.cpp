@@ -105,7 +105,7 @@ QStringList recordingFolders(const QString& wavFolder)
     return found;
 }
 
-QByteArray exportTable(const QList<ReviewFolder>& folders, const SpeechEnds& ends)
+QByteArray exportTable(const QList<ReviewFolder>& folders)
 {
     QList<Line> lines;
     for (const ReviewFolder& folder : folders) {
@@ -116,8 +116,8 @@ QByteArray exportTable(const QList<ReviewFolder>& folders, const SpeechEnds& end
             const ScoreMark* own = again ? nullptr : mark;
             bool checked = false;
             const std::optional<double> onset = effectiveOnsetMs(take, own, &checked);
-            const auto end = ends.constFind(take.itemno);
-            const std::optional<double> endMs = end == ends.constEnd() ? std::nullopt : std::optional<double>(*end);
+            const auto end = folder.ends.constFind(take.itemno);
+            const std::optional<double> endMs = end == folder.ends.constEnd() ? std::nullopt : std::optional<double>(*end);
             Line line{folder.takes.participant, folder.takes.session, take.itemno, take.position, {}};
             line.fields = {folder.takes.participant,
                            folder.takes.session,

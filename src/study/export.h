@@ -29,8 +29,9 @@ QStringList recordingFolders(const QString& wavFolder);
 // byte order mark (R's read.csv and pandas would make it part of the first
 // column's name), CRLF, quotes where CSV needs them, a dot for decimals,
 // empty cells for unknown values. A score given to an earlier take of an
-// item (re-recorded after scoring) is left out, with its flag set.
-QByteArray exportTable(const QList<ReviewFolder>& folders, const SpeechEnds& ends = {});
+// item (re-recorded after scoring) is left out, with its flag set. The
+// durations come from each folder's `ends`.
+QByteArray exportTable(const QList<ReviewFolder>& folders);
 
 struct ExportWritten {
     QString path;

@@ -138,8 +138,8 @@ std::optional<double> ReviewModel::latencyMs(int i) const { return take(i).laten
 
 std::optional<double> ReviewModel::speechEndMs(int i) const
 {
-    const auto found = ends_.constFind(take(i).itemno);
-    return found == ends_.constEnd() ? std::nullopt : std::optional<double>(*found);
+    const auto found = data_.ends.constFind(take(i).itemno);
+    return found == data_.ends.constEnd() ? std::nullopt : std::optional<double>(*found);
 }
 
 std::optional<double> ReviewModel::durationMs(int i) const { return responseDurationMs(onsetMs(i), speechEndMs(i)); }
@@ -155,9 +155,9 @@ void ReviewModel::setSpeechEndMs(int i, std::optional<double> ms)
     if (i < 0 || i >= count())
         return;
     if (ms)
-        ends_.insert(take(i).itemno, *ms);
+        data_.ends.insert(take(i).itemno, *ms);
     else
-        ends_.remove(take(i).itemno);
+        data_.ends.remove(take(i).itemno);
 }
 
 std::optional<double> ReviewModel::lengthMs(int i) const
@@ -268,6 +268,6 @@ bool ReviewModel::key(int qtKey, int modifiers)
     return false;
 }
 
-QByteArray ReviewModel::scoresBytes() const { return scoresFile(data_.takes, data_.marks, ends_); }
+QByteArray ReviewModel::scoresBytes() const { return scoresFile(data_.takes, data_.marks, data_.ends); }
 
 } // namespace orvanti

@@ -24,6 +24,9 @@ struct ReviewFolder {
     TakeList takes;
     ScoreLabels labels;
     ScoreMarks marks;
+    // The end of speech of the folder's takes. The voice key does not give
+    // it yet: readReviewFolder leaves it empty, and the durations with it.
+    SpeechEnds ends;
 };
 // Fails when the journal, the labels or scores.csv cannot be read, so that a
 // scores.csv that cannot be understood is never written over.
@@ -138,7 +141,6 @@ private:
     QString examiner_;
     int selected_ = -1;
     QMap<int, double> lengths_;
-    SpeechEnds ends_;
 };
 
 } // namespace orvanti

@@ -296,6 +296,29 @@ TEST_F(Folder, ATakeRecordedAgainAfterScoringIsFlaggedUntilScoredAgain)
     EXPECT_EQ(rowsOnDisk().front(), u"1||錯誤|520.0|0"_qs);
 }
 
+// The end of speech is an input (the voice key does not give it yet): the
+// duration runs from the onset that holds to it.
+TEST_F(Folder, AnEndOfSpeechGivesTheDurationFromTheOnsetThatHolds)
+{
+    QByteArray written;
+    ReviewModel model(read(), [&](const QString&, const QByteArray& bytes) { written = bytes; });
+    EXPECT_EQ(model.durationMs(0), std::nullopt);
+    model.setSpeechEndMs(0, 1200.0);
+    EXPECT_EQ(model.durationMs(0), std::optional<double>(700.0)) << "from the voice key's onset";
+    model.nudgeOnsetMs(10);
+    EXPECT_EQ(model.durationMs(0), std::optional<double>(690.0)) << "from the checked onset";
+    ASSERT_TRUE(writeScores(folder_, written).isOk());
+    QFile file(folder_ + u"/scores.csv"_qs);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<csv::Record> rows = csv::split(QString::fromUtf8(file.readAll()));
+    ASSERT_GE(rows.size(), 2);
+    EXPECT_EQ(rows.at(1).fields.value(rows.at(0).fields.indexOf(u"duration_ms"_qs)), u"690.0"_qs);
+    model.setSpeechEndMs(0, 400.0);
+    EXPECT_EQ(model.durationMs(0), std::nullopt) << "an end before the onset gives none";
+    model.setSpeechEndMs(1, 900.0);
+    EXPECT_EQ(model.durationMs(1), std::nullopt) << "no onset, no duration";
+}
+
 TEST_F(Folder, AScoresFileThatCannotBeReadStopsTheReviewAndIsKept)
 {
     const QByteArray damaged = "itemno,score\r\n1,正確\r\n1,錯誤\r\n";
