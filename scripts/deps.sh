@@ -6,12 +6,14 @@
 # dpkg-shlibdeps, lintian, desktop-file-utils, appstream); and what lets the
 # tests read the window as a screen reader does (a private D-Bus session,
 # the AT-SPI bus and its Python binding); the speech synthesizer whose
-# words the voice key's accuracy test and benchmark play (espeak-ng); and
-# ccache, which serves rebuilds (CMakeLists.txt).
+# words the voice key's accuracy test and benchmark play (espeak-ng); Praat,
+# which reads the TextGrids back in their test; and ccache, which serves
+# rebuilds (CMakeLists.txt).
 orvanti_packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-image-formats-plugins libqt6svg6 libfontconfig-dev libgl-dev
   portaudio19-dev libsndfile1-dev libsamplerate0-dev libasound2-dev libjack-jackd2-dev
+  libkissfft-dev
   libgtest-dev libbenchmark-dev
   fonts-noto-cjk
   xvfb xauth xdotool x11-apps x11-utils imagemagick
@@ -22,12 +24,14 @@ orvanti_packages=(
   dpkg-dev file lintian desktop-file-utils appstream
   dbus at-spi2-core python3-pyatspi
   espeak-ng
+  praat
 )
 
-# What ./bench needs on top: the peers it measures against, and the X client
-# library with which the whole-process rows see a window mapped.
+# What ./bench needs on top: the peers it measures against (SciPy for the
+# spectrogram), and the X client library with which the whole-process rows
+# see a window mapped.
 orvanti_bench_packages=(
-  python3 python3-pil libturbojpeg0-dev libpng-dev libxcb1-dev libxcb-xtest0-dev
+  python3 python3-pil python3-scipy libturbojpeg0-dev libpng-dev libxcb1-dev libxcb-xtest0-dev
 )
 
 # Installs the missing packages of orvanti_packages plus any named as arguments.

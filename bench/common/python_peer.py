@@ -7,6 +7,11 @@ Reads one request per line on stdin, tab-separated:
     plain<TAB>n<TAB>path[<TAB>path...]
                                   n passes of Image.open().resize(size) over the paths
     csv<TAB>n<TAB>path            n x list(csv.DictReader(...)) over the file
+    spectrogram_load<TAB>1<TAB>path
+                                  reads the WAV file into memory (float32 of full scale)
+    spectrogram<TAB>n<TAB>path    n x scipy.signal.spectrogram over the samples read:
+                                  periodic Hann window of 256 frames, hop 64, no
+                                  detrending, PSD; the bins up to 8 kHz in dB
 and answers each with one line: the seconds the n iterations took, measured
 here with time.perf_counter, so that process start-up and the pipe are not
 counted. An empty line or end of input ends the process.
@@ -36,7 +41,28 @@ def read_list(path):
         return list(csv.DictReader(f))
 
 
-STEPS = {"draft": draft, "plain": plain, "csv": read_list}
+SAMPLES = {}
+
+
+def spectrogram_load(path):
+    import numpy as np
+    from scipy.io import wavfile
+    rate, data = wavfile.read(path)
+    SAMPLES[path] = (rate, data.astype(np.float32) / np.float32(32768))
+
+
+def spectrogram(path):
+    import numpy as np
+    from scipy import signal
+    rate, x = SAMPLES[path]
+    f, _, s = signal.spectrogram(x, fs=rate, window="hann", nperseg=256, noverlap=192, nfft=256,
+                                 detrend=False, scaling="density", mode="psd")
+    keep = s[f <= 8000]
+    return 10 * np.log10(np.maximum(keep, np.float32(1e-20)))
+
+
+STEPS = {"draft": draft, "plain": plain, "csv": read_list, "spectrogram_load": spectrogram_load,
+         "spectrogram": spectrogram}
 
 
 def main():

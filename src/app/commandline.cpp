@@ -18,6 +18,35 @@ const char* const qtOptionsWithValue[] = {"platform", "platformpluginpath", "pla
                                           "style", "stylesheet", "display", "geometry", "qmljsdebugger"};
 const char* const qtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
+// The review's tasks without a window: each alone, each with its own options.
+Status reviewTasks(const QCommandLineParser& parser, const QCommandLineOption& check, const QCommandLineOption& choose,
+                   const QCommandLineOption& exportTable, const QCommandLineOption& output,
+                   const QCommandLineOption& review, const QCommandLineOption& textGrids, CommandLine& result)
+{
+    const bool exporting = parser.isSet(exportTable), reviewing = parser.isSet(review);
+    if ((exporting || reviewing) && (parser.isSet(check) || parser.isSet(choose) || (exporting && reviewing)))
+        return Status::fail(QStringLiteral("--export, --review, --check and --choose-folder cannot be used together."));
+    if (parser.isSet(output) && !exporting)
+        return Status::fail(QStringLiteral("-o needs --export."));
+    if (parser.isSet(textGrids) && !reviewing)
+        return Status::fail(QStringLiteral("--textgrids needs --review FOLDER."));
+    if (reviewing && !parser.isSet(textGrids))
+        return Status::fail(QStringLiteral("--review FOLDER is used with --textgrids."));
+    for (const QCommandLineOption* option : {&exportTable, &review, &output}) {
+        if (parser.isSet(*option) && parser.value(*option).isEmpty())
+            return Status::fail(QStringLiteral("--%1 needs a name, not an empty one.").arg(option->names().last()));
+    }
+    if (exporting) {
+        result.mode = CommandLine::Mode::exportTable;
+        result.reviewFolder = parser.value(exportTable);
+        result.output = parser.value(output);
+    } else if (reviewing) {
+        result.mode = CommandLine::Mode::textGrids;
+        result.reviewFolder = parser.value(review);
+    }
+    return Status::ok();
+}
+
 QString tryHelp(const QString& problem)
 {
     return QStringLiteral("orvanti: %1\nTry 'orvanti --help' for more information.\n").arg(problem);
@@ -86,7 +115,20 @@ CommandLine parseCommandLine(const QStringList& arguments)
                                                   "its pictures, print the report and exit: 0 when clean,\n"
                                                   "1 with problems, 2 when the list cannot be read.\n"
                                                   "Needs no display. Written as --check [LIST]."));
-    for (const QCommandLineOption& option : {help, version, folder, choose, participant, session, check})
+    const QCommandLineOption exportTable(QStringLiteral("export"),
+                                         QStringLiteral("Write one table of every participant's latest takes, their\n"
+                                                        "onsets and scores, from FOLDER/picrecwav/ to FILE (-o)\n"
+                                                        "or FOLDER/orvanti-export.csv, and exit. Needs no display."),
+                                         QStringLiteral("FOLDER"));
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                    QStringLiteral("With --export: the table's file."), QStringLiteral("FILE"));
+    const QCommandLineOption review(QStringLiteral("review"),
+                                    QStringLiteral("The recording folder FOLDER, for --textgrids."), QStringLiteral("FOLDER"));
+    const QCommandLineOption textGrids(QStringLiteral("textgrids"),
+                                       QStringLiteral("With --review: write a Praat TextGrid beside each take of\n"
+                                                      "FOLDER and exit. Needs no display."));
+    for (const QCommandLineOption& option :
+         {help, version, folder, choose, participant, session, check, exportTable, output, review, textGrids})
         parser.addOption(option);
     for (const char* name : qtOptionsWithValue) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
@@ -129,6 +171,11 @@ CommandLine parseCommandLine(const QStringList& arguments)
     if (parser.isSet(check) && parser.isSet(choose)) {
         result.mode = CommandLine::Mode::error;
         result.text = tryHelp(QStringLiteral("--check and --choose-folder cannot be used together."));
+        return result;
+    }
+    if (const Status tasks = reviewTasks(parser, check, choose, exportTable, output, review, textGrids, result); !tasks) {
+        result.mode = CommandLine::Mode::error;
+        result.text = tryHelp(tasks.error());
         return result;
     }
     if (parser.isSet(session) && !parser.isSet(participant)) {

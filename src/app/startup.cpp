@@ -12,6 +12,7 @@
 #include "audio/versions.h"
 #include "stimuli/stimuluslist.h"
 #include "study/listcheck.h"
+#include "study/reviewcommands.h"
 
 #include <QApplication>
 #include <QDir>
@@ -116,6 +117,8 @@ int runApp(int argc, char** argv)
     case CommandLine::Mode::error:
         std::cerr << command.text.toStdString() << std::flush;
         return 2;
+    case CommandLine::Mode::exportTable:
+    case CommandLine::Mode::textGrids:
     case CommandLine::Mode::run:
     case CommandLine::Mode::check:
         break;
@@ -130,6 +133,13 @@ int runApp(int argc, char** argv)
             return 1;
         }
     }
+
+    // The review's tasks without a window, on the working directory that
+    // --folder gave.
+    if (command.mode == CommandLine::Mode::exportTable)
+        return exportCommand(command.reviewFolder, command.output, std::cout, std::cerr);
+    if (command.mode == CommandLine::Mode::textGrids)
+        return textGridsCommand(command.reviewFolder, std::cout, std::cerr);
 
     std::vector<char*> qtArgv = argumentsForQt(argc, argv);
     int qtArgc = static_cast<int>(qtArgv.size()) - 1;

@@ -1,7 +1,10 @@
 // The command line: what parseCommandLine makes of the arguments, and the
-// built program answering --version, --help, a wrong option and --folder on
-// a missing folder without a display.
+// built program answering --version, --help, a wrong option, --folder on
+// a missing folder, --export and --review --textgrids without a display.
 #include "app/commandline.h"
+#include "audio/journal.h"
+#include "audio/wavfile.h"
+#include "study/export.h"
 #include "study/listcheck.h"
 #include "support/fixture.h"
 
@@ -116,6 +119,121 @@ private slots:
             QCOMPARE(got.text, QString());
         else
             QVERIFY2(got.text.contains(textPart), qPrintable(QStringLiteral("\"%1\" does not hold \"%2\"").arg(got.text, textPart)));
+    }
+
+    // The review's tasks without a window: each alone, with its own options.
+    void parsesReviewTasks_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<Mode>("mode");
+        QTest::addColumn<QString>("reviewFolder");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("textPart"); // part of the error text; empty: no text
+        QTest::newRow("export") << QStringList{"--export", "/t"} << Mode::exportTable << "/t" << "" << "";
+        QTest::newRow("export -o") << QStringList{"--export", "/t", "-o", u"表.csv"_qs} << Mode::exportTable << "/t"
+                                   << u"表.csv"_qs << "";
+        QTest::newRow("export --output=") << QStringList{"--output=a.csv", "--export=/t"} << Mode::exportTable << "/t"
+                                          << "a.csv" << "";
+        QTest::newRow("textgrids") << QStringList{"--review", "picrecwav/P01", "--textgrids"} << Mode::textGrids
+                                   << "picrecwav/P01" << "" << "";
+        QTest::newRow("review alone") << QStringList{"--review", "picrecwav"} << Mode::error << "" << ""
+                                      << "--review FOLDER is used with --textgrids";
+        QTest::newRow("textgrids alone") << QStringList{"--textgrids"} << Mode::error << "" << "" << "needs --review";
+        QTest::newRow("-o alone") << QStringList{"-o", "a.csv"} << Mode::error << "" << "" << "-o needs --export";
+        QTest::newRow("export and review") << QStringList{"--export", "/t", "--review", "/t", "--textgrids"}
+                                           << Mode::error << "" << "" << "cannot be used together";
+        QTest::newRow("export and check") << QStringList{"--export", "/t", "--check"} << Mode::error << "" << ""
+                                          << "cannot be used together";
+        QTest::newRow("export without FOLDER") << QStringList{"--export"} << Mode::error << "" << "" << "'--export'";
+        QTest::newRow("empty FILE") << QStringList{"--export", "/t", "-o", ""} << Mode::error << "" << ""
+                                    << "--output needs a name";
+    }
+    void parsesReviewTasks()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(Mode, mode);
+        QFETCH(QString, reviewFolder);
+        QFETCH(QString, output);
+        QFETCH(QString, textPart);
+        const CommandLine got = parseCommandLine(QStringList{QStringLiteral("/usr/bin/orvanti")} + args);
+        QVERIFY2(got.mode == mode, qPrintable(QStringLiteral("mode %1, expected %2; text: %3")
+                                                  .arg(int(got.mode))
+                                                  .arg(int(mode))
+                                                  .arg(got.text)));
+        QCOMPARE(got.reviewFolder, reviewFolder);
+        QCOMPARE(got.output, output);
+        if (textPart.isEmpty())
+            QCOMPARE(got.text, QString());
+        else
+            QVERIFY2(got.text.contains(textPart), qPrintable(QStringLiteral("\"%1\" does not hold \"%2\"").arg(got.text, textPart)));
+    }
+
+    // --export and --review --textgrids run with no display at all, write
+    // their files and exit.
+    void reviewTasksWithoutADisplay_data()
+    {
+        QTest::addColumn<QStringList>("args"); // after --folder <the test folder>
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("outPart");
+        QTest::addColumn<QString>("written"); // relative to the test folder; empty: none
+        QTest::newRow("export") << QStringList{"--export", "."} << 0 << "Wrote 1 rows from 1 folders to"
+                                << exportFileName;
+        QTest::newRow("export -o") << QStringList{"--export", ".", "-o", "out/t.csv"} << 0 << "out/t.csv"
+                                   << "out/t.csv";
+        QTest::newRow("export, no picrecwav") << QStringList{"--export", "pic"} << 1 << "" << "";
+        QTest::newRow("textgrids") << QStringList{"--review", "picrecwav/P01", "--textgrids"} << 0
+                                   << "Wrote 1 TextGrids in picrecwav/P01" << "picrecwav/P01/w_1.TextGrid";
+        QTest::newRow("textgrids, no folder") << QStringList{"--review", "picrecwav/none", "--textgrids"} << 1 << ""
+                                              << "";
+    }
+    void reviewTasksWithoutADisplay()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, outPart);
+        QFETCH(QString, written);
+        const testing::WorkDir folder;
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("picrecwav/P01")));
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("out")));
+        const QString take = folder.file(QStringLiteral("picrecwav/P01/w_1.wav"));
+        const std::vector<std::int16_t> samples(22050, 0);
+        QVERIFY(saveWavAtomic(take, samples, 22050).isOk());
+        JournalRow row;
+        row.time = QDateTime::currentDateTime();
+        row.participant = QStringLiteral("P01");
+        row.position = 1;
+        row.itemno = QStringLiteral("1");
+        row.file = QStringLiteral("picrecwav/P01/w_1.wav");
+        row.frames = 22050;
+        row.rate = 22050;
+        row.voiceOnsetMs = 400.0;
+        QVERIFY(appendJournal(folder.file(QStringLiteral("picrecwav/P01/journal.csv")), row).isOk());
+
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")); // would abort without a display
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(QDir::tempPath());
+        p.start(QStringLiteral(ORVANTI_BINARY), QStringList{QStringLiteral("--folder"), folder.path()} + args);
+        QVERIFY(p.waitForFinished(60000));
+        const QString stdoutText = QString::fromUtf8(p.readAllStandardOutput());
+        const QString stderrText = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p.exitCode() == status, qPrintable(QStringLiteral("status %1, expected %2; stdout: %3; stderr: %4")
+                                                        .arg(p.exitCode())
+                                                        .arg(status)
+                                                        .arg(stdoutText, stderrText)));
+        QVERIFY2(stdoutText.contains(outPart), qPrintable(stdoutText));
+        if (status != 0)
+            QVERIFY2(stderrText.startsWith(QStringLiteral("orvanti: ")), qPrintable(stderrText));
+        if (!written.isEmpty()) {
+            const QByteArray bytes = testing::fileBytes(folder.file(written));
+            QVERIFY2(bytes.contains(written.endsWith(u".TextGrid"_qs) ? QByteArray("name = \"onset\"")
+                                                                        : QByteArray("P01,,1,1,")),
+                     bytes.constData());
+        }
     }
 
     // Qt reads "-session" as its session manager's: ours never reach it.

@@ -1,0 +1,110 @@
+#include "audio/spectrogram.h"
+
+#include <kiss_fftr.h>
+
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+namespace orvanti {
+namespace {
+
+// Owner of one KissFFT real-input plan. Move-only; the plan is freed with
+// its owner. A plan is read-only during a transform but holds scratch
+// space, so one plan serves one thread at a time.
+class RealFftPlan {
+public:
+    static Result<RealFftPlan> make(int length)
+    {
+        kiss_fftr_cfg cfg = kiss_fftr_alloc(length, 0, nullptr, nullptr);
+        if (!cfg)
+            return Result<RealFftPlan>::fail(
+                QStringLiteral("making a KissFFT plan for %1 frames failed (out of memory)").arg(length));
+        return Result<RealFftPlan>::ok(RealFftPlan(cfg));
+    }
+    RealFftPlan(RealFftPlan&& other) noexcept : cfg_(std::exchange(other.cfg_, nullptr)) {}
+    RealFftPlan& operator=(RealFftPlan&& other) noexcept
+    {
+        if (this != &other) {
+            kiss_fftr_free(cfg_);
+            cfg_ = std::exchange(other.cfg_, nullptr);
+        }
+        return *this;
+    }
+    RealFftPlan(const RealFftPlan&) = delete;
+    RealFftPlan& operator=(const RealFftPlan&) = delete;
+    ~RealFftPlan() { kiss_fftr_free(cfg_); }
+
+    // `in` holds the plan's length in frames, `out` length / 2 + 1 bins.
+    void run(const float* in, kiss_fft_cpx* out) const { kiss_fftr(cfg_, in, out); }
+
+private:
+    explicit RealFftPlan(kiss_fftr_cfg cfg) : cfg_(cfg) {}
+    kiss_fftr_cfg cfg_ = nullptr;
+};
+
+} // namespace
+
+Result<Spectrogram> computeSpectrogram(std::span<const std::int16_t> mono, int rate, const SpectrogramParams& params)
+{
+    using R = Result<Spectrogram>;
+    const int n = params.windowFrames;
+    if (n < 2 || n % 2 != 0)
+        return R::fail(QStringLiteral("spectrogram: the window must be an even number of frames, not %1").arg(n));
+    if (params.hopFrames < 1)
+        return R::fail(QStringLiteral("spectrogram: the hop must be at least one frame, not %1").arg(params.hopFrames));
+    if (rate < 1)
+        return R::fail(QStringLiteral("spectrogram: the rate must be positive, not %1").arg(rate));
+    if (!(params.maxHz >= 0))
+        return R::fail(QStringLiteral("spectrogram: the highest frequency must be 0 Hz or more, not %1").arg(params.maxHz));
+
+    auto plan = RealFftPlan::make(n);
+    if (!plan)
+        return R::fail(plan.error());
+
+    Spectrogram s;
+    s.binHz = static_cast<double>(rate) / n;
+    s.bins = static_cast<int>(std::min<double>(n / 2, std::floor(params.maxHz / s.binHz))) + 1;
+    s.hopMs = 1000.0 * params.hopFrames / rate;
+    s.firstCentreMs = 1000.0 * (n / 2) / rate;
+    const auto frames = static_cast<long long>(mono.size());
+    s.columns = frames < n ? 0 : static_cast<int>((frames - n) / params.hopFrames + 1);
+    s.db.resize(static_cast<std::size_t>(s.columns) * static_cast<std::size_t>(s.bins));
+
+    // The periodic Hann window with the full-scale step folded in, and the
+    // density scale: 1 / (rate * sum of the squared window), doubled for
+    // every bin but 0 Hz and the Nyquist frequency (one-sided).
+    std::vector<float> window(static_cast<std::size_t>(n));
+    double sumSquares = 0;
+    for (int i = 0; i < n; ++i) {
+        const double w = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / n);
+        sumSquares += w * w;
+        window[static_cast<std::size_t>(i)] = static_cast<float>(w / 32768.0);
+    }
+    const double scale = 1.0 / (rate * sumSquares);
+    // 10 log10(scale * p) = 10 log10(p) + offset, with p the squared magnitude.
+    const float offset = static_cast<float>(10 * std::log10(scale));
+    const float twice = static_cast<float>(10 * std::log10(2.0));
+
+    std::vector<float> in(static_cast<std::size_t>(n));
+    std::vector<kiss_fft_cpx> out(static_cast<std::size_t>(n / 2 + 1));
+    for (int c = 0; c < s.columns; ++c) {
+        const std::int16_t* x = mono.data() + static_cast<std::ptrdiff_t>(c) * params.hopFrames;
+        for (int i = 0; i < n; ++i)
+            in[static_cast<std::size_t>(i)] = static_cast<float>(x[i]) * window[static_cast<std::size_t>(i)];
+        plan.value().run(in.data(), out.data());
+        float* column = s.db.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(s.bins);
+        for (int k = 0; k < s.bins; ++k) {
+            const kiss_fft_cpx v = out[static_cast<std::size_t>(k)];
+            const float p = v.r * v.r + v.i * v.i;
+            float db = p > 0 ? 10 * std::log10(p) + offset + (k == 0 || k == n / 2 ? 0.0f : twice) : params.floorDb;
+            column[k] = std::max(db, params.floorDb);
+        }
+    }
+    return R::ok(std::move(s));
+}
+
+} // namespace orvanti

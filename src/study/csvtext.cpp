@@ -1,0 +1,136 @@
+#include "study/csvtext.h"
+
+namespace orvanti::csv {
+
+QString field(const QString& text)
+{
+    const bool plain = !text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
+                       !text.contains(u'\r') && !text.startsWith(u' ') && !text.endsWith(u' ');
+    if (plain)
+        return text;
+    QString quoted = text;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QByteArray line(const QStringList& fields)
+{
+    QStringList out;
+    out.reserve(fields.size());
+    for (const QString& f : fields)
+        out << field(f);
+    return out.join(u',').toUtf8() + QByteArrayLiteral("\r\n");
+}
+
+namespace {
+
+// Reads one record from `at`; leaves `at` after its line break (or at the
+// end). `lines` counts the line breaks passed, inside quotes too.
+Record readRecord(const QString& text, qsizetype& at, int& lines, bool& spans)
+{
+    Record r;
+    r.line = lines;
+    spans = false;
+    QString current;
+    bool quoted = false;
+    const qsizetype n = text.size();
+    while (at < n) {
+        const QChar c = text.at(at);
+        if (quoted) {
+            if (c == u'"') {
+                if (at + 1 < n && text.at(at + 1) == u'"') {
+                    current += u'"';
+                    at += 2;
+                    continue;
+                }
+                quoted = false;
+                ++at;
+                continue;
+            }
+            if (c == u'\n' || c == u'\r') {
+                spans = true;
+                ++lines;
+                if (c == u'\r' && at + 1 < n && text.at(at + 1) == u'\n') {
+                    current += QStringLiteral("\r\n");
+                    at += 2;
+                    continue;
+                }
+            }
+            current += c;
+            ++at;
+            continue;
+        }
+        if (c == u'"') {
+            quoted = true;
+            ++at;
+        } else if (c == u',') {
+            r.fields << current;
+            current.clear();
+            ++at;
+        } else if (c == u'\r' || c == u'\n') {
+            ++at;
+            if (c == u'\r' && at < n && text.at(at) == u'\n')
+                ++at;
+            ++lines;
+            r.ended = true;
+            break;
+        } else {
+            current += c;
+            ++at;
+        }
+    }
+    r.fields << current;
+    return r;
+}
+
+// Where the physical line holding `from` ends: after its line break.
+qsizetype nextLine(const QString& text, qsizetype from)
+{
+    for (qsizetype i = from; i < text.size(); ++i) {
+        if (text.at(i) == u'\n')
+            return i + 1;
+        if (text.at(i) == u'\r')
+            return i + 1 < text.size() && text.at(i + 1) == u'\n' ? i + 2 : i + 1;
+    }
+    return text.size();
+}
+
+} // namespace
+
+QList<Record> split(const QString& text, int expectedFields)
+{
+    QList<Record> records;
+    qsizetype at = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
+    int lines = 1;
+    while (at < text.size()) {
+        const QChar c = text.at(at);
+        if (c == u'\n' || c == u'\r') {
+            at = nextLine(text, at);
+            ++lines;
+            continue;
+        }
+        const qsizetype start = at;
+        const int startLine = lines;
+        bool spans = false;
+        Record r = readRecord(text, at, lines, spans);
+        if (spans && expectedFields > 0 && r.fields.size() != expectedFields) {
+            // Cut off inside a quoted field: the record is its first line,
+            // without the line break.
+            at = nextLine(text, start);
+            lines = startLine + 1;
+            qsizetype end = at;
+            while (end > start && (text.at(end - 1) == u'\n' || text.at(end - 1) == u'\r'))
+                --end;
+            qsizetype inner = 0;
+            int innerLines = startLine;
+            bool innerSpans = false;
+            r = readRecord(text.mid(start, end - start), inner, innerLines, innerSpans);
+            r.line = startLine;
+            r.ended = false;
+        }
+        records << r;
+    }
+    return records;
+}
+
+} // namespace orvanti::csv

@@ -1,0 +1,39 @@
+#pragma once
+// The CSV of the files a study writes and reads back (journal, scores,
+// labels, the export): RFC 4180 quoting, any line end, and rows that a kill
+// cut off told apart from whole ones.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace orvanti::csv {
+
+// `text` as one CSV field: quoted, with quotes doubled, when it holds a
+// comma, a quote or a line break (or begins or ends with a blank, which
+// some readers would drop); as it is otherwise.
+QString field(const QString& text);
+
+// The fields, each through field(), joined by commas, with CRLF at the end,
+// in UTF-8.
+QByteArray line(const QStringList& fields);
+
+struct Record {
+    QStringList fields;
+    int line = 0;          // the 1-based line on which the record begins
+    bool ended = false;    // a line break followed it (false: the text ended within it)
+};
+
+// Splits `text` (a leading byte order mark is dropped) into records. Blank
+// lines are skipped. Quoted fields may hold commas, doubled quotes and line
+// breaks.
+//
+// A file that is only ever appended to can hold a row cut off by a kill,
+// followed by whole rows. A cut inside a quoted field would swallow the rows
+// after it into one record; with `expectedFields` above 0, a record that
+// spans lines and has a different number of fields is therefore taken to
+// end at its first line break (its fields as far as they go), and reading
+// goes on at the next line.
+QList<Record> split(const QString& text, int expectedFields = 0);
+
+} // namespace orvanti::csv

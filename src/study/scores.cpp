@@ -1,0 +1,275 @@
+#include "study/scores.h"
+
+#include "audio/atomicfile.h"
+#include "audio/itemfile.h"
+#include "study/csvtext.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QStringDecoder>
+
+#include <cmath>
+
+namespace orvanti {
+namespace {
+
+QString where(const QString& source, int line) { return QStringLiteral("%1:%2: ").arg(source).arg(line); }
+
+Result<QString> decodeUtf8(const QByteArray& bytes, const QString& source)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return Result<QString>::fail(QStringLiteral("%1: it is not UTF-8 text").arg(source));
+    return Result<QString>::ok(text);
+}
+
+// The whole file; a missing one is an empty optional.
+Result<std::optional<QByteArray>> readSmallFile(const QString& path, const char* what)
+{
+    using R = Result<std::optional<QByteArray>>;
+    QFile file(path);
+    if (!file.exists())
+        return R::ok(std::nullopt);
+    if (!file.open(QIODevice::ReadOnly))
+        return R::fail(QStringLiteral("reading the %1 \"%2\": %3").arg(QLatin1String(what), path, file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return R::fail(QStringLiteral("reading the %1 \"%2\": %3").arg(QLatin1String(what), path, file.errorString()));
+    return R::ok(std::move(bytes));
+}
+
+QString timeText(const QDateTime& time)
+{
+    if (!time.isValid())
+        return {};
+    const QDateTime local = time.toLocalTime();
+    return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODateWithMs);
+}
+
+} // namespace
+
+QString msText(std::optional<double> ms) { return ms ? QString::number(*ms, 'f', 1) : QString(); }
+
+QString ScoreLabels::labelOf(int key) const
+{
+    for (const ScoreLabel& l : labels)
+        if (l.key == key)
+            return l.label;
+    return {};
+}
+
+std::optional<int> ScoreLabels::keyOf(const QString& label) const
+{
+    for (const ScoreLabel& l : labels)
+        if (l.label == label)
+            return l.key;
+    return std::nullopt;
+}
+
+ScoreLabels defaultScoreLabels()
+{
+    return {{{0, QStringLiteral(u"無反應")}, {1, QStringLiteral(u"正確")}, {2, QStringLiteral(u"錯誤")},
+             {3, QStringLiteral(u"自我更正")}},
+            {}};
+}
+
+Result<ScoreLabels> parseScoreLabels(const QByteArray& bytes, const QString& source)
+{
+    using R = Result<ScoreLabels>;
+    const auto text = decodeUtf8(bytes, source);
+    if (!text)
+        return R::fail(text.error());
+    const QList<csv::Record> records = csv::split(text.value());
+    if (records.isEmpty())
+        return R::fail(QStringLiteral("%1: the file is empty; it needs the header \"key,label\" and a row per label").arg(source));
+    const QStringList header = records.front().fields;
+    if (header.size() < 2 || header.at(0).trimmed() != QStringLiteral("key") || header.at(1).trimmed() != QStringLiteral("label"))
+        return R::fail(where(source, records.front().line) + QStringLiteral("the header must be \"key,label\""));
+    ScoreLabels out;
+    out.source = source;
+    for (qsizetype i = 1; i < records.size(); ++i) {
+        const csv::Record& r = records.at(i);
+        const QString key = r.fields.value(0).trimmed();
+        const QString label = r.fields.value(1).trimmed();
+        if (key.size() != 1 || !key.at(0).isDigit() || key.at(0).unicode() > u'9')
+            return R::fail(where(source, r.line) + QStringLiteral("the key \"%1\" is not one digit 0-9").arg(key));
+        if (label.isEmpty())
+            return R::fail(where(source, r.line) + QStringLiteral("the label of key %1 is empty").arg(key));
+        const int k = key.at(0).unicode() - u'0';
+        if (!out.labelOf(k).isEmpty())
+            return R::fail(where(source, r.line) + QStringLiteral("the key %1 comes twice").arg(k));
+        if (out.keyOf(label))
+            return R::fail(where(source, r.line) + QStringLiteral("the label \"%1\" comes twice").arg(label));
+        for (qsizetype f = 2; f < r.fields.size(); ++f)
+            if (!r.fields.at(f).trimmed().isEmpty())
+                return R::fail(where(source, r.line) + QStringLiteral("a row holds a key and a label only"));
+        out.labels << ScoreLabel{k, label};
+    }
+    if (out.labels.isEmpty())
+        return R::fail(QStringLiteral("%1: no label is given").arg(source));
+    std::sort(out.labels.begin(), out.labels.end(), [](const ScoreLabel& a, const ScoreLabel& b) { return a.key < b.key; });
+    return R::ok(out);
+}
+
+Result<ScoreLabels> readScoreLabels(const QString& folder)
+{
+    using R = Result<ScoreLabels>;
+    QDir dir(QDir(folder).absolutePath());
+    // The folders to look in: this one, and those above it up to picrecwav.
+    QStringList candidates{dir.path()};
+    for (QDir up = dir; up.dirName() != wavpath && up.cdUp();)
+        candidates << up.path();
+    if (QDir(candidates.back()).dirName() != wavpath)
+        candidates = QStringList{dir.path()};
+    for (const QString& place : candidates) {
+        const QString path = place + u'/' + scoreLabelsFileName;
+        auto bytes = readSmallFile(path, "score labels");
+        if (!bytes)
+            return R::fail(bytes.error());
+        if (bytes.value())
+            return parseScoreLabels(*bytes.value(), path);
+    }
+    return R::ok(defaultScoreLabels());
+}
+
+bool reRecordedAfterScoring(const TakeEntry& take, const ScoreMark& mark)
+{
+    if (mark.empty() || !mark.takeSaved.isValid() || !take.recorded.isValid())
+        return false;
+    return take.recorded.toMSecsSinceEpoch() > mark.takeSaved.toMSecsSinceEpoch();
+}
+
+std::optional<double> effectiveOnsetMs(const TakeEntry& take, const ScoreMark* mark, bool* checked)
+{
+    const bool useMark = mark && mark->checkedOnsetMs && !reRecordedAfterScoring(take, *mark);
+    if (checked)
+        *checked = useMark;
+    return useMark ? mark->checkedOnsetMs : take.voiceOnsetMs;
+}
+
+std::optional<double> responseDurationMs(std::optional<double> onsetMs, std::optional<double> endMs)
+{
+    if (!onsetMs || !endMs || *endMs <= *onsetMs)
+        return std::nullopt;
+    return *endMs - *onsetMs;
+}
+
+QStringList scoreColumns()
+{
+    return {QStringLiteral("participant"),      QStringLiteral("session"),       QStringLiteral("itemno"),
+            QStringLiteral("caption"),          QStringLiteral("file"),          QStringLiteral("voice_onset_ms"),
+            QStringLiteral("checked_onset_ms"), QStringLiteral("naming_latency_ms"), QStringLiteral("duration_ms"),
+            QStringLiteral("score"),            QStringLiteral("note"),          QStringLiteral("checked_at"),
+            QStringLiteral("checked_by"),       QStringLiteral("take_saved"),    QStringLiteral("rerecorded_after_scoring")};
+}
+
+QByteArray scoresFile(const TakeList& list, const ScoreMarks& marks, const SpeechEnds& ends)
+{
+    QByteArray out = QByteArrayLiteral("\xEF\xBB\xBF") + csv::line(scoreColumns());
+    QSet<QString> written;
+    for (const TakeEntry& take : list.takes) {
+        const auto found = marks.constFind(take.itemno);
+        const ScoreMark* mark = found == marks.constEnd() ? nullptr : &*found;
+        const std::optional<double> onset = effectiveOnsetMs(take, mark);
+        const auto end = ends.constFind(take.itemno);
+        const std::optional<double> endMs = end == ends.constEnd() ? std::nullopt : std::optional<double>(*end);
+        const bool again = mark && reRecordedAfterScoring(take, *mark);
+        out += csv::line({list.participant, list.session, take.itemno, take.caption, take.file,
+                          msText(take.voiceOnsetMs), mark ? msText(mark->checkedOnsetMs) : QString(),
+                          msText(take.latencyMs(onset)), msText(responseDurationMs(onset, endMs)),
+                          mark ? mark->score : QString(), mark ? mark->note : QString(),
+                          mark ? timeText(mark->checkedAt) : QString(), mark ? mark->checkedBy : QString(),
+                          mark ? timeText(mark->takeSaved) : QString(), again ? QStringLiteral("1") : QStringLiteral("0")});
+        written.insert(take.itemno);
+    }
+    for (const ScoreMark& mark : marks) {
+        if (written.contains(mark.itemno) || mark.empty())
+            continue;
+        out += csv::line({list.participant, list.session, mark.itemno, {}, {}, {}, msText(mark.checkedOnsetMs), {}, {},
+                          mark.score, mark.note, timeText(mark.checkedAt), mark.checkedBy, timeText(mark.takeSaved),
+                          QStringLiteral("0")});
+    }
+    return out;
+}
+
+Result<ScoreMarks> parseScores(const QString& text, const QString& source)
+{
+    using R = Result<ScoreMarks>;
+    ScoreMarks marks;
+    QList<csv::Record> records = csv::split(text);
+    if (records.isEmpty())
+        return R::ok(marks);
+    const QStringList header = records.front().fields;
+    QHash<QString, int> col;
+    for (qsizetype i = 0; i < header.size(); ++i)
+        col.insert(header.at(i).trimmed(), static_cast<int>(i));
+    if (!col.contains(QStringLiteral("itemno")))
+        return R::fail(where(source, records.front().line) + QStringLiteral("the header names no \"itemno\""));
+    records = csv::split(text, static_cast<int>(header.size()));
+    const auto get = [&](const csv::Record& r, const char* name) {
+        const int i = col.value(QLatin1String(name), -1);
+        return i >= 0 && i < r.fields.size() ? r.fields.at(i) : QString();
+    };
+    for (qsizetype i = 1; i < records.size(); ++i) {
+        const csv::Record& r = records.at(i);
+        if (!r.ended || r.fields.size() != header.size())
+            return R::fail(where(source, r.line) + QStringLiteral("the row is cut off (%1 of %2 fields)")
+                                                        .arg(r.fields.size())
+                                                        .arg(header.size()));
+        ScoreMark mark;
+        mark.itemno = get(r, "itemno");
+        if (mark.itemno.isEmpty())
+            return R::fail(where(source, r.line) + QStringLiteral("the row names no item"));
+        const QString onset = get(r, "checked_onset_ms").trimmed();
+        if (!onset.isEmpty()) {
+            bool ok = false;
+            const double ms = onset.toDouble(&ok);
+            if (!ok || !std::isfinite(ms) || ms < 0)
+                return R::fail(where(source, r.line) + QStringLiteral("the checked onset \"%1\" is no number of ms").arg(onset));
+            mark.checkedOnsetMs = ms;
+        }
+        mark.score = get(r, "score");
+        mark.note = get(r, "note");
+        mark.checkedBy = get(r, "checked_by");
+        for (const auto& [name, time] : {std::pair{"checked_at", &mark.checkedAt}, std::pair{"take_saved", &mark.takeSaved}}) {
+            const QString t = get(r, name).trimmed();
+            if (t.isEmpty())
+                continue;
+            *time = QDateTime::fromString(t, Qt::ISODateWithMs);
+            if (!time->isValid())
+                return R::fail(where(source, r.line) + QStringLiteral("the time \"%1\" in %2 cannot be read").arg(t, QLatin1String(name)));
+        }
+        if (mark.empty())
+            continue;
+        if (marks.contains(mark.itemno))
+            return R::fail(where(source, r.line) + QStringLiteral("the item \"%1\" comes twice").arg(mark.itemno));
+        marks.insert(mark.itemno, mark);
+    }
+    return R::ok(marks);
+}
+
+Result<ScoreMarks> readScores(const QString& folder)
+{
+    using R = Result<ScoreMarks>;
+    const QString path = folder + u'/' + scoresFileName;
+    auto bytes = readSmallFile(path, "scores");
+    if (!bytes)
+        return R::fail(bytes.error());
+    if (!bytes.value())
+        return R::ok(ScoreMarks{});
+    const auto text = decodeUtf8(*bytes.value(), path);
+    if (!text)
+        return R::fail(text.error());
+    return parseScores(text.value(), path);
+}
+
+Status writeScores(const QString& folder, const QByteArray& bytes)
+{
+    return writeFileAtomic(folder + u'/' + scoresFileName, bytes);
+}
+
+} // namespace orvanti

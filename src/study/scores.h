@@ -1,0 +1,115 @@
+#pragma once
+// The examiner's marks on the takes of a recording folder: the score labels,
+// a mark per item (checked onset, score, note, who and when), and scores.csv
+// beside the journal, always written whole. Pure data and file work.
+#include "core/result.h"
+#include "study/takelist.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+namespace orvanti {
+
+// The labels a score key gives.
+inline const QString scoreLabelsFileName = QStringLiteral("score-labels.csv");
+
+struct ScoreLabel {
+    int key = 0; // 0-9, the digit key that gives it
+    QString label;
+};
+
+struct ScoreLabels {
+    QList<ScoreLabel> labels; // in key order
+    QString source;           // the file they came from; empty for the built-in ones
+
+    // The label of `key`; empty when no label has that key.
+    QString labelOf(int key) const;
+    // The key of `label`; empty when no label reads so.
+    std::optional<int> keyOf(const QString& label) const;
+};
+
+// 1 正確, 2 錯誤, 3 自我更正, 0 無反應.
+ScoreLabels defaultScoreLabels();
+
+// A labels file: CSV in UTF-8 with the header "key,label" and one row per
+// label, the key a digit 0-9. Refused, with "source:line: reason", when a key
+// is not a single digit, a label is empty or a key or a label comes twice,
+// or no label is given at all.
+Result<ScoreLabels> parseScoreLabels(const QByteArray& bytes, const QString& source);
+
+// The labels for the recording folder `folder`: score-labels.csv in the
+// folder itself, else in each folder above it up to the nearest one named
+// picrecwav (so that one file there serves every participant), else the
+// built-in ones. A labels file that cannot be read or is refused is a
+// failure: scoring with other labels than the examiner set would be wrong.
+Result<ScoreLabels> readScoreLabels(const QString& folder);
+
+inline const QString scoresFileName = QStringLiteral("scores.csv");
+
+// The examiner's mark on the take of one item.
+struct ScoreMark {
+    QString itemno;
+    std::optional<double> checkedOnsetMs; // within the take; empty: the voice key's stands
+    QString score;            // the label; empty: not scored
+    QString note;
+    QDateTime checkedAt;      // the last change
+    QString checkedBy;
+    // When the take that was marked was saved (TakeEntry::recorded). A take
+    // saved later is one recorded again after it was marked.
+    QDateTime takeSaved;
+
+    bool scored() const { return !score.isEmpty(); }
+    bool empty() const { return !checkedOnsetMs && score.isEmpty() && note.isEmpty(); }
+};
+
+using ScoreMarks = QMap<QString, ScoreMark>; // by item number
+
+// The take was saved after it was scored: its score (and checked onset)
+// belong to an earlier take, until it is scored again.
+bool reRecordedAfterScoring(const TakeEntry& take, const ScoreMark& mark);
+
+// The onset that holds for `take`: the checked one when the mark belongs to
+// this take, else the voice key's. `checked` tells which.
+std::optional<double> effectiveOnsetMs(const TakeEntry& take, const ScoreMark* mark, bool* checked = nullptr);
+
+// end - onset, when both are known and the end lies after the onset.
+std::optional<double> responseDurationMs(std::optional<double> onsetMs, std::optional<double> endMs);
+
+// The end of speech of each take by item number, in ms from the take's
+// start. The voice key does not give it yet: empty maps leave the durations
+// empty.
+using SpeechEnds = QMap<QString, double>;
+
+// The columns of scores.csv, in order.
+QStringList scoreColumns();
+
+// scores.csv for the takes of `list` and the `marks`: a header, a row per
+// take in list order (marked or not), then a row per mark whose item has no
+// take in the list any more, so that no mark is ever dropped. UTF-8 with a
+// byte order mark, CRLF, numbers with a dot and one decimal, times in ISO
+// 8601 with the UTC offset.
+QByteArray scoresFile(const TakeList& list, const ScoreMarks& marks, const SpeechEnds& ends = {});
+
+// The marks in a scores.csv; rows without a checked onset, a score or a
+// note give none. Refused with "source:line: reason" for a header without
+// "itemno", a row cut off, an item twice, a number or a time that cannot
+// be read: the file is then left as it is, and not written over.
+Result<ScoreMarks> parseScores(const QString& text, const QString& source);
+
+// Reads <folder>/scores.csv; a missing file holds no marks.
+Result<ScoreMarks> readScores(const QString& folder);
+
+// Writes `bytes` as <folder>/scores.csv whole (writeFileAtomic): a kill at
+// any moment leaves the previous version or this one.
+Status writeScores(const QString& folder, const QByteArray& bytes);
+
+// A number of ms as the study's files write it: one decimal, a dot; empty
+// for none.
+QString msText(std::optional<double> ms);
+
+} // namespace orvanti

@@ -1,0 +1,325 @@
+#include "study/takelist.h"
+
+#include "audio/itemfile.h"
+#include "study/csvtext.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace orvanti {
+namespace {
+
+// A FAT volume keeps modification times to 2 s.
+constexpr qint64 fileTimeSlackMs = 2000;
+
+// One field by column name; empty when the journal lacks the column.
+class Columns {
+public:
+    explicit Columns(const QStringList& header)
+    {
+        for (qsizetype i = 0; i < header.size(); ++i)
+            index_.insert(header.at(i).trimmed(), static_cast<int>(i));
+    }
+    bool has(const char* name) const { return index_.contains(QLatin1String(name)); }
+    QString get(const QStringList& fields, const char* name) const
+    {
+        const int i = index_.value(QLatin1String(name), -1);
+        return i >= 0 && i < fields.size() ? fields.at(i) : QString();
+    }
+
+private:
+    QHash<QString, int> index_;
+};
+
+// Numbers as the journal writes them; empty text is `fallback`.
+bool readLong(const QString& text, long long& out, long long fallback = 0)
+{
+    if (text.trimmed().isEmpty()) {
+        out = fallback;
+        return true;
+    }
+    bool ok = false;
+    out = text.trimmed().toLongLong(&ok);
+    return ok;
+}
+
+bool readDouble(const QString& text, double& out)
+{
+    if (text.trimmed().isEmpty()) {
+        out = 0;
+        return true;
+    }
+    bool ok = false;
+    out = text.trimmed().toDouble(&ok);
+    return ok;
+}
+
+bool readOptional(const QString& text, std::optional<double>& out)
+{
+    if (text.trimmed().isEmpty()) {
+        out.reset();
+        return true;
+    }
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (ok)
+        out = v;
+    return ok;
+}
+
+} // namespace
+
+Result<JournalRead> parseJournal(const QString& text, const QString& source)
+{
+    using R = Result<JournalRead>;
+    JournalRead out;
+    QList<csv::Record> records = csv::split(text);
+    if (records.isEmpty())
+        return R::ok(out);
+    const QStringList header = records.front().fields;
+    const Columns col(header);
+    if (!col.has("itemno") && !col.has("file"))
+        return R::fail(QStringLiteral("%1:%2: the header names neither \"itemno\" nor \"file\"; this is not a journal")
+                           .arg(source)
+                           .arg(records.front().line));
+    // Read again knowing the number of fields, so that a row cut off inside
+    // a quoted field does not take the rows after it along.
+    records = csv::split(text, static_cast<int>(header.size()));
+    for (qsizetype i = 1; i < records.size(); ++i) {
+        const csv::Record& r = records.at(i);
+        const auto skip = [&](const QString& why) {
+            out.notes << QStringLiteral("%1:%2: row left out: %3").arg(source).arg(r.line).arg(why);
+        };
+        if (!r.ended) {
+            skip(QStringLiteral("it was cut off (no line break after it)"));
+            continue;
+        }
+        if (r.fields.size() != header.size()) {
+            skip(QStringLiteral("it has %1 fields, the header %2 (cut off)").arg(r.fields.size()).arg(header.size()));
+            continue;
+        }
+        JournalRow row;
+        const QString time = col.get(r.fields, "time");
+        if (!time.isEmpty()) {
+            row.time = QDateTime::fromString(time, Qt::ISODateWithMs);
+            if (!row.time.isValid()) {
+                skip(QStringLiteral("its time \"%1\" cannot be read").arg(time));
+                continue;
+            }
+        }
+        row.participant = col.get(r.fields, "participant");
+        row.session = col.get(r.fields, "session");
+        row.listFile = col.get(r.fields, "list");
+        row.itemno = col.get(r.fields, "itemno");
+        row.picname = col.get(r.fields, "picname");
+        row.showord = col.get(r.fields, "showord");
+        row.file = col.get(r.fields, "file");
+        row.replaced = col.get(r.fields, "replaced");
+        long long position = 0, seconds = 0, frames = 0, rate = 0, overflows = 0, retake = 0;
+        bool ok = readLong(col.get(r.fields, "position"), position) && readLong(col.get(r.fields, "seconds"), seconds) &&
+                  readLong(col.get(r.fields, "frames"), frames) && readLong(col.get(r.fields, "rate"), rate) &&
+                  readLong(col.get(r.fields, "overflows"), overflows) && readLong(col.get(r.fields, "retake"), retake) &&
+                  readDouble(col.get(r.fields, "peak_dbfs"), row.peakDbfs) &&
+                  readDouble(col.get(r.fields, "clipped_percent"), row.clippedPercent) &&
+                  readOptional(col.get(r.fields, "picture_to_capture_ms"), row.pictureToCaptureMs) &&
+                  readOptional(col.get(r.fields, "voice_onset_ms"), row.voiceOnsetMs);
+        if (!ok || position < 0 || position > 1'000'000'000 || rate < 0 || rate > 10'000'000 || seconds < 0 ||
+            seconds > 1'000'000 || (retake != 0 && retake != 1)) {
+            skip(QStringLiteral("a number in it cannot be read"));
+            continue;
+        }
+        if (row.itemno.isEmpty() && row.file.isEmpty()) {
+            skip(QStringLiteral("it names neither an item nor a file"));
+            continue;
+        }
+        row.position = static_cast<int>(position);
+        row.seconds = static_cast<int>(seconds);
+        row.frames = frames;
+        row.rate = static_cast<int>(rate);
+        row.overflows = static_cast<long>(overflows);
+        row.retake = retake == 1;
+        out.rows << row;
+        out.lines << r.line;
+    }
+    return R::ok(out);
+}
+
+Result<JournalRead> readJournal(const QString& path)
+{
+    using R = Result<JournalRead>;
+    QFile file(path);
+    if (!file.exists())
+        return R::ok(JournalRead{});
+    if (!file.open(QIODevice::ReadOnly))
+        return R::fail(QStringLiteral("reading the journal \"%1\": %2").arg(path, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return R::fail(QStringLiteral("reading the journal \"%1\": %2").arg(path, file.errorString()));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return R::fail(QStringLiteral("reading the journal \"%1\": it is not UTF-8 text").arg(path));
+    return parseJournal(text, path);
+}
+
+QString itemOfTakeFile(const QString& fileName)
+{
+    if (!fileName.startsWith(QStringLiteral("w_")) || !fileName.endsWith(QStringLiteral(".wav")) || fileName.size() <= 6)
+        return {};
+    return fileName.mid(2, fileName.size() - 6);
+}
+
+std::optional<double> TakeEntry::lengthMs() const
+{
+    if (frames <= 0 || rate <= 0)
+        return std::nullopt;
+    return 1000.0 * static_cast<double>(frames) / rate;
+}
+
+std::optional<double> TakeEntry::latencyMs(std::optional<double> onsetMs) const
+{
+    if (retake || !pictureToCaptureMs || !onsetMs)
+        return std::nullopt;
+    return *pictureToCaptureMs + *onsetMs;
+}
+
+Result<TakeList> readTakeList(const QString& folder)
+{
+    using R = Result<TakeList>;
+    TakeList list;
+    list.folder = folder;
+    auto journal = readJournal(folder + u'/' + journalFileName);
+    if (!journal)
+        return R::fail(journal.error());
+    list.notes = journal.value().notes;
+
+    // The latest row of each take file, and how many rows name it.
+    QHash<QString, qsizetype> byFile;
+    for (const JournalRow& row : journal.value().rows) {
+        QString name = QFileInfo(row.file).fileName();
+        if (name.isEmpty())
+            name = QStringLiteral("w_%1.wav").arg(row.itemno);
+        TakeEntry entry;
+        entry.itemno = row.itemno.isEmpty() ? itemOfTakeFile(name) : row.itemno;
+        entry.file = name;
+        entry.position = row.position;
+        entry.caption = row.showord;
+        entry.picname = row.picname;
+        entry.recorded = row.time;
+        entry.pictureToCaptureMs = row.pictureToCaptureMs;
+        entry.voiceOnsetMs = row.voiceOnsetMs;
+        entry.retake = row.retake;
+        entry.frames = row.frames;
+        entry.rate = row.rate;
+        const auto found = byFile.constFind(name);
+        if (found == byFile.constEnd()) {
+            entry.journalRows = 1;
+            byFile.insert(name, list.takes.size());
+            list.takes << entry;
+        } else {
+            entry.journalRows = list.takes.at(*found).journalRows + 1;
+            list.takes[*found] = entry;
+        }
+    }
+
+    // The files' times are those of the recording when the journal was last
+    // changed when its latest row was written; a folder copied without its
+    // times (or touched) has new ones, and a take's time then tells nothing.
+    QDateTime latestRow;
+    for (const JournalRow& row : journal.value().rows)
+        if (row.time.isValid() && (!latestRow.isValid() || row.time > latestRow))
+            latestRow = row.time;
+    const QFileInfo journalInfo(folder + u'/' + journalFileName);
+    const bool timesKept = latestRow.isValid() && journalInfo.exists() &&
+                           std::llabs(journalInfo.lastModified().toMSecsSinceEpoch() - latestRow.toMSecsSinceEpoch()) <=
+                               fileTimeSlackMs;
+    if (latestRow.isValid() && !timesKept)
+        list.notes << QStringLiteral("%1: changed at %2, not when its latest row was written (%3): the folder's "
+                                     "times are not the recording's (copied?), so a take saved after its journal "
+                                     "row cannot be told")
+                          .arg(journalInfo.filePath(), journalInfo.lastModified().toString(Qt::ISODateWithMs),
+                               latestRow.toString(Qt::ISODateWithMs));
+
+    const QDir dir(folder);
+    const QFileInfoList files =
+        dir.entryInfoList({QStringLiteral("w_*.wav")}, QDir::Files | QDir::Hidden, QDir::Name);
+    QHash<QString, QFileInfo> present;
+    for (const QFileInfo& info : files) {
+        if (itemOfTakeFile(info.fileName()).isEmpty())
+            continue;
+        present.insert(info.fileName(), info);
+        const QDateTime modified = info.lastModified();
+        const auto found = byFile.constFind(info.fileName());
+        if (found == byFile.constEnd()) {
+            TakeEntry entry;
+            entry.itemno = itemOfTakeFile(info.fileName());
+            entry.file = info.fileName();
+            entry.recorded = modified;
+            entry.inJournal = false;
+            list.notes << QStringLiteral("%1: the journal has no row for this take").arg(dir.filePath(info.fileName()));
+            byFile.insert(info.fileName(), list.takes.size());
+            list.takes << entry;
+            continue;
+        }
+        TakeEntry& entry = list.takes[*found];
+        if (timesKept && entry.recorded.isValid() &&
+            modified.toMSecsSinceEpoch() > entry.recorded.toMSecsSinceEpoch() + fileTimeSlackMs) {
+            // A later take whose journal row was never written: nothing of
+            // the earlier row describes it.
+            list.notes << QStringLiteral("%1: saved at %2, after the journal's latest row for it (%3); the journal "
+                                         "has no row for this take")
+                              .arg(dir.filePath(info.fileName()), modified.toString(Qt::ISODateWithMs),
+                                   entry.recorded.toString(Qt::ISODateWithMs));
+            const int rows = entry.journalRows;
+            const QString caption = entry.caption, picname = entry.picname;
+            const int position = entry.position;
+            entry = TakeEntry{};
+            entry.itemno = itemOfTakeFile(info.fileName());
+            entry.file = info.fileName();
+            entry.recorded = modified;
+            entry.inJournal = false;
+            entry.journalRows = rows;
+            // The caption and picture are the item's whatever the take; the
+            // position is the last one the journal knows.
+            entry.caption = caption;
+            entry.picname = picname;
+            entry.position = position;
+        }
+    }
+    for (TakeEntry& entry : list.takes)
+        entry.missing = !present.contains(entry.file);
+
+    for (const JournalRow& row : journal.value().rows) {
+        if (!row.participant.isEmpty()) {
+            list.participant = row.participant;
+            list.session = row.session;
+        }
+    }
+    if (list.participant.isEmpty()) {
+        // picrecwav/<participant>[/<session>]
+        const QStringList parts = QDir::cleanPath(QDir(folder).absolutePath()).split(u'/');
+        const qsizetype root = parts.lastIndexOf(wavpath);
+        if (root >= 0 && root + 1 < parts.size())
+            list.participant = parts.at(root + 1);
+        if (root >= 0 && root + 2 < parts.size())
+            list.session = parts.at(root + 2);
+    }
+
+    std::stable_sort(list.takes.begin(), list.takes.end(), [](const TakeEntry& a, const TakeEntry& b) {
+        const bool aPlaced = a.position > 0, bPlaced = b.position > 0;
+        if (aPlaced != bPlaced)
+            return aPlaced;
+        if (a.position != b.position)
+            return a.position < b.position;
+        return a.itemno < b.itemno;
+    });
+    return R::ok(list);
+}
+
+} // namespace orvanti

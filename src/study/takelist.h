@@ -1,0 +1,93 @@
+#pragma once
+// What a recording folder holds, read back: the rows of its journal.csv and
+// its takes (w_<itemno>.wav), one entry per item for the latest take. Pure
+// file work: run it on a worker, never on the GUI thread.
+#include "audio/journal.h"
+#include "core/result.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace orvanti {
+
+struct JournalRead {
+    QList<JournalRow> rows;  // the whole rows, in the file's order
+    QList<int> lines;        // the line each row begins on, beside rows
+    // One line per row left out, naming the file and the line: a row cut
+    // off by a kill (the last row without its line break, or a row with
+    // fewer fields than the header) or one whose time or numbers cannot be
+    // read.
+    QStringList notes;
+};
+
+// Parses a journal in the columns its own header names, so that a journal
+// begun by an earlier version (fewer columns, another order) reads the same;
+// columns it lacks stay empty or zero (`retake` false). `source` names the
+// file in notes and messages. Fails only for a header that names neither
+// "itemno" nor "file": that is no journal of this program.
+Result<JournalRead> parseJournal(const QString& text, const QString& source);
+
+// Reads `path` through parseJournal; a missing file is an empty journal.
+// Text that is not UTF-8 is refused with the path.
+Result<JournalRead> readJournal(const QString& path);
+
+// The latest take of one item in a folder.
+struct TakeEntry {
+    QString itemno;
+    QString file;             // the take's file name in the folder, "w_<itemno>.wav"
+    int position = 0;         // 1-based position in the presentation order; 0 when the journal lacks the take
+    QString caption;          // the journal's showord
+    QString picname;
+    // When the take was saved: its journal row's time; for a take the
+    // journal lacks, the file's modification time.
+    QDateTime recorded;
+    std::optional<double> pictureToCaptureMs;
+    std::optional<double> voiceOnsetMs; // the voice key's onset within the take, from the journal
+    bool retake = false;
+    long long frames = 0;     // from the journal; 0 when unknown
+    int rate = 0;             // frames per second; 0 when unknown
+    int journalRows = 0;      // the takes of the item the journal records, this one included
+    // The journal has no row for the file (a journal that could not be
+    // written, or a file put there by hand): the entry holds only what the
+    // file name and its time tell.
+    bool inJournal = true;
+    // The journal's latest row names a file that is not in the folder.
+    bool missing = false;
+
+    // The take's length in ms when the journal gives it.
+    std::optional<double> lengthMs() const;
+    // pictureToCaptureMs + `onsetMs`, when both are known and the take is
+    // not a retake (whose picture onset is the first take's).
+    std::optional<double> latencyMs(std::optional<double> onsetMs) const;
+};
+
+struct TakeList {
+    QString folder;
+    // The study's codes: from the journal's rows, else from where the
+    // folder lies below picrecwav/ (picrecwav/<participant>/<session>);
+    // empty for picrecwav/ itself.
+    QString participant, session;
+    QList<TakeEntry> takes;   // by position, then item number; the takes the journal lacks last
+    QStringList notes;        // from the journal, and about files it lacks
+};
+
+// The take list of the recording folder `folder`: every item the journal
+// names (the latest row per take file wins) and every w_*.wav file, whether
+// or not the journal names it. A take file whose modification time is later
+// than its latest row (by more than the 2 s a FAT volume rounds to) holds a
+// take the journal lacks: it is listed as not in the journal, without the
+// earlier row's onset and timing, and a note says so. That is judged only
+// while the folder keeps the recording's times, i.e. journal.csv was last
+// changed when its latest row was written; in a folder copied without its
+// times a note says that it cannot be judged.
+Result<TakeList> readTakeList(const QString& folder);
+
+// The item number a take file is named after: "7" for "w_7.wav"; empty for
+// a name that is not one of a take.
+QString itemOfTakeFile(const QString& fileName);
+
+} // namespace orvanti

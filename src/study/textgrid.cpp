@@ -1,0 +1,117 @@
+#include "study/textgrid.h"
+
+#include "audio/atomicfile.h"
+#include "audio/wavfile.h"
+#include "study/reviewmodel.h"
+
+#include <algorithm>
+
+namespace orvanti {
+namespace {
+
+// Seconds with up to 4 decimals (0.1 ms), without trailing zeros.
+QString seconds(double ms)
+{
+    QString s = QString::number(ms / 1000.0, 'f', 4);
+    while (s.endsWith(u'0'))
+        s.chop(1);
+    if (s.endsWith(u'.'))
+        s.chop(1);
+    return s;
+}
+
+QString quoted(const QString& text)
+{
+    QString q = text;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
+
+struct Interval {
+    double from, to;
+    QString text;
+};
+
+} // namespace
+
+QString textGridName(const QString& itemno) { return QStringLiteral("w_%1.TextGrid").arg(itemno); }
+
+QByteArray textGrid(const TextGridTake& take)
+{
+    const double length = std::max(take.lengthMs, 0.1);
+    QList<Interval> intervals;
+    std::optional<double> onset;
+    if (take.onsetMs)
+        onset = std::clamp(*take.onsetMs, 0.0, length - 0.1);
+    if (!onset) {
+        intervals << Interval{0, length, take.label};
+    } else {
+        const double end = take.endMs && *take.endMs > *onset ? std::min(*take.endMs, length) : length;
+        for (const Interval& i : {Interval{0, *onset, {}}, Interval{*onset, end, take.label}, Interval{end, length, {}}})
+            if (i.to > i.from)
+                intervals << i;
+        if (intervals.isEmpty()) // an onset at the very end
+            intervals << Interval{0, length, take.label};
+    }
+
+    QString t;
+    t += QStringLiteral("File type = \"ooTextFile\"\nObject class = \"TextGrid\"\n\n");
+    t += QStringLiteral("xmin = 0 \nxmax = %1 \ntiers? <exists> \nsize = 2 \nitem []: \n").arg(seconds(length));
+    t += QStringLiteral("    item [1]:\n        class = \"TextTier\" \n        name = \"onset\" \n");
+    t += QStringLiteral("        xmin = 0 \n        xmax = %1 \n        points: size = %2 \n")
+             .arg(seconds(length))
+             .arg(onset ? 1 : 0);
+    if (onset)
+        t += QStringLiteral("        points [1]:\n            number = %1 \n            mark = %2 \n")
+                 .arg(seconds(*onset), quoted(take.onsetChecked ? QStringLiteral("checked") : QStringLiteral("voice_key")));
+    t += QStringLiteral("    item [2]:\n        class = \"IntervalTier\" \n        name = \"response\" \n");
+    t += QStringLiteral("        xmin = 0 \n        xmax = %1 \n        intervals: size = %2 \n")
+             .arg(seconds(length))
+             .arg(intervals.size());
+    for (qsizetype i = 0; i < intervals.size(); ++i)
+        t += QStringLiteral("        intervals [%1]:\n            xmin = %2 \n            xmax = %3 \n            text = %4 \n")
+                 .arg(i + 1)
+                 .arg(seconds(intervals.at(i).from), seconds(intervals.at(i).to), quoted(intervals.at(i).text));
+    return t.toUtf8();
+}
+
+Result<TextGridsWritten> writeTextGrids(const QString& folder, const SpeechEnds& ends)
+{
+    using R = Result<TextGridsWritten>;
+    auto data = readReviewFolder(folder);
+    if (!data)
+        return R::fail(data.error());
+    TextGridsWritten out;
+    for (const TakeEntry& take : data.value().takes.takes) {
+        if (take.missing)
+            continue;
+        const QString wav = folder + u'/' + take.file;
+        TextGridTake grid;
+        if (const auto length = take.lengthMs()) {
+            grid.lengthMs = *length;
+        } else {
+            const auto read = readWav(wav);
+            if (!read || read.value().rate <= 0) {
+                out.problems << QStringLiteral("%1: no TextGrid: %2")
+                                    .arg(wav, read ? QStringLiteral("the file has no rate") : read.error());
+                continue;
+            }
+            grid.lengthMs = 1000.0 * static_cast<double>(read.value().frames()) / read.value().rate;
+        }
+        const auto found = data.value().marks.constFind(take.itemno);
+        const ScoreMark* mark = found == data.value().marks.constEnd() ? nullptr : &*found;
+        grid.onsetMs = effectiveOnsetMs(take, mark, &grid.onsetChecked);
+        if (mark && !reRecordedAfterScoring(take, *mark))
+            grid.label = mark->score;
+        if (const auto end = ends.constFind(take.itemno); end != ends.constEnd())
+            grid.endMs = *end;
+        const QString path = folder + u'/' + textGridName(take.itemno);
+        if (Status written = writeFileAtomic(path, textGrid(grid)); !written)
+            out.problems << written.error();
+        else
+            ++out.written;
+    }
+    return R::ok(out);
+}
+
+} // namespace orvanti

@@ -1,0 +1,144 @@
+// The export over two participants, one with a session, a retake and a
+// missing file, read back by Python's csv module as an analyst would.
+#include "study/export.h"
+#include "reviewfolder.h"
+#include "support/printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace orvanti {
+namespace {
+
+using testing::at;
+using testing::recordTake;
+
+// The header and the rows as csv.DictReader gives them, as JSON.
+const char* const pythonReads = R"(
+import csv, json, sys
+with open(sys.argv[1], encoding="utf-8", newline="") as f:
+    reader = csv.DictReader(f)
+    rows = list(reader)
+    print(json.dumps({"columns": reader.fieldnames, "rows": rows}))
+)";
+
+struct RowCase {
+    int row;
+    const char* column;
+    QString value;
+};
+void PrintTo(const RowCase& c, std::ostream* os) { *os << "row " << c.row << ' ' << c.column; }
+
+class Export : public ::testing::TestWithParam<RowCase> {
+protected:
+    static void SetUpTestSuite()
+    {
+        tmp_ = new QTemporaryDir;
+        ASSERT_TRUE(tmp_->isValid());
+        const QString p2 = tmp_->path() + u"/picrecwav/P2"_qs;
+        const QString p10 = tmp_->path() + u"/picrecwav/P10/S1"_qs;
+        ASSERT_TRUE(QDir().mkpath(p2));
+        ASSERT_TRUE(QDir().mkpath(p10));
+        ASSERT_TRUE(QDir().mkpath(tmp_->path() + u"/picrecwav/P2/replaced"_qs));
+        recordTake(p2, {u"1"_qs, 1, 490.0, 40.0, false, at(10), u"P2"_qs, {}});
+        recordTake(p2, {u"2"_qs, 2, 610.0, 40.0, false, at(20), u"P2"_qs, {}});
+        recordTake(p2, {u"2"_qs, 2, 630.0, 40.0, true, at(25), u"P2"_qs, {}});
+        recordTake(p2, {u"3"_qs, 3, 700.0, 40.0, false, at(30), u"P2"_qs, {}}, false, true);
+        recordTake(p10, {u"5"_qs, 2, 455.5, 38.5, false, at(50), u"P10"_qs, u"S1"_qs});
+        recordTake(p10, {u"4"_qs, 1, std::nullopt, 38.0, false, at(40), u"P10"_qs, u"S1"_qs});
+        QFile scores(p2 + u"/scores.csv"_qs);
+        ASSERT_TRUE(scores.open(QIODevice::WriteOnly));
+        scores.write(u"itemno,checked_onset_ms,score,note,checked_by,take_saved\r\n"
+                     "1,530.0,正確,\"說了「貓」, 很快\",林,"_qs.toUtf8() +
+                     at(10).toString(Qt::ISODateWithMs).toUtf8() + "\r\n");
+        scores.close();
+
+        const QString out = tmp_->path() + u"/table.csv"_qs;
+        const auto written = exportStudy(tmp_->path(), out);
+        ASSERT_TRUE(written.isOk()) << written.error().toStdString();
+        EXPECT_EQ(written.value().folders, 2);
+        EXPECT_EQ(written.value().rows, 5);
+
+        const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+        ASSERT_FALSE(python.isEmpty()) << "python3 is not installed";
+        QProcess run;
+        run.start(python, {QStringLiteral("-c"), QString::fromUtf8(pythonReads), out});
+        ASSERT_TRUE(run.waitForFinished(60000));
+        ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+        read_ = new QJsonObject(QJsonDocument::fromJson(run.readAllStandardOutput()).object());
+    }
+    static void TearDownTestSuite()
+    {
+        delete read_;
+        delete tmp_;
+    }
+    static QTemporaryDir* tmp_;
+    static QJsonObject* read_;
+};
+QTemporaryDir* Export::tmp_ = nullptr;
+QJsonObject* Export::read_ = nullptr;
+
+TEST_F(Export, HasTheColumnsAndARowPerParticipantSessionAndItem)
+{
+    ASSERT_NE(read_, nullptr);
+    QStringList columns;
+    for (const QJsonValue& c : (*read_)[u"columns"_qs].toArray())
+        columns << c.toString();
+    EXPECT_EQ(columns, exportColumns()) << "the first column's name carries no byte order mark";
+    QStringList order;
+    for (const QJsonValue& r : (*read_)[u"rows"_qs].toArray())
+        order << r[u"participant"_qs].toString() + u'/' + r[u"session"_qs].toString() + u'/' + r[u"itemno"_qs].toString();
+    EXPECT_EQ(order, (QStringList{u"P2//1"_qs, u"P2//2"_qs, u"P2//3"_qs, u"P10/S1/4"_qs, u"P10/S1/5"_qs}));
+}
+
+TEST_P(Export, ACell)
+{
+    ASSERT_NE(read_, nullptr);
+    const RowCase& c = GetParam();
+    const QJsonArray rows = (*read_)[u"rows"_qs].toArray();
+    ASSERT_LT(c.row, rows.size());
+    EXPECT_EQ(rows.at(c.row)[QLatin1String(c.column)].toString(), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, Export,
+    ::testing::Values(
+        RowCase{0, "onset_ms", u"530.0"_qs}, RowCase{0, "onset_source", u"checked"_qs},
+        RowCase{0, "voice_onset_ms", u"490.0"_qs}, RowCase{0, "naming_latency_ms", u"570.0"_qs},
+        RowCase{0, "score", u"正確"_qs}, RowCase{0, "note", u"說了「貓」, 很快"_qs},
+        RowCase{0, "checked_by", u"林"_qs}, RowCase{0, "caption", u"詞1"_qs},
+        RowCase{0, "duration_ms", u""_qs}, RowCase{0, "file_missing", u"0"_qs},
+        RowCase{1, "retake", u"1"_qs}, RowCase{1, "takes", u"2"_qs}, RowCase{1, "voice_onset_ms", u"630.0"_qs},
+        RowCase{1, "onset_source", u"voice_key"_qs}, RowCase{1, "naming_latency_ms", u""_qs},
+        RowCase{2, "file_missing", u"1"_qs}, RowCase{2, "position", u"3"_qs},
+        RowCase{3, "voice_onset_ms", u""_qs}, RowCase{3, "onset_source", u""_qs},
+        RowCase{3, "picture_to_capture_ms", u"38.0"_qs}, RowCase{4, "naming_latency_ms", u"494.0"_qs},
+        RowCase{4, "file", u"w_5.wav"_qs}, RowCase{4, "rerecorded_after_scoring", u"0"_qs}));
+
+struct NaturalCase {
+    QString a, b;
+    int order;
+};
+void PrintTo(const NaturalCase& c, std::ostream* os) { *os << c.a.toStdString() << " vs " << c.b.toStdString(); }
+class Natural : public ::testing::TestWithParam<NaturalCase> {};
+TEST_P(Natural, OrdersDigitRunsByValue)
+{
+    EXPECT_EQ(naturalCompare(GetParam().a, GetParam().b), GetParam().order);
+    EXPECT_EQ(naturalCompare(GetParam().b, GetParam().a), -GetParam().order);
+}
+INSTANTIATE_TEST_SUITE_P(Codes, Natural,
+                         ::testing::Values(NaturalCase{u"P2"_qs, u"P10"_qs, -1}, NaturalCase{u"P10"_qs, u"P10"_qs, 0},
+                                           NaturalCase{u"P007"_qs, u"P7"_qs, -1}, NaturalCase{u"P7a"_qs, u"P7"_qs, 1},
+                                           NaturalCase{u"S1"_qs, u"T0"_qs, -1}, NaturalCase{u""_qs, u"P1"_qs, -1},
+                                           NaturalCase{u"10"_qs, u"9"_qs, 1}));
+
+} // namespace
+} // namespace orvanti

@@ -1,0 +1,370 @@
+// Scoring a folder through the review model's keys, and scores.csv: what
+// the keys give, that re-reading restores it, that a take recorded again is
+// flagged, and that a kill during a write leaves the previous file whole.
+#include "audio/itemfile.h"
+#include "study/csvtext.h"
+#include "study/reviewmodel.h"
+#include "reviewfolder.h"
+#include "support/printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <random>
+
+namespace orvanti {
+namespace {
+
+using testing::at;
+using testing::recordTake;
+
+// ---------------------------------------------------------------- labels
+
+struct LabelsCase {
+    const char* name;
+    QByteArray file;
+    QString labels; // "key=label;..." as read; empty: refused
+    QString reason; // refused: a part of the message
+};
+void PrintTo(const LabelsCase& c, std::ostream* os) { *os << c.name; }
+
+class Labels : public ::testing::TestWithParam<LabelsCase> {};
+
+TEST_P(Labels, ReadsAFolderLabelsFileOrRefusesItWithTheLine)
+{
+    const LabelsCase& c = GetParam();
+    const auto read = parseScoreLabels(c.file, QStringLiteral("score-labels.csv"));
+    if (c.labels.isEmpty()) {
+        ASSERT_FALSE(read.isOk());
+        EXPECT_TRUE(read.error().contains(c.reason)) << read.error().toStdString();
+        return;
+    }
+    ASSERT_TRUE(read.isOk()) << read.error().toStdString();
+    QStringList got;
+    for (const ScoreLabel& l : read.value().labels)
+        got << QStringLiteral("%1=%2").arg(l.key).arg(l.label);
+    EXPECT_EQ(got.join(u';'), c.labels);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Labels,
+    ::testing::Values(
+        LabelsCase{"two_labels_sorted_by_key", "key,label\r\n2,wrong\r\n1,right\r\n", u"1=right;2=wrong"_qs, {}},
+        LabelsCase{"chinese_with_bom_and_blanks", "\xEF\xBB\xBFkey,label\n 1 , 對 \n0,無\n", u"0=無;1=對"_qs, {}},
+        LabelsCase{"quoted_comma", "key,label\n5,\"partly, then right\"\n", u"5=partly, then right"_qs, {}},
+        LabelsCase{"no_header", "1,right\n", {}, u"score-labels.csv:1"_qs},
+        LabelsCase{"two_digits", "key,label\n12,x\n", {}, u"score-labels.csv:2"_qs},
+        LabelsCase{"letter_key", "key,label\na,x\n", {}, u"not one digit"_qs},
+        LabelsCase{"empty_label", "key,label\n1,\n", {}, u"empty"_qs},
+        LabelsCase{"key_twice", "key,label\n1,a\n1,b\n", {}, u"score-labels.csv:3"_qs},
+        LabelsCase{"label_twice", "key,label\n1,a\n2,a\n", {}, u"twice"_qs},
+        LabelsCase{"no_rows", "key,label\n", {}, u"no label"_qs},
+        LabelsCase{"not_utf8", "key,label\n1,\xA5\xBF\n", {}, u"UTF-8"_qs}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Labels, AFileInPicrecwavServesTheFoldersBelowItAndOneInTheFolderWins)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString wav = tmp.path() + u"/picrecwav"_qs;
+    ASSERT_TRUE(QDir().mkpath(wav + u"/P01/S1"_qs));
+    ASSERT_TRUE(QDir().mkpath(wav + u"/P02"_qs));
+    const auto labelsIn = [](const QString& folder) {
+        const auto read = readScoreLabels(folder);
+        return read ? read.value().labelOf(1) : QStringLiteral("refused: ") + read.error();
+    };
+    EXPECT_EQ(labelsIn(wav + u"/P01/S1"_qs), u"正確"_qs) << "the built-in labels";
+    QFile study(wav + u"/score-labels.csv"_qs);
+    ASSERT_TRUE(study.open(QIODevice::WriteOnly));
+    study.write("key,label\n1,study\n");
+    study.close();
+    QFile own(wav + u"/P02/score-labels.csv"_qs);
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("key,label\n1,own\n");
+    own.close();
+    EXPECT_EQ(labelsIn(wav + u"/P01/S1"_qs), u"study"_qs);
+    EXPECT_EQ(labelsIn(wav + u"/P02"_qs), u"own"_qs);
+    EXPECT_EQ(labelsIn(wav), u"study"_qs);
+}
+
+// ------------------------------------------------------ the click, in ms
+
+struct PixelCase {
+    double x;
+    int width;
+    double start, end, ms;
+};
+void PrintTo(const PixelCase& c, std::ostream* os)
+{
+    *os << "x " << c.x << " of " << c.width << " over " << c.start << "-" << c.end << " ms";
+}
+
+class ClickToMs : public ::testing::TestWithParam<PixelCase> {};
+
+TEST_P(ClickToMs, IsLinearClampedAndRoundedToATenth)
+{
+    const PixelCase& c = GetParam();
+    EXPECT_DOUBLE_EQ(msAtPixel(c.x, c.width, c.start, c.end), c.ms);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, ClickToMs,
+                         ::testing::Values(PixelCase{0, 1000, 0, 3000, 0}, PixelCase{500, 1000, 0, 3000, 1500},
+                                           PixelCase{1000, 1000, 0, 3000, 3000}, PixelCase{-4, 1000, 0, 3000, 0},
+                                           PixelCase{1200, 1000, 0, 3000, 3000}, PixelCase{1, 3, 0, 1000, 333.3},
+                                           PixelCase{2, 3, 0, 1000, 666.7}, PixelCase{33.5, 100, 1000, 2000, 1335},
+                                           PixelCase{10, 0, 250, 900, 250}));
+
+// ------------------------------------------------------- keys and rows
+
+// Three takes: 1 with a voice onset, 2 without one, 3 a retake.
+class Folder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp_.isValid());
+        folder_ = tmp_.path() + u"/picrecwav/P01"_qs;
+        ASSERT_TRUE(QDir().mkpath(folder_));
+        recordTake(folder_, {u"1"_qs, 1, 500.0, 40.0, false, at(10), u"P01"_qs, {}});
+        recordTake(folder_, {u"2"_qs, 2, std::nullopt, 41.5, false, at(20), u"P01"_qs, {}});
+        recordTake(folder_, {u"3"_qs, 3, 812.3, 39.0, true, at(30), u"P01"_qs, {}});
+    }
+    ReviewFolder read() const
+    {
+        auto data = readReviewFolder(folder_);
+        EXPECT_TRUE(data.isOk()) << data.error().toStdString();
+        return data ? std::move(data).value() : ReviewFolder{};
+    }
+    // The rows of scores.csv on disk as "itemno|checked_onset_ms|score|naming_latency_ms|rerecorded".
+    QStringList rowsOnDisk() const
+    {
+        QFile file(folder_ + u"/scores.csv"_qs);
+        if (!file.open(QIODevice::ReadOnly))
+            return {u"(no scores.csv)"_qs};
+        const QList<csv::Record> records = csv::split(QString::fromUtf8(file.readAll()));
+        QStringList rows;
+        if (records.isEmpty())
+            return rows;
+        const QStringList h = records.front().fields;
+        for (qsizetype i = 1; i < records.size(); ++i) {
+            const QStringList& f = records.at(i).fields;
+            const auto get = [&](const char* name) { return f.value(h.indexOf(QLatin1String(name))); };
+            rows << QStringList{get("itemno"), get("checked_onset_ms"), get("score"), get("naming_latency_ms"),
+                                get("rerecorded_after_scoring")}
+                        .join(u'|');
+        }
+        return rows;
+    }
+    QTemporaryDir tmp_;
+    QString folder_;
+};
+
+struct Key {
+    int key;
+    int modifiers = 0;
+};
+struct KeysCase {
+    const char* name;
+    std::vector<Key> keys;
+    QStringList rows; // scores.csv after them; empty: never written
+    int selected;     // the take selected at the end
+};
+void PrintTo(const KeysCase& c, std::ostream* os) { *os << c.name; }
+
+class Keys : public Folder, public ::testing::WithParamInterface<KeysCase> {};
+
+constexpr int shift = Qt::ShiftModifier;
+
+TEST_P(Keys, GiveTheRowsOfScoresCsv)
+{
+    const KeysCase& c = GetParam();
+    int writes = 0;
+    {
+        BackgroundWriter writer([&writes](const QString&, const Status& s) {
+            EXPECT_TRUE(s.isOk()) << s.error().toStdString();
+            ++writes;
+        });
+        ReviewModel model(read(), [&writer](const QString& path, const QByteArray& bytes) { writer.submit(path, bytes); },
+                          [] { return at(1000); });
+        model.setExaminer(u"林"_qs);
+        for (const Key& k : c.keys)
+            model.key(k.key, k.modifiers);
+        EXPECT_EQ(model.selected(), c.selected);
+        EXPECT_TRUE(writer.waitIdle().isOk());
+    }
+    if (c.rows.isEmpty()) {
+        EXPECT_EQ(writes, 0);
+        EXPECT_FALSE(QFile::exists(folder_ + u"/scores.csv"_qs));
+        return;
+    }
+    EXPECT_EQ(rowsOnDisk(), c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, Keys,
+    ::testing::Values(
+        KeysCase{"score_enter_score",
+                 {{Qt::Key_1}, {Qt::Key_Return}, {Qt::Key_2}},
+                 {u"1||正確|540.0|0"_qs, u"2||錯誤||0"_qs, u"3||||0"_qs},
+                 1},
+        KeysCase{"nudges_start_from_the_voice_key",
+                 {{Qt::Key_Right}, {Qt::Key_Right}, {Qt::Key_Right, shift}, {Qt::Key_Left}},
+                 {u"1|511.0||551.0|0"_qs, u"2||||0"_qs, u"3||||0"_qs},
+                 0},
+        KeysCase{"no_onset_nudged_below_zero_stays_at_zero",
+                 {{Qt::Key_Enter}, {Qt::Key_Left, shift}, {Qt::Key_Right}},
+                 {u"1|||540.0|0"_qs, u"2|1.0||42.5|0"_qs, u"3||||0"_qs},
+                 1},
+        KeysCase{"enter_skips_the_scored_and_stays_when_all_are",
+                 {{Qt::Key_1}, {Qt::Key_Return}, {Qt::Key_0}, {Qt::Key_Return}, {Qt::Key_3}, {Qt::Key_Return},
+                  {Qt::Key_2}},
+                 {u"1||正確|540.0|0"_qs, u"2||無反應||0"_qs, u"3||錯誤||0"_qs},
+                 2},
+        KeysCase{"enter_wraps_round_to_an_unscored_take",
+                 {{Qt::Key_Return}, {Qt::Key_1}, {Qt::Key_Return}, {Qt::Key_1}, {Qt::Key_Return}},
+                 {u"1|||540.0|0"_qs, u"2||正確||0"_qs, u"3||正確||0"_qs},
+                 0},
+        KeysCase{"a_retake_has_no_latency",
+                 {{Qt::Key_Return}, {Qt::Key_Return}, {Qt::Key_Right, shift}, {Qt::Key_3}},
+                 {u"1|||540.0|0"_qs, u"2||||0"_qs, u"3|822.3|自我更正||0"_qs},
+                 2},
+        KeysCase{"keys_that_are_not_taken",
+                 {{Qt::Key_1, Qt::ControlModifier}, {Qt::Key_1, shift}, {Qt::Key_7}, {Qt::Key_A}, {Qt::Key_Left, Qt::AltModifier}},
+                 {},
+                 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Folder, ReopeningRestoresEveryMark)
+{
+    QByteArray written;
+    {
+        ReviewModel model(read(), [&](const QString&, const QByteArray& bytes) { written = bytes; },
+                          [] { return at(1000); });
+        model.setExaminer(u"林, \"小\""_qs);
+        model.setOnsetAtPixel(250, 1000, 0, 3000);
+        model.scoreKey(3);
+        model.setNote(u"先說「嗯」, 再說\n正確的詞"_qs);
+        model.select(1);
+        model.scoreKey(0);
+        ASSERT_TRUE(writeScores(folder_, written).isOk());
+    }
+    ReviewModel again(read(), {});
+    EXPECT_EQ(again.scoresBytes(), written) << "read back and written again, the file is the same";
+    ASSERT_NE(again.mark(0), nullptr);
+    EXPECT_EQ(again.mark(0)->checkedOnsetMs, std::optional<double>(750.0));
+    EXPECT_EQ(again.mark(0)->score, u"自我更正"_qs);
+    EXPECT_EQ(again.mark(0)->note, u"先說「嗯」, 再說\n正確的詞"_qs);
+    EXPECT_EQ(again.mark(0)->checkedBy, u"林, \"小\""_qs);
+    EXPECT_EQ(again.mark(0)->checkedAt, at(1000));
+    EXPECT_TRUE(again.onsetChecked(0));
+    EXPECT_EQ(again.latencyMs(0), std::optional<double>(790.0));
+    EXPECT_TRUE(again.scored(1));
+    EXPECT_FALSE(again.scored(2));
+}
+
+TEST_F(Folder, ATakeRecordedAgainAfterScoringIsFlaggedUntilScoredAgain)
+{
+    QByteArray written;
+    {
+        ReviewModel model(read(), [&](const QString&, const QByteArray& bytes) { written = bytes; });
+        model.setOnsetMs(620);
+        model.scoreKey(1);
+        ASSERT_TRUE(writeScores(folder_, written).isOk());
+    }
+    recordTake(folder_, {u"1"_qs, 1, 480.0, 40.0, false, at(500), u"P01"_qs, {}});
+
+    ReviewModel model(read(), [&](const QString&, const QByteArray& bytes) { written = bytes; });
+    EXPECT_TRUE(model.reRecorded(0));
+    EXPECT_FALSE(model.scored(0));
+    EXPECT_FALSE(model.onsetChecked(0)) << "the checked onset was the earlier take's";
+    EXPECT_EQ(model.onsetMs(0), std::optional<double>(480.0));
+    EXPECT_TRUE(model.nextUnscored() && model.selected() == 1);
+    model.select(0);
+    ASSERT_TRUE(writeScores(folder_, model.scoresBytes()).isOk());
+    EXPECT_EQ(rowsOnDisk().front(), u"1|620.0|正確|520.0|1"_qs) << "the earlier mark stays in the file, flagged";
+
+    model.scoreKey(2);
+    EXPECT_FALSE(model.reRecorded(0));
+    EXPECT_TRUE(model.scored(0));
+    EXPECT_EQ(model.mark(0)->checkedOnsetMs, std::nullopt);
+    EXPECT_EQ(model.mark(0)->takeSaved, at(500));
+    ASSERT_TRUE(writeScores(folder_, written).isOk());
+    EXPECT_EQ(rowsOnDisk().front(), u"1||錯誤|520.0|0"_qs);
+}
+
+// The end of speech is an input (the voice key does not give it yet): the
+// duration runs from the onset that holds to it.
+TEST_F(Folder, AnEndOfSpeechGivesTheDurationFromTheOnsetThatHolds)
+{
+    QByteArray written;
+    ReviewModel model(read(), [&](const QString&, const QByteArray& bytes) { written = bytes; });
+    EXPECT_EQ(model.durationMs(0), std::nullopt);
+    model.setSpeechEndMs(0, 1200.0);
+    EXPECT_EQ(model.durationMs(0), std::optional<double>(700.0)) << "from the voice key's onset";
+    model.nudgeOnsetMs(10);
+    EXPECT_EQ(model.durationMs(0), std::optional<double>(690.0)) << "from the checked onset";
+    ASSERT_TRUE(writeScores(folder_, written).isOk());
+    QFile file(folder_ + u"/scores.csv"_qs);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<csv::Record> rows = csv::split(QString::fromUtf8(file.readAll()));
+    ASSERT_GE(rows.size(), 2);
+    EXPECT_EQ(rows.at(1).fields.value(rows.at(0).fields.indexOf(u"duration_ms"_qs)), u"690.0"_qs);
+    model.setSpeechEndMs(0, 400.0);
+    EXPECT_EQ(model.durationMs(0), std::nullopt) << "an end before the onset gives none";
+    model.setSpeechEndMs(1, 900.0);
+    EXPECT_EQ(model.durationMs(1), std::nullopt) << "no onset, no duration";
+}
+
+TEST_F(Folder, AScoresFileThatCannotBeReadStopsTheReviewAndIsKept)
+{
+    const QByteArray damaged = "itemno,score\r\n1,正確\r\n1,錯誤\r\n";
+    QFile file(folder_ + u"/scores.csv"_qs);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(damaged);
+    file.close();
+    const auto data = readReviewFolder(folder_);
+    ASSERT_FALSE(data.isOk());
+    EXPECT_TRUE(data.error().contains(u"scores.csv:3"_qs)) << data.error().toStdString();
+}
+
+// ------------------------------------------------------ kill while writing
+
+// scores_kill_driver writes scores.csv over and over, each version with its
+// number in every row; a kill at a random moment must leave one whole version.
+TEST(ScoresKill, AKillDuringAWriteLeavesTheLastWholeVersion)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    std::mt19937 rng(20260302);
+    for (int round = 0; round < 12; ++round) {
+        QProcess driver;
+        driver.setWorkingDirectory(tmp.path());
+        driver.start(QStringLiteral(SCORES_KILL_DRIVER), {tmp.path(), QString::number(round)});
+        ASSERT_TRUE(driver.waitForStarted()) << driver.errorString().toStdString();
+        // After its first whole version, at a random moment.
+        ASSERT_TRUE(driver.waitForReadyRead(60000)) << "the driver wrote nothing";
+        QThread::usleep(std::uniform_int_distribution<unsigned>(0, 40000)(rng));
+        driver.kill();
+        driver.waitForFinished();
+        const QByteArray out = driver.readAllStandardOutput();
+        const int versions = static_cast<int>(out.count('\n'));
+
+        const auto marks = readScores(tmp.path());
+        ASSERT_TRUE(marks.isOk()) << "round " << round << ": " << marks.error().toStdString();
+        ASSERT_EQ(marks.value().size(), 2000) << "round " << round;
+        const QString note = marks.value().first().note;
+        for (const ScoreMark& m : marks.value())
+            ASSERT_EQ(m.note, note) << "round " << round << ": item " << m.itemno.toStdString() << " of another version";
+        const int version = note.section(u' ', 1, 1).toInt();
+        EXPECT_GE(version, versions) << "round " << round << ": a version reported written is lost";
+        // What a kill leaves is cleared as at the program's start.
+        removeStaleScratch(tmp.path());
+    }
+}
+
+} // namespace
+} // namespace orvanti
