@@ -69,7 +69,7 @@ LIST
   apt-get "${opts[@]}" update -q >&2
   rm -rf "$cache/src"
   mkdir -p "$cache/src"
-  (cd "$cache/src" && apt-get "${opts[@]}" source -q portaudio19 libsndfile libsamplerate qt6-base >&2)
+  (cd "$cache/src" && apt-get "${opts[@]}" source -q portaudio19 libsndfile libsamplerate kissfft qt6-base >&2)
 }
 
 # The source tree of Debian source package $1 (its one unpacked folder).
@@ -116,6 +116,15 @@ samplerate() {
   cross_build libsamplerate -DBUILD_SHARED_LIBS=ON -DBUILD_TESTING=OFF -DLIBSAMPLERATE_EXAMPLES=OFF
 }
 
+# KissFFT's float build, static, with its pkg-config file (kissfft-float),
+# for the review's spectrogram. A cache whose sources were fetched before
+# KissFFT was needed fetches them again.
+kissfft() {
+  srcdir kissfft > /dev/null 2>&1 || sources
+  cross_build kissfft -DKISSFFT_DATATYPE=float -DKISSFFT_STATIC=ON -DKISSFFT_PKGCONFIG=ON \
+    -DKISSFFT_TEST=OFF -DKISSFFT_TOOLS=OFF -DKISSFFT_OPENMP=OFF
+}
+
 # qtbase: Core, Gui, Widgets, Concurrent and Test, the windows platform
 # plugin (not the Direct2D one), the vista style and the image plugins. The
 # machine's moc, rcc and uic serve as host tools. The dfsg source lacks wintab, hence no tablet
@@ -158,6 +167,7 @@ libraries() {
   stage portaudio
   stage sndfile
   stage samplerate
+  stage kissfft
   stage qtbase
 }
 
