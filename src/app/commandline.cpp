@@ -28,11 +28,11 @@ Status reviewTasks(const QCommandLineParser& parser, const QCommandLineOption& c
         return Status::fail(QStringLiteral("--export, --review, --check and --choose-folder cannot be used together."));
     if (parser.isSet(output) && !exporting)
         return Status::fail(QStringLiteral("-o needs --export."));
-    if (parser.isSet(textGrids) && !reviewing)
+    // --review takes its folder as the one positional argument.
+    const QString reviewFolder = reviewing ? parser.positionalArguments().value(0) : QString();
+    if (parser.isSet(textGrids) && (!reviewing || reviewFolder.isEmpty()))
         return Status::fail(QStringLiteral("--textgrids needs --review FOLDER."));
-    if (reviewing && !parser.isSet(textGrids))
-        return Status::fail(QStringLiteral("--review FOLDER is used with --textgrids."));
-    for (const QCommandLineOption* option : {&exportTable, &review, &output}) {
+    for (const QCommandLineOption* option : {&exportTable, &output}) {
         if (parser.isSet(*option) && parser.value(*option).isEmpty())
             return Status::fail(QStringLiteral("--%1 needs a name, not an empty one.").arg(option->names().last()));
     }
@@ -41,8 +41,8 @@ Status reviewTasks(const QCommandLineParser& parser, const QCommandLineOption& c
         result.reviewFolder = parser.value(exportTable);
         result.output = parser.value(output);
     } else if (reviewing) {
-        result.mode = CommandLine::Mode::textGrids;
-        result.reviewFolder = parser.value(review);
+        result.mode = parser.isSet(textGrids) ? CommandLine::Mode::textGrids : CommandLine::Mode::review;
+        result.reviewFolder = reviewFolder;
     }
     return Status::ok();
 }
@@ -123,7 +123,9 @@ CommandLine parseCommandLine(const QStringList& arguments)
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("With --export: the table's file."), QStringLiteral("FILE"));
     const QCommandLineOption review(QStringLiteral("review"),
-                                    QStringLiteral("The recording folder FOLDER, for --textgrids."), QStringLiteral("FOLDER"));
+                                    QStringLiteral("[FOLDER]: open the review and scoring window on the recording\n"
+                                                   "folder FOLDER (without it: the participant's folder, or\n"
+                                                   "picrecwav/)."));
     const QCommandLineOption textGrids(QStringLiteral("textgrids"),
                                        QStringLiteral("With --review: write a Praat TextGrid beside each take of\n"
                                                       "FOLDER and exit. Needs no display."));
@@ -162,7 +164,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
         return result;
     }
     const QStringList positional = parser.positionalArguments();
-    const qsizetype allowed = parser.isSet(check) ? 1 : 0;
+    const qsizetype allowed = parser.isSet(check) || parser.isSet(review) ? 1 : 0;
     if (positional.size() > allowed) {
         result.mode = CommandLine::Mode::error;
         result.text = tryHelp(QStringLiteral("unexpected argument '%1'.").arg(positional.at(allowed)));

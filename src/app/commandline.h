@@ -14,6 +14,7 @@ struct CommandLine {
         check,   // check the list `list` and print the report, without a window
         exportTable, // export `reviewFolder`'s picrecwav/ to `output`, without a window
         textGrids,   // write the TextGrids of the recording folder `reviewFolder`, without a window
+        review,      // open the review window on `reviewFolder` (empty: the participant's folder or picrecwav/)
         help,    // print `text` on standard output, exit 0
         version, // print `text` on standard output, exit 0
         error,   // print `text` on standard error, exit 2
@@ -24,20 +25,21 @@ struct CommandLine {
     QString participant;       // --participant CODE, checked and in NFC; empty for none
     QString session;           // --session LABEL, likewise; only with a participant
     QString list;              // --check [LIST]: the list to check; lomira.csv when not given
-    QString reviewFolder;      // --export FOLDER or --review FOLDER
+    QString reviewFolder;      // --export FOLDER or --review [FOLDER]
     QString output;            // -o FILE with --export; empty for the default
     QString text;              // help, version or error text, ending in a line feed
 };
 
 // Reads `arguments` (the program's name first): --help (-h), --version (-v),
 // --folder DIR, --choose-folder, --participant CODE, --session LABEL,
-// --check [LIST], --export FOLDER [-o FILE], --review FOLDER --textgrids;
+// --check [LIST], --export FOLDER [-o FILE], --review [FOLDER],
+// --review FOLDER --textgrids;
 // none means the working directory as it is. Qt's own options
 // (-platform, -style, -reverse ...) are accepted and left to the
 // QApplication. Anything else, a positional argument other than --check's
 // list, a missing DIR, --folder together with --choose-folder, --check with
 // --choose-folder, --export or --review with another task, -o without
-// --export, --textgrids without --review and --review without --textgrids,
+// --export, --textgrids without --review FOLDER,
 // a session without a participant, or a code that cannot
 // name a folder (study/participant.h, the reason in Chinese) is an error
 // whose text names it.

@@ -3,8 +3,10 @@
 #include "app/canvas.h"
 #include "app/flatbutton.h"
 #include "app/inputshield.h"
+#include "app/reviewwindow.h"
 #include "app/fonts.h"
 #include "app/picturearea.h"
+#include "audio/itemfile.h"
 #include "stimuli/stepping.h"
 
 #include <QApplication>
@@ -142,6 +144,7 @@ void MainWindow::manuq()
     filemenu->addAction(QStringLiteral(u"順序設定"), this, [this] { session_->popupwin2(); });
     filemenu->addAction(QStringLiteral(u"受試者…"), this, [this] { session_->chooseparticipant(); });
     filemenu->addAction(QStringLiteral(u"檢查資料檔"), this, [this] { session_->checklist(); });
+    filemenu->addAction(QStringLiteral(u"檢視與評分…"), this, [this] { openReview(); });
     filemenu->addSeparator();
     hideCaptionAction = filemenu->addAction(QStringLiteral(u"隱藏目標詞"), this,
                                             [this](bool checked) { session_->setHideCaption(checked); });
@@ -184,6 +187,21 @@ void MainWindow::showPicture(const Result<QImage>& image)
 }
 
 void MainWindow::showPosition(const AppState& st) { refreshNextButton(st); }
+
+void MainWindow::openReview()
+{
+    // One review window at a time, on the folder the next take goes to.
+    if (review) {
+        review->raise();
+        review->activateWindow();
+        return;
+    }
+    const QString folder = session_->recordingDir();
+    review = new ReviewWindow(folder.isEmpty() ? wavpath : folder, session_->dialogs, picdir, this);
+    review->setAttribute(Qt::WA_DeleteOnClose);
+    review->resize(std::min(width(), 1100), std::min(height(), 700));
+    review->show();
+}
 
 void MainWindow::showSettings(const AppState& st)
 {

@@ -32,6 +32,7 @@ class Canvas;
 class FlatButton;
 class InputShield;
 class PictureArea;
+class ReviewWindow;
 
 class MainWindow : public QMainWindow, private SessionView {
 public:
@@ -60,6 +61,8 @@ private:
     // The menu bar and its entries.
     void manuq();
     void refreshNextButton(const AppState& st);
+    // "檢視與評分…": the review window on the current recording folder.
+    void openReview();
 
     // SessionView
     void showItem(const AppState& st) override;
@@ -96,6 +99,7 @@ private:
     // Covers the whole window while a take runs and is stored, and during a playback.
     InputShield* shield = nullptr;
     QPointer<QWidget> focusBefore; // the focus to give back after the action
+    QPointer<ReviewWindow> review; // open while the review window is
     QAction* hideCaptionAction = nullptr; // "隱藏目標詞", checkable
     QAction* keepAspectAction = nullptr;  // "保持圖片比例", checkable
     int shownSeconds = -1;         // the whole seconds on the busy button

@@ -7,6 +7,7 @@
 #include "app/fonts.h"
 #include "app/platformentry.h"
 #include "app/qttexts.h"
+#include "app/reviewwindow.h"
 #include "app/testfolder.h"
 #include "audio/itemfile.h"
 #include "audio/versions.h"
@@ -119,6 +120,7 @@ int runApp(int argc, char** argv)
         return 2;
     case CommandLine::Mode::exportTable:
     case CommandLine::Mode::textGrids:
+    case CommandLine::Mode::review:
     case CommandLine::Mode::run:
     case CommandLine::Mode::check:
         break;
@@ -168,6 +170,15 @@ int runApp(int argc, char** argv)
         return 2;
     }
     StudyCodes codes = given.value();
+    if (command.mode == CommandLine::Mode::review) {
+        // The review window alone: the folder given, else the participant's
+        // (and session's), else picrecwav/.
+        const QString folder = command.reviewFolder.isEmpty() ? recordingFolder(wavpath, codes) : command.reviewFolder;
+        ReviewWindow review(folder, dialogs, picdir);
+        review.resize(1100, 700);
+        review.show();
+        return app.exec();
+    }
     if (command.chooseFolder) {
         // Started from the desktop: no terminal shows standard error, so a
         // failure is also shown in a box.

@@ -1,5 +1,8 @@
 #include "study/reviewmodel.h"
 
+#include "audio/voicekey.h"
+#include "audio/wavfile.h"
+
 #include "audio/atomicfile.h"
 
 #include <QtGlobal>
@@ -8,6 +11,22 @@
 #include <cmath>
 
 namespace orvanti {
+
+SpeechEnds findSpeechEnds(const TakeList& list)
+{
+    SpeechEnds ends;
+    for (const TakeEntry& take : list.takes) {
+        if (take.missing)
+            continue;
+        const auto read = readWav(list.folder + u'/' + take.file);
+        if (!read || read.value().rate <= 0 || read.value().channels != 1)
+            continue;
+        const VoiceOnset voice = findVoiceOnset(read.value().samples, read.value().rate);
+        if (voice.endFrame)
+            ends.insert(take.itemno, static_cast<double>(*voice.endFrame + 1) * 1000.0 / read.value().rate);
+    }
+    return ends;
+}
 
 Result<ReviewFolder> readReviewFolder(const QString& folder)
 {
@@ -25,6 +44,7 @@ Result<ReviewFolder> readReviewFolder(const QString& folder)
     data.takes = std::move(takes).value();
     data.labels = std::move(labels).value();
     data.marks = std::move(marks).value();
+    data.ends = findSpeechEnds(data.takes);
     return R::ok(std::move(data));
 }
 

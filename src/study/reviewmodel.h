@@ -24,10 +24,14 @@ struct ReviewFolder {
     TakeList takes;
     ScoreLabels labels;
     ScoreMarks marks;
-    // The end of speech of the folder's takes. The voice key does not give
-    // it yet: readReviewFolder leaves it empty, and the durations with it.
+    // The end of speech of the folder's takes, by the voice key.
     SpeechEnds ends;
 };
+
+// The voice key's end of speech of every take of `list` whose file can be
+// read, in ms from the take's start (just after its last frame of speech).
+// Reads every take: on a worker.
+SpeechEnds findSpeechEnds(const TakeList& list);
 // Fails when the journal, the labels or scores.csv cannot be read, so that a
 // scores.csv that cannot be understood is never written over.
 Result<ReviewFolder> readReviewFolder(const QString& folder);
@@ -104,7 +108,7 @@ public:
     // journal's frames and rate give it before.
     void setTakeLengthMs(int i, double ms);
     // The end of speech of take `i`, within the take; empty: unknown. The
-    // voice key does not give it yet.
+    // folder's are the voice key's (ReviewFolder::ends).
     void setSpeechEndMs(int i, std::optional<double> ms);
 
     // The edits of the selected take; each writes scores.csv and stamps the

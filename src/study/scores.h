@@ -81,8 +81,8 @@ std::optional<double> effectiveOnsetMs(const TakeEntry& take, const ScoreMark* m
 std::optional<double> responseDurationMs(std::optional<double> onsetMs, std::optional<double> endMs);
 
 // The end of speech of each take by item number, in ms from the take's
-// start. The voice key does not give it yet: empty maps leave the durations
-// empty.
+// start (the voice key's, findSpeechEnds); a take without one has no
+// duration.
 using SpeechEnds = QMap<QString, double>;
 
 // The columns of scores.csv, in order.

@@ -103,7 +103,8 @@ Result<TextGridsWritten> writeTextGrids(const QString& folder, const SpeechEnds&
         grid.onsetMs = effectiveOnsetMs(take, mark, &grid.onsetChecked);
         if (mark && !reRecordedAfterScoring(take, *mark))
             grid.label = mark->score;
-        if (const auto end = ends.constFind(take.itemno); end != ends.constEnd())
+        const SpeechEnds& known = ends.isEmpty() ? data.value().ends : ends;
+        if (const auto end = known.constFind(take.itemno); end != known.constEnd())
             grid.endMs = *end;
         const QString path = folder + u'/' + textGridName(take.itemno);
         if (Status written = writeFileAtomic(path, textGrid(grid)); !written)

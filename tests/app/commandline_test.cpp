@@ -136,8 +136,11 @@ private slots:
                                           << "a.csv" << "";
         QTest::newRow("textgrids") << QStringList{"--review", "picrecwav/P01", "--textgrids"} << Mode::textGrids
                                    << "picrecwav/P01" << "" << "";
-        QTest::newRow("review alone") << QStringList{"--review", "picrecwav"} << Mode::error << "" << ""
-                                      << "--review FOLDER is used with --textgrids";
+        QTest::newRow("review window") << QStringList{"--review", "picrecwav"} << Mode::review << "picrecwav" << ""
+                                       << "";
+        QTest::newRow("review window, no folder") << QStringList{"--review"} << Mode::review << "" << "" << "";
+        QTest::newRow("textgrids without a folder") << QStringList{"--review", "--textgrids"} << Mode::error << ""
+                                                    << "" << "needs --review FOLDER";
         QTest::newRow("textgrids alone") << QStringList{"--textgrids"} << Mode::error << "" << "" << "needs --review";
         QTest::newRow("-o alone") << QStringList{"-o", "a.csv"} << Mode::error << "" << "" << "-o needs --export";
         QTest::newRow("export and review") << QStringList{"--export", "/t", "--review", "/t", "--textgrids"}

@@ -1,0 +1,484 @@
+#include "app/reviewwindow.h"
+
+#include "app/texts.h"
+#include "stimuli/picture.h"
+#include "study/textgrid.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+namespace orvanti {
+
+namespace {
+
+constexpr int signalWidth = 900; // pixel columns the waveform is computed for
+constexpr QSize pictureSize(160, 160);
+
+// What the worker gives for the selected take: its signal, the spectrogram
+// as a picture (bin 0 at the bottom, darker for more power, over the
+// loudest 70 dB), and the item's picture, small.
+struct TakeDrawing {
+    Result<TakeSignal> signal = Result<TakeSignal>::fail(QString());
+    QImage spectrum;
+    QImage picture;
+};
+
+QImage spectrumImage(const Spectrogram& s, int width)
+{
+    if (s.columns <= 0 || s.bins <= 0 || width <= 0)
+        return {};
+    const float top = *std::max_element(s.db.cbegin(), s.db.cend());
+    const float range = 70.0f;
+    QImage image(width, s.bins, QImage::Format_Grayscale8);
+    for (int x = 0; x < width; ++x) {
+        const int column = std::min(s.columns - 1, x * s.columns / width);
+        for (int bin = 0; bin < s.bins; ++bin) {
+            const float level = std::clamp((s.at(column, bin) - (top - range)) / range, 0.0f, 1.0f);
+            image.scanLine(s.bins - 1 - bin)[x] = static_cast<uchar>(255 - std::lround(level * 255.0f));
+        }
+    }
+    return image;
+}
+
+QString ms(std::optional<double> value)
+{
+    return value ? QStringLiteral("%1 ms").arg(*value, 0, 'f', 1) : QStringLiteral(u"—");
+}
+
+} // namespace
+
+// The waveform above the spectrogram, the time axis below them, the onset
+// (red; dashed while it is the voice key's) and the end of speech (blue).
+// A click sets the onset.
+class SignalView final : public QWidget {
+public:
+    explicit SignalView(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("signal_view"));
+        setMinimumSize(600, 320);
+        setFocusPolicy(Qt::ClickFocus);
+    }
+
+    void setSignal(const TakeSignal* signal, const QImage& spectrum)
+    {
+        signal_ = signal;
+        spectrum_ = spectrum;
+        update();
+    }
+    void setMarks(std::optional<double> onsetMs, bool checked, std::optional<double> endMs)
+    {
+        onsetMs_ = onsetMs;
+        checked_ = checked;
+        endMs_ = endMs;
+        update();
+    }
+    std::function<void(double x, int width)> clicked;
+
+    // The drawing's area, left of which nothing is drawn.
+    QRect plot() const { return rect().adjusted(4, 4, -4, -axisHeight); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        const QRect area = plot();
+        if (!signal_ || signal_->lengthMs <= 0)
+            return;
+        const QRect wave(area.left(), area.top(), area.width(), area.height() * 2 / 5);
+        const QRect spec(area.left(), wave.bottom() + 4, area.width(), area.bottom() - wave.bottom() - 4);
+        // Waveform: one vertical line per pixel column from its lowest to
+        // its highest sample.
+        p.setPen(QColor(0x20, 0x40, 0x80));
+        const auto& columns = signal_->waveform;
+        const double mid = wave.center().y();
+        const double half = wave.height() / 2.0;
+        for (int x = 0; x < wave.width() && !columns.empty(); ++x) {
+            const auto& c = columns[static_cast<std::size_t>(x) * columns.size() / static_cast<std::size_t>(wave.width())];
+            p.drawLine(QPointF(wave.left() + x, mid - c.max / 32768.0 * half),
+                       QPointF(wave.left() + x, mid - c.min / 32768.0 * half));
+        }
+        if (!spectrum_.isNull())
+            p.drawImage(spec, spectrum_);
+        // The time axis in ms.
+        p.setPen(Qt::black);
+        const double length = signal_->lengthMs;
+        const double step = length > 4000 ? 1000 : length > 1000 ? 250 : 100;
+        for (double t = 0; t <= length; t += step) {
+            const int x = area.left() + static_cast<int>(std::lround(t / length * area.width()));
+            p.drawLine(x, area.bottom() + 1, x, area.bottom() + 5);
+            p.drawText(QRect(x - 40, area.bottom() + 6, 80, axisHeight - 8), Qt::AlignHCenter | Qt::AlignTop,
+                       QString::number(t, 'f', 0));
+        }
+        const auto line = [&](std::optional<double> at, QColor colour, Qt::PenStyle style) {
+            if (!at)
+                return;
+            const double x = area.left() + *at / length * area.width();
+            p.setPen(QPen(colour, 2, style));
+            p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+        };
+        line(endMs_, QColor(0x20, 0x60, 0xd0), Qt::SolidLine);
+        line(onsetMs_, QColor(0xd0, 0x20, 0x20), checked_ ? Qt::SolidLine : Qt::DashLine);
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        const QRect area = plot();
+        if (event->button() == Qt::LeftButton && clicked && area.contains(event->position().toPoint()))
+            clicked(event->position().x() - area.left(), area.width());
+    }
+
+private:
+    static constexpr int axisHeight = 28;
+    const TakeSignal* signal_ = nullptr;
+    QImage spectrum_;
+    std::optional<double> onsetMs_;
+    bool checked_ = false;
+    std::optional<double> endMs_;
+};
+
+ReviewWindow::ReviewWindow(const QString& folder, Dialogs& dialogs, QString pictureDir, QWidget* parent)
+    : QWidget(parent, Qt::Window), folder_(folder), dialogs_(dialogs), pictureDir_(std::move(pictureDir))
+{
+    setWindowTitle(QStringLiteral(u"檢視與評分：%1").arg(folder));
+    writes_->open(&writesWaker_);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral(u"評分者："), this));
+    examiner_ = new QLineEdit(this);
+    examiner_->setObjectName(QStringLiteral("examiner_entry"));
+    examiner_->setAccessibleName(QStringLiteral(u"評分者"));
+    top->addWidget(examiner_);
+    textGrids_ = new QPushButton(QStringLiteral(u"寫出 TextGrid"), this);
+    textGrids_->setObjectName(QStringLiteral("textgrid_button"));
+    top->addWidget(textGrids_);
+    status_ = new QLabel(QStringLiteral(u"讀取中…"), this);
+    status_->setObjectName(QStringLiteral("review_status"));
+    top->addWidget(status_, 1);
+
+    takeList_ = new QListWidget(this);
+    takeList_->setObjectName(QStringLiteral("take_list"));
+    takeList_->setMinimumWidth(300);
+
+    picture_ = new QLabel(this);
+    picture_->setObjectName(QStringLiteral("take_picture"));
+    picture_->setFixedSize(pictureSize);
+    picture_->setAlignment(Qt::AlignCenter);
+    info_ = new QLabel(this);
+    info_->setObjectName(QStringLiteral("take_info"));
+    info_->setTextFormat(Qt::PlainText);
+    auto* head = new QHBoxLayout;
+    head->addWidget(picture_);
+    head->addWidget(info_, 1);
+
+    signalView_ = new SignalView(this);
+    signalView_->clicked = [this](double x, int width) {
+        if (model_ && signal_ && model_->setOnsetAtPixel(x, width, 0, signal_->lengthMs))
+            refreshTake();
+    };
+
+    auto* buttons = new QHBoxLayout;
+    playAll_ = new QPushButton(QStringLiteral(u"播放全部"), this);
+    playAll_->setObjectName(QStringLiteral("play_all_button"));
+    playOnset_ = new QPushButton(QStringLiteral(u"從起點播放"), this);
+    playOnset_->setObjectName(QStringLiteral("play_onset_button"));
+    buttons->addWidget(playAll_);
+    buttons->addWidget(playOnset_);
+    buttons->addWidget(new QLabel(QStringLiteral(u"備註："), this));
+    note_ = new QLineEdit(this);
+    note_->setObjectName(QStringLiteral("note_entry"));
+    note_->setAccessibleName(QStringLiteral(u"備註"));
+    buttons->addWidget(note_, 1);
+
+    auto* right = new QVBoxLayout;
+    right->addLayout(head);
+    right->addWidget(signalView_, 1);
+    right->addLayout(buttons);
+    auto* keys = new QLabel(QStringLiteral(u"按鍵：數字鍵評分，←/→ 移動起點 1 ms（加 Shift 為 10 ms），"
+                                           u"Enter 到下一個未評分的錄音；在圖上點一下設定起點。"),
+                            this);
+    keys->setWordWrap(true);
+    right->addWidget(keys);
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(takeList_);
+    body->addLayout(right, 1);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(top);
+    all->addLayout(body, 1);
+
+    connect(takeList_, &QListWidget::currentRowChanged, this, [this](int row) { selectRow(row); });
+    connect(examiner_, &QLineEdit::textChanged, this, [this](const QString& name) {
+        if (model_)
+            model_->setExaminer(name.trimmed());
+    });
+    connect(note_, &QLineEdit::editingFinished, this, [this] {
+        if (model_ && model_->setNote(note_->text()))
+            refreshList();
+    });
+    connect(playAll_, &QPushButton::clicked, this, [this] { play(false); });
+    connect(playOnset_, &QPushButton::clicked, this, [this] { play(true); });
+    connect(textGrids_, &QPushButton::clicked, this, [this] { writeTextGrids(); });
+    // The score keys act wherever the focus is, but in the two entries.
+    takeList_->installEventFilter(this);
+    signalView_->installEventFilter(this);
+
+    worker_->run<Result<ReviewFolder>>([folder] { return readReviewFolder(folder); },
+                                      [this](Result<ReviewFolder> read) { folderRead(std::move(read)); });
+}
+
+ReviewWindow::~ReviewWindow()
+{
+    writes_->close();
+    worker_.reset();
+    // The writer finishes what is pending before the window goes.
+    writer_.reset();
+}
+
+void ReviewWindow::folderRead(Result<ReviewFolder> read)
+{
+    if (!read) {
+        std::cerr << "review: " << read.error().toStdString() << std::endl;
+        status_->setText(QStringLiteral(u"無法讀取：%1").arg(texts::inChinese(read.error())));
+        return;
+    }
+    auto box = writes_;
+    writer_ = std::make_unique<BackgroundWriter>([box, this](const QString& path, const Status& status) {
+        if (status)
+            return;
+        const QString why = status.error();
+        box->post([this, path, why] {
+            std::cerr << "review: " << why.toStdString() << std::endl;
+            status_->setText(QStringLiteral(u"無法寫入「%1」：%2").arg(path, why));
+        });
+    });
+    BackgroundWriter* writer = writer_.get();
+    model_ = std::make_unique<ReviewModel>(std::move(read).value(),
+                                           [writer](const QString& path, const QByteArray& bytes) {
+                                               writer->submit(path, bytes);
+                                           });
+    model_->setExaminer(examiner_->text().trimmed());
+    status_->setText(QStringLiteral(u"%1 個錄音").arg(model_->count()));
+    refreshList();
+    if (model_->count() > 0)
+        takeList_->setCurrentRow(0);
+    takeList_->setFocus();
+}
+
+void ReviewWindow::refreshList()
+{
+    if (!model_)
+        return;
+    const QSignalBlocker blocker(takeList_);
+    const int current = takeList_->currentRow();
+    takeList_->clear();
+    for (int i = 0; i < model_->count(); ++i) {
+        const TakeEntry& take = model_->take(i);
+        QString state;
+        if (take.missing)
+            state = QStringLiteral(u"檔案不見");
+        else if (model_->reRecorded(i))
+            state = QStringLiteral(u"評分後重錄");
+        else if (!model_->scored(i))
+            state = QStringLiteral(u"未評分");
+        else
+            state = model_->mark(i)->score;
+        const QString text = QStringLiteral(u"%1. 題號 %2　%3　［%4］　起點 %5")
+                                 .arg(take.position)
+                                 .arg(take.itemno, take.caption, state, ms(model_->onsetMs(i)));
+        auto* item = new QListWidgetItem(text, takeList_);
+        if (take.missing || !model_->scored(i) || model_->reRecorded(i)) {
+            QFont bold = item->font();
+            bold.setBold(true);
+            item->setFont(bold);
+        }
+    }
+    takeList_->setCurrentRow(current >= 0 ? current : model_->selected());
+}
+
+void ReviewWindow::selectRow(int row)
+{
+    if (!model_ || row < 0 || !model_->select(row))
+        return;
+    signal_.reset();
+    signalTake_ = row;
+    signalShown_ = false;
+    signalView_->setSignal(nullptr, {});
+    picture_->clear();
+    note_->setText(model_->mark(row) ? model_->mark(row)->note : QString());
+    refreshTake();
+    const TakeEntry& take = model_->take(row);
+    if (take.missing) {
+        info_->setText(info_->text() + QStringLiteral(u"\n檔案不見：%1").arg(take.file));
+        return;
+    }
+    const QString path = folder_ + u'/' + take.file;
+    const QString picture = take.picname.isEmpty() ? QString() : pictureDir_ + take.picname;
+    worker_->run<std::shared_ptr<TakeDrawing>>(
+        [path, picture] {
+            auto drawing = std::make_shared<TakeDrawing>();
+            drawing->signal = readTakeSignal(path, signalWidth);
+            if (drawing->signal)
+                drawing->spectrum = spectrumImage(drawing->signal.value().spectrogram, signalWidth);
+            if (!picture.isEmpty())
+                if (auto image = loadPicture(picture, pictureSize, PictureFit::keepAspect))
+                    drawing->picture = std::move(image).value();
+            return drawing;
+        },
+        [this, row](std::shared_ptr<TakeDrawing> drawing) {
+            if (!model_ || row != model_->selected())
+                return; // another take was selected meanwhile
+            if (!drawing->picture.isNull())
+                picture_->setPixmap(QPixmap::fromImage(drawing->picture));
+            if (!drawing->signal) {
+                std::cerr << "review: " << drawing->signal.error().toStdString() << std::endl;
+                status_->setText(QStringLiteral(u"無法讀取錄音：%1").arg(drawing->signal.error()));
+                return;
+            }
+            signal_ = std::move(drawing->signal).value();
+            model_->setTakeLengthMs(row, signal_->lengthMs);
+            signalView_->setSignal(&*signal_, drawing->spectrum);
+            signalShown_ = true;
+            refreshTake();
+        });
+}
+
+void ReviewWindow::refreshTake()
+{
+    if (!model_ || model_->selected() < 0)
+        return;
+    const int i = model_->selected();
+    const TakeEntry& take = model_->take(i);
+    const ScoreMark* mark = model_->mark(i);
+    QString score = model_->scored(i) && !model_->reRecorded(i) ? mark->score : QStringLiteral(u"未評分");
+    if (model_->reRecorded(i))
+        score += QStringLiteral(u"（評分後重錄）");
+    info_->setText(QStringLiteral(u"題號 %1　%2\n評分：%3\n起點：%4（%5）\n命名潛伏期：%6\n反應長度：%7")
+                       .arg(take.itemno, take.caption, score, ms(model_->onsetMs(i)),
+                            model_->onsetChecked(i) ? QStringLiteral(u"已確認") : QStringLiteral(u"自動"),
+                            ms(model_->latencyMs(i)), ms(model_->durationMs(i))));
+    signalView_->setMarks(model_->onsetMs(i), model_->onsetChecked(i), model_->speechEndMs(i));
+    // The list's line of this take.
+    if (QListWidgetItem* item = takeList_->item(i)) {
+        const QSignalBlocker blocker(takeList_);
+        const QString state = take.missing ? QStringLiteral(u"檔案不見")
+            : model_->reRecorded(i)        ? QStringLiteral(u"評分後重錄")
+            : !model_->scored(i)           ? QStringLiteral(u"未評分")
+                                           : mark->score;
+        item->setText(QStringLiteral(u"%1. 題號 %2　%3　［%4］　起點 %5")
+                          .arg(take.position)
+                          .arg(take.itemno, take.caption, state, ms(model_->onsetMs(i))));
+        QFont font = item->font();
+        font.setBold(take.missing || !model_->scored(i) || model_->reRecorded(i));
+        item->setFont(font);
+    }
+}
+
+bool ReviewWindow::handleKey(int key, int modifiers)
+{
+    if (!model_)
+        return false;
+    const int before = model_->selected();
+    if (!model_->key(key, modifiers))
+        return false;
+    if (model_->selected() != before)
+        takeList_->setCurrentRow(model_->selected());
+    else
+        refreshTake();
+    return true;
+}
+
+void ReviewWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (handleKey(event->key(), static_cast<int>(event->modifiers())))
+        return;
+    QWidget::keyPressEvent(event);
+}
+
+bool ReviewWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The list would take ←/→, Enter and the digits for itself.
+    if (event->type() == QEvent::KeyPress && (watched == takeList_ || watched == signalView_)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down
+            && handleKey(key->key(), static_cast<int>(key->modifiers())))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ReviewWindow::play(bool fromOnset)
+{
+    if (!model_ || !signal_ || playing_)
+        return;
+    Take take;
+    take.rate = signal_->rate;
+    take.channels = 1;
+    long long first = 0;
+    if (fromOnset) {
+        if (const auto onset = model_->onsetMs(model_->selected()))
+            first = std::clamp(static_cast<long long>(std::llround(*onset * take.rate / 1000.0)), 0LL,
+                               static_cast<long long>(signal_->frames.size()));
+    }
+    take.samples.assign(signal_->frames.begin() + first, signal_->frames.end());
+    if (take.samples.empty())
+        return;
+    PlaybackHandlers handlers;
+    handlers.finished = [this](Result<Playback> played) {
+        playing_ = false;
+        playAll_->setEnabled(true);
+        playOnset_->setEnabled(true);
+        if (!played) {
+            std::cerr << "review: " << played.error().toStdString() << std::endl;
+            status_->setText(QStringLiteral(u"無法播放：%1").arg(played.error()));
+        }
+    };
+    if (!engine_.startPlayback(std::move(take), std::move(handlers)))
+        return;
+    playing_ = true;
+    playAll_->setEnabled(false);
+    playOnset_->setEnabled(false);
+}
+
+void ReviewWindow::writeTextGrids()
+{
+    if (!model_)
+        return;
+    const QString folder = folder_;
+    const SpeechEnds ends = [this] {
+        SpeechEnds out;
+        for (int i = 0; i < model_->count(); ++i)
+            if (const auto end = model_->speechEndMs(i))
+                out.insert(model_->take(i).itemno, *end);
+        return out;
+    }();
+    textGrids_->setEnabled(false);
+    status_->setText(QStringLiteral(u"寫出 TextGrid 中…"));
+    // After the scores written so far: the TextGrids carry the scores.
+    BackgroundWriter* writer = writer_.get();
+    worker_->run<Result<TextGridsWritten>>(
+        [folder, ends, writer] {
+            (void)writer->waitIdle();
+            return orvanti::writeTextGrids(folder, ends);
+        },
+        [this](Result<TextGridsWritten> written) {
+            textGrids_->setEnabled(true);
+            if (!written) {
+                status_->setText(QStringLiteral(u"無法寫出 TextGrid：%1").arg(written.error()));
+                return;
+            }
+            status_->setText(QStringLiteral(u"已寫出 %1 個 TextGrid").arg(written.value().written));
+        });
+}
+
+} // namespace orvanti

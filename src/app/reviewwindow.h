@@ -1,0 +1,92 @@
+#pragma once
+// The review window: every take of a recording folder in a list, and for the
+// selected one its picture, waveform, spectrogram, onset line and end of
+// speech, with the keys that score it (study/reviewmodel.h). A thin view:
+// the folder is read, each take decoded and drawn, and scores.csv written
+// off the GUI thread; the model decides everything. Playback runs on an
+// audio thread of its own (AudioEngine).
+//
+// Tests reach the widgets by their object names: "take_list", "signal_view",
+// "take_picture", "take_info", "examiner_entry", "note_entry",
+// "play_all_button", "play_onset_button", "textgrid_button", "review_status".
+#include "app/dialogs.h"
+#include "audio/audioengine.h"
+#include "core/mailbox.h"
+#include "core/serialworker.h"
+#include "study/reviewmodel.h"
+#include "study/takesignal.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace orvanti {
+
+class SignalView;
+
+class ReviewWindow : public QWidget {
+public:
+    // Opens `folder` (a recording folder: picrecwav/ or a participant's);
+    // the take list appears once the folder has been read. Pictures are
+    // looked for in `pictureDir`.
+    ReviewWindow(const QString& folder, Dialogs& dialogs, QString pictureDir = QStringLiteral("pic/"),
+                 QWidget* parent = nullptr);
+    ~ReviewWindow() override;
+
+    // The model once the folder has been read; null before, or when it
+    // could not be read (review_status says why).
+    const ReviewModel* model() const { return model_.get(); }
+    // The signal of the selected take has been drawn.
+    bool signalShown() const { return signalShown_; }
+    // Blocks until scores.csv is on disk; for tests and the end of a run.
+    Status waitForWrites() { return writer_ ? writer_->waitIdle() : Status::ok(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void folderRead(Result<ReviewFolder> read);
+    void refreshList();
+    void refreshTake();
+    void selectRow(int row);
+    void signalRead(int take, Result<TakeSignal> signal);
+    void play(bool fromOnset);
+    void writeTextGrids();
+    bool handleKey(int key, int modifiers);
+
+    const QString folder_;
+    Dialogs& dialogs_;
+    const QString pictureDir_;
+    std::unique_ptr<ReviewModel> model_;
+    std::unique_ptr<BackgroundWriter> writer_;
+    // Reads the folder and draws each take; reset first when the window
+    // goes, so that no job still uses the writer.
+    std::unique_ptr<SerialWorker> worker_ = std::make_unique<SerialWorker>();
+    std::shared_ptr<Mailbox> writes_ = std::make_shared<Mailbox>();
+    MailboxWaker writesWaker_{*writes_};
+    AudioEngine engine_;
+    std::optional<TakeSignal> signal_; // of the selected take
+    int signalTake_ = -1;
+    bool signalShown_ = false;
+    bool playing_ = false;
+
+    QListWidget* takeList_ = nullptr;
+    SignalView* signalView_ = nullptr;
+    QLabel* picture_ = nullptr;
+    QLabel* info_ = nullptr;
+    QLabel* status_ = nullptr;
+    QLineEdit* examiner_ = nullptr;
+    QLineEdit* note_ = nullptr;
+    QPushButton* playAll_ = nullptr;
+    QPushButton* playOnset_ = nullptr;
+    QPushButton* textGrids_ = nullptr;
+};
+
+} // namespace orvanti

@@ -1,0 +1,150 @@
+// The review window of the built program (orvanti --review FOLDER) on a
+// private X server: takes scored from the keyboard alone, an onset nudged,
+// and scores.csv read back as the examiner's keys left it.
+#include "audio/journal.h"
+#include "audio/takestore.h"
+#include "audio/wavfile.h"
+#include "support/fixture.h"
+#include "support/xvfb.h"
+
+#include <QtTest>
+
+#include <cmath>
+
+using namespace orvanti;
+using namespace orvanti::testing;
+
+namespace {
+
+// `seconds` of a quiet room (noise near -60 dBFS) with a 441 Hz tone from
+// 300 ms to 700 ms: an answer whose onset the voice key finds near 300 ms.
+std::vector<std::int16_t> answer(double seconds = 1.5)
+{
+    const int rate = fs;
+    std::vector<std::int16_t> s(static_cast<std::size_t>(seconds * rate), 0);
+    std::uint32_t noise = 12345;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        noise = noise * 1664525u + 1013904223u;
+        double v = static_cast<double>(static_cast<int>(noise >> 24) - 128) / 4.0;
+        if (i >= static_cast<std::size_t>(0.3 * rate) && i < static_cast<std::size_t>(0.7 * rate))
+            v += 8000 * std::sin(2 * M_PI * 441 * static_cast<double>(i) / rate);
+        s[i] = static_cast<std::int16_t>(std::lround(v));
+    }
+    return s;
+}
+
+// The rows of scores.csv by item number, as column -> field (no field of
+// these tests holds a comma or a quote).
+QMap<QString, QMap<QString, QString>> scoreRows(const QString& path)
+{
+    QFile file(path);
+    QMap<QString, QMap<QString, QString>> rows;
+    if (!file.open(QIODevice::ReadOnly))
+        return rows;
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    const QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    if (lines.isEmpty())
+        return rows;
+    const QStringList header = lines.first().split(u',');
+    for (const QString& line : lines.mid(1)) {
+        const QStringList fields = line.split(u',');
+        QMap<QString, QString> row;
+        for (qsizetype c = 0; c < header.size(); ++c)
+            row.insert(header[c], fields.value(c));
+        rows.insert(row.value(QStringLiteral("itemno")), row);
+    }
+    return rows;
+}
+
+} // namespace
+
+class ReviewXvfbTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void scoresFromTheKeyboard()
+    {
+        WorkDir dir;
+        dir.list(QStringLiteral("lomira.csv"), 3);
+        const QString folder = dir.file(QStringLiteral("picrecwav"));
+        QVERIFY(QDir().mkpath(folder));
+        for (int item = 1; item <= 3; ++item) {
+            Take take;
+            take.rate = fs;
+            take.samples = answer();
+            JournalRow row;
+            row.listFile = QStringLiteral("lomira.csv");
+            row.position = item;
+            row.itemno = QString::number(item);
+            row.picname = QStringLiteral("p%1.png").arg(item);
+            row.showord = QStringLiteral("w%1").arg(item);
+            row.seconds = 2;
+            row.file = QStringLiteral("%1/w_%2.wav").arg(folder).arg(item);
+            row.pictureToCaptureMs = 500.0;
+            row.voiceOnsetMs = analyseTake(take).voiceOnsetMs;
+            QVERIFY(row.voiceOnsetMs.has_value());
+            auto stored = storeTake(take, row);
+            QVERIFY2(stored.isOk(), qPrintable(stored.error()));
+        }
+
+        VirtualScreen screen(QSize(1280, 800));
+        QVERIFY(screen.ok());
+        QProcess program;
+        program.setProgram(QStringLiteral(ORVANTI_BINARY));
+        program.setArguments({QStringLiteral("--review"), QStringLiteral("picrecwav")});
+        program.setWorkingDirectory(dir.path());
+        program.setProcessEnvironment(screen.environment());
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start();
+        QVERIFY(program.waitForStarted());
+        QVERIFY2(screen.waitForWindow(QString::fromUtf8("^檢視與評分")), qPrintable(screen.visibleWindows()));
+        // Without a window manager the keys go to the window under the pointer.
+        screen.xdotool({QStringLiteral("mousemove"), QStringLiteral("640"), QStringLiteral("400")});
+
+        const QString scores = folder + QStringLiteral("/scores.csv");
+        // Presses `key` until scores.csv shows `done` (the window may still
+        // be reading the folder when the first key comes).
+        const auto pressUntil = [&](const QString& key, const std::function<bool()>& done) {
+            for (int attempt = 0; attempt < 200 && !done(); ++attempt) {
+                if (attempt % 20 == 0)
+                    screen.xdotool({QStringLiteral("key"), key});
+                QTest::qWait(50);
+            }
+            return done();
+        };
+        const auto score = [&](const char* item) { return scoreRows(scores).value(QLatin1String(item)).value(QStringLiteral("score")); };
+        QVERIFY2(pressUntil(QStringLiteral("1"), [&] { return score("1") == QString::fromUtf8("正確"); }),
+                 qPrintable(QString::fromUtf8(fileBytes(scores))));
+        // Enter: the next unscored take; 2 scores it; Shift+→ twice moves its onset 20 ms later.
+        screen.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        QVERIFY(pressUntil(QStringLiteral("2"), [&] { return score("2") == QString::fromUtf8("錯誤"); }));
+        const QString automatic = scoreRows(scores).value(QStringLiteral("2")).value(QStringLiteral("voice_onset_ms"));
+        screen.xdotool({QStringLiteral("key"), QStringLiteral("shift+Right")});
+        QVERIFY(pressUntil(QStringLiteral("shift+Right"), [&] {
+            const QString checked = scoreRows(scores).value(QStringLiteral("2")).value(QStringLiteral("checked_onset_ms"));
+            return !checked.isEmpty() && std::abs(checked.toDouble() - automatic.toDouble() - 20.0) < 0.05;
+        }));
+        screen.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        QVERIFY(pressUntil(QStringLiteral("0"), [&] { return score("3") == QString::fromUtf8("無反應"); }));
+
+        program.terminate();
+        QVERIFY(program.waitForFinished(waitBoundMs));
+        const auto rows = scoreRows(scores);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.value(QStringLiteral("1")).value(QStringLiteral("checked_onset_ms")), QString());
+        // The latency: the picture onset's 500 ms plus the onset that holds.
+        const auto& second = rows.value(QStringLiteral("2"));
+        QCOMPARE(second.value(QStringLiteral("naming_latency_ms")).toDouble(),
+                 500.0 + second.value(QStringLiteral("checked_onset_ms")).toDouble());
+        // The voice key's end of speech: the tone ends at 700 ms.
+        const double duration = second.value(QStringLiteral("duration_ms")).toDouble();
+        const double onset = second.value(QStringLiteral("checked_onset_ms")).toDouble();
+        QVERIFY2(std::abs(onset + duration - 700.0) < 40.0,
+                 qPrintable(QStringLiteral("onset %1 ms, duration %2 ms").arg(onset).arg(duration)));
+    }
+};
+
+QTEST_GUILESS_MAIN(ReviewXvfbTest)
+#include "review_xvfb_test.moc"
