@@ -270,8 +270,11 @@ void ReviewWindow::folderRead(Result<ReviewFolder> read)
     model_->setExaminer(examiner_->text().trimmed());
     status_->setText(QStringLiteral(u"%1 個錄音").arg(model_->count()));
     refreshList();
-    if (model_->count() > 0)
+    // The list's row is set without its signal: the first take is drawn here.
+    if (model_->count() > 0) {
         takeList_->setCurrentRow(0);
+        selectRow(0);
+    }
     takeList_->setFocus();
 }
 

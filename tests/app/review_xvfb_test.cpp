@@ -102,6 +102,15 @@ private slots:
         QVERIFY2(screen.waitForWindow(QString::fromUtf8("^檢視與評分")), qPrintable(screen.visibleWindows()));
         // Without a window manager the keys go to the window under the pointer.
         screen.xdotool({QStringLiteral("mousemove"), QStringLiteral("640"), QStringLiteral("400")});
+        // The first take is drawn: the waveform's dark blue shows on the white drawing.
+        QVERIFY2(screen.waitUntil([](const QImage& shot) {
+                     for (int y = 0; y < shot.height(); y += 2)
+                         for (int x = 0; x < shot.width(); x += 2)
+                             if (colourDistance(shot.pixelColor(x, y), QColor(0x20, 0x40, 0x80)) <= 8)
+                                 return true;
+                     return false;
+                 }),
+                 "the first take's waveform never showed");
 
         const QString scores = folder + QStringLiteral("/scores.csv");
         // Presses `key` until scores.csv shows `done` (the window may still
