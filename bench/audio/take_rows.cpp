@@ -90,6 +90,16 @@ double longestStallMs(const std::function<void()>& action)
     return ms(longest);
 }
 
+// The longest stall of the same window left idle for 5 s: the machine's own noise.
+double idleStallMs()
+{
+    return longestStallMs([] {
+        QEventLoop loop;
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        loop.exec();
+    });
+}
+
 // A shown main window in a working folder of two items, with `seconds` in
 // the duration entry, once the event loop has run as between two clicks.
 struct Bench {
@@ -159,12 +169,7 @@ void BM_GuiStall5s(benchmark::State& state)
     MainWindow* w = b.w.get();
     testing::ScriptedDialogs& dialogs = b.dialogs;
     for (auto _ : state) {
-        // The same window idle for as long, as the machine's own noise.
-        const double idle = longestStallMs([] {
-            QEventLoop loop;
-            QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-            loop.exec();
-        });
+        const double idle = idleStallMs();
         const double take = longestStallMs([&] { recAndWait(*w); });
         betweenClicks();
         const double play = longestStallMs([&] { playAndWait(*w); });
@@ -193,11 +198,7 @@ void BM_GuiStall60s(benchmark::State& state)
     MainWindow* w = b.w.get();
     testing::ScriptedDialogs& dialogs = b.dialogs;
     for (auto _ : state) {
-        const double idle = longestStallMs([] {
-            QEventLoop loop;
-            QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-            loop.exec();
-        });
+        const double idle = idleStallMs();
         // Every gap between two ticks, with the moment it ended.
         std::vector<std::pair<clk::time_point, double>> gaps;
         QTimer ticks;

@@ -47,11 +47,7 @@ void ItemDisplay::show(const Status& stepped)
             view_->showPosition(st);
         return;
     }
-    ++step_;
-    pictureOnset_.reset();
-    onsetPainted_ = false;
-    pictureShown_ = false;
-    takenAtStep_ = false;
+    forgetStep();
     if (view_)
         view_->showItem(st);
     const QString path = picdir + st.picnameL;
@@ -104,13 +100,18 @@ void ItemDisplay::prepareNeighbours()
     prefetch_.prepare(paths, st.showno >= 1 ? picdir + st.picnameL : QString());
 }
 
-void ItemDisplay::restart()
+void ItemDisplay::forgetStep()
 {
     ++step_;
     pictureOnset_.reset();
     onsetPainted_ = false;
     pictureShown_ = false;
     takenAtStep_ = false;
+}
+
+void ItemDisplay::restart()
+{
+    forgetStep();
     if (view_)
         view_->showOpening(st);
     prepareNeighbours();

@@ -53,6 +53,9 @@ public:
 
 private:
     void show(const Status& stepped);
+    // A new step (or the opening): its picture, onset and takes start afresh,
+    // and a picture still on its way for the one before is dropped.
+    void forgetStep();
     void pictureReady(quint64 step, const QString& path, PicturePrefetch::Taken taken);
 
     AppState& st;

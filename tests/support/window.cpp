@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <functional>
+
 namespace orvanti::testing {
 
 QString startWindow(AppState& st, Dialogs& dialogs, std::unique_ptr<MainWindow>& w, QSize screen,
@@ -43,23 +45,34 @@ WindowParts parts(MainWindow& w)
     return p;
 }
 
-bool waitIdle(Session& session, int ms)
+namespace {
+
+// Runs the event loop, looking every `tickMs`, until `done` holds; false
+// when it still does not after `ms`.
+bool runUntil(const std::function<bool()>& done, int ms, int tickMs)
 {
-    if (!session.busy())
+    if (done())
         return true;
     QElapsedTimer clock;
     clock.start();
     QEventLoop loop;
     QTimer poll;
-    // The action's end runs within one queued call (its boxes included), so
-    // once busy() is clear at a tick the whole end has been handled.
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!session.busy() || clock.elapsed() > ms)
+        if (done() || clock.elapsed() > ms)
             loop.quit();
     });
-    poll.start(10);
+    poll.start(tickMs);
     loop.exec();
-    return !session.busy();
+    return done();
+}
+
+} // namespace
+
+bool waitIdle(Session& session, int ms)
+{
+    // The action's end runs within one queued call (its boxes included), so
+    // once busy() is clear at a tick the whole end has been handled.
+    return runUntil([&] { return !session.busy(); }, ms, 10);
 }
 
 bool stepAndWait(Session& session, bool forward, int ms)
@@ -68,19 +81,7 @@ bool stepAndWait(Session& session, bool forward, int ms)
         session.nextsti();
     else
         session.presti();
-    if (session.pictureShown())
-        return true;
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (session.pictureShown() || clock.elapsed() > ms)
-            loop.quit();
-    });
-    poll.start(5);
-    loop.exec();
-    return session.pictureShown();
+    return runUntil([&] { return session.pictureShown(); }, ms, 5);
 }
 
 bool recAndWait(MainWindow& w)
