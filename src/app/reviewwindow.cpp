@@ -118,8 +118,11 @@ protected:
         for (double t = 0; t <= length; t += step) {
             const int x = area.left() + static_cast<int>(std::lround(t / length * area.width()));
             p.drawLine(x, area.bottom() + 1, x, area.bottom() + 5);
-            p.drawText(QRect(x - 40, area.bottom() + 6, 80, axisHeight - 8), Qt::AlignHCenter | Qt::AlignTop,
-                       QString::number(t, 'f', 0));
+            // Centred under its tick, but kept inside the view at both ends.
+            QRect label(x - 40, area.bottom() + 6, 80, axisHeight - 8);
+            label.moveLeft(std::clamp(label.left(), 0, width() - label.width()));
+            const int align = label.center().x() == x ? Qt::AlignHCenter : x < width() / 2 ? Qt::AlignLeft : Qt::AlignRight;
+            p.drawText(label, align | Qt::AlignTop, QString::number(t, 'f', 0));
         }
         const auto line = [&](std::optional<double> at, QColor colour, Qt::PenStyle style) {
             if (!at)
