@@ -289,27 +289,26 @@ void ReviewWindow::refreshList()
     const int current = takeList_->currentRow();
     takeList_->clear();
     for (int i = 0; i < model_->count(); ++i) {
-        const TakeEntry& take = model_->take(i);
-        QString state;
-        if (take.missing)
-            state = QStringLiteral(u"檔案不見");
-        else if (model_->reRecorded(i))
-            state = QStringLiteral(u"評分後重錄");
-        else if (!model_->scored(i))
-            state = QStringLiteral(u"未評分");
-        else
-            state = model_->mark(i)->score;
-        const QString text = QStringLiteral(u"%1. 題號 %2　%3　［%4］　起點 %5")
-                                 .arg(take.position)
-                                 .arg(take.itemno, take.caption, state, ms(model_->onsetMs(i)));
-        auto* item = new QListWidgetItem(text, takeList_);
-        if (take.missing || !model_->scored(i) || model_->reRecorded(i)) {
-            QFont bold = item->font();
-            bold.setBold(true);
-            item->setFont(bold);
-        }
+        auto* item = new QListWidgetItem(takeList_);
+        describeRow(item, i);
     }
     takeList_->setCurrentRow(current >= 0 ? current : model_->selected());
+}
+
+void ReviewWindow::describeRow(QListWidgetItem* item, int i) const
+{
+    const TakeEntry& take = model_->take(i);
+    const bool open = take.missing || !model_->scored(i) || model_->reRecorded(i);
+    const QString state = take.missing ? QStringLiteral(u"檔案不見")
+        : model_->reRecorded(i)        ? QStringLiteral(u"評分後重錄")
+        : !model_->scored(i)           ? QStringLiteral(u"未評分")
+                                       : model_->mark(i)->score;
+    item->setText(QStringLiteral(u"%1. 題號 %2　%3　［%4］　起點 %5")
+                      .arg(take.position)
+                      .arg(take.itemno, take.caption, state, ms(model_->onsetMs(i))));
+    QFont font = item->font();
+    font.setBold(open);
+    item->setFont(font);
 }
 
 void ReviewWindow::selectRow(int row)
@@ -377,16 +376,7 @@ void ReviewWindow::refreshTake()
     // The list's line of this take.
     if (QListWidgetItem* item = takeList_->item(i)) {
         const QSignalBlocker blocker(takeList_);
-        const QString state = take.missing ? QStringLiteral(u"檔案不見")
-            : model_->reRecorded(i)        ? QStringLiteral(u"評分後重錄")
-            : !model_->scored(i)           ? QStringLiteral(u"未評分")
-                                           : mark->score;
-        item->setText(QStringLiteral(u"%1. 題號 %2　%3　［%4］　起點 %5")
-                          .arg(take.position)
-                          .arg(take.itemno, take.caption, state, ms(model_->onsetMs(i))));
-        QFont font = item->font();
-        font.setBold(take.missing || !model_->scored(i) || model_->reRecorded(i));
-        item->setFont(font);
+        describeRow(item, i);
     }
 }
 

@@ -24,6 +24,7 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 namespace orvanti {
@@ -55,6 +56,9 @@ private:
     void folderRead(Result<ReviewFolder> read);
     void refreshList();
     void refreshTake();
+    // The list's line of take `i`: its position, item, caption, score and
+    // onset, in bold while it is missing, unscored or recorded again.
+    void describeRow(QListWidgetItem* item, int i) const;
     void selectRow(int row);
     void signalRead(int take, Result<TakeSignal> signal);
     void play(bool fromOnset);

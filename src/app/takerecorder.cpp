@@ -22,6 +22,15 @@ void diagnose(const char* action, const QString& message)
     std::cerr << action << ": " << message.toStdString() << std::endl;
 }
 
+// From the picture onset to the take's first frame, when an onset is known.
+std::optional<double> pictureToCapture(const std::optional<std::chrono::steady_clock::time_point>& onset,
+                                       std::chrono::steady_clock::time_point firstFrame)
+{
+    if (!onset)
+        return std::nullopt;
+    return std::chrono::duration<double, std::milli>(firstFrame - *onset).count();
+}
+
 // What the store worker hands back for one take.
 struct StoreOutcome {
     std::optional<TakeAnalysis> analysis; // when it was asked to analyse
@@ -196,9 +205,7 @@ void TakeRecorder::store(std::shared_ptr<Pending> pending)
         row.voiceOnsetMs = pending->analysis->voiceOnsetMs;
     }
     row.overflows = pending->capture.overflows;
-    if (pending->pictureOnset)
-        row.pictureToCaptureMs =
-            std::chrono::duration<double, std::milli>(pending->capture.firstFrame - *pending->pictureOnset).count();
+    row.pictureToCaptureMs = pictureToCapture(pending->pictureOnset, pending->capture.firstFrame);
     const auto delay = options_.storeDelay;
     storer_.run<StoreOutcome>(
         [take = pending->take, row, analyse, delay]() mutable {
@@ -234,9 +241,7 @@ void TakeRecorder::stored(std::shared_ptr<Pending> pending, Result<StoredTake> r
     lastTake_->level = analysis.level;
     lastTake_->voiceOnsetMs = analysis.voiceOnsetMs;
     lastTake_->speechAtStart = analysis.speechAtStart;
-    if (pending->pictureOnset)
-        lastTake_->pictureToCaptureMs =
-            std::chrono::duration<double, std::milli>(pending->capture.firstFrame - *pending->pictureOnset).count();
+    lastTake_->pictureToCaptureMs = pictureToCapture(pending->pictureOnset, pending->capture.firstFrame);
 
     if (!result) {
         // A take that cannot be written stays in memory while the examiner
