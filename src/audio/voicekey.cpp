@@ -41,6 +41,24 @@ Section butterworth(double cutoffHz, int rate, bool highPass)
     return s;
 }
 
+// Second-order band-pass from `lowHz` to `highHz` (bilinear transform, the
+// audio EQ cookbook's form with a peak gain of 0 dB): it falls by 6 dB per
+// octave outside them.
+Section bandPass(double lowHz, double highHz, int rate)
+{
+    const double w0 = 2.0 * std::numbers::pi * std::sqrt(lowHz * highHz) / rate;
+    const double octaves = std::log2(highHz / lowHz);
+    const double alpha = std::sin(w0) * std::sinh(std::numbers::ln2 / 2.0 * octaves * w0 / std::sin(w0));
+    const double a0 = 1.0 + alpha;
+    Section s;
+    s.b0 = alpha / a0;
+    s.b1 = 0.0;
+    s.b2 = -alpha / a0;
+    s.a1 = -2.0 * std::cos(w0) / a0;
+    s.a2 = (1.0 - alpha) / a0;
+    return s;
+}
+
 // Four second-order sections run side by side, one per lane, from rest, in
 // single precision (GCC's and Clang's vector extension, which the compiler
 // maps to SSE): the bands cost about one filter's latency per frame, half
@@ -48,10 +66,11 @@ Section butterworth(double cutoffHz, int rate, bool highPass)
 class FilterBank {
 public:
     using Lanes = float __attribute__((vector_size(16)));
+    static constexpr std::size_t lanes = 4;
 
-    explicit FilterBank(const Section (&s)[4])
+    explicit FilterBank(const Section (&s)[lanes])
     {
-        for (int i = 0; i < 4; ++i) {
+        for (std::size_t i = 0; i < lanes; ++i) {
             b0_[i] = static_cast<float>(s[i].b0);
             b1_[i] = static_cast<float>(s[i].b1);
             b2_[i] = static_cast<float>(s[i].b2);
@@ -93,7 +112,13 @@ struct Separate {
 // a logarithm per window would cost more than the filters.
 class Feature {
 public:
-    explicit Feature(long long startFrames) : startFrames_(startFrames) {}
+    enum class Role {
+        broadband, // confirms; walks back at most voicedBackMs
+        low,       // walks back at most voicedBackMs; neither confirms nor ends
+        high,      // confirms; walks back at most maxBackMs
+    };
+    Feature(long long startFrames, Role role) : role_(role), startFrames_(startFrames) {}
+    Role role() const { return role_; }
 
     void reserve(std::size_t blocks) { energy_.reserve(blocks); }
     // The sum of squares of one block's frames.
@@ -192,27 +217,34 @@ public:
     // the take's start, or at a block more than `separate.spreads` above
     // the background once `separate.blocks` blocks within one spread of it
     // have passed: a loud sound after a gap, a breath or a lip noise before
-    // the word, rather than the word's own weak start. Background adds about -excess per block, a weak
-    // sound that lifts the band by half a spread or more adds on. None when
-    // the background is unknown or digital silence.
+    // the word, rather than the word's own weak start. The blocks walked
+    // since the last one near the background are that sound's fading edge,
+    // so the onset is then no earlier than that block's greatest. Background
+    // adds about -excess per block, a weak sound that lifts the band by half
+    // a spread or more adds on. None when the background is unknown or
+    // digital silence.
     std::optional<std::size_t> onsetBefore(std::size_t from, std::size_t limit, double excess, double cap,
                                            double drop, const Separate& separate) const
     {
         if (!(noiseMean_ > 0) || !(noiseSpread_ > 0))
             return std::nullopt;
         double sum = 0, best = -HUGE_VAL;
-        std::size_t at = from, near = 0;
+        std::size_t at = from, near = 0, atNear = from;
         for (std::size_t j = from + 1; j-- > limit;) {
             const double z = (energy_[j] - noiseMean_) / noiseSpread_;
-            if (z < 1.0)
+            if (z < 1.0) {
                 ++near;
-            else if (j < from && z > separate.spreads && near >= separate.blocks)
+            } else if (j < from && z > separate.spreads && near >= separate.blocks) {
+                at = atNear;
                 break;
+            }
             sum += std::min(z - excess, cap);
             if (sum >= best) {
                 best = sum;
                 at = j;
             }
+            if (z < 1.0)
+                atNear = at;
             if (sum < best - drop)
                 break;
         }
@@ -223,7 +255,7 @@ public:
     // ends, walking forward to block `limit` (inclusive) at most: the block
     // where the sum from `from` onwards is greatest. The walk stops at the
     // same gap of background, and at a loud sound after a gap (a click or a
-    // knock after the answer).
+    // knock after the answer), whose rising edge it leaves out.
     std::optional<std::size_t> endAfter(std::size_t from, std::size_t limit, double excess, double cap, double drop,
                                         const Separate& separate) const
     {
@@ -231,18 +263,22 @@ public:
             return std::nullopt;
         limit = std::min(limit, energy_.size() - 1);
         double sum = 0, best = -HUGE_VAL;
-        std::size_t at = from, near = 0;
+        std::size_t at = from, near = 0, atNear = from;
         for (std::size_t j = from; j <= limit; ++j) {
             const double z = (energy_[j] - noiseMean_) / noiseSpread_;
-            if (z < 1.0)
+            if (z < 1.0) {
                 ++near;
-            else if (j > from && z > separate.spreads && near >= separate.blocks)
+            } else if (j > from && z > separate.spreads && near >= separate.blocks) {
+                at = atNear;
                 break;
+            }
             sum += std::min(z - excess, cap);
             if (sum >= best) {
                 best = sum;
                 at = j;
             }
+            if (z < 1.0)
+                atNear = at;
             if (sum < best - drop)
                 break;
         }
@@ -286,6 +322,7 @@ private:
 
     // Single precision: a take of 10 minutes holds 600 000 blocks per
     // feature, and touching fresh memory costs more than the filters.
+    Role role_;
     std::vector<float> energy_; // one per block, sample units squared
     std::size_t window_ = 1;    // blocks per window
     long long hop_ = 1;         // frames per block
@@ -314,17 +351,30 @@ VoiceOnset findVoiceOnset(std::span<const std::int16_t> samples, int rate, const
     // the blocker keeps digital zeros at zero. Features: the broadband
     // level, the low band (voicing, nasal murmur), and up to two high bands
     // (the noise of fricatives), each followed when the rate allows it.
-    const bool highBand = rate > 2.2 * params.highBandHz;
-    const bool upper = rate > 2.2 * params.upperBandHz;
-    std::vector<Feature> features(4, Feature(startFrames));
+    using Role = Feature::Role;
+    const Section lowSection = params.lowBandFromHz > 0 ? bandPass(params.lowBandFromHz, params.lowBandHz, rate)
+                                                        : butterworth(params.lowBandHz, rate, false);
+    struct Lane {
+        bool used;
+        Role role;
+        Section section;
+    };
+    // The lanes of the filter bank, each followed when the rate allows it.
+    const Lane lanes[FilterBank::lanes] = {
+        {true, Role::broadband, Section{}}, // the section passes the frame as it is
+        {params.lowBandHz > 0, Role::low, lowSection},
+        {rate > 2.2 * params.highBandHz, Role::high, butterworth(params.highBandHz, rate, true)},
+        {rate > 2.2 * params.upperBandHz, Role::high, butterworth(params.upperBandHz, rate, true)},
+    };
+    // A lane not followed runs the pass-through section and is dropped after.
+    Section sections[FilterBank::lanes];
+    std::vector<Feature> all;
     const std::size_t blocks = static_cast<std::size_t>((frames + hop - 1) / hop);
-    for (Feature& f : features)
-        f.reserve(blocks);
-    // Lanes: the broadband level (the section passes the frame as it is),
-    // the low band, the high band and the upper band.
-    const Section sections[4] = {Section{}, butterworth(params.lowBandHz > 0 ? params.lowBandHz : 1000.0, rate, false),
-                                 butterworth(params.highBandHz, rate, true),
-                                 butterworth(params.upperBandHz, rate, true)};
+    for (std::size_t i = 0; i < FilterBank::lanes; ++i) {
+        sections[i] = lanes[i].used ? lanes[i].section : Section{};
+        all.emplace_back(startFrames, lanes[i].role);
+        all.back().reserve(lanes[i].used ? blocks : 0);
+    }
     FilterBank bank(sections);
     const auto pole = static_cast<float>(std::exp(-2.0 * std::numbers::pi * params.dcBlockHz / rate));
     float previousIn = 0, blocked = 0;
@@ -338,15 +388,14 @@ VoiceOnset findVoiceOnset(std::span<const std::int16_t> samples, int rate, const
             const FilterBank::Lanes y = bank(blocked);
             e += y * y;
         }
-        for (std::size_t f = 0; f < 4; ++f)
-            features[f].addBlock(e[f]);
+        for (std::size_t f = 0; f < FilterBank::lanes; ++f)
+            all[f].addBlock(e[f]);
     }
-    if (!upper)
-        features.erase(features.begin() + 3);
-    if (!highBand)
-        features.erase(features.begin() + 2);
-    if (!(params.lowBandHz > 0))
-        features.erase(features.begin() + 1);
+    std::vector<Feature> features;
+    for (std::size_t i = 0; i < FilterBank::lanes; ++i) {
+        if (lanes[i].used)
+            features.push_back(std::move(all[i]));
+    }
     std::vector<float> scratch;
     scratch.reserve(blocks);
     for (Feature& f : features)
@@ -358,13 +407,10 @@ VoiceOnset findVoiceOnset(std::span<const std::int16_t> samples, int rate, const
     // (through the DC blocker) lasts as speech, and a breath's tail bridges
     // the gap before the word. It takes part only in the walk back over the
     // background (at most voicedBackMs) and in the change point.
-    const bool lowBand = params.lowBandHz > 0;
     const auto any = [&](std::size_t k, double marginFactor, double minPower) {
-        for (std::size_t f = 0; f < features.size(); ++f) {
-            if (!(lowBand && f == 1) && features[f].meets(k, marginFactor, minPower))
-                return true;
-        }
-        return false;
+        return std::any_of(features.begin(), features.end(), [&](const Feature& f) {
+            return f.role() != Role::low && f.meets(k, marginFactor, minPower);
+        });
     };
     const double high = factor(params.highDb), low = factor(params.lowDb), minPower = power(params.minLevelDbfs);
     const auto confirms = [&](std::size_t k) { return any(k, high, minPower); };
@@ -394,14 +440,13 @@ VoiceOnset findVoiceOnset(std::span<const std::int16_t> samples, int rate, const
         // by more than that.
         const auto back = static_cast<std::size_t>(std::llround(params.maxBackMs / params.hopMs));
         const std::size_t limit = k > back ? k - back : 0;
-        const std::size_t firstHigh = lowBand ? 2 : 1;
         const Separate separate{params.separateSpreads,
                                 static_cast<std::size_t>(std::llround(params.separateGapMs / params.hopMs))};
         std::size_t onset = k;
         const auto shortBack = static_cast<std::size_t>(std::llround(params.voicedBackMs / params.hopMs));
         const std::size_t shortLimit = k > shortBack ? k - shortBack : 0;
         for (std::size_t f = 0; f < features.size(); ++f) {
-            const bool voiced = f < firstHigh;
+            const bool voiced = features[f].role() != Role::high;
             if (const auto j = features[f].onsetBefore(k, voiced ? shortLimit : limit, params.onsetExcess,
                                                        params.onsetCap, voiced ? params.voicedDrop : params.onsetDrop,
                                                        separate))
@@ -446,7 +491,7 @@ VoiceOnset findVoiceOnset(std::span<const std::int16_t> samples, int rate, const
         const std::size_t endFrom = lastSpeech + 1 >= window ? lastSpeech + 1 - window : 0;
         std::size_t end = endFrom;
         for (std::size_t f = 0; f < features.size(); ++f) {
-            if (lowBand && f == 1)
+            if (features[f].role() == Role::low)
                 continue;
             if (const auto j = features[f].endAfter(endFrom, endFrom + back, params.onsetExcess, params.onsetCap,
                                                     params.onsetDrop, separate))
@@ -458,7 +503,7 @@ VoiceOnset findVoiceOnset(std::span<const std::int16_t> samples, int rate, const
     result.speechAtStart =
         (result.onsetFrame && *result.onsetFrame < startFrames) ||
         std::any_of(features.begin(), features.end(), [&](const Feature& f) {
-            return &f != &features[1] || !lowBand ? f.startMeets(high, minPower) : false;
+            return f.role() != Role::low && f.startMeets(high, minPower);
         });
     return result;
 }

@@ -2,7 +2,7 @@
 // The voice key: where in a take the participant's answer begins.
 //
 // Four features are followed through the take in blocks of about 1 ms (one
-// hop): the energy of the broadband take, of a low band (below 400 Hz:
+// hop): the energy of the broadband take, of a low band (60-400 Hz:
 // voicing, nasal murmur), of a high band (above 2.5 kHz) and of an upper
 // band (above 5 kHz: the noise of s, sh, f, th, h), each with its own noise
 // floor from the take itself. Windows of 10 ms where the broadband or a high
@@ -40,10 +40,14 @@ struct VoiceKeyParams {
     // second-order Butterworth high-pass. Followed when the rate is above
     // 2.2 times this.
     double upperBandHz = 5000.0;
-    // Cut-off of the low band, Hz: a second-order Butterworth low-pass that
-    // keeps voicing and nasal murmur and drops most of a white background;
-    // 0 leaves the low band out.
+    // The low band, Hz: a second-order band-pass from lowBandFromHz to
+    // lowBandHz that keeps voicing and nasal murmur and drops most of a
+    // white background. Its lower edge keeps out a room's rumble and the
+    // slow tail that a loud low sound (a breath puff) leaves in the DC
+    // blocker for tens of ms; a lowBandFromHz of 0 makes it a second-order
+    // Butterworth low-pass. A lowBandHz of 0 leaves the low band out.
     double lowBandHz = 400.0;
+    double lowBandFromHz = 60.0;
     // Percentile (0..100) of a feature's window levels taken as its noise
     // floor. The take is mostly the wait before the answer and the silence
     // after it, so a low percentile falls on background noise.

@@ -70,6 +70,26 @@ struct Signal {
             s[i] = w[i + 3] - 3 * w[i + 2] + 3 * w[i + 1] - w[i];
         return place(s, fromMs, dbfs);
     }
+    // A breath or a lip noise: white noise through a first-order 500 Hz
+    // low-pass from `fromMs` to `toMs`, of `dbfs` RMS, under a raised-cosine
+    // envelope over its whole length.
+    Signal& puff(double fromMs, double toMs, double dbfs)
+    {
+        std::normal_distribution<double> n(0.0, 1.0);
+        std::vector<double> s(static_cast<std::size_t>(frameAt(toMs) - frameAt(fromMs)));
+        const double a = std::exp(-2.0 * std::numbers::pi * 500.0 / rate);
+        double y = 0, sum = 0;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            y = (1 - a) * n(rng) + a * y;
+            const double phase = static_cast<double>(i) / static_cast<double>(s.size());
+            s[i] = y * (0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * phase));
+            sum += s[i] * s[i];
+        }
+        const double gain = rmsOf(dbfs) / std::sqrt(sum / static_cast<double>(s.size()));
+        for (std::size_t i = 0; i < s.size(); ++i)
+            x[static_cast<std::size_t>(frameAt(fromMs)) + i] += gain * s[i];
+        return *this;
+    }
     // Digital zeros from `fromMs` to `toMs`, as a device delivers before its first block.
     Signal& zeros(double fromMs, double toMs)
     {
@@ -193,6 +213,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"vowel_then_fricative",
              [] { return std::move(Signal().noise(-45).vowel(400, 700, -20).fricative(700, 850, -35)); }, 400.0, false,
              850.0},
+        // A breath 20-45 ms before the word is not its onset, whether the
+        // word begins with a fricative or a vowel.
+        Case{"breath_then_fricative",
+             [] {
+                 return std::move(
+                     Signal().noise(-60).puff(355, 380, -34).fricative(400, 520, -42).vowel(520, 800, -20));
+             },
+             400.0, false, 800.0},
+        Case{"breath_then_vowel",
+             [] { return std::move(Signal().noise(-60).puff(355, 380, -34).vowel(400, 800, -20)); }, 400.0, false,
+             800.0},
         // Speech that runs to the take's end ends at its last frame.
         Case{"speech_to_the_end", [] { return std::move(Signal().noise(-60).vowel(900, 1500, -20)); }, 900.0, false,
              1500.0}),
