@@ -98,7 +98,7 @@ private:
     Lanes x1_{}, x2_{}, y1_{}, y2_{};
 };
 
-// When the walk back meets a sound of its own (Feature::onsetBefore).
+// When a walk meets a sound of its own (Feature::walk).
 struct Separate {
     double spreads;     // its level over the background, in spreads
     std::size_t blocks; // blocks near the background before it
@@ -209,66 +209,35 @@ public:
         return at;
     }
 
-    // Where the sound that holds block `from` began, walking back block by
-    // block: each block adds (energy - noise mean) / noise spread - excess,
-    // at most `cap`, to a sum from `from` backwards; the onset is the block
-    // where that sum is greatest, and the walk stops once the sum has fallen
-    // `drop` below its greatest (a gap of background), at block `limit`, or at
-    // the take's start, or at a block more than `separate.spreads` above
-    // the background once `separate.blocks` blocks within one spread of it
-    // have passed: a loud sound after a gap, a breath or a lip noise before
-    // the word, rather than the word's own weak start. The blocks walked
-    // since the last one near the background are that sound's fading edge,
-    // so the onset is then no earlier than that block's greatest. Background
-    // adds about -excess per block, a weak sound that lifts the band by half
-    // a spread or more adds on. None when the background is unknown or
-    // digital silence.
-    std::optional<std::size_t> onsetBefore(std::size_t from, std::size_t limit, double excess, double cap,
-                                           double drop, const Separate& separate) const
-    {
-        if (!(noiseMean_ > 0) || !(noiseSpread_ > 0))
-            return std::nullopt;
-        double sum = 0, best = -HUGE_VAL;
-        std::size_t at = from, near = 0, atNear = from;
-        for (std::size_t j = from + 1; j-- > limit;) {
-            const double z = (energy_[j] - noiseMean_) / noiseSpread_;
-            if (z < 1.0) {
-                ++near;
-            } else if (j < from && z > separate.spreads && near >= separate.blocks) {
-                at = atNear;
-                break;
-            }
-            sum += std::min(z - excess, cap);
-            if (sum >= best) {
-                best = sum;
-                at = j;
-            }
-            if (z < 1.0)
-                atNear = at;
-            if (sum < best - drop)
-                break;
-        }
-        return at;
-    }
-
-    // The mirror of onsetBefore: where the sound that holds block `from`
-    // ends, walking forward to block `limit` (inclusive) at most: the block
-    // where the sum from `from` onwards is greatest. The walk stops at the
-    // same gap of background, and at a loud sound after a gap (a click or a
-    // knock after the answer), whose rising edge it leaves out.
-    std::optional<std::size_t> endAfter(std::size_t from, std::size_t limit, double excess, double cap, double drop,
-                                        const Separate& separate) const
+    // Where the sound that holds block `from` began (walking towards the
+    // take's start) or ends (towards its end), block by block: each block
+    // adds (energy - noise mean) / noise spread - excess, at most `cap`, to a
+    // sum from `from` on; the result is the block where that sum is
+    // greatest. The walk stops once the sum has fallen `drop` below its
+    // greatest (a gap of background), at block `limit` (inclusive) or the
+    // take's edge, or at a block more than `separate.spreads` above the
+    // background once `separate.blocks` blocks within one spread of it have
+    // passed: a loud sound after a gap, a breath or a lip noise before the
+    // word or a click after it, rather than the word's own weak edge. The
+    // blocks walked since the last one near the background are then that
+    // sound's fading edge, so the result is where the sum was greatest up to
+    // that block. Background adds about -excess per block; a weak sound that
+    // lifts the band by half a spread or more adds on. None when the
+    // background is unknown or digital silence.
+    enum class Towards { start, end };
+    std::optional<std::size_t> walk(std::size_t from, std::size_t limit, Towards towards, double excess, double cap,
+                                    double drop, const Separate& separate) const
     {
         if (!(noiseMean_ > 0) || !(noiseSpread_ > 0) || from >= energy_.size())
             return std::nullopt;
-        limit = std::min(limit, energy_.size() - 1);
+        limit = towards == Towards::start ? std::min(limit, from) : std::clamp(limit, from, energy_.size() - 1);
         double sum = 0, best = -HUGE_VAL;
         std::size_t at = from, near = 0, atNear = from;
-        for (std::size_t j = from; j <= limit; ++j) {
+        for (std::size_t j = from;; towards == Towards::start ? --j : ++j) {
             const double z = (energy_[j] - noiseMean_) / noiseSpread_;
             if (z < 1.0) {
                 ++near;
-            } else if (j > from && z > separate.spreads && near >= separate.blocks) {
+            } else if (j != from && z > separate.spreads && near >= separate.blocks) {
                 at = atNear;
                 break;
             }
@@ -279,7 +248,7 @@ public:
             }
             if (z < 1.0)
                 atNear = at;
-            if (sum < best - drop)
+            if (sum < best - drop || j == limit)
                 break;
         }
         return at;
@@ -434,7 +403,7 @@ VoiceOnset findVoiceOnset(std::span<const std::int16_t> samples, int rate, const
         while (k > 0 && rises(k - 1))
             --k;
         // From that window's last block, each high band walks back to
-        // where its sound began (Feature::onsetBefore): the weak noise of a
+        // where its sound began (Feature::walk): the weak noise of a
         // fricative lifts them by a fraction of a dB for tens of ms. The
         // broadband and low levels do not: a room's rumble swells in them
         // by more than that.
@@ -447,9 +416,9 @@ VoiceOnset findVoiceOnset(std::span<const std::int16_t> samples, int rate, const
         const std::size_t shortLimit = k > shortBack ? k - shortBack : 0;
         for (std::size_t f = 0; f < features.size(); ++f) {
             const bool voiced = features[f].role() != Role::high;
-            if (const auto j = features[f].onsetBefore(k, voiced ? shortLimit : limit, params.onsetExcess,
-                                                       params.onsetCap, voiced ? params.voicedDrop : params.onsetDrop,
-                                                       separate))
+            if (const auto j = features[f].walk(k, voiced ? shortLimit : limit, Feature::Towards::start,
+                                                params.onsetExcess, params.onsetCap,
+                                                voiced ? params.voicedDrop : params.onsetDrop, separate))
                 onset = std::min(onset, *j);
         }
         // Every feature may still place it a little earlier by a change point
@@ -487,14 +456,14 @@ VoiceOnset findVoiceOnset(std::span<const std::int16_t> samples, int rate, const
         // The last window of speech ends with its block; the sound's last
         // block lies within it. From that window's first block, each
         // feature that confirms walks forward over the background
-        // (Feature::endAfter); the latest end wins.
+        // (Feature::walk); the latest end wins.
         const std::size_t endFrom = lastSpeech + 1 >= window ? lastSpeech + 1 - window : 0;
         std::size_t end = endFrom;
         for (std::size_t f = 0; f < features.size(); ++f) {
             if (features[f].role() == Role::low)
                 continue;
-            if (const auto j = features[f].endAfter(endFrom, endFrom + back, params.onsetExcess, params.onsetCap,
-                                                    params.onsetDrop, separate))
+            if (const auto j = features[f].walk(endFrom, endFrom + back, Feature::Towards::end, params.onsetExcess,
+                                                params.onsetCap, params.onsetDrop, separate))
                 end = std::max(end, *j);
         }
         result.endFrame = std::min(frames, static_cast<long long>(end + 1) * hop) - 1;
