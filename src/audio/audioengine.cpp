@@ -2,6 +2,7 @@
 
 #include "audio/streamruns.h"
 #include "audio/resample.h"
+#include "core/jobqueue.h"
 #include "core/mailbox.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,6 @@
 
 #include <cmath>
 #include <condition_variable>
-#include <deque>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -63,54 +63,26 @@ std::mutex portAudioGate;
 // between actions; all its PortAudio calls are made by the jobs it runs.
 struct Worker {
     using Job = std::function<void(std::optional<PaSession>& kept)>;
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::deque<Job> jobs;     // under `mutex`
-    bool stopping = false;    // under `mutex`
-    // Set when the engine gave up on this thread (stuck inside PortAudio) or
-    // was destroyed while it was: the thread then makes no further PortAudio
-    // call, hands its handles over (handOver), and ends once it is back.
-    std::atomic<bool> abandoned{false};
-    bool exited = false; // under `mutex`: the loop has ended
+    // Abandoned when the engine gave up on this thread (stuck inside
+    // PortAudio) or was destroyed while it was: the thread then makes no
+    // further PortAudio call, hands its handles over (handOver), and ends
+    // once it is back.
+    JobQueue<Job> jobs;
+    std::mutex exitMutex;
+    bool exited = false; // under exitMutex: the loop has ended
     std::condition_variable exitedWake;
     // Set before the thread starts: takes the handles of a thread that was
     // given up, from that thread, once it is back.
     std::function<void(std::shared_ptr<Orphans>)> handOver;
 
-    void push(Job job)
-    {
-        {
-            const std::lock_guard lock(mutex);
-            jobs.push_back(std::move(job));
-        }
-        wake.notify_one();
-    }
-    void stop()
-    {
-        {
-            const std::lock_guard lock(mutex);
-            stopping = true;
-        }
-        wake.notify_one();
-    }
-
     static void loop(const std::shared_ptr<Worker>& self)
     {
         std::optional<PaSession> kept;
-        for (;;) {
-            Job job;
-            {
-                std::unique_lock lock(self->mutex);
-                self->wake.wait(lock, [&] { return self->stopping || !self->jobs.empty() || self->abandoned; });
-                if (self->abandoned || self->jobs.empty())
-                    break;
-                job = std::move(self->jobs.front());
-                self->jobs.pop_front();
-            }
+        while (auto job = self->jobs.next()) {
             {
                 const std::lock_guard gate(portAudioGate);
                 try {
-                    job(kept);
+                    (*job)(kept);
                 } catch (...) {
                     // An action's job turns its own exceptions into its
                     // result; this catches the renewal's. The next action
@@ -118,12 +90,12 @@ struct Worker {
                     kept.reset();
                 }
             }
-            if (self->abandoned)
+            if (self->jobs.abandoned())
                 break;
         }
         if (kept) {
             const std::lock_guard gate(portAudioGate);
-            if (self->abandoned) {
+            if (self->jobs.abandoned()) {
                 auto orphans = std::make_shared<Orphans>();
                 orphans->session.emplace(std::move(*kept));
                 kept.reset();
@@ -133,7 +105,7 @@ struct Worker {
             }
         }
         {
-            const std::lock_guard lock(self->mutex);
+            const std::lock_guard lock(self->exitMutex);
             self->exited = true;
         }
         self->exitedWake.notify_all();
@@ -142,7 +114,7 @@ struct Worker {
     // Waits up to `bound` for the loop to end.
     bool waitExited(std::chrono::milliseconds bound)
     {
-        std::unique_lock lock(mutex);
+        std::unique_lock lock(exitMutex);
         return exitedWake.wait_for(lock, bound, [this] { return exited; });
     }
 };
@@ -212,7 +184,7 @@ struct AudioEngine::Impl {
     // renews its own, which sees the devices as they are now.
     void adopt(const std::shared_ptr<Orphans>& orphans)
     {
-        liveWorker().push([orphans](std::optional<PaSession>& kept) {
+        liveWorker().jobs.push([orphans](std::optional<PaSession>& kept) {
             kept.reset();
             orphans->close();
         });
@@ -225,15 +197,14 @@ struct AudioEngine::Impl {
     {
         if (!worker)
             return;
-        worker->abandoned = true;
-        worker->wake.notify_one();
+        worker->jobs.abandon();
         thread.detach();
         worker.reset();
     }
 
     void queueRenewal()
     {
-        liveWorker().push([](std::optional<PaSession>& kept) {
+        liveWorker().jobs.push([](std::optional<PaSession>& kept) {
             // The old session ends first: inside it a new one would only
             // count up and keep the old device list.
             kept.reset();
@@ -244,7 +215,7 @@ struct AudioEngine::Impl {
 
     void queueSessionEnd()
     {
-        liveWorker().push([](std::optional<PaSession>& kept) { kept.reset(); });
+        liveWorker().jobs.push([](std::optional<PaSession>& kept) { kept.reset(); });
     }
 
     // Starts the bookkeeping of a new action and returns its run.
@@ -409,7 +380,7 @@ struct AudioEngine::Impl {
             // now, so this one hands its stream and session over instead of
             // closing them.
             const auto worker = self.lock();
-            if (r->abandoned() || (worker && worker->abandoned)) {
+            if (r->abandoned() || (worker && worker->jobs.abandoned())) {
                 auto orphans = std::make_shared<Orphans>();
                 orphans->stream = std::move(stream);
                 orphans->session = std::move(session);
@@ -450,14 +421,14 @@ AudioEngine::~AudioEngine()
         d->abandonWorker();
         return;
     }
-    d->worker->stop();
+    d->worker->jobs.stop();
     // The queue's renewal may be stuck inside PortAudio with a hung sound
     // server: the wait is bounded, and a thread still stuck is left to the
     // process exit.
     if (d->worker->waitExited(d->limits.quitWait)) {
         d->thread.join();
     } else {
-        d->worker->abandoned = true;
+        d->worker->jobs.abandon();
         d->thread.detach();
     }
 }
@@ -481,7 +452,7 @@ bool AudioEngine::startCapture(int seconds, int rate, CaptureHandlers handlers, 
     d->captureDone = std::move(handlers.finished);
     const RunHooks hooks = d->hooksFor(d->runId);
     d->liveWorker();
-    d->worker->push(d->job<Capture>(
+    d->worker->jobs.push(d->job<Capture>(
         d->runId, std::move(run),
         [seconds, rate, options, hooks](StreamRun& r, std::optional<PaSession>& session,
                                         std::optional<PaStreamHandle>& stream) {
@@ -501,7 +472,7 @@ bool AudioEngine::startPlayback(Take take, PlaybackHandlers handlers, PlaybackOp
     d->playbackDone = std::move(handlers.finished);
     const RunHooks hooks = d->hooksFor(d->runId);
     d->liveWorker();
-    d->worker->push(d->job<Playback>(
+    d->worker->jobs.push(d->job<Playback>(
         d->runId, std::move(run),
         [take = std::move(take), options, hooks](StreamRun& r, std::optional<PaSession>& session,
                                                  std::optional<PaStreamHandle>& stream) {

@@ -3,13 +3,11 @@
 // result back on the owner's thread (the thread that made the worker, whose
 // event loop must run) through a Mailbox. For the slow work that must not
 // hold up the GUI thread: the analysis of a take, its save, the journal.
+#include "core/jobqueue.h"
 #include "core/mailbox.h"
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 namespace orvanti {
@@ -19,7 +17,7 @@ public:
     SerialWorker()
     {
         box_->open(&waker_);
-        thread_ = std::thread([q = queue_] { q->loop(); });
+        thread_ = std::thread([q = queue_] { loop(q); });
     }
     // Runs the jobs still queued to their end, and waits for them: a take
     // being written is never cut off. Their results are no longer reported.
@@ -46,44 +44,13 @@ public:
     }
 
 private:
-    struct Queue {
-        std::mutex mutex;
-        std::condition_variable wake;
-        std::deque<std::function<void()>> jobs; // under mutex
-        bool stopping = false;                  // under mutex
+    using Queue = JobQueue<std::function<void()>>;
 
-        void push(std::function<void()> job)
-        {
-            {
-                const std::lock_guard lock(mutex);
-                jobs.push_back(std::move(job));
-            }
-            wake.notify_one();
-        }
-        void stop()
-        {
-            {
-                const std::lock_guard lock(mutex);
-                stopping = true;
-            }
-            wake.notify_one();
-        }
-        void loop()
-        {
-            for (;;) {
-                std::function<void()> job;
-                {
-                    std::unique_lock lock(mutex);
-                    wake.wait(lock, [this] { return stopping || !jobs.empty(); });
-                    if (jobs.empty())
-                        return;
-                    job = std::move(jobs.front());
-                    jobs.pop_front();
-                }
-                job();
-            }
-        }
-    };
+    static void loop(const std::shared_ptr<Queue>& queue)
+    {
+        while (auto job = queue->next())
+            (*job)();
+    }
 
     std::shared_ptr<Mailbox> box_ = std::make_shared<Mailbox>();
     MailboxWaker waker_{*box_};
