@@ -3,6 +3,7 @@
 // labels, the export): RFC 4180 quoting, any line end, and rows that a kill
 // cut off told apart from whole ones.
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -35,5 +36,26 @@ struct Record {
 // end at its first line break (its fields as far as they go), and reading
 // goes on at the next line.
 QList<Record> split(const QString& text, int expectedFields = 0);
+
+// A record's fields by the names of a header row (blanks around the names
+// dropped).
+class Columns {
+public:
+    explicit Columns(const QStringList& header)
+    {
+        for (qsizetype i = 0; i < header.size(); ++i)
+            index_.insert(header.at(i).trimmed(), static_cast<int>(i));
+    }
+    bool has(const char* name) const { return index_.contains(QLatin1String(name)); }
+    // The field under `name`; empty when the header lacks it or the record is short.
+    QString get(const QStringList& fields, const char* name) const
+    {
+        const int i = index_.value(QLatin1String(name), -1);
+        return i >= 0 && i < fields.size() ? fields.at(i) : QString();
+    }
+
+private:
+    QHash<QString, int> index_;
+};
 
 } // namespace orvanti::csv

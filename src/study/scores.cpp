@@ -204,16 +204,11 @@ Result<ScoreMarks> parseScores(const QString& text, const QString& source)
     if (records.isEmpty())
         return R::ok(marks);
     const QStringList header = records.front().fields;
-    QHash<QString, int> col;
-    for (qsizetype i = 0; i < header.size(); ++i)
-        col.insert(header.at(i).trimmed(), static_cast<int>(i));
-    if (!col.contains(QStringLiteral("itemno")))
+    const csv::Columns col(header);
+    if (!col.has("itemno"))
         return R::fail(where(source, records.front().line) + QStringLiteral("the header names no \"itemno\""));
     records = csv::split(text, static_cast<int>(header.size()));
-    const auto get = [&](const csv::Record& r, const char* name) {
-        const int i = col.value(QLatin1String(name), -1);
-        return i >= 0 && i < r.fields.size() ? r.fields.at(i) : QString();
-    };
+    const auto get = [&](const csv::Record& r, const char* name) { return col.get(r.fields, name); };
     for (qsizetype i = 1; i < records.size(); ++i) {
         const csv::Record& r = records.at(i);
         if (!r.ended || r.fields.size() != header.size())

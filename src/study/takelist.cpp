@@ -18,25 +18,6 @@ namespace {
 // A FAT volume keeps modification times to 2 s.
 constexpr qint64 fileTimeSlackMs = 2000;
 
-// One field by column name; empty when the journal lacks the column.
-class Columns {
-public:
-    explicit Columns(const QStringList& header)
-    {
-        for (qsizetype i = 0; i < header.size(); ++i)
-            index_.insert(header.at(i).trimmed(), static_cast<int>(i));
-    }
-    bool has(const char* name) const { return index_.contains(QLatin1String(name)); }
-    QString get(const QStringList& fields, const char* name) const
-    {
-        const int i = index_.value(QLatin1String(name), -1);
-        return i >= 0 && i < fields.size() ? fields.at(i) : QString();
-    }
-
-private:
-    QHash<QString, int> index_;
-};
-
 // Numbers as the journal writes them; empty text is `fallback`.
 bool readLong(const QString& text, long long& out, long long fallback = 0)
 {
@@ -83,7 +64,7 @@ Result<JournalRead> parseJournal(const QString& text, const QString& source)
     if (records.isEmpty())
         return R::ok(out);
     const QStringList header = records.front().fields;
-    const Columns col(header);
+    const csv::Columns col(header);
     if (!col.has("itemno") && !col.has("file"))
         return R::fail(QStringLiteral("%1:%2: the header names neither \"itemno\" nor \"file\"; this is not a journal")
                            .arg(source)
