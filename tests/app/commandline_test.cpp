@@ -18,6 +18,29 @@ using Mode = CommandLine::Mode;
 
 Q_DECLARE_METATYPE(CommandLine::Mode)
 
+namespace {
+
+CommandLine parsed(const QStringList& args)
+{
+    return parseCommandLine(QStringList{QStringLiteral("/usr/bin/orvanti")} + args);
+}
+
+// The mode, and the text: none when `textPart` is empty, else one that holds it.
+void checkModeAndText(const CommandLine& got, Mode mode, const QString& textPart)
+{
+    QVERIFY2(got.mode == mode, qPrintable(QStringLiteral("mode %1, expected %2; text: %3")
+                                              .arg(int(got.mode))
+                                              .arg(int(mode))
+                                              .arg(got.text)));
+    if (textPart.isEmpty())
+        QCOMPARE(got.text, QString());
+    else
+        QVERIFY2(got.text.contains(textPart),
+                 qPrintable(QStringLiteral("\"%1\" does not hold \"%2\"").arg(got.text, textPart)));
+}
+
+} // namespace
+
 class CommandLineTest : public QObject {
     Q_OBJECT
 
@@ -55,18 +78,13 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(bool, choose);
         QFETCH(QString, textPart);
-        const CommandLine got = parseCommandLine(QStringList{QStringLiteral("/usr/bin/orvanti")} + args);
-        QVERIFY2(got.mode == mode, qPrintable(QStringLiteral("mode %1, expected %2; text: %3")
-                                                  .arg(int(got.mode))
-                                                  .arg(int(mode))
-                                                  .arg(got.text)));
+        const CommandLine got = parsed(args);
+        checkModeAndText(got, mode, textPart);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(textPart.isEmpty() || got.text.endsWith(u'\n'), qPrintable(got.text));
         QCOMPARE(got.folder, folder);
         QCOMPARE(got.chooseFolder, choose);
-        if (textPart.isEmpty())
-            QCOMPARE(got.text, QString());
-        else
-            QVERIFY2(got.text.contains(textPart) && got.text.endsWith(u'\n'),
-                     qPrintable(QStringLiteral("\"%1\" does not hold \"%2\"").arg(got.text, textPart)));
     }
 
     // The study's options: the codes are checked as folder names and kept in
@@ -107,18 +125,13 @@ private slots:
         QFETCH(QString, session);
         QFETCH(QString, list);
         QFETCH(QString, textPart);
-        const CommandLine got = parseCommandLine(QStringList{QStringLiteral("/usr/bin/orvanti")} + args);
-        QVERIFY2(got.mode == mode, qPrintable(QStringLiteral("mode %1, expected %2; text: %3")
-                                                  .arg(int(got.mode))
-                                                  .arg(int(mode))
-                                                  .arg(got.text)));
+        const CommandLine got = parsed(args);
+        checkModeAndText(got, mode, textPart);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(got.participant, participant);
         QCOMPARE(got.session, session);
         QCOMPARE(got.list, list);
-        if (textPart.isEmpty())
-            QCOMPARE(got.text, QString());
-        else
-            QVERIFY2(got.text.contains(textPart), qPrintable(QStringLiteral("\"%1\" does not hold \"%2\"").arg(got.text, textPart)));
     }
 
     // The review's tasks without a window: each alone, with its own options.
@@ -158,17 +171,12 @@ private slots:
         QFETCH(QString, reviewFolder);
         QFETCH(QString, output);
         QFETCH(QString, textPart);
-        const CommandLine got = parseCommandLine(QStringList{QStringLiteral("/usr/bin/orvanti")} + args);
-        QVERIFY2(got.mode == mode, qPrintable(QStringLiteral("mode %1, expected %2; text: %3")
-                                                  .arg(int(got.mode))
-                                                  .arg(int(mode))
-                                                  .arg(got.text)));
+        const CommandLine got = parsed(args);
+        checkModeAndText(got, mode, textPart);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(got.reviewFolder, reviewFolder);
         QCOMPARE(got.output, output);
-        if (textPart.isEmpty())
-            QCOMPARE(got.text, QString());
-        else
-            QVERIFY2(got.text.contains(textPart), qPrintable(QStringLiteral("\"%1\" does not hold \"%2\"").arg(got.text, textPart)));
     }
 
     // --export and --review --textgrids run with no display at all, write
