@@ -133,4 +133,17 @@ QList<Record> split(const QString& text, int expectedFields)
     return records;
 }
 
+Table readTable(const QString& text)
+{
+    Table table;
+    const QList<Record> first = split(text);
+    if (first.isEmpty())
+        return table;
+    table.header = first.front().fields;
+    table.headerLine = first.front().line;
+    table.rows = split(text, static_cast<int>(table.header.size()));
+    table.rows.removeFirst();
+    return table;
+}
+
 } // namespace orvanti::csv

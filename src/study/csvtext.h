@@ -37,6 +37,17 @@ struct Record {
 // goes on at the next line.
 QList<Record> split(const QString& text, int expectedFields = 0);
 
+// A file of rows under a header row (its first record). The rows are
+// split with the header's number of fields (split()'s expectedFields), so
+// that a row cut off inside a quoted field does not take the rows after it
+// along. Text without records gives an empty header and no rows.
+struct Table {
+    QStringList header;
+    int headerLine = 0;
+    QList<Record> rows;
+};
+Table readTable(const QString& text);
+
 // A record's fields by the names of a header row (blanks around the names
 // dropped).
 class Columns {

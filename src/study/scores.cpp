@@ -200,17 +200,15 @@ Result<ScoreMarks> parseScores(const QString& text, const QString& source)
 {
     using R = Result<ScoreMarks>;
     ScoreMarks marks;
-    QList<csv::Record> records = csv::split(text);
-    if (records.isEmpty())
+    const csv::Table table = csv::readTable(text);
+    if (table.header.isEmpty())
         return R::ok(marks);
-    const QStringList header = records.front().fields;
+    const QStringList& header = table.header;
     const csv::Columns col(header);
     if (!col.has("itemno"))
-        return R::fail(where(source, records.front().line) + QStringLiteral("the header names no \"itemno\""));
-    records = csv::split(text, static_cast<int>(header.size()));
+        return R::fail(where(source, table.headerLine) + QStringLiteral("the header names no \"itemno\""));
     const auto get = [&](const csv::Record& r, const char* name) { return col.get(r.fields, name); };
-    for (qsizetype i = 1; i < records.size(); ++i) {
-        const csv::Record& r = records.at(i);
+    for (const csv::Record& r : table.rows) {
         if (!r.ended || r.fields.size() != header.size())
             return R::fail(where(source, r.line) + QStringLiteral("the row is cut off (%1 of %2 fields)")
                                                         .arg(r.fields.size())

@@ -60,20 +60,16 @@ Result<JournalRead> parseJournal(const QString& text, const QString& source)
 {
     using R = Result<JournalRead>;
     JournalRead out;
-    QList<csv::Record> records = csv::split(text);
-    if (records.isEmpty())
+    const csv::Table table = csv::readTable(text);
+    if (table.header.isEmpty())
         return R::ok(out);
-    const QStringList header = records.front().fields;
+    const QStringList& header = table.header;
     const csv::Columns col(header);
     if (!col.has("itemno") && !col.has("file"))
         return R::fail(QStringLiteral("%1:%2: the header names neither \"itemno\" nor \"file\"; this is not a journal")
                            .arg(source)
-                           .arg(records.front().line));
-    // Read again knowing the number of fields, so that a row cut off inside
-    // a quoted field does not take the rows after it along.
-    records = csv::split(text, static_cast<int>(header.size()));
-    for (qsizetype i = 1; i < records.size(); ++i) {
-        const csv::Record& r = records.at(i);
+                           .arg(table.headerLine));
+    for (const csv::Record& r : table.rows) {
         const auto skip = [&](const QString& why) {
             out.notes << QStringLiteral("%1:%2: row left out: %3").arg(source).arg(r.line).arg(why);
         };
