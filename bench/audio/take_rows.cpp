@@ -356,27 +356,23 @@ int main(int argc, char** argv)
     }
     // The median over the runs of each run's longest stall: one run's worst
     // moment is the figure, the median keeps a single scheduling accident out.
-    const double takeStall = bench::median(stallFigures.takeMs);
-    const double playStall = bench::median(stallFigures.playMs);
+    // Each row stands beside the idle stall measured in the same runs.
+    const auto stallRow = [](const std::string& name, const std::vector<double>& runs, double idle) {
+        const double ms = bench::median(runs);
+        bench::appendRow(name, bench::fixed(ms, 1) + " ms", "idle 5 s: " + bench::fixed(idle, 1) + " ms",
+                         bench::ratioText(ms / idle), "≤ 20 ms", ms <= 20);
+    };
     const double idleStall = bench::median(stallFigures.idleMs);
-    const std::string idleText = "idle 5 s: " + bench::fixed(idleStall, 1) + " ms";
-    bench::appendRow("5 s take: GUI thread's longest stall (5 ms timer)", bench::fixed(takeStall, 1) + " ms", idleText,
-                     bench::ratioText(takeStall / idleStall), "≤ 20 ms", takeStall <= 20);
-    bench::appendRow("5 s take: GUI thread's longest stall during its playback", bench::fixed(playStall, 1) + " ms",
-                     idleText, bench::ratioText(playStall / idleStall), "≤ 20 ms", playStall <= 20);
+    stallRow("5 s take: GUI thread's longest stall (5 ms timer)", stallFigures.takeMs, idleStall);
+    stallRow("5 s take: GUI thread's longest stall during its playback", stallFigures.playMs, idleStall);
     if (longTake.duringMs.empty()) {
         std::fprintf(stderr, "take_rows: the 60 s stall rows made no take\n");
         return 1;
     }
-    const double longDuring = bench::median(longTake.duringMs);
-    const double longAfter = bench::median(longTake.afterMs);
     const double longIdle = bench::median(longTake.idleMs);
-    const std::string longIdleText = "idle 5 s: " + bench::fixed(longIdle, 1) + " ms";
-    bench::appendRow("60 s take: GUI thread's longest stall while it is captured", bench::fixed(longDuring, 1) + " ms",
-                     longIdleText, bench::ratioText(longDuring / longIdle), "≤ 20 ms", longDuring <= 20);
-    bench::appendRow("60 s take: GUI thread's longest stall after its last frame (analysis, save, journal)",
-                     bench::fixed(longAfter, 1) + " ms", longIdleText, bench::ratioText(longAfter / longIdle), "≤ 20 ms",
-                     longAfter <= 20);
+    stallRow("60 s take: GUI thread's longest stall while it is captured", longTake.duringMs, longIdle);
+    stallRow("60 s take: GUI thread's longest stall after its last frame (analysis, save, journal)", longTake.afterMs,
+             longIdle);
     bench::appendRow("2 s take: input overflows", std::to_string(f.overflows) + " in " + std::to_string(takes) + " takes",
                      "0", "—", "0", f.overflows == 0);
     return 0;
