@@ -414,11 +414,10 @@ VoiceOnset findVoiceOnset(std::span<const std::int16_t> samples, int rate, const
         std::size_t onset = k;
         const auto shortBack = static_cast<std::size_t>(std::llround(params.voicedBackMs / params.hopMs));
         const std::size_t shortLimit = k > shortBack ? k - shortBack : 0;
-        for (std::size_t f = 0; f < features.size(); ++f) {
-            const bool voiced = features[f].role() != Role::high;
-            if (const auto j = features[f].walk(k, voiced ? shortLimit : limit, Feature::Towards::start,
-                                                params.onsetExcess, params.onsetCap,
-                                                voiced ? params.voicedDrop : params.onsetDrop, separate))
+        for (const Feature& f : features) {
+            const bool voiced = f.role() != Role::high;
+            if (const auto j = f.walk(k, voiced ? shortLimit : limit, Feature::Towards::start, params.onsetExcess,
+                                      params.onsetCap, voiced ? params.voicedDrop : params.onsetDrop, separate))
                 onset = std::min(onset, *j);
         }
         // Every feature may still place it a little earlier by a change point
@@ -459,11 +458,11 @@ VoiceOnset findVoiceOnset(std::span<const std::int16_t> samples, int rate, const
         // (Feature::walk); the latest end wins.
         const std::size_t endFrom = lastSpeech + 1 >= window ? lastSpeech + 1 - window : 0;
         std::size_t end = endFrom;
-        for (std::size_t f = 0; f < features.size(); ++f) {
-            if (features[f].role() == Role::low)
+        for (const Feature& f : features) {
+            if (f.role() == Role::low)
                 continue;
-            if (const auto j = features[f].walk(endFrom, endFrom + back, Feature::Towards::end, params.onsetExcess,
-                                                params.onsetCap, params.onsetDrop, separate))
+            if (const auto j = f.walk(endFrom, endFrom + back, Feature::Towards::end, params.onsetExcess,
+                                      params.onsetCap, params.onsetDrop, separate))
                 end = std::max(end, *j);
         }
         result.endFrame = std::min(frames, static_cast<long long>(end + 1) * hop) - 1;
