@@ -2,6 +2,7 @@
 
 #include "audio/atomicfile.h"
 #include "audio/itemfile.h"
+#include "audio/takestore.h"
 #include "audio/versions.h"
 #include "study/csvtext.h"
 
@@ -90,6 +91,7 @@ QStringList recordingFolders(const QString& wavFolder)
     const auto below = [](const QDir& dir) {
         QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         names.removeAll(replacedFolder);
+        names.removeAll(partialFolder);
         return names;
     };
     for (const QString& participant : below(root)) {

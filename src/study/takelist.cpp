@@ -98,16 +98,17 @@ Result<JournalRead> parseJournal(const QString& text, const QString& source)
         row.showord = col.get(r.fields, "showord");
         row.file = col.get(r.fields, "file");
         row.replaced = col.get(r.fields, "replaced");
-        long long position = 0, seconds = 0, frames = 0, rate = 0, overflows = 0, retake = 0;
+        long long position = 0, seconds = 0, frames = 0, rate = 0, overflows = 0, retake = 0, partial = 0;
         bool ok = readLong(col.get(r.fields, "position"), position) && readLong(col.get(r.fields, "seconds"), seconds) &&
                   readLong(col.get(r.fields, "frames"), frames) && readLong(col.get(r.fields, "rate"), rate) &&
                   readLong(col.get(r.fields, "overflows"), overflows) && readLong(col.get(r.fields, "retake"), retake) &&
+                  readLong(col.get(r.fields, "partial"), partial) &&
                   readDouble(col.get(r.fields, "peak_dbfs"), row.peakDbfs) &&
                   readDouble(col.get(r.fields, "clipped_percent"), row.clippedPercent) &&
                   readOptional(col.get(r.fields, "picture_to_capture_ms"), row.pictureToCaptureMs) &&
                   readOptional(col.get(r.fields, "voice_onset_ms"), row.voiceOnsetMs);
         if (!ok || position < 0 || position > 1'000'000'000 || rate < 0 || rate > 10'000'000 || seconds < 0 ||
-            seconds > 1'000'000 || (retake != 0 && retake != 1)) {
+            seconds > 1'000'000 || (retake != 0 && retake != 1) || (partial != 0 && partial != 1)) {
             skip(QStringLiteral("a number in it cannot be read"));
             continue;
         }
@@ -121,6 +122,7 @@ Result<JournalRead> parseJournal(const QString& text, const QString& source)
         row.rate = static_cast<int>(rate);
         row.overflows = static_cast<long>(overflows);
         row.retake = retake == 1;
+        row.partial = partial == 1;
         out.rows << row;
         out.lines << r.line;
     }
@@ -179,6 +181,10 @@ Result<TakeList> readTakeList(const QString& folder)
     // The latest row of each take file, and how many rows name it.
     QHash<QString, qsizetype> byFile;
     for (const JournalRow& row : journal.value().rows) {
+        // The frames kept of a take cut off by a device failure lie in
+        // partial/ under a name of their own: they are not the item's take.
+        if (row.partial)
+            continue;
         QString name = QFileInfo(row.file).fileName();
         if (name.isEmpty())
             name = QStringLiteral("w_%1.wav").arg(row.itemno);

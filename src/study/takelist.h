@@ -26,7 +26,7 @@ struct JournalRead {
 
 // Parses a journal in the columns its own header names, so that a journal
 // begun by an earlier version (fewer columns, another order) reads the same;
-// columns it lacks stay empty or zero (`retake` false). `source` names the
+// columns it lacks stay empty or zero (`retake` and `partial` false). `source` names the
 // file in notes and messages. Fails only for a header that names neither
 // "itemno" nor "file": that is no journal of this program.
 Result<JournalRead> parseJournal(const QString& text, const QString& source);

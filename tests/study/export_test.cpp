@@ -1,6 +1,7 @@
 // The export over two participants, one with a session, a retake and a
 // missing file, read back by Python's csv module as an analyst would.
 #include "study/export.h"
+#include "audio/takestore.h"
 #include "reviewfolder.h"
 #include "support/printers.h"
 
@@ -52,6 +53,17 @@ protected:
         recordTake(p2, {u"2"_qs, 2, 610.0, 40.0, false, at(20), u"P2"_qs, {}});
         recordTake(p2, {u"2"_qs, 2, 630.0, 40.0, true, at(25), u"P2"_qs, {}});
         recordTake(p2, {u"3"_qs, 3, 700.0, 40.0, false, at(30), u"P2"_qs, {}}, false, true);
+        // Neither the earlier take kept in replaced/ nor the frames kept of a
+        // take cut off by a device failure (partial/, with its own journal
+        // row) is a recording folder or a take of the table.
+        ASSERT_TRUE(QFile::copy(p2 + u"/w_1.wav"_qs, p2 + u"/replaced/w_1_20260302-100010.wav"_qs));
+        JournalRow cut;
+        cut.itemno = u"1"_qs;
+        cut.position = 1;
+        cut.participant = u"P2"_qs;
+        cut.file = p2 + u"/w_1.wav"_qs;
+        const auto kept = storePartialTake(Take{std::vector<std::int16_t>(2205, 500), testing::takeRate, 1}, cut);
+        ASSERT_TRUE(kept.isOk()) << kept.error().toStdString();
         recordTake(p10, {u"5"_qs, 2, 455.5, 38.5, false, at(50), u"P10"_qs, u"S1"_qs});
         recordTake(p10, {u"4"_qs, 1, std::nullopt, 38.0, false, at(40), u"P10"_qs, u"S1"_qs});
         QFile scores(p2 + u"/scores.csv"_qs);

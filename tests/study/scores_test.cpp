@@ -2,6 +2,7 @@
 // the keys give, that re-reading restores it, that a take recorded again is
 // flagged, and that a kill during a write leaves the previous file whole.
 #include "audio/itemfile.h"
+#include "audio/takestore.h"
 #include "study/csvtext.h"
 #include "study/reviewmodel.h"
 #include "reviewfolder.h"
@@ -264,6 +265,31 @@ TEST_F(Folder, ReopeningRestoresEveryMark)
     EXPECT_EQ(again.latencyMs(0), std::optional<double>(790.0));
     EXPECT_TRUE(again.scored(1));
     EXPECT_FALSE(again.scored(2));
+}
+
+// The frames kept of a take cut off by a device failure (partial/, its own
+// journal row) are not the item's take: the item keeps one line in the list
+// and one row in scores.csv, which reads back.
+TEST_F(Folder, ACutOffTakeIsNotTheItemsTake)
+{
+    JournalRow row;
+    row.itemno = u"1"_qs;
+    row.position = 1;
+    row.file = folder_ + u"/w_1.wav"_qs;
+    const auto kept = storePartialTake(Take{std::vector<std::int16_t>(2205, 500), testing::takeRate, 1}, row);
+    ASSERT_TRUE(kept.isOk()) << kept.error().toStdString();
+
+    QByteArray written;
+    {
+        ReviewModel model(read(), [&](const QString&, const QByteArray& bytes) { written = bytes; });
+        ASSERT_EQ(model.count(), 3);
+        model.scoreKey(1);
+        ASSERT_TRUE(writeScores(folder_, written).isOk());
+    }
+    EXPECT_EQ(rowsOnDisk(), (QStringList{u"1||正確|540.0|0"_qs, u"2||||0"_qs, u"3||||0"_qs}));
+    ReviewModel again(read(), {});
+    EXPECT_EQ(again.count(), 3);
+    EXPECT_TRUE(again.scored(0));
 }
 
 TEST_F(Folder, ATakeRecordedAgainAfterScoringIsFlaggedUntilScoredAgain)
