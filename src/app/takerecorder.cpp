@@ -48,6 +48,7 @@ struct TakeRecorder::Pending {
     Capture capture; // without its samples, which are in `take`
     std::optional<TakeAnalysis> analysis;
     AudioLoss loss;
+    double lostSeconds = 0; // the length of loss's frames, once they are being stored
 };
 
 TakeRecorder::TakeRecorder(AppState& state, Dialogs& dlg, RecorderOptions options)
@@ -173,8 +174,8 @@ void TakeRecorder::captureEnded(std::shared_ptr<Pending> pending, Result<Capture
 {
     if (!captured) {
         diagnose("rec", captured.error());
-        if (pending->loss.partial.frames() > 0) {
-            storePartial(pending, std::move(pending->loss.partial));
+        if (!pending->loss.frames.empty()) {
+            storePartial(pending);
             return;
         }
         end(AudioAction::recording);
@@ -305,30 +306,33 @@ void TakeRecorder::warnAfterStore(const Pending& pending, const StoredTake& save
     }
 }
 
-void TakeRecorder::storePartial(std::shared_ptr<Pending> pending, Take partial)
+void TakeRecorder::storePartial(std::shared_ptr<Pending> pending)
 {
     if (view_)
         view_->takeStoring();
     JournalRow row = pending->row;
     row.overflows = 0;
-    auto take = std::make_shared<const Take>(std::move(partial));
-    pending->take = take;
+    const AudioLoss& lost = pending->loss;
+    pending->lostSeconds = static_cast<double>(lost.frames.size()) / lost.deviceRate;
+    auto loss = std::make_shared<const AudioLoss>(
+        AudioLoss{lost.fault, std::move(pending->loss.frames), lost.deviceRate, lost.rate});
     storer_.run<Result<StoredTake>>(
-        [take, row]() mutable {
-            const TakeAnalysis analysis = analyseTake(*take);
+        [loss, row]() mutable {
+            const Take take = partialTake(*loss);
+            if (take.frames() == 0)
+                return Result<StoredTake>::fail(QStringLiteral("the frames could not be converted to %1 Hz").arg(loss->rate));
+            const TakeAnalysis analysis = analyseTake(take);
             row.peakDbfs = analysis.level.peakDbfs;
             row.clippedPercent = analysis.level.clippedFraction * 100;
             row.voiceOnsetMs = analysis.voiceOnsetMs;
-            return storePartialTake(*take, std::move(row));
+            return storePartialTake(take, std::move(row));
         },
         [this, pending](Result<StoredTake> result) { partialStored(pending, std::move(result)); });
 }
 
 void TakeRecorder::partialStored(std::shared_ptr<Pending> pending, Result<StoredTake> result)
 {
-    const double seconds = pending->take->rate > 0
-        ? static_cast<double>(pending->take->frames()) / pending->take->rate
-        : 0.0;
+    const double seconds = pending->lostSeconds;
     end(AudioAction::recording);
     if (!result) {
         diagnose("rec", QStringLiteral("the %1 s captured before the failure could not be kept: %2")

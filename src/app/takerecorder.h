@@ -86,7 +86,7 @@ private:
     void captureEnded(std::shared_ptr<Pending> pending, Result<Capture> captured);
     void store(std::shared_ptr<Pending> pending);
     void stored(std::shared_ptr<Pending> pending, Result<StoredTake> result);
-    void storePartial(std::shared_ptr<Pending> pending, Take partial);
+    void storePartial(std::shared_ptr<Pending> pending);
     void partialStored(std::shared_ptr<Pending> pending, Result<StoredTake> result);
     void playEnded(Result<Playback> played);
     void begin(AudioAction action, double seconds);

@@ -269,8 +269,13 @@ struct AudioEngine::Impl {
             loss.fault = run->fault.load();
             // Frames [0, framesDone) are final (StreamRun::captured).
             const long long done = run->framesDone.load();
-            if (kind == Kind::Capture && done > 0 && run->deviceRate > 0)
-                loss.partial = partialTake(*run, done);
+            if (kind == Kind::Capture && done > 0 && run->deviceRate > 0) {
+                // A copy only: converting a long take would hold up this
+                // (GUI) thread; partialTake() does it on the owner's worker.
+                loss.frames.assign(run->captured.begin(), run->captured.begin() + static_cast<std::ptrdiff_t>(done));
+                loss.deviceRate = run->deviceRate;
+                loss.rate = captureRate;
+            }
         }
         auto lostCall = std::move(lost);
         lost = nullptr;
@@ -292,24 +297,6 @@ struct AudioEngine::Impl {
             lostCall(std::move(loss));
         if (call)
             call(std::move(result));
-    }
-
-    // The first `done` device frames of a capture, converted to its rate.
-    Take partialTake(const StreamRun& r, long long done) const
-    {
-        Take take;
-        take.rate = captureRate;
-        take.channels = 1;
-        const std::span<const std::int16_t> frames(r.captured.data(), static_cast<std::size_t>(done));
-        const double deviceRate = r.deviceRate;
-        if (deviceRate == static_cast<double>(captureRate)) {
-            take.samples.assign(frames.begin(), frames.end());
-        } else {
-            const auto wanted = static_cast<long long>(std::floor(static_cast<double>(done) * captureRate / deviceRate));
-            if (auto converted = resample(frames, 1, deviceRate, captureRate, wanted))
-                take.samples = std::move(converted).value();
-        }
-        return take;
     }
 
     void watch()

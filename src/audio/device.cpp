@@ -185,11 +185,31 @@ Result<Capture> runCapture(StreamRun& run, std::optional<PaSession>& session,
             return R::fail(QStringLiteral("capture: %1").arg(converted.error()));
         cap.take.samples = std::move(converted).value();
     } else {
-        cap.take.samples = std::move(raw);
+        // A copy: the watcher may have given the run up meanwhile and be
+        // copying the frames captured (StreamRun::captured) on its thread.
+        cap.take.samples = raw;
     }
     return R::ok(std::move(cap));
 }
 
+
+Take partialTake(const AudioLoss& loss)
+{
+    Take take;
+    take.rate = loss.rate;
+    take.channels = 1;
+    if (loss.frames.empty() || loss.rate <= 0 || !(loss.deviceRate > 0))
+        return take;
+    if (loss.deviceRate == static_cast<double>(loss.rate)) {
+        take.samples = loss.frames;
+    } else {
+        const auto wanted = static_cast<long long>(
+            std::floor(static_cast<double>(loss.frames.size()) * loss.rate / loss.deviceRate));
+        if (auto converted = resample(loss.frames, 1, loss.deviceRate, loss.rate, wanted))
+            take.samples = std::move(converted).value();
+    }
+    return take;
+}
 
 Result<Playback> runPlayback(StreamRun& run, std::optional<PaSession>& session,
                              std::optional<PaStreamHandle>& stream, const Take& take,

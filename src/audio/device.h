@@ -37,11 +37,19 @@ enum class AudioFault {
 };
 
 // What a failed action leaves: why, and for a capture the frames captured
-// before the failure, converted to the rate asked for (empty when none).
+// before the failure, mono, at the device's rate (empty when none).
 struct AudioLoss {
     AudioFault fault = AudioFault::other;
-    Take partial;
+    std::vector<std::int16_t> frames;
+    double deviceRate = 0;
+    int rate = 0; // the rate the capture was asked for
 };
+
+// The frames of `loss` as a take at the rate the capture was asked for,
+// converted (libsamplerate) when the device ran at another: slow for a long
+// take, so never on the GUI thread. Empty when there are none or the
+// conversion fails.
+Take partialTake(const AudioLoss& loss);
 
 struct PlaybackOptions {
     // Play at the device's default rate through conversion, even when the

@@ -4,6 +4,7 @@
 #include "audio/duration.h"
 #include "audio/itemfile.h"
 #include "audio/level.h"
+#include "audio/device.h"
 #include "audio/resample.h"
 #include "audio/wavfile.h"
 #include "support/failingdirsync.h"
@@ -485,6 +486,25 @@ TEST(Resample, PadsAShortInputWithSilence)
     ASSERT_TRUE(out.isOk());
     ASSERT_EQ(out.value().size(), 22050u);
     EXPECT_EQ(soundpath::soundSpan(std::span(out.value()).subspan(300), 1).frames(), 0);
+}
+
+// The frames a failed capture leaves, at the device's rate, become a take at
+// the rate asked for: 1.5 s of a 1 kHz tone keeps its length and its pitch.
+TEST(PartialTake, ComesAtTheRateAskedFor)
+{
+    for (const double deviceRate : {22050.0, 44100.0, 48000.0}) {
+        SCOPED_TRACE("device at " + std::to_string(deviceRate) + " Hz");
+        AudioLoss loss;
+        loss.frames = soundpath::makeTone(1000, deviceRate, static_cast<long long>(1.5 * deviceRate), 0.5);
+        loss.deviceRate = deviceRate;
+        loss.rate = 22050;
+        const Take take = partialTake(loss);
+        EXPECT_EQ(take.rate, 22050);
+        EXPECT_EQ(take.channels, 1);
+        EXPECT_EQ(take.frames(), static_cast<long long>(1.5 * 22050));
+        EXPECT_NEAR(soundpath::toneAmplitude(take.samples, 22050, 1000), 0.5, 0.05);
+    }
+    EXPECT_EQ(partialTake(AudioLoss{AudioFault::stopped, {}, 44100, 22050}).frames(), 0) << "no frames, no take";
 }
 
 // ---------------------------------------------------------------- level
