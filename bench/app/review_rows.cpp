@@ -3,12 +3,10 @@
 // take (a whole process each time); and moving to the next take (the WAV
 // read, its waveform and spectrogram computed, the drawing painted) over
 // all 60 takes, median and max. Ours and sox take turns.
-#include "app/dialogs.h"
 #include "app/reviewwindow.h"
 #include "audio/journal.h"
 #include "audio/takestore.h"
 #include "common/rows.h"
-#include "support/scripteddialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -86,7 +84,6 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    testing::ScriptedDialogs dialogs;
     const int repetitions = bench::intOption(argc, argv, "repetitions", 7);
     std::vector<double> openMs, soxMs, stepMs;
     for (int r = 0; r < repetitions; ++r) {
@@ -94,7 +91,7 @@ int main(int argc, char** argv)
         {
             QElapsedTimer clock;
             clock.start();
-            ReviewWindow window(folder, dialogs, QStringLiteral("pic/"));
+            ReviewWindow window(folder, QStringLiteral("pic/"));
             window.resize(1100, 700);
             window.show();
             auto* view = window.findChild<QWidget*>(QStringLiteral("signal_view"));

@@ -197,7 +197,7 @@ void MainWindow::openReview()
         return;
     }
     const QString folder = session_->recordingDir();
-    review = new ReviewWindow(folder.isEmpty() ? wavpath : folder, session_->dialogs, picdir, this);
+    review = new ReviewWindow(folder.isEmpty() ? wavpath : folder, picdir, this);
     review->setAttribute(Qt::WA_DeleteOnClose);
     review->resize(std::min(width(), 1100), std::min(height(), 700));
     review->show();

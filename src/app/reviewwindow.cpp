@@ -150,8 +150,8 @@ private:
     std::optional<double> endMs_;
 };
 
-ReviewWindow::ReviewWindow(const QString& folder, Dialogs& dialogs, QString pictureDir, QWidget* parent)
-    : QWidget(parent, Qt::Window), folder_(folder), dialogs_(dialogs), pictureDir_(std::move(pictureDir))
+ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* parent)
+    : QWidget(parent, Qt::Window), folder_(folder), pictureDir_(std::move(pictureDir))
 {
     setWindowTitle(QStringLiteral(u"檢視與評分：%1").arg(folder));
     writes_->open(&writesWaker_);
@@ -316,7 +316,6 @@ void ReviewWindow::selectRow(int row)
     if (!model_ || row < 0 || !model_->select(row))
         return;
     signal_.reset();
-    signalTake_ = row;
     signalShown_ = false;
     signalView_->setSignal(nullptr, {});
     picture_->clear();
@@ -463,17 +462,28 @@ void ReviewWindow::writeTextGrids()
     // After the scores written so far: the TextGrids carry the scores.
     BackgroundWriter* writer = writer_.get();
     worker_->run<Result<TextGridsWritten>>(
-        [folder, ends, writer] {
-            (void)writer->waitIdle();
+        [folder, ends, writer]() -> Result<TextGridsWritten> {
+            // Without the latest scores on disk the TextGrids would carry older ones.
+            if (Status scores = writer->waitIdle(); !scores)
+                return Result<TextGridsWritten>::fail(scores.error());
             return orvanti::writeTextGrids(folder, ends);
         },
         [this](Result<TextGridsWritten> written) {
             textGrids_->setEnabled(true);
             if (!written) {
+                std::cerr << "review: " << written.error().toStdString() << std::endl;
                 status_->setText(QStringLiteral(u"無法寫出 TextGrid：%1").arg(written.error()));
                 return;
             }
-            status_->setText(QStringLiteral(u"已寫出 %1 個 TextGrid").arg(written.value().written));
+            const QStringList& problems = written.value().problems;
+            for (const QString& problem : problems)
+                std::cerr << "review: " << problem.toStdString() << std::endl;
+            status_->setText(problems.isEmpty()
+                                 ? QStringLiteral(u"已寫出 %1 個 TextGrid").arg(written.value().written)
+                                 : QStringLiteral(u"已寫出 %1 個 TextGrid，%2 個無法寫出：%3")
+                                       .arg(written.value().written)
+                                       .arg(problems.size())
+                                       .arg(problems.front()));
         });
 }
 

@@ -9,7 +9,6 @@
 // Tests reach the widgets by their object names: "take_list", "signal_view",
 // "take_picture", "take_info", "examiner_entry", "note_entry",
 // "play_all_button", "play_onset_button", "textgrid_button", "review_status".
-#include "app/dialogs.h"
 #include "audio/audioengine.h"
 #include "core/mailbox.h"
 #include "core/serialworker.h"
@@ -36,8 +35,7 @@ public:
     // Opens `folder` (a recording folder: picrecwav/ or a participant's);
     // the take list appears once the folder has been read. Pictures are
     // looked for in `pictureDir`.
-    ReviewWindow(const QString& folder, Dialogs& dialogs, QString pictureDir = QStringLiteral("pic/"),
-                 QWidget* parent = nullptr);
+    ReviewWindow(const QString& folder, QString pictureDir = QStringLiteral("pic/"), QWidget* parent = nullptr);
     ~ReviewWindow() override;
 
     // The model once the folder has been read; null before, or when it
@@ -45,8 +43,6 @@ public:
     const ReviewModel* model() const { return model_.get(); }
     // The signal of the selected take has been drawn.
     bool signalShown() const { return signalShown_; }
-    // Blocks until scores.csv is on disk; for tests and the end of a run.
-    Status waitForWrites() { return writer_ ? writer_->waitIdle() : Status::ok(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -66,7 +62,6 @@ private:
     bool handleKey(int key, int modifiers);
 
     const QString folder_;
-    Dialogs& dialogs_;
     const QString pictureDir_;
     std::unique_ptr<ReviewModel> model_;
     std::unique_ptr<BackgroundWriter> writer_;
@@ -77,7 +72,6 @@ private:
     MailboxWaker writesWaker_{*writes_};
     AudioEngine engine_;
     std::optional<TakeSignal> signal_; // of the selected take
-    int signalTake_ = -1;
     bool signalShown_ = false;
     bool playing_ = false;
 

@@ -28,7 +28,7 @@ SpeechEnds findSpeechEnds(const TakeList& list)
     return ends;
 }
 
-Result<ReviewFolder> readReviewFolder(const QString& folder)
+Result<ReviewFolder> readReviewFolder(const QString& folder, bool findEnds)
 {
     using R = Result<ReviewFolder>;
     ReviewFolder data;
@@ -44,7 +44,8 @@ Result<ReviewFolder> readReviewFolder(const QString& folder)
     data.takes = std::move(takes).value();
     data.labels = std::move(labels).value();
     data.marks = std::move(marks).value();
-    data.ends = findSpeechEnds(data.takes);
+    if (findEnds)
+        data.ends = findSpeechEnds(data.takes);
     return R::ok(std::move(data));
 }
 

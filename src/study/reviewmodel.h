@@ -33,8 +33,10 @@ struct ReviewFolder {
 // Reads every take: on a worker.
 SpeechEnds findSpeechEnds(const TakeList& list);
 // Fails when the journal, the labels or scores.csv cannot be read, so that a
-// scores.csv that cannot be understood is never written over.
-Result<ReviewFolder> readReviewFolder(const QString& folder);
+// scores.csv that cannot be understood is never written over. The ends of
+// speech (findSpeechEnds, which reads every take) are found only when
+// `findEnds` holds.
+Result<ReviewFolder> readReviewFolder(const QString& folder, bool findEnds = true);
 
 // Writes files on a thread of its own, the latest bytes given for a path
 // replacing any not yet written, so that a burst of keys costs one write.

@@ -78,7 +78,8 @@ QByteArray textGrid(const TextGridTake& take)
 Result<TextGridsWritten> writeTextGrids(const QString& folder, const SpeechEnds& ends)
 {
     using R = Result<TextGridsWritten>;
-    auto data = readReviewFolder(folder);
+    // The ends given (the review window's) spare reading every take for them.
+    auto data = readReviewFolder(folder, ends.isEmpty());
     if (!data)
         return R::fail(data.error());
     TextGridsWritten out;
