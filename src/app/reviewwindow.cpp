@@ -243,6 +243,9 @@ ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* p
 ReviewWindow::~ReviewWindow()
 {
     writes_->close();
+    // Takes still queued for drawing are skipped; the folder's read, when
+    // still under way, is waited for.
+    *wanted_ = -1;
     worker_.reset();
     // The writer finishes what is pending before the window goes.
     writer_.reset();
@@ -328,9 +331,12 @@ void ReviewWindow::selectRow(int row)
     }
     const QString path = folder_ + u'/' + take.file;
     const QString picture = take.picname.isEmpty() ? QString() : pictureDir_ + take.picname;
+    *wanted_ = row;
     worker_->run<std::shared_ptr<TakeDrawing>>(
-        [path, picture] {
+        [path, picture, row, wanted = wanted_] {
             auto drawing = std::make_shared<TakeDrawing>();
+            if (*wanted != row)
+                return drawing; // passed over, as when ↓ is held through the list
             drawing->signal = readTakeSignal(path, signalWidth);
             if (drawing->signal)
                 drawing->spectrum = spectrumImage(drawing->signal.value().spectrogram, signalWidth);

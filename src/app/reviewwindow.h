@@ -17,6 +17,7 @@
 
 #include <QWidget>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -68,6 +69,9 @@ private:
     // Reads the folder and draws each take; reset first when the window
     // goes, so that no job still uses the writer.
     std::unique_ptr<SerialWorker> worker_ = std::make_unique<SerialWorker>();
+    // The take the last selection asked the worker to draw: a drawing job
+    // for another one is passed over.
+    std::shared_ptr<std::atomic<int>> wanted_ = std::make_shared<std::atomic<int>>(-1);
     std::shared_ptr<Mailbox> writes_ = std::make_shared<Mailbox>();
     MailboxWaker writesWaker_{*writes_};
     AudioEngine engine_;
