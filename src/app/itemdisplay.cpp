@@ -21,7 +21,7 @@ void ItemDisplay::fitChanged()
         // with the new fit. Its onset stays that of the first painting.
         const QString path = picdir + st.picnameL;
         const quint64 step = step_;
-        prefetch_.request(path, [this, step, path](PicturePrefetch::Taken taken) {
+        prefetch_.request(path, [this, step](PicturePrefetch::Taken taken) {
             if (step == step_ && view_ && taken.image)
                 view_->showPicture(taken.image);
         });

@@ -2,15 +2,11 @@
 
 #include "app/studyentry.h"
 #include "app/texts.h"
-#include "audio/duration.h"
 #include "audio/itemfile.h"
 #include "audio/versions.h"
-#include "audio/voicekey.h"
-#include "audio/wavfile.h"
 #include "credits.h"
 #include "stimuli/stepping.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
@@ -146,7 +142,7 @@ void Session::popupwin1()
     if (view_)
         view_->showPosition(st);
     prepareNeighbours();
-    dialogs.inform(dialogParent_, QStringLiteral(u"資料檔"), QStringLiteral(u"資料檔為 ") + st.csvfile + QStringLiteral(u" !"));
+    dialogs.inform(dialogParent_, texts::listTitle, QStringLiteral(u"資料檔為 ") + st.csvfile + QStringLiteral(u" !"));
     reportListNotes(notes, false);
 }
 
@@ -171,9 +167,9 @@ void Session::reportListNotes(const ListNotes& notes, bool later)
             .arg(notes.lossyItems.size())
             .arg(shown);
     if (later)
-        QTimer::singleShot(0, this, [this, message] { dialogs.warn(dialogParent_, QStringLiteral(u"資料檔"), message); });
+        QTimer::singleShot(0, this, [this, message] { dialogs.warn(dialogParent_, texts::listTitle, message); });
     else
-        dialogs.warn(dialogParent_, QStringLiteral(u"資料檔"), message);
+        dialogs.warn(dialogParent_, texts::listTitle, message);
 }
 
 void Session::popupwin2()

@@ -1,6 +1,7 @@
 #pragma once
-// The queue of one worker thread: owners push jobs, the thread takes them in
-// order. Shared by the store worker (SerialWorker) and the audio thread.
+// The queue of a worker thread, or of a few: owners push jobs, the threads
+// take them in order. Shared by the store worker (SerialWorker), the audio
+// thread and the picture decoders.
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -27,7 +28,7 @@ public:
             const std::lock_guard lock(mutex_);
             stopping_ = true;
         }
-        wake_.notify_one();
+        wake_.notify_all();
     }
     // The owner gives the thread up: next() hands out none from now on,
     // queued or not. Safe from any thread.
@@ -38,11 +39,11 @@ public:
             const std::lock_guard lock(mutex_);
             abandoned_ = true;
         }
-        wake_.notify_one();
+        wake_.notify_all();
     }
     bool abandoned() const { return abandoned_; }
 
-    // On the worker thread: waits for the next job; none once stopped and
+    // On a worker thread: waits for the next job; none once stopped and
     // drained, or once abandoned.
     std::optional<Job> next()
     {

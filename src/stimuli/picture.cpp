@@ -5,16 +5,14 @@
 #include <QCoreApplication>
 #include <QImageReader>
 #include <QThread>
+#include "core/jobqueue.h"
 #include "core/mailbox.h"
 
-#include <condition_variable>
-#include <deque>
 #include <thread>
 #include <vector>
 
 #include <algorithm>
 #include <cstdio>
-#include <mutex>
 
 #ifdef _WIN32
 #include "core/windowsapi.h"
@@ -252,30 +250,18 @@ struct PicturePrefetch::Decoders {
         PictureFit fit;
         std::shared_ptr<std::atomic<bool>> dropped;
     };
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::deque<Job> jobs; // under mutex
-    bool stopping = false; // under mutex
+    JobQueue<Job> jobs;
     Mailbox box;
     MailboxWaker waker{box};
     std::vector<std::thread> threads;
 
     void loop(QSize size, PicturePrefetch* owner)
     {
-        for (;;) {
-            Job job;
-            {
-                std::unique_lock lock(mutex);
-                wake.wait(lock, [this] { return stopping || !jobs.empty(); });
-                if (stopping)
-                    return;
-                job = std::move(jobs.front());
-                jobs.pop_front();
-            }
-            if (*job.dropped)
+        while (auto job = jobs.next()) {
+            if (*job->dropped)
                 continue;
-            auto image = std::make_shared<Result<QImage>>(loadPicture(job.path, size, job.fit));
-            box.post([owner, id = job.id, image] { owner->decoded(id, std::move(*image)); });
+            auto image = std::make_shared<Result<QImage>>(loadPicture(job->path, size, job->fit));
+            box.post([owner, id = job->id, image] { owner->decoded(id, std::move(*image)); });
         }
     }
 };
@@ -292,12 +278,7 @@ PicturePrefetch::PicturePrefetch(QSize size, PictureFit fit)
 PicturePrefetch::~PicturePrefetch()
 {
     decoders_->box.close();
-    {
-        const std::lock_guard lock(decoders_->mutex);
-        decoders_->stopping = true;
-        decoders_->jobs.clear();
-    }
-    decoders_->wake.notify_all();
+    decoders_->jobs.abandon();
     for (std::thread& t : decoders_->threads)
         t.join();
 }
@@ -305,13 +286,8 @@ PicturePrefetch::~PicturePrefetch()
 void PicturePrefetch::start(Entry& entry)
 {
     entry.job = ++nextJob_;
-    entry.fit = fit_;
     entry.dropped = std::make_shared<std::atomic<bool>>(false);
-    {
-        const std::lock_guard lock(decoders_->mutex);
-        decoders_->jobs.push_back(Decoders::Job{entry.job, entry.path, entry.fit, entry.dropped});
-    }
-    decoders_->wake.notify_one();
+    decoders_->jobs.push(Decoders::Job{entry.job, entry.path, fit_, entry.dropped});
 }
 
 void PicturePrefetch::prepare(const QStringList& paths, const QString& onDisplay)
@@ -333,7 +309,7 @@ void PicturePrefetch::prepare(const QStringList& paths, const QString& onDisplay
         const FileIdentity identity = identityOf(path);
         if (!identity.exists)
             continue; // told at the step, as a missing picture
-        entries_.append(Entry{path, identity, 0, PictureFit::stretch, nullptr, std::nullopt});
+        entries_.append(Entry{path, identity, 0, nullptr, std::nullopt});
         start(entries_.last());
     }
 }
@@ -373,7 +349,7 @@ void PicturePrefetch::request(const QString& path, std::function<void(Taken)> re
     // Not prepared, or changed since: decoded now, and kept only when it
     // could be read (a failure is told, never held).
     waitingPrepared_ = false;
-    entries_.append(Entry{path, identity, 0, PictureFit::stretch, nullptr, std::nullopt});
+    entries_.append(Entry{path, identity, 0, nullptr, std::nullopt});
     start(entries_.last());
 }
 

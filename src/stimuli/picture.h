@@ -89,7 +89,6 @@ private:
         QString path;
         FileIdentity identity; // when the decode was started
         quint64 job = 0;
-        PictureFit fit = PictureFit::stretch;
         std::shared_ptr<std::atomic<bool>> dropped; // a decode not started yet never starts
         std::optional<Result<QImage>> image;       // once decoded
     };
