@@ -33,7 +33,7 @@ std::optional<double> pictureToCapture(const std::optional<std::chrono::steady_c
 
 // What the store worker hands back for one take.
 struct StoreOutcome {
-    std::optional<TakeAnalysis> analysis; // when it was asked to analyse
+    std::optional<TakeAnalysis> analysis;
     Result<StoredTake> stored = Result<StoredTake>::fail(QString());
 };
 
@@ -198,33 +198,22 @@ void TakeRecorder::store(std::shared_ptr<Pending> pending)
     busy_ = AudioAction::recording;
     if (view_)
         view_->takeStoring();
-    const bool analyse = !pending->analysis;
-    JournalRow row = pending->row;
-    if (pending->analysis) {
-        row.peakDbfs = pending->analysis->level.peakDbfs;
-        row.clippedPercent = pending->analysis->level.clippedFraction * 100;
-        row.voiceOnsetMs = pending->analysis->voiceOnsetMs;
-    }
-    row.overflows = pending->capture.overflows;
-    row.pictureToCaptureMs = pictureToCapture(pending->pictureOnset, pending->capture.firstFrame);
+    pending->row.overflows = pending->capture.overflows;
+    pending->row.pictureToCaptureMs = pictureToCapture(pending->pictureOnset, pending->capture.firstFrame);
     const auto delay = options_.storeDelay;
+    // Analysed once: a save tried again keeps the first analysis.
     storer_.run<StoreOutcome>(
-        [take = pending->take, row, analyse, delay]() mutable {
+        [take = pending->take, row = pending->row, known = pending->analysis, delay]() mutable {
             if (delay.count() > 0)
                 std::this_thread::sleep_for(delay);
             StoreOutcome out;
-            if (analyse) {
-                out.analysis = analyseTake(*take);
-                row.peakDbfs = out.analysis->level.peakDbfs;
-                row.clippedPercent = out.analysis->level.clippedFraction * 100;
-                row.voiceOnsetMs = out.analysis->voiceOnsetMs;
-            }
+            out.analysis = known ? *known : analyseTake(*take);
+            recordAnalysis(row, *out.analysis);
             out.stored = storeTake(*take, std::move(row));
             return out;
         },
         [this, pending](StoreOutcome out) {
-            if (out.analysis)
-                pending->analysis = out.analysis;
+            pending->analysis = out.analysis;
             stored(pending, std::move(out.stored));
         });
 }
@@ -242,7 +231,7 @@ void TakeRecorder::stored(std::shared_ptr<Pending> pending, Result<StoredTake> r
     lastTake_->level = analysis.level;
     lastTake_->voiceOnsetMs = analysis.voiceOnsetMs;
     lastTake_->speechAtStart = analysis.speechAtStart;
-    lastTake_->pictureToCaptureMs = pictureToCapture(pending->pictureOnset, pending->capture.firstFrame);
+    lastTake_->pictureToCaptureMs = pending->row.pictureToCaptureMs;
 
     if (!result) {
         // A take that cannot be written stays in memory while the examiner
@@ -321,10 +310,7 @@ void TakeRecorder::storePartial(std::shared_ptr<Pending> pending)
             const Take take = partialTake(*loss);
             if (take.frames() == 0)
                 return Result<StoredTake>::fail(QStringLiteral("the frames could not be converted to %1 Hz").arg(loss->rate));
-            const TakeAnalysis analysis = analyseTake(take);
-            row.peakDbfs = analysis.level.peakDbfs;
-            row.clippedPercent = analysis.level.clippedFraction * 100;
-            row.voiceOnsetMs = analysis.voiceOnsetMs;
+            recordAnalysis(row, analyseTake(take));
             return storePartialTake(take, std::move(row));
         },
         [this, pending](Result<StoredTake> result) { partialStored(pending, std::move(result)); });

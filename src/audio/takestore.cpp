@@ -48,6 +48,13 @@ Result<StoredTake> storeTake(const Take& take, JournalRow row)
     return Result<StoredTake>::ok(journalTake(take, row, QFileInfo(row.file).path(), saved.value()));
 }
 
+void recordAnalysis(JournalRow& row, const TakeAnalysis& analysis)
+{
+    row.peakDbfs = analysis.level.peakDbfs;
+    row.clippedPercent = analysis.level.clippedFraction * 100;
+    row.voiceOnsetMs = analysis.voiceOnsetMs;
+}
+
 QString partialPath(const QString& folder, const QString& itemno, const QDateTime& time)
 {
     const QString stem = folder + u'/' + partialFolder + QStringLiteral("/w_") + itemno + u'_'

@@ -27,6 +27,8 @@ struct TakeAnalysis {
     bool speechAtStart = false; // speech already in the take's first 50 ms
 };
 TakeAnalysis analyseTake(const Take& take);
+// The row's level and voice-onset columns from `analysis`.
+void recordAnalysis(JournalRow& row, const TakeAnalysis& analysis);
 
 struct StoredTake {
     QString path;      // where the take went; empty when the save failed
