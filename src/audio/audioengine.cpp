@@ -371,8 +371,6 @@ struct AudioEngine::Impl {
                 auto orphans = std::make_shared<Orphans>();
                 orphans->stream = std::move(stream);
                 orphans->session = std::move(session);
-                stream.reset();
-                session.reset();
                 if (worker && (orphans->stream || orphans->session))
                     worker->handOver(std::move(orphans));
             }
