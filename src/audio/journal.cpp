@@ -40,9 +40,8 @@ namespace {
 // Every column with its field, in the order of a new journal.
 QList<std::pair<QString, QString>> journalFields(const JournalRow& row)
 {
-    const QDateTime local = row.time.toLocalTime();
     return {
-        {QStringLiteral("time"), local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODateWithMs)},
+        {QStringLiteral("time"), localTimeText(row.time)},
         {QStringLiteral("participant"), csvField(row.participant)},
         {QStringLiteral("session"), csvField(row.session)},
         {QStringLiteral("list"), csvField(row.listFile)},
@@ -83,6 +82,14 @@ QStringList headerColumns(const QString& line)
 constexpr std::int64_t maxHeaderBytes = 4096;
 
 } // namespace
+
+QString localTimeText(const QDateTime& time)
+{
+    if (!time.isValid())
+        return {};
+    const QDateTime local = time.toLocalTime();
+    return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODateWithMs);
+}
 
 QStringList journalColumns()
 {

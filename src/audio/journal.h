@@ -46,6 +46,10 @@ struct JournalRow {
     std::optional<double> namingLatencyMs() const;
 };
 
+// `time` as the study's files write it: local time with its UTC offset, to
+// the millisecond (2026-03-02T10:00:00.000+08:00); empty when invalid.
+QString localTimeText(const QDateTime& time);
+
 // The names of the journal's columns, in the order a new journal has them.
 QStringList journalColumns();
 

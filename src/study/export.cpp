@@ -19,14 +19,6 @@ bool holdsTakes(const QDir& dir)
     return dir.exists(journalFileName) || !dir.entryList({QStringLiteral("w_*.wav")}, QDir::Files).isEmpty();
 }
 
-QString timeText(const QDateTime& time)
-{
-    if (!time.isValid())
-        return {};
-    const QDateTime local = time.toLocalTime();
-    return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODateWithMs);
-}
-
 struct Line {
     QString participant, session, itemno;
     int position = 0;
@@ -132,7 +124,7 @@ QByteArray exportTable(const QList<ReviewFolder>& folders)
                            take.inJournal ? QStringLiteral("1") : QStringLiteral("0"),
                            take.retake ? QStringLiteral("1") : QStringLiteral("0"),
                            QString::number(std::max(take.journalRows, take.inJournal ? 1 : 0)),
-                           timeText(take.recorded),
+                           localTimeText(take.recorded),
                            msText(take.pictureToCaptureMs),
                            msText(take.voiceOnsetMs),
                            own ? msText(own->checkedOnsetMs) : QString(),
@@ -143,7 +135,7 @@ QByteArray exportTable(const QList<ReviewFolder>& folders)
                            own ? own->score : QString(),
                            own ? own->note : QString(),
                            own ? own->checkedBy : QString(),
-                           own ? timeText(own->checkedAt) : QString(),
+                           own ? localTimeText(own->checkedAt) : QString(),
                            again ? QStringLiteral("1") : QStringLiteral("0")};
             lines << line;
         }

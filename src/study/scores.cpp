@@ -42,14 +42,6 @@ Result<std::optional<QByteArray>> readSmallFile(const QString& path, const char*
     return R::ok(std::move(bytes));
 }
 
-QString timeText(const QDateTime& time)
-{
-    if (!time.isValid())
-        return {};
-    const QDateTime local = time.toLocalTime();
-    return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODateWithMs);
-}
-
 } // namespace
 
 QString msText(std::optional<double> ms) { return ms ? QString::number(*ms, 'f', 1) : QString(); }
@@ -182,15 +174,15 @@ QByteArray scoresFile(const TakeList& list, const ScoreMarks& marks, const Speec
                           msText(take.voiceOnsetMs), mark ? msText(mark->checkedOnsetMs) : QString(),
                           msText(take.latencyMs(onset)), msText(responseDurationMs(onset, endMs)),
                           mark ? mark->score : QString(), mark ? mark->note : QString(),
-                          mark ? timeText(mark->checkedAt) : QString(), mark ? mark->checkedBy : QString(),
-                          mark ? timeText(mark->takeSaved) : QString(), again ? QStringLiteral("1") : QStringLiteral("0")});
+                          mark ? localTimeText(mark->checkedAt) : QString(), mark ? mark->checkedBy : QString(),
+                          mark ? localTimeText(mark->takeSaved) : QString(), again ? QStringLiteral("1") : QStringLiteral("0")});
         written.insert(take.itemno);
     }
     for (const ScoreMark& mark : marks) {
         if (written.contains(mark.itemno) || mark.empty())
             continue;
         out += csv::line({list.participant, list.session, mark.itemno, {}, {}, {}, msText(mark.checkedOnsetMs), {}, {},
-                          mark.score, mark.note, timeText(mark.checkedAt), mark.checkedBy, timeText(mark.takeSaved),
+                          mark.score, mark.note, localTimeText(mark.checkedAt), mark.checkedBy, localTimeText(mark.takeSaved),
                           QStringLiteral("0")});
     }
     return out;
