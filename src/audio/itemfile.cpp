@@ -35,10 +35,9 @@ bool fitsTemplate(const QByteArray& name, std::string_view pattern)
 }
 } // namespace
 
-QString recordingPath(const QString& dir, const QString& itemno)
-{
-    return QStringLiteral("%1/w_%2.wav").arg(dir, itemno);
-}
+QString recordingFileName(const QString& itemno) { return QStringLiteral("w_%1.wav").arg(itemno); }
+
+QString recordingPath(const QString& dir, const QString& itemno) { return dir + u'/' + recordingFileName(itemno); }
 
 Status checkItemName(const QString& itemno)
 {
@@ -64,7 +63,7 @@ Status checkItemName(const QString& itemno)
         if (c.isSurrogate())
             return refuse("it holds an unpaired surrogate");
     }
-    const QByteArray name = QStringLiteral("w_%1.wav").arg(itemno).toUtf8();
+    const QByteArray name = recordingFileName(itemno).toUtf8();
     if (name.size() > maxNameBytes)
         return refuse("the file name would be longer than 255 bytes");
     return Status::ok();

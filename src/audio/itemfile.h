@@ -11,6 +11,8 @@ namespace orvanti {
 // exist: the program never creates it.
 inline const QString wavpath = QStringLiteral("picrecwav");
 
+// "w_<itemno>.wav": the name of one item's recording file.
+QString recordingFileName(const QString& itemno);
 // "<dir>/w_<itemno>.wav": the recording file of one item.
 QString recordingPath(const QString& dir, const QString& itemno);
 

@@ -187,7 +187,7 @@ Result<TakeList> readTakeList(const QString& folder)
             continue;
         QString name = QFileInfo(row.file).fileName();
         if (name.isEmpty())
-            name = QStringLiteral("w_%1.wav").arg(row.itemno);
+            name = recordingFileName(row.itemno);
         TakeEntry entry;
         entry.itemno = row.itemno.isEmpty() ? itemOfTakeFile(name) : row.itemno;
         entry.file = name;

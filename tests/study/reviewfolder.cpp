@@ -1,5 +1,6 @@
 #include "reviewfolder.h"
 
+#include "audio/itemfile.h"
 #include "audio/wavfile.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ QDateTime at(int seconds)
 
 void recordTake(const QString& folder, const JournalTake& take, bool writeFile, bool writeRow)
 {
-    const QString name = QStringLiteral("w_%1.wav").arg(take.itemno);
+    const QString name = recordingFileName(take.itemno);
     const QString path = folder + u'/' + name;
     if (writeFile) {
         std::vector<std::int16_t> samples(static_cast<std::size_t>(takeFrames));
