@@ -84,7 +84,6 @@ public:
                 std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); });
 
     const QString& folder() const { return data_.takes.folder; }
-    const ScoreLabels& labels() const { return data_.labels; }
     int count() const { return static_cast<int>(data_.takes.takes.size()); }
     const TakeEntry& take(int i) const { return data_.takes.takes.at(i); }
     // The selected take; -1 when the folder has none.
@@ -105,7 +104,6 @@ public:
 
     // The examiner's name, written with each mark from now on.
     void setExaminer(const QString& name) { examiner_ = name; }
-    const QString& examiner() const { return examiner_; }
     // The take's length once its file is read (bounds the onset); the
     // journal's frames and rate give it before.
     void setTakeLengthMs(int i, double ms);

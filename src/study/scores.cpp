@@ -65,8 +65,7 @@ std::optional<int> ScoreLabels::keyOf(const QString& label) const
 ScoreLabels defaultScoreLabels()
 {
     return {{{0, QStringLiteral(u"無反應")}, {1, QStringLiteral(u"正確")}, {2, QStringLiteral(u"錯誤")},
-             {3, QStringLiteral(u"自我更正")}},
-            {}};
+             {3, QStringLiteral(u"自我更正")}}};
 }
 
 Result<ScoreLabels> parseScoreLabels(const QByteArray& bytes, const QString& source)
@@ -82,7 +81,6 @@ Result<ScoreLabels> parseScoreLabels(const QByteArray& bytes, const QString& sou
     if (header.size() < 2 || header.at(0).trimmed() != QStringLiteral("key") || header.at(1).trimmed() != QStringLiteral("label"))
         return R::fail(where(source, records.front().line) + QStringLiteral("the header must be \"key,label\""));
     ScoreLabels out;
-    out.source = source;
     for (qsizetype i = 1; i < records.size(); ++i) {
         const csv::Record& r = records.at(i);
         const QString key = r.fields.value(0).trimmed();

@@ -25,7 +25,6 @@ struct ScoreLabel {
 
 struct ScoreLabels {
     QList<ScoreLabel> labels; // in key order
-    QString source;           // the file they came from; empty for the built-in ones
 
     // The label of `key`; empty when no label has that key.
     QString labelOf(int key) const;
