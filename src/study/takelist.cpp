@@ -30,17 +30,6 @@ bool readLong(const QString& text, long long& out, long long fallback = 0)
     return ok;
 }
 
-bool readDouble(const QString& text, double& out)
-{
-    if (text.trimmed().isEmpty()) {
-        out = 0;
-        return true;
-    }
-    bool ok = false;
-    out = text.trimmed().toDouble(&ok);
-    return ok;
-}
-
 bool readOptional(const QString& text, std::optional<double>& out)
 {
     if (text.trimmed().isEmpty()) {
@@ -52,6 +41,16 @@ bool readOptional(const QString& text, std::optional<double>& out)
     if (ok)
         out = v;
     return ok;
+}
+
+// Empty text is 0.
+bool readDouble(const QString& text, double& out)
+{
+    std::optional<double> v;
+    if (!readOptional(text, v))
+        return false;
+    out = v.value_or(0.0);
+    return true;
 }
 
 } // namespace
