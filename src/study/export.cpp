@@ -104,14 +104,12 @@ QByteArray exportTable(const QList<ReviewFolder>& folders)
     QList<Line> lines;
     for (const ReviewFolder& folder : folders) {
         for (const TakeEntry& take : folder.takes.takes) {
-            const auto found = folder.marks.constFind(take.itemno);
-            const ScoreMark* mark = found == folder.marks.constEnd() ? nullptr : &*found;
+            const ScoreMark* mark = markOf(folder.marks, take.itemno);
             const bool again = mark && reRecordedAfterScoring(take, *mark);
             const ScoreMark* own = again ? nullptr : mark;
             bool checked = false;
             const std::optional<double> onset = effectiveOnsetMs(take, own, &checked);
-            const auto end = folder.ends.constFind(take.itemno);
-            const std::optional<double> endMs = end == folder.ends.constEnd() ? std::nullopt : std::optional<double>(*end);
+            const std::optional<double> endMs = speechEndOf(folder.ends, take.itemno);
             Line line{folder.takes.participant, folder.takes.session, take.itemno, take.position, {}};
             line.fields = {folder.takes.participant,
                            folder.takes.session,

@@ -130,8 +130,7 @@ bool ReviewModel::select(int i)
 
 const ScoreMark* ReviewModel::mark(int i) const
 {
-    const auto found = data_.marks.constFind(take(i).itemno);
-    return found == data_.marks.constEnd() ? nullptr : &*found;
+    return markOf(data_.marks, take(i).itemno);
 }
 
 bool ReviewModel::reRecorded(int i) const
@@ -159,8 +158,7 @@ std::optional<double> ReviewModel::latencyMs(int i) const { return take(i).laten
 
 std::optional<double> ReviewModel::speechEndMs(int i) const
 {
-    const auto found = data_.ends.constFind(take(i).itemno);
-    return found == data_.ends.constEnd() ? std::nullopt : std::optional<double>(*found);
+    return speechEndOf(data_.ends, take(i).itemno);
 }
 
 std::optional<double> ReviewModel::durationMs(int i) const { return responseDurationMs(onsetMs(i), speechEndMs(i)); }

@@ -148,6 +148,18 @@ std::optional<double> responseDurationMs(std::optional<double> onsetMs, std::opt
     return *endMs - *onsetMs;
 }
 
+const ScoreMark* markOf(const ScoreMarks& marks, const QString& itemno)
+{
+    const auto found = marks.constFind(itemno);
+    return found == marks.constEnd() ? nullptr : &*found;
+}
+
+std::optional<double> speechEndOf(const SpeechEnds& ends, const QString& itemno)
+{
+    const auto found = ends.constFind(itemno);
+    return found == ends.constEnd() ? std::nullopt : std::optional<double>(*found);
+}
+
 QStringList scoreColumns()
 {
     return {QStringLiteral("participant"),      QStringLiteral("session"),       QStringLiteral("itemno"),
@@ -162,11 +174,9 @@ QByteArray scoresFile(const TakeList& list, const ScoreMarks& marks, const Speec
     QByteArray out = QByteArrayLiteral("\xEF\xBB\xBF") + csv::line(scoreColumns());
     QSet<QString> written;
     for (const TakeEntry& take : list.takes) {
-        const auto found = marks.constFind(take.itemno);
-        const ScoreMark* mark = found == marks.constEnd() ? nullptr : &*found;
+        const ScoreMark* mark = markOf(marks, take.itemno);
         const std::optional<double> onset = effectiveOnsetMs(take, mark);
-        const auto end = ends.constFind(take.itemno);
-        const std::optional<double> endMs = end == ends.constEnd() ? std::nullopt : std::optional<double>(*end);
+        const std::optional<double> endMs = speechEndOf(ends, take.itemno);
         const bool again = mark && reRecordedAfterScoring(take, *mark);
         out += csv::line({list.participant, list.session, take.itemno, take.caption, take.file,
                           msText(take.voiceOnsetMs), mark ? msText(mark->checkedOnsetMs) : QString(),

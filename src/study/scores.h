@@ -68,6 +68,9 @@ struct ScoreMark {
 
 using ScoreMarks = QMap<QString, ScoreMark>; // by item number
 
+// The mark of `itemno`; null when it has none.
+const ScoreMark* markOf(const ScoreMarks& marks, const QString& itemno);
+
 // The take was saved after it was scored: its score (and checked onset)
 // belong to an earlier take, until it is scored again.
 bool reRecordedAfterScoring(const TakeEntry& take, const ScoreMark& mark);
@@ -83,6 +86,9 @@ std::optional<double> responseDurationMs(std::optional<double> onsetMs, std::opt
 // start (the voice key's, findSpeechEnds); a take without one has no
 // duration.
 using SpeechEnds = QMap<QString, double>;
+
+// The end of speech of `itemno`; empty when unknown.
+std::optional<double> speechEndOf(const SpeechEnds& ends, const QString& itemno);
 
 // The columns of scores.csv, in order.
 QStringList scoreColumns();

@@ -99,14 +99,12 @@ Result<TextGridsWritten> writeTextGrids(const QString& folder, const SpeechEnds&
             }
             grid.lengthMs = 1000.0 * static_cast<double>(read.value().frames()) / read.value().rate;
         }
-        const auto found = data.value().marks.constFind(take.itemno);
-        const ScoreMark* mark = found == data.value().marks.constEnd() ? nullptr : &*found;
+        const ScoreMark* mark = markOf(data.value().marks, take.itemno);
         grid.onsetMs = effectiveOnsetMs(take, mark, &grid.onsetChecked);
         if (mark && !reRecordedAfterScoring(take, *mark))
             grid.label = mark->score;
         const SpeechEnds& known = ends.isEmpty() ? data.value().ends : ends;
-        if (const auto end = known.constFind(take.itemno); end != known.constEnd())
-            grid.endMs = *end;
+        grid.endMs = speechEndOf(known, take.itemno);
         const QString path = folder + u'/' + textGridName(take.itemno);
         if (Status written = writeFileAtomic(path, textGrid(grid)); !written)
             out.problems << written.error();
