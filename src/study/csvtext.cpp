@@ -1,5 +1,8 @@
 #include "study/csvtext.h"
 
+#include <QFile>
+#include <QStringDecoder>
+
 namespace orvanti::csv {
 
 QString field(const QString& text)
@@ -144,6 +147,29 @@ Table readTable(const QString& text)
     table.rows = split(text, static_cast<int>(table.header.size()));
     table.rows.removeFirst();
     return table;
+}
+
+Result<std::optional<QByteArray>> readSmallFile(const QString& path, const char* what)
+{
+    using R = Result<std::optional<QByteArray>>;
+    QFile file(path);
+    if (!file.exists())
+        return R::ok(std::nullopt);
+    if (!file.open(QIODevice::ReadOnly))
+        return R::fail(QStringLiteral("reading the %1 \"%2\": %3").arg(QLatin1String(what), path, file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return R::fail(QStringLiteral("reading the %1 \"%2\": %3").arg(QLatin1String(what), path, file.errorString()));
+    return R::ok(std::move(bytes));
+}
+
+Result<QString> decodeUtf8(const QByteArray& bytes, const QString& prefix)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return Result<QString>::fail(prefix + QStringLiteral("it is not UTF-8 text"));
+    return Result<QString>::ok(text);
 }
 
 } // namespace orvanti::csv

@@ -2,11 +2,15 @@
 // The CSV of the files a study writes and reads back (journal, scores,
 // labels, the export): RFC 4180 quoting, any line end, and rows that a kill
 // cut off told apart from whole ones.
+#include "core/result.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace orvanti::csv {
 
@@ -36,6 +40,13 @@ struct Record {
 // end at its first line break (its fields as far as they go), and reading
 // goes on at the next line.
 QList<Record> split(const QString& text, int expectedFields = 0);
+
+// The whole of a small file (a journal, scores.csv); empty when there is no
+// such file. Fails with "reading the <what> "<path>": <why>".
+Result<std::optional<QByteArray>> readSmallFile(const QString& path, const char* what);
+
+// `bytes` as UTF-8 text; fails with `prefix` followed by "it is not UTF-8 text".
+Result<QString> decodeUtf8(const QByteArray& bytes, const QString& prefix);
 
 // A file of rows under a header row (its first record). The rows are
 // split with the header's number of fields (split()'s expectedFields), so

@@ -5,11 +5,9 @@
 #include "study/csvtext.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QStringDecoder>
 
 #include <cmath>
 
@@ -17,30 +15,6 @@ namespace orvanti {
 namespace {
 
 QString where(const QString& source, int line) { return QStringLiteral("%1:%2: ").arg(source).arg(line); }
-
-Result<QString> decodeUtf8(const QByteArray& bytes, const QString& source)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        return Result<QString>::fail(QStringLiteral("%1: it is not UTF-8 text").arg(source));
-    return Result<QString>::ok(text);
-}
-
-// The whole file; a missing one is an empty optional.
-Result<std::optional<QByteArray>> readSmallFile(const QString& path, const char* what)
-{
-    using R = Result<std::optional<QByteArray>>;
-    QFile file(path);
-    if (!file.exists())
-        return R::ok(std::nullopt);
-    if (!file.open(QIODevice::ReadOnly))
-        return R::fail(QStringLiteral("reading the %1 \"%2\": %3").arg(QLatin1String(what), path, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return R::fail(QStringLiteral("reading the %1 \"%2\": %3").arg(QLatin1String(what), path, file.errorString()));
-    return R::ok(std::move(bytes));
-}
 
 } // namespace
 
@@ -71,7 +45,7 @@ ScoreLabels defaultScoreLabels()
 Result<ScoreLabels> parseScoreLabels(const QByteArray& bytes, const QString& source)
 {
     using R = Result<ScoreLabels>;
-    const auto text = decodeUtf8(bytes, source);
+    const auto text = csv::decodeUtf8(bytes, source + QStringLiteral(": "));
     if (!text)
         return R::fail(text.error());
     const QList<csv::Record> records = csv::split(text.value());
@@ -117,7 +91,7 @@ Result<ScoreLabels> readScoreLabels(const QString& folder)
         candidates = QStringList{dir.path()};
     for (const QString& place : candidates) {
         const QString path = place + u'/' + scoreLabelsFileName;
-        auto bytes = readSmallFile(path, "score labels");
+        auto bytes = csv::readSmallFile(path, "score labels");
         if (!bytes)
             return R::fail(bytes.error());
         if (bytes.value())
@@ -249,12 +223,12 @@ Result<ScoreMarks> readScores(const QString& folder)
 {
     using R = Result<ScoreMarks>;
     const QString path = folder + u'/' + scoresFileName;
-    auto bytes = readSmallFile(path, "scores");
+    auto bytes = csv::readSmallFile(path, "scores");
     if (!bytes)
         return R::fail(bytes.error());
     if (!bytes.value())
         return R::ok(ScoreMarks{});
-    const auto text = decodeUtf8(*bytes.value(), path);
+    const auto text = csv::decodeUtf8(*bytes.value(), path + QStringLiteral(": "));
     if (!text)
         return R::fail(text.error());
     return parseScores(text.value(), path);

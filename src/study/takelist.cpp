@@ -4,10 +4,8 @@
 #include "study/csvtext.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cstdlib>
@@ -131,19 +129,15 @@ Result<JournalRead> parseJournal(const QString& text, const QString& source)
 Result<JournalRead> readJournal(const QString& path)
 {
     using R = Result<JournalRead>;
-    QFile file(path);
-    if (!file.exists())
+    const auto bytes = csv::readSmallFile(path, "journal");
+    if (!bytes)
+        return R::fail(bytes.error());
+    if (!bytes.value())
         return R::ok(JournalRead{});
-    if (!file.open(QIODevice::ReadOnly))
-        return R::fail(QStringLiteral("reading the journal \"%1\": %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return R::fail(QStringLiteral("reading the journal \"%1\": %2").arg(path, file.errorString()));
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        return R::fail(QStringLiteral("reading the journal \"%1\": it is not UTF-8 text").arg(path));
-    return parseJournal(text, path);
+    const auto text = csv::decodeUtf8(*bytes.value(), QStringLiteral("reading the journal \"%1\": ").arg(path));
+    if (!text)
+        return R::fail(text.error());
+    return parseJournal(text.value(), path);
 }
 
 QString itemOfTakeFile(const QString& fileName)
