@@ -4,6 +4,7 @@
 #include "audio/journal.h"
 #include "audio/takestore.h"
 #include "audio/wavfile.h"
+#include "study/csvtext.h"
 #include "support/fixture.h"
 #include "support/xvfb.h"
 
@@ -33,26 +34,15 @@ std::vector<std::int16_t> answer(double seconds = 1.5)
     return s;
 }
 
-// The rows of scores.csv by item number, as column -> field (no field of
-// these tests holds a comma or a quote).
+// The rows of scores.csv by item number, as column -> field.
 QMap<QString, QMap<QString, QString>> scoreRows(const QString& path)
 {
-    QFile file(path);
     QMap<QString, QMap<QString, QString>> rows;
-    if (!file.open(QIODevice::ReadOnly))
-        return rows;
-    QString text = QString::fromUtf8(file.readAll());
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    const QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    if (lines.isEmpty())
-        return rows;
-    const QStringList header = lines.first().split(u',');
-    for (const QString& line : lines.mid(1)) {
-        const QStringList fields = line.split(u',');
+    const csv::Table table = csv::readTable(QString::fromUtf8(fileBytes(path)));
+    for (const csv::Record& r : table.rows) {
         QMap<QString, QString> row;
-        for (qsizetype c = 0; c < header.size(); ++c)
-            row.insert(header[c], fields.value(c));
+        for (qsizetype c = 0; c < table.header.size(); ++c)
+            row.insert(table.header.at(c), r.fields.value(c));
         rows.insert(row.value(QStringLiteral("itemno")), row);
     }
     return rows;

@@ -146,14 +146,11 @@ protected:
         QFile file(folder_ + u"/scores.csv"_qs);
         if (!file.open(QIODevice::ReadOnly))
             return {u"(no scores.csv)"_qs};
-        const QList<csv::Record> records = csv::split(QString::fromUtf8(file.readAll()));
+        const csv::Table table = csv::readTable(QString::fromUtf8(file.readAll()));
+        const csv::Columns columns(table.header);
         QStringList rows;
-        if (records.isEmpty())
-            return rows;
-        const QStringList h = records.front().fields;
-        for (qsizetype i = 1; i < records.size(); ++i) {
-            const QStringList& f = records.at(i).fields;
-            const auto get = [&](const char* name) { return f.value(h.indexOf(QLatin1String(name))); };
+        for (const csv::Record& r : table.rows) {
+            const auto get = [&](const char* name) { return columns.get(r.fields, name); };
             rows << QStringList{get("itemno"), get("checked_onset_ms"), get("score"), get("naming_latency_ms"),
                                 get("rerecorded_after_scoring")}
                         .join(u'|');
@@ -336,9 +333,9 @@ TEST_F(Folder, AnEndOfSpeechGivesTheDurationFromTheOnsetThatHolds)
     ASSERT_TRUE(writeScores(folder_, written).isOk());
     QFile file(folder_ + u"/scores.csv"_qs);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QList<csv::Record> rows = csv::split(QString::fromUtf8(file.readAll()));
-    ASSERT_GE(rows.size(), 2);
-    EXPECT_EQ(rows.at(1).fields.value(rows.at(0).fields.indexOf(u"duration_ms"_qs)), u"690.0"_qs);
+    const csv::Table table = csv::readTable(QString::fromUtf8(file.readAll()));
+    ASSERT_GE(table.rows.size(), 1);
+    EXPECT_EQ(csv::Columns(table.header).get(table.rows.front().fields, "duration_ms"), u"690.0"_qs);
     model.setSpeechEndMs(0, 400.0);
     EXPECT_EQ(model.durationMs(0), std::nullopt) << "an end before the onset gives none";
     model.setSpeechEndMs(1, 900.0);
