@@ -234,8 +234,11 @@ TEST(QuitWithAHungServer, TheEngineDoesNotWaitForTheServer)
     shared()->freeze();
     engine->renewSession(); // the audio thread now waits for the server
     std::atomic<bool> returned{false};
+    std::chrono::steady_clock::duration quitting{};
     std::thread quitter([&] {
+        const auto from = std::chrono::steady_clock::now();
         engine.reset();
+        quitting = std::chrono::steady_clock::now() - from;
         returned = true;
     });
     // The bound lies far beyond quitWait: a destructor that waited for the
@@ -247,6 +250,10 @@ TEST(QuitWithAHungServer, TheEngineDoesNotWaitForTheServer)
     EXPECT_TRUE(shared()->thaw(error)) << error;
     quitter.join();
     EXPECT_TRUE(beforeThaw) << "the engine's destructor waited for the hung sound server";
+    // It did wait its bound: the thread was stuck in the server, not done.
+    EXPECT_GE(quitting, limits.quitWait) << "the destructor returned after "
+                                         << std::chrono::duration<double, std::milli>(quitting).count()
+                                         << " ms; the audio thread was never stuck in the server";
     // The server is back: a new engine's capture works once the thread left
     // behind has come out of PortAudio.
     ToneGuard tone(441);
