@@ -256,16 +256,7 @@ void TakeRecorder::stored(std::shared_ptr<Pending> pending, Result<StoredTake> r
 void TakeRecorder::warnAfterStore(const Pending& pending, const StoredTake& saved)
 {
     const QString& path = saved.path;
-    // The take is stored; a journal that cannot be written is reported and
-    // changes nothing about it.
-    if (!saved.journaled) {
-        diagnose("rec", saved.journaled.error());
-        dialogs.warn(dialogParent_, texts::recTitle, texts::journalFailed(path, saved.journal));
-    }
-    if (!saved.warning.isEmpty()) {
-        diagnose("rec", saved.warning);
-        dialogs.warn(dialogParent_, texts::recTitle, texts::notOnDisk(path));
-    }
+    warnSaveProblems(saved);
     if (pending.capture.overflows > 0) {
         diagnose("rec", QStringLiteral("\"%1\": %2 input overflows, frames were lost")
                             .arg(path)
@@ -331,10 +322,23 @@ void TakeRecorder::partialStored(std::shared_ptr<Pending> pending, Result<Stored
     diagnose("rec", QStringLiteral("the %1 s captured before the failure were kept as \"%2\"")
                         .arg(seconds, 0, 'f', 2)
                         .arg(saved.path));
-    if (!saved.journaled)
-        diagnose("rec", saved.journaled.error());
     dialogs.warn(dialogParent_, texts::recTitle,
                  texts::captureFailed(pending->loss.fault, seconds, QDir::toNativeSeparators(saved.path), false));
+    warnSaveProblems(saved);
+}
+
+void TakeRecorder::warnSaveProblems(const StoredTake& saved)
+{
+    // The take is stored; a journal that cannot be written is reported and
+    // changes nothing about it.
+    if (!saved.journaled) {
+        diagnose("rec", saved.journaled.error());
+        dialogs.warn(dialogParent_, texts::recTitle, texts::journalFailed(saved.path, saved.journal));
+    }
+    if (!saved.warning.isEmpty()) {
+        diagnose("rec", saved.warning);
+        dialogs.warn(dialogParent_, texts::recTitle, texts::notOnDisk(saved.path));
+    }
 }
 
 void TakeRecorder::playrec()

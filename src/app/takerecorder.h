@@ -91,6 +91,9 @@ private:
     void playEnded(Result<Playback> played);
     void begin(AudioAction action, double seconds);
     void end(AudioAction action);
+    // A journal row that could not be written, or a file that may not be on
+    // disk yet: to stderr and in a box.
+    void warnSaveProblems(const StoredTake& saved);
     void warnAfterStore(const Pending& pending, const StoredTake& saved);
 
     AppState& st;
