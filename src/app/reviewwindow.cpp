@@ -226,8 +226,9 @@ ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* p
             model_->setExaminer(name.trimmed());
     });
     connect(note_, &QLineEdit::editingFinished, this, [this] {
+        // Only the selected take's line changes.
         if (model_ && model_->setNote(note_->text()))
-            refreshList();
+            refreshTake();
     });
     connect(playAll_, &QPushButton::clicked, this, [this] { play(false); });
     connect(playOnset_, &QPushButton::clicked, this, [this] { play(true); });
