@@ -3,13 +3,12 @@
 #include "app/reviewwindow.h"
 #include "audio/takestore.h"
 #include "support/fixture.h"
+#include "support/soundpath.h"
 #include "study/textgrid.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
-
-#include <cmath>
 
 using namespace orvanti;
 using namespace orvanti::testing;
@@ -35,9 +34,7 @@ private slots:
         for (int item = 1; item <= 2; ++item) {
             Take take;
             take.rate = fs;
-            take.samples.resize(fs);
-            for (std::size_t i = 0; i < take.samples.size(); ++i)
-                take.samples[i] = static_cast<std::int16_t>(4000 * std::sin(2 * M_PI * 441 * static_cast<double>(i) / fs));
+            take.samples = soundpath::makeTone(441, fs, fs, 4000.0 / 32767.0);
             JournalRow row;
             row.position = item;
             row.itemno = QString::number(item);
