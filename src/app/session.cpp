@@ -220,11 +220,12 @@ void Session::restartAtOpening()
 
 void Session::checklist()
 {
-    if (busy() || checkWatcher_.isRunning())
+    if (busy() || checkPending_)
         return;
     // The list in use: the one asked for, or the default read in its place.
     const QString path = QFileInfo::exists(st.csvfile) ? st.csvfile : defaultcsv;
     checkReportWaiting_ = false;
+    checkPending_ = true;
     checkWatcher_.setFuture(QtConcurrent::run([path] { return checkList(path); }));
 }
 
@@ -238,6 +239,7 @@ void Session::showListCheck()
         return;
     }
     checkReportWaiting_ = false;
+    checkPending_ = false;
     const ListCheck check = checkWatcher_.result();
     checkWatcher_.setFuture(QFuture<ListCheck>());
     const QString title = QStringLiteral(u"檢查資料檔");
