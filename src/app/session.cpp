@@ -2,8 +2,8 @@
 
 #include "app/studyentry.h"
 #include "app/texts.h"
-#include "audio/itemfile.h"
-#include "audio/versions.h"
+#include "storage/itemfile.h"
+#include "storage/versions.h"
 #include "credits.h"
 #include "stimuli/stepping.h"
 

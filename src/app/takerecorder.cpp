@@ -2,7 +2,7 @@
 
 #include "app/texts.h"
 #include "audio/duration.h"
-#include "audio/itemfile.h"
+#include "storage/itemfile.h"
 #include "audio/wavfile.h"
 #include "stimuli/stepping.h"
 #include "study/participant.h"

@@ -3,7 +3,7 @@
 #include "app/texts.h"
 
 #include "app/studyentry.h"
-#include "audio/itemfile.h"
+#include "storage/itemfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 // apart from the logic that decides to show them, so that each text is
 // written once and the tests can compare against the same words.
 #include "audio/device.h"
-#include "audio/itemfile.h"
+#include "storage/itemfile.h"
 #include "study/reasons.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "audio/takestore.h"
 
-#include "audio/itemfile.h"
+#include "storage/itemfile.h"
 #include "audio/voicekey.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 // save and its journal row. These calls block on the disk and on the
 // analysis; the program runs them on its store worker, never on the GUI
 // thread.
-#include "audio/journal.h"
+#include "storage/journal.h"
 #include "audio/level.h"
 #include "audio/take.h"
 #include "audio/wavfile.h"

@@ -1,10 +1,10 @@
 #include "study/export.h"
 
-#include "audio/atomicfile.h"
-#include "audio/itemfile.h"
+#include "storage/atomicfile.h"
+#include "storage/itemfile.h"
 #include "audio/takestore.h"
-#include "audio/versions.h"
-#include "study/csvtext.h"
+#include "storage/versions.h"
+#include "storage/csv.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "study/reasons.h"
 
-#include "audio/itemfile.h"
+#include "storage/itemfile.h"
 #include "stimuli/appstate.h"
 #include "stimuli/picture.h"
 #include "stimuli/stimuluslist.h"

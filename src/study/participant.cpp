@@ -1,6 +1,6 @@
 #include "study/participant.h"
 
-#include "audio/itemfile.h"
+#include "storage/itemfile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -48,7 +48,7 @@ const Known knownReasons[] = {
 
 QString reasonInChinese(const QString& message)
 {
-    // An item number that cannot name a file (audio/itemfile.h).
+    // An item number that cannot name a file (storage/itemfile.h).
     static const QRegularExpression itemName(QStringLiteral("^item number \"(.*)\" cannot name a recording file: (.*)$"),
                                              QRegularExpression::DotMatchesEverythingOption);
     if (const auto m = itemName.match(message); m.hasMatch()) {

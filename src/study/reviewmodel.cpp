@@ -3,7 +3,7 @@
 #include "audio/voicekey.h"
 #include "audio/wavfile.h"
 
-#include "audio/atomicfile.h"
+#include "storage/atomicfile.h"
 
 #include <QtGlobal>
 

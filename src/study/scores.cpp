@@ -1,8 +1,8 @@
 #include "study/scores.h"
 
-#include "audio/atomicfile.h"
-#include "audio/itemfile.h"
-#include "study/csvtext.h"
+#include "storage/atomicfile.h"
+#include "storage/itemfile.h"
+#include "storage/csv.h"
 
 #include <QDir>
 #include <QFileInfo>

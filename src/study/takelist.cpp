@@ -1,7 +1,7 @@
 #include "study/takelist.h"
 
-#include "audio/itemfile.h"
-#include "study/csvtext.h"
+#include "storage/itemfile.h"
+#include "storage/csv.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // What a recording folder holds, read back: the rows of its journal.csv and
 // its takes (w_<itemno>.wav), one entry per item for the latest take. Pure
 // file work: run it on a worker, never on the GUI thread.
-#include "audio/journal.h"
+#include "storage/journal.h"
 #include "core/result.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "study/textgrid.h"
 
-#include "audio/atomicfile.h"
+#include "storage/atomicfile.h"
 #include "audio/wavfile.h"
 #include "study/reviewmodel.h"
 

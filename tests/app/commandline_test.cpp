@@ -2,7 +2,7 @@
 // built program answering --version, --help, a wrong option, --folder on
 // a missing folder, --export and --review --textgrids without a display.
 #include "app/commandline.h"
-#include "audio/journal.h"
+#include "storage/journal.h"
 #include "audio/wavfile.h"
 #include "study/export.h"
 #include "study/listcheck.h"

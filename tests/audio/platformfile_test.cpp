@@ -1,7 +1,7 @@
 // The file calls behind platformfile.h, on this system's side: scratch
 // files, reading and writing at a position, the replacing rename, removal,
 // the plain-file check, and a save into a folder with a Chinese name.
-#include "audio/platformfile.h"
+#include "storage/platformfile.h"
 #include "audio/wavfile.h"
 #include "support/printers.h"
 

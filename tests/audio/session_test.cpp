@@ -1,7 +1,7 @@
 // The testing session without any window: the actions and their decisions,
 // told to a recording view, through the headless PulseAudio sound path.
 #include "app/session.h"
-#include "audio/versions.h"
+#include "storage/versions.h"
 #include "audio/wavfile.h"
 #include "support/fixture.h"
 #include "support/printers.h"

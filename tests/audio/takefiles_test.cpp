@@ -1,7 +1,7 @@
 // What a saved take leaves beside itself: the earlier take kept as a version
 // under replaced/, and a row in the folder's journal.
-#include "audio/journal.h"
-#include "audio/versions.h"
+#include "storage/journal.h"
+#include "storage/versions.h"
 #include "audio/wavfile.h"
 #include "support/fixture.h"
 #include "support/printers.h"

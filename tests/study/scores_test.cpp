@@ -1,9 +1,9 @@
 // Scoring a folder through the review model's keys, and scores.csv: what
 // the keys give, that re-reading restores it, that a take recorded again is
 // flagged, and that a kill during a write leaves the previous file whole.
-#include "audio/itemfile.h"
+#include "storage/itemfile.h"
 #include "audio/takestore.h"
-#include "study/csvtext.h"
+#include "storage/csv.h"
 #include "study/reviewmodel.h"
 #include "reviewfolder.h"
 #include "support/printers.h"

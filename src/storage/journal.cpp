@@ -1,6 +1,7 @@
-#include "audio/journal.h"
+#include "storage/journal.h"
 
-#include "audio/platformfile.h"
+#include "storage/csv.h"
+#include "storage/platformfile.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -12,15 +13,6 @@
 namespace orvanti {
 
 namespace {
-
-QString csvField(const QString& text)
-{
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
-        return text;
-    QString quoted = text;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
-}
 
 QString number(double value, int decimals) { return QString::number(value, 'f', decimals); }
 
@@ -37,21 +29,21 @@ std::optional<double> JournalRow::namingLatencyMs() const
 
 namespace {
 
-// Every column with its field, in the order of a new journal.
+// Every column with its value (unquoted), in the order of a new journal.
 QList<std::pair<QString, QString>> journalFields(const JournalRow& row)
 {
     return {
         {QStringLiteral("time"), localTimeText(row.time)},
-        {QStringLiteral("participant"), csvField(row.participant)},
-        {QStringLiteral("session"), csvField(row.session)},
-        {QStringLiteral("list"), csvField(row.listFile)},
+        {QStringLiteral("participant"), row.participant},
+        {QStringLiteral("session"), row.session},
+        {QStringLiteral("list"), row.listFile},
         {QStringLiteral("position"), QString::number(row.position)},
-        {QStringLiteral("itemno"), csvField(row.itemno)},
-        {QStringLiteral("picname"), csvField(row.picname)},
-        {QStringLiteral("showord"), csvField(row.showord)},
+        {QStringLiteral("itemno"), row.itemno},
+        {QStringLiteral("picname"), row.picname},
+        {QStringLiteral("showord"), row.showord},
         {QStringLiteral("seconds"), QString::number(row.seconds)},
-        {QStringLiteral("file"), csvField(row.file)},
-        {QStringLiteral("replaced"), csvField(row.replaced)},
+        {QStringLiteral("file"), row.file},
+        {QStringLiteral("replaced"), row.replaced},
         {QStringLiteral("retake"), row.retake ? QStringLiteral("1") : QStringLiteral("0")},
         {QStringLiteral("frames"), QString::number(row.frames)},
         {QStringLiteral("rate"), QString::number(row.rate)},
@@ -66,15 +58,13 @@ QList<std::pair<QString, QString>> journalFields(const JournalRow& row)
 }
 
 // The column names of a journal's header line (without its line break and
-// byte order mark); quotes around a name are dropped.
+// byte order mark), blanks around them dropped.
 QStringList headerColumns(const QString& line)
 {
-    QStringList names = line.split(u',');
-    for (QString& name : names) {
+    const QList<csv::Record> records = csv::split(line);
+    QStringList names = records.isEmpty() ? QStringList() : records.front().fields;
+    for (QString& name : names)
         name = name.trimmed();
-        if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"'))
-            name = name.mid(1, name.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
-    }
     return names;
 }
 
@@ -101,7 +91,7 @@ QStringList journalColumns()
 
 QByteArray journalHeader()
 {
-    return QByteArrayLiteral("\xEF\xBB\xBF") + journalColumns().join(u',').toUtf8() + QByteArrayLiteral("\r\n");
+    return QByteArrayLiteral("\xEF\xBB\xBF") + csv::line(journalColumns());
 }
 
 QByteArray journalLine(const JournalRow& row, const QStringList& columns)
@@ -120,7 +110,7 @@ QByteArray journalLine(const JournalRow& row, const QStringList& columns)
             out << value;
         }
     }
-    return out.join(u',').toUtf8() + QByteArrayLiteral("\r\n");
+    return csv::line(out);
 }
 
 Status appendJournal(const QString& path, const JournalRow& row)

@@ -1,5 +1,5 @@
 #pragma once
-// Private to orvanti_audio and its tests: the file-system calls that differ
+// Private to the file libraries (orvanti_storage, orvanti_audio) and their tests: the file-system calls that differ
 // between POSIX and Windows, behind one interface. platformfile_posix.cpp
 // implements it with POSIX calls on paths encoded by QFile::encodeName;
 // platformfile_windows.cpp with the wide-character Win32 calls, so that a
@@ -102,5 +102,14 @@ Status removeFile(const QString& path);
 // Whether `path` names a regular file itself: false for a folder, a symbolic
 // link or a junction (whatever it points to), and a path that does not exist.
 bool isPlainFile(const QString& path);
+
+#ifndef _WIN32
+namespace testhooks {
+// What a save calls to flush the directory after its rename: ::fsync.
+// Only tests replace it, to stage a directory that cannot be flushed; they
+// set it while no save runs (saves run on the GUI thread) and restore it.
+extern int (*directoryFsync)(int fd);
+} // namespace testhooks
+#endif
 
 } // namespace orvanti

@@ -1,5 +1,4 @@
-#include "audio/platformfile.h"
-#include "audio/wavfile.h" // testhooks::directoryFsync
+#include "storage/platformfile.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -1,6 +1,6 @@
-#include "audio/itemfile.h"
+#include "storage/itemfile.h"
 
-#include "audio/platformfile.h"
+#include "storage/platformfile.h"
 
 #include <QChar>
 #include <QDir>

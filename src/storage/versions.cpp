@@ -1,7 +1,7 @@
-#include "audio/versions.h"
+#include "storage/versions.h"
 
-#include "audio/itemfile.h"
-#include "audio/platformfile.h"
+#include "storage/itemfile.h"
+#include "storage/platformfile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "audio/atomicfile.h"
+#include "storage/atomicfile.h"
 
-#include "audio/itemfile.h"
-#include "audio/platformfile.h"
+#include "storage/itemfile.h"
+#include "storage/platformfile.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "audio/platformfile.h"
+#include "storage/platformfile.h"
 
 #include <QDir>
 #include <QRandomGenerator>

@@ -1,4 +1,4 @@
-#include "study/csvtext.h"
+#include "storage/csv.h"
 
 #include <QFile>
 #include <QStringDecoder>
