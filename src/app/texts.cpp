@@ -3,6 +3,63 @@
 
 namespace orvanti::texts {
 
+QString systemWhy(const Reason& r)
+{
+    switch (r.kind) {
+    case ReasonKind::fileMissing:
+        return QStringLiteral(u"找不到這個檔案或目錄。請確認它還在，或隨身碟、網路磁碟仍連著。");
+    case ReasonKind::noPermission:
+        return QStringLiteral(u"沒有權限。請確認這個檔案或目錄允許目前的使用者讀寫。");
+    case ReasonKind::readOnly:
+        return QStringLiteral(u"檔案或磁碟是唯讀的。請取消唯讀，或改存到可寫入的位置。");
+    case ReasonKind::diskFull:
+        return QStringLiteral(u"磁碟已滿。請清出空間，或改存到其他磁碟。");
+    case ReasonKind::fileInUse:
+        return QStringLiteral(u"檔案正被其他程式使用。請關閉開啟此檔的程式，例如 Excel");
+    case ReasonKind::notFolder:
+        return QStringLiteral(u"路徑中有一段不是目錄。");
+    case ReasonKind::nameTaken:
+        return QStringLiteral(u"已有同名的檔案。");
+    case ReasonKind::ioFailed:
+        return r.system.isEmpty() ? QStringLiteral(u"讀寫失敗。請確認磁碟或隨身碟沒有問題。")
+                                  : QStringLiteral(u"讀寫失敗（系統訊息：%1）。請確認磁碟或隨身碟沒有問題。").arg(r.system);
+    default:
+        return {};
+    }
+}
+
+QString reason(const Reason& r)
+{
+    QString place;
+    if (!r.file.isEmpty())
+        place = r.line > 0 ? QStringLiteral(u"「%1」第 %2 行：").arg(r.file).arg(r.line) : QStringLiteral(u"「%1」：").arg(r.file);
+    if (const QString why = systemWhy(r); !why.isEmpty())
+        return place + why;
+    const QString arg0 = r.args.value(0), arg1 = r.args.value(1), arg2 = r.args.value(2);
+    switch (r.kind) {
+    case ReasonKind::notUtf8:
+        return place + QStringLiteral(u"內容不是 UTF-8 文字。");
+    case ReasonKind::notAJournal:
+        return place + QStringLiteral(u"標題列沒有錄音紀錄的欄位，這不是本程式的錄音紀錄檔。");
+    case ReasonKind::rowCut:
+        return place + QStringLiteral(u"這一列不完整（可能在寫入時中斷），已略過。");
+    case ReasonKind::badValue:
+        return place + (r.column.isEmpty() ? QStringLiteral(u"有一格無法讀取「%1」。").arg(arg0)
+                                           : QStringLiteral(u"「%1」欄的「%2」無法讀取。").arg(r.column, arg0));
+    case ReasonKind::unknownLabel:
+        return place + QStringLiteral(u"評分「%1」不在評分標籤中。").arg(arg0);
+    case ReasonKind::duplicateRow:
+        return place + QStringLiteral(u"錄音「%1」出現在不只一列。").arg(arg0);
+    case ReasonKind::heldByOther:
+        return place + QStringLiteral(u"%1 正在 %2 上評分這個目錄（自 %3 起），這裡只能檢視。").arg(arg0, arg1, arg2);
+    case ReasonKind::badName:
+        return place + QStringLiteral(u"「%1」無法作為檔名或目錄名（%2）。").arg(arg0, arg1);
+    default:
+        break;
+    }
+    return reasonInChinese(r.english);
+}
+
 QString shortened(const QString& text)
 {
     constexpr qsizetype shown = 20;

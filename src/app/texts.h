@@ -5,6 +5,7 @@
 // written once and the tests can compare against the same words.
 #include "audio/device.h"
 #include "storage/itemfile.h"
+#include "core/reason.h"
 #include "study/reasons.h"
 
 #include <QString>
@@ -46,6 +47,14 @@ QString speechAtStart();
 
 QString nothingToPlay();
 QString cannotReadTake(const QString& path);
+
+// A Reason as the examiner reads it: where (the file, the line, the
+// column) and why, in Traditional Chinese, with what to do. The system's
+// own text is never shown for a kind that says it already.
+QString reason(const Reason& r);
+// Why a system call failed (the file kinds of ReasonKind), without the
+// place: "沒有權限" and its remedy. Empty for the other kinds.
+QString systemWhy(const Reason& r);
 
 // The reasons of the program's own failure messages in Chinese
 // (study/reasons.h).

@@ -5,8 +5,10 @@
 // platformfile_windows.cpp with the wide-character Win32 calls, so that a
 // path in any script works whatever the ANSI code page is.
 //
-// Every failure comes back with a message that names the file and gives the
-// system's reason (strerror on POSIX, FormatMessageW on Windows).
+// Every failure comes back with a Reason of the system's kind (systemErrorKind)
+// whose file is the one concerned, whose code and system text are the
+// system's own (strerror on POSIX, FormatMessageW on Windows), and whose
+// English message names the file and gives that text.
 #include "core/result.h"
 
 #include <QString>
@@ -75,6 +77,9 @@ private:
     Native native_ = invalid;
     QString path_;
 };
+
+// The kind of a system error number: errno on POSIX, GetLastError on Windows.
+ReasonKind systemErrorKind(int code);
 
 // Renames `from` to `to` in one step, replacing a file `to` that exists.
 // Both lie in the same folder. On Windows the move is written through to the

@@ -10,6 +10,33 @@
 
 namespace orvanti {
 
+ReasonKind systemErrorKind(int code)
+{
+    switch (static_cast<DWORD>(code)) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+        return ReasonKind::fileMissing;
+    case ERROR_ACCESS_DENIED:
+        return ReasonKind::noPermission;
+    case ERROR_WRITE_PROTECT:
+        return ReasonKind::readOnly;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ReasonKind::diskFull;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return ReasonKind::fileInUse;
+    case ERROR_DIRECTORY:
+        return ReasonKind::notFolder;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return ReasonKind::nameTaken;
+    default:
+        return ReasonKind::ioFailed;
+    }
+}
+
 namespace {
 
 // The system's text for a Win32 error code, without the trailing line break.
@@ -29,6 +56,15 @@ QString winError(DWORD code)
 }
 
 QString lastError() { return winError(::GetLastError()); }
+
+// The failure of a Win32 call on `file`, with GetLastError() `code`.
+Reason winReason(DWORD code, const QString& file, QString english)
+{
+    Reason r = Reason::of(systemErrorKind(static_cast<int>(code)), file, std::move(english));
+    r.code = static_cast<int>(code);
+    r.system = winError(code);
+    return r;
+}
 
 // A path as the wide-character calls take it: native separators, UTF-16.
 std::wstring wide(const QString& path) { return QDir::toNativeSeparators(path).toStdWString(); }
