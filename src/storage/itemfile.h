@@ -11,6 +11,10 @@ namespace orvanti {
 // exist: the program never creates it.
 inline const QString wavpath = QStringLiteral("picrecwav");
 
+// "partial": the folder inside a recording folder for takes cut off by a
+// failure of the sound device.
+inline const QString partialFolder = QStringLiteral("partial");
+
 // "w_<itemno>.wav": the name of one item's recording file.
 QString recordingFileName(const QString& itemno);
 // "<dir>/w_<itemno>.wav": the recording file of one item.

@@ -1,9 +1,9 @@
 #include "storage/journal.h"
 
+#include "storage/atomicfile.h"
 #include "storage/csv.h"
 #include "storage/platformfile.h"
 
-#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -89,6 +89,70 @@ QStringList journalColumns()
     return names;
 }
 
+const QList<QStringList>& journalForms()
+{
+    static const QList<QStringList> forms = [] {
+        const QStringList first = {
+            QStringLiteral("time"), QStringLiteral("list"), QStringLiteral("position"), QStringLiteral("itemno"),
+            QStringLiteral("picname"), QStringLiteral("showord"), QStringLiteral("seconds"), QStringLiteral("file"),
+            QStringLiteral("replaced"), QStringLiteral("frames"), QStringLiteral("rate"),
+            QStringLiteral("peak_dbfs"), QStringLiteral("clipped_percent"), QStringLiteral("overflows"),
+            QStringLiteral("picture_to_capture_ms"), QStringLiteral("voice_onset_ms"),
+            QStringLiteral("naming_latency_ms")};
+        // The study's codes and the retake flag.
+        QStringList second = first;
+        second.insert(1, QStringLiteral("participant"));
+        second.insert(2, QStringLiteral("session"));
+        second.insert(second.indexOf(QStringLiteral("frames")), QStringLiteral("retake"));
+        // A take cut off by a device failure.
+        QStringList third = second;
+        third << QStringLiteral("partial");
+        QList<QStringList> all = {first, second, third};
+        Q_ASSERT(all.back() == journalColumns());
+        return all;
+    }();
+    return forms;
+}
+
+QStringList widenedColumns(const QStringList& own)
+{
+    QStringList out = own;
+    for (const QString& column : journalColumns())
+        if (!out.contains(column))
+            out << column;
+    return out;
+}
+
+QList<int> journalRowWidths(const QStringList& header)
+{
+    QList<int> widths;
+    const auto add = [&](qsizetype w) {
+        if (w > 0 && w <= header.size() && !widths.contains(static_cast<int>(w)))
+            widths << static_cast<int>(w);
+    };
+    add(header.size());
+    // A form that the header begins with, and each widening of it by a
+    // later form (its missing columns added at the end, as widenedColumns
+    // does): a row of any of these widths was whole when it was written.
+    const QList<QStringList>& forms = journalForms();
+    for (qsizetype f = 0; f < forms.size(); ++f) {
+        const QStringList& form = forms.at(f);
+        if (header.mid(0, form.size()) != form)
+            continue;
+        add(form.size());
+        for (qsizetype later = f + 1; later < forms.size(); ++later) {
+            QStringList widened = form;
+            for (const QString& column : forms.at(later))
+                if (!widened.contains(column))
+                    widened << column;
+            if (header.mid(0, widened.size()) == widened)
+                add(widened.size());
+        }
+    }
+    std::sort(widths.begin(), widths.end());
+    return widths;
+}
+
 QByteArray journalHeader()
 {
     return QByteArrayLiteral("\xEF\xBB\xBF") + csv::line(journalColumns());
@@ -115,66 +179,91 @@ QByteArray journalLine(const JournalRow& row, const QStringList& columns)
 
 Status appendJournal(const QString& path, const JournalRow& row)
 {
-    const auto failed = [&](const QString& why) {
-        return Status::fail(QStringLiteral("adding a row to the journal \"%1\": %2").arg(path, why));
+    const auto failed = [&](const Status& why) {
+        return Status::fail(why.reason().within(QStringLiteral("adding a row to the journal \"%1\"").arg(path)));
     };
     auto opened = NativeFile::openAppend(path);
     if (!opened)
-        return failed(opened.error());
+        return failed(Status::fail(opened.reason()));
     NativeFile file = std::move(opened).value();
 
     auto size = file.size();
     if (!size)
-        return failed(size.error());
-    QByteArray out;
-    QStringList columns; // empty: the columns of a new journal
+        return failed(Status::fail(size.reason()));
     if (size.value() == 0) {
-        out = journalHeader();
-    } else {
-        auto start = file.seek(0, NativeFile::From::Start);
-        if (!start)
-            return failed(start.error());
-        QByteArray head(static_cast<qsizetype>(std::min(size.value(), maxHeaderBytes)), '\0');
-        auto read = file.read(head.data(), head.size());
-        if (!read)
-            return failed(read.error());
-        head.truncate(static_cast<qsizetype>(read.value()));
-        if (head.startsWith("\xEF\xBB\xBF"))
-            head.remove(0, 3);
-        const qsizetype end = head.indexOf('\n');
-        const QString line = QString::fromUtf8(end < 0 ? head : head.left(end)).remove(u'\r');
-        const QStringList own = headerColumns(line);
-        // A header that names none of the journal's columns is not one
-        // written by this program: the row goes in the full set of columns
-        // rather than in nothing.
-        bool known = false;
-        for (const QString& name : own)
-            known = known || journalColumns().contains(name);
-        if (known && own != journalColumns())
-            columns = own;
-
-        auto at = file.seek(-1, NativeFile::From::End);
-        if (!at)
-            return failed(at.error());
-        char last = 0;
-        auto got = file.read(&last, 1);
-        if (!got)
-            return failed(got.error());
-        if (got.value() != 1 || last != '\n')
-            out = QByteArrayLiteral("\r\n");
+        // The header and the first row in one crash-safe replace, as when a
+        // header is widened: the first row of a journal's full width is
+        // never cut off, so a narrower row before it is one of an earlier
+        // form (journalRowWidths), not a cut one.
+        if (Status closed = file.close(); !closed)
+            return failed(closed);
+        if (Status written = writeFileAtomic(path, journalHeader() + journalLine(row)); !written)
+            return failed(written);
+        return Status::ok();
     }
+
+    auto start = file.seek(0, NativeFile::From::Start);
+    if (!start)
+        return failed(Status::fail(start.reason()));
+    QByteArray head(static_cast<qsizetype>(std::min(size.value(), maxHeaderBytes)), '\0');
+    auto read = file.read(head.data(), head.size());
+    if (!read)
+        return failed(Status::fail(read.reason()));
+    head.truncate(static_cast<qsizetype>(read.value()));
+    const bool bom = head.startsWith("\xEF\xBB\xBF");
+    const qsizetype end = head.indexOf('\n');
+    const QByteArray headerBytes = head.mid(bom ? 3 : 0, end < 0 ? -1 : end - (bom ? 3 : 0));
+    const QStringList own = headerColumns(QString::fromUtf8(headerBytes).remove(u'\r'));
+    bool known = false;
+    for (const QString& name : own)
+        known = known || journalColumns().contains(name);
+
+    if (known && end >= 0 && widenedColumns(own) != own) {
+        // The header lacks columns that this version writes: the whole file
+        // again, with the widened header, the earlier rows as they are and
+        // the new row, in one crash-safe replace.
+        QByteArray whole(static_cast<qsizetype>(size.value()), '\0');
+        if (auto again = file.seek(0, NativeFile::From::Start); !again)
+            return failed(Status::fail(again.reason()));
+        auto got = file.read(whole.data(), whole.size());
+        if (!got)
+            return failed(Status::fail(got.reason()));
+        whole.truncate(static_cast<qsizetype>(got.value()));
+        if (Status closed = file.close(); !closed)
+            return failed(closed);
+        const QStringList widened = widenedColumns(own);
+        QByteArray out = (bom ? QByteArrayLiteral("\xEF\xBB\xBF") : QByteArray()) + csv::line(widened);
+        const QByteArray body = whole.mid(end + 1);
+        out += body;
+        if (!body.isEmpty() && !body.endsWith('\n'))
+            out += QByteArrayLiteral("\r\n");
+        out += journalLine(row, widened);
+        if (Status written = writeFileAtomic(path, out); !written)
+            return failed(written);
+        return Status::ok();
+    }
+
+    // A header that names none of the journal's columns is not one written
+    // by this program: the row goes in the full set of columns rather than
+    // in nothing.
+    const QStringList columns = known && own != journalColumns() ? own : QStringList();
+    QByteArray out;
+    auto at = file.seek(-1, NativeFile::From::End);
+    if (!at)
+        return failed(Status::fail(at.reason()));
+    char last = 0;
+    auto got = file.read(&last, 1);
+    if (!got)
+        return failed(Status::fail(got.reason()));
+    if (got.value() != 1 || last != '\n')
+        out = QByteArrayLiteral("\r\n");
     out += journalLine(row, columns);
     if (Status written = file.write(out.constData(), out.size()); !written)
-        return failed(written.error());
+        return failed(written);
     if (Status flushed = file.flush(); !flushed)
-        return failed(flushed.error());
+        return failed(flushed);
     if (Status closed = file.close(); !closed)
-        return failed(closed.error());
-    // A journal made just now lasts only once its folder entry does.
-    if (size.value() == 0) {
-        if (Status synced = syncDirectory(QFileInfo(path).path()); !synced)
-            return failed(synced.error());
-    }
+        return failed(closed);
     return Status::ok();
 }
 

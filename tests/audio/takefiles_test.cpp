@@ -448,8 +448,9 @@ TEST_F(Journal, AKilledWriterLeavesTheEarlierRowsWhole)
 }
 
 // A journal begun in another set of columns (an earlier version's, or one
-// reordered by hand) goes on in its own columns and order; not a byte of it
-// is rewritten. One without a known column gets the full set.
+// reordered by hand) goes on in its own order, its header widened by the
+// columns it lacks at its end; not a byte of its rows is rewritten. One
+// without a known column gets the full set, and its header stays.
 struct OwnColumnsCase {
     const char* name;
     QByteArray header; // with its byte order mark and line end
@@ -462,8 +463,9 @@ TEST_P(JournalOwnColumns, RowsFollowTheFilesHeader)
 {
     const OwnColumnsCase& c = GetParam();
     // Earlier rows as the earlier program wrote them, one of them cut off.
-    const QByteArray earlier = c.header + "2026-12-01T09:00:00.000+08:00,lomira.csv,1,1,a.png,\"x, y\",2\r\n"
-                                          "2026-12-01T09:00:05.000+08:00,lom";
+    const QByteArray body = "2026-12-01T09:00:00.000+08:00,lomira.csv,1,1,a.png,\"x, y\",2\r\n"
+                            "2026-12-01T09:00:05.000+08:00,lom";
+    const QByteArray earlier = c.header + body;
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -476,10 +478,15 @@ TEST_P(JournalOwnColumns, RowsFollowTheFilesHeader)
     ASSERT_TRUE(appendJournal(path, sampleRow(5)).isOk());
 
     const QByteArray bytes = fileBytes(path);
-    ASSERT_TRUE(bytes.startsWith(earlier)) << bytes.toStdString();
     const QStringList own = csvFields(QString::fromUtf8(c.header.mid(3).chopped(2)));
-    const QStringList expectedColumns = own.contains(QStringLiteral("time")) ? own : columns;
-    const QStringList records = csvRecords(bytes.mid(earlier.size() + 2));
+    const bool known = own.contains(QStringLiteral("time"));
+    QStringList expectedColumns = known ? own : columns;
+    for (const QString& column : columns)
+        if (known && !expectedColumns.contains(column))
+            expectedColumns << column;
+    const QByteArray header = known ? "\xEF\xBB\xBF" + expectedColumns.join(u',').toUtf8() + "\r\n" : c.header;
+    ASSERT_TRUE(bytes.startsWith(header + body)) << bytes.toStdString();
+    const QStringList records = csvRecords(bytes.mid(header.size() + body.size() + 2));
     ASSERT_EQ(records.size(), 2) << bytes.toStdString();
     for (int i = 0; i < 2; ++i) {
         const QStringList fields = csvFields(records.at(i));
