@@ -236,7 +236,7 @@ Status appendJournal(const QString& path, const JournalRow& row)
         const QByteArray body = whole.mid(end + 1);
         out += body;
         if (!body.isEmpty() && !body.endsWith('\n'))
-            out += QByteArrayLiteral("\r\n");
+            out += body.endsWith('\r') ? QByteArrayLiteral("\n") : QByteArrayLiteral("\r\n");
         out += journalLine(row, widened);
         if (Status written = writeFileAtomic(path, out); !written)
             return failed(written);
@@ -255,8 +255,9 @@ Status appendJournal(const QString& path, const JournalRow& row)
     auto got = file.read(&last, 1);
     if (!got)
         return failed(Status::fail(got.reason()));
+    // A row cut between its CR and LF needs only the LF.
     if (got.value() != 1 || last != '\n')
-        out = QByteArrayLiteral("\r\n");
+        out = last == '\r' ? QByteArrayLiteral("\n") : QByteArrayLiteral("\r\n");
     out += journalLine(row, columns);
     if (Status written = file.write(out.constData(), out.size()); !written)
         return failed(written);
