@@ -613,8 +613,14 @@ void ReviewWindow::writeReported(quint64 generation, const Status& status)
     if (!status) {
         status_->setText(QStringLiteral(u"評分未儲存：%1").arg(texts::reason(status.reason())));
         // Later failures while the box is open are shown in the notice.
-        if (!asking_ && !model_->writesPending() && askAboutFailure() && closing_ && model_->closable())
-            close();
+        if (asking_ || model_->writesPending())
+            return;
+        if (askAboutFailure()) {
+            if (closing_ && model_->closable())
+                close();
+        } else if (closing_) {
+            closeLosingMarks();
+        }
         return;
     }
     if (closing_ && model_->closable())
@@ -661,8 +667,14 @@ bool ReviewWindow::saveElsewhere()
                              if (!saved) {
                                  std::cerr << "review: " << saved.error().toStdString() << std::endl;
                                  status_->setText(QStringLiteral(u"無法另存評分：%1").arg(texts::reason(saved.reason())));
-                                 if (!asking_ && askAboutFailure() && closing_ && model_->closable())
-                                     close();
+                                 if (asking_)
+                                     return;
+                                 if (askAboutFailure()) {
+                                     if (closing_ && model_->closable())
+                                         close();
+                                 } else if (closing_) {
+                                     closeLosingMarks();
+                                 }
                                  return;
                              }
                              model_->savedElsewhere(generation);
@@ -692,6 +704,11 @@ void ReviewWindow::closeEvent(QCloseEvent* event)
     closing_ = true;
     if (askAboutFailure())
         return; // closed when written
+    closeLosingMarks();
+}
+
+void ReviewWindow::closeLosingMarks()
+{
     closing_ = false;
     if (dialogs_->askYesNo(this, QStringLiteral(u"評分未儲存"),
                            QStringLiteral(u"有 %1 筆評分尚未儲存，關閉後會遺失。仍要關閉嗎？").arg(model_->unsavedCount()))) {

@@ -87,6 +87,9 @@ private:
     bool askAboutFailure();
     bool saveElsewhere();
     void closeTimedOut();
+    // A close whose failed write was not retried nor saved elsewhere: asks
+    // whether to close all the same, losing the unsaved marks.
+    void closeLosingMarks();
     // review_notice: read-only, unsaved marks, a failed write.
     void showNotice();
     void rescanSoon();

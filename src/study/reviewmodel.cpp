@@ -72,7 +72,7 @@ bool scoresMarkedReadOnly(const QString& path)
     const QFileInfo info(path);
     if (!info.exists())
         return false;
-    constexpr auto writable = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+    constexpr auto writable = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     return !(info.permissions() & writable);
 }
 
