@@ -319,7 +319,7 @@ TEST_P(Writes, AFileInUseIsTriedAgainBeforeAFailureIsReported)
                 return ++calls <= c.failures ? Status::fail(Reason::of(c.kind, path, u"held"_qs)) : Status::ok();
             });
         writer.submit(u"/x/scores.csv"_qs, "a", 7);
-        writer.waitIdle();
+        EXPECT_EQ(writer.waitIdle().isOk(), c.reportedOk);
     }
     if (c.calls >= 0)
         EXPECT_EQ(calls.load(), c.calls);
