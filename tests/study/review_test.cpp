@@ -321,10 +321,11 @@ TEST_P(Writes, AFileInUseIsTriedAgainBeforeAFailureIsReported)
         writer.submit(u"/x/scores.csv"_qs, "a", 7);
         EXPECT_EQ(writer.waitIdle().isOk(), c.reportedOk);
     }
-    if (c.calls >= 0)
+    if (c.calls >= 0) {
         EXPECT_EQ(calls.load(), c.calls);
-    else
+    } else {
         EXPECT_GT(calls.load(), 2) << "tried again until the retries ran out";
+    }
     ASSERT_EQ(reports.size(), 1);
     EXPECT_EQ(reports.front().first, 7u);
     EXPECT_EQ(reports.front().second, c.reportedOk);
