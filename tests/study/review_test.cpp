@@ -278,8 +278,9 @@ TEST_F(Review, OpeningClearsTheScratchFilesOfKilledSavesButNotOfASaveUnderWay)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("RIFF");
         f.flush();
-        if (path != young)
+        if (path != young) {
             ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
     }
     {
         // Held by another: left alone.
