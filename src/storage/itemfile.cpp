@@ -112,7 +112,7 @@ Status makeSubfolder(const QString& dir)
     return Status::ok();
 }
 
-ScratchCleanup removeStaleScratch(const QString& dir)
+ScratchCleanup removeStaleScratch(const QString& dir, const QDateTime& modifiedBefore)
 {
     ScratchCleanup out;
     const QStringList hidden = QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
@@ -123,6 +123,8 @@ ScratchCleanup removeStaleScratch(const QString& dir)
         const QString path = dir + u'/' + name;
         // A link or a folder that happens to bear such a name is not ours.
         if (!isPlainFile(path))
+            continue;
+        if (modifiedBefore.isValid() && !(QFileInfo(path).lastModified() < modifiedBefore))
             continue;
         if (Status removed = removeFile(path); !removed) {
             out.problems << QStringLiteral("%1 (the scratch file of a save that was cut off)").arg(removed.error());

@@ -2,6 +2,7 @@
 // Where a take goes, and the checks made before anything is captured.
 #include "core/result.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -62,7 +63,9 @@ struct ScratchCleanup {
 // Removes the scratch files that a save (or probe) cut off by a crash or a
 // kill leaves in `dir`: regular files whose names fit one of the two
 // templates above, and nothing else; a take (w_*.wav) is never touched. A
-// missing directory holds nothing to remove.
-ScratchCleanup removeStaleScratch(const QString& dir);
+// missing directory holds nothing to remove. With `modifiedBefore` valid,
+// only files last changed before it: a save under way in this process (the
+// recorder's, while the review opens its folder) keeps its scratch file.
+ScratchCleanup removeStaleScratch(const QString& dir, const QDateTime& modifiedBefore = {});
 
 } // namespace orvanti
