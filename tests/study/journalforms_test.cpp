@@ -106,9 +106,9 @@ protected:
         journal.close();
         // The takes on disk, each saved just before its row.
         for (const auto& [item, second] : {std::pair{"1", 10}, std::pair{"2", 25}, std::pair{"3", 35}})
-            testing::recordTake(folder, {QString::fromLatin1(item), 0, {}, {}, false, at(second)}, true, false);
+            testing::recordTake(folder, {QString::fromLatin1(item), 0, {}, {}, false, at(second), {}, {}}, true, false);
         // Then this version: one more item.
-        testing::recordTake(folder, {u"4"_qs, 4, 320.0, 700.0, false, at(45)}); // onset, picture to capture
+        testing::recordTake(folder, {u"4"_qs, 4, 320.0, 700.0, false, at(45), {}, {}}); // onset, picture to capture
     }
     QTemporaryDir tmp;
     QString folder;
