@@ -256,7 +256,7 @@ void ReviewWindow::folderRead(Result<ReviewFolder> read)
 {
     if (!read) {
         std::cerr << "review: " << read.error().toStdString() << std::endl;
-        status_->setText(QStringLiteral(u"無法讀取：%1").arg(texts::inChinese(read.error())));
+        status_->setText(QStringLiteral(u"無法讀取：%1").arg(texts::reason(read.reason())));
         return;
     }
     auto box = writes_;

@@ -135,7 +135,7 @@ void Session::popupwin1()
                   << loaded.error().toStdString() << std::endl;
         dialogs.warn(dialogParent_, texts::listTitle,
                      QStringLiteral(u"無法載入資料檔 %1，題目清單維持不變。\n\n%2")
-                         .arg(st.csvfile, texts::inChinese(loaded.error())));
+                         .arg(st.csvfile, texts::reason(loaded.reason())));
         return;
     }
     // The display keeps the previous item until the next step.
