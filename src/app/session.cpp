@@ -244,9 +244,9 @@ void Session::showListCheck()
     checkWatcher_.setFuture(QFuture<ListCheck>());
     const QString title = QStringLiteral(u"檢查資料檔");
     if (listCheckStatus(check) == 0)
-        dialogs.inform(dialogParent_, title, listCheckReport(check));
+        dialogs.inform(dialogParent_, title, texts::listCheckReport(check));
     else
-        dialogs.warn(dialogParent_, title, listCheckReport(check));
+        dialogs.warn(dialogParent_, title, texts::listCheckReport(check));
 }
 
 void Session::setHideCaption(bool hide)

@@ -67,7 +67,7 @@ int checkListCommand(int& argc, char** argv, const QString& list)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const ListCheck check = checkList(list);
-    std::cout << listCheckReport(check).toStdString() << std::endl;
+    std::cout << texts::listCheckReport(check).toStdString() << std::endl;
     return listCheckStatus(check);
 }
 

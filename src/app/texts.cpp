@@ -172,6 +172,61 @@ QString reason(const Reason& r)
     return place + why(r);
 }
 
+QString itemNumberWhy(const Reason& r)
+{
+    bool known = false;
+    const QString rule = nameRule(r.args.value(1), &known);
+    const QString said = !known                          ? QStringLiteral(u"（%1）").arg(rule)
+        : r.args.value(1) == QLatin1String("dots") ? QStringLiteral(u"：") + rule
+                                                         : QStringLiteral(u"：題號") + rule;
+    return QStringLiteral(u"題號「%1」無法作為錄音檔名%2。請在資料檔中改用只含文字與數字的題號。").arg(r.args.value(0), said);
+}
+
+QString listProblem(const ListProblem& problem)
+{
+    const ListItem item = problem.items.value(0);
+    const QString itemAt = QStringLiteral(u"第 %1 題（題號「%2」）").arg(item.position).arg(item.itemno);
+    switch (problem.kind) {
+    case ListProblem::Kind::noPictureName:
+        return itemAt + QStringLiteral(u"：沒有圖檔名稱");
+    case ListProblem::Kind::pictureNotShown:
+        return itemAt + QStringLiteral(u"：圖片 %1 無法顯示：%2").arg(problem.file, why(problem.why));
+    case ListProblem::Kind::sameRecording: {
+        QStringList positions;
+        QStringList numbers; // each spelling once
+        for (const ListItem& same : problem.items) {
+            positions << QString::number(same.position);
+            const QString itemno = QStringLiteral(u"「%1」").arg(same.itemno);
+            if (!numbers.contains(itemno))
+                numbers << itemno;
+        }
+        return QStringLiteral(u"題號%1重複：第 %2 題會寫入同一個錄音檔 %3，後錄的會取代先錄的")
+            .arg(numbers.join(QStringLiteral(u"、")), positions.join(QStringLiteral(u"、")), problem.file);
+    }
+    case ListProblem::Kind::badItemNumber:
+        return itemAt + QStringLiteral(u"：")
+            + (problem.why.kind == ReasonKind::badName ? itemNumberWhy(problem.why) : why(problem.why));
+    case ListProblem::Kind::lostText:
+        return QStringLiteral(u"題號「%1」的文字或圖檔名稱變成「??」：存檔時可能遺失了中文字，請另存為「CSV UTF-8」")
+            .arg(item.itemno);
+    }
+    return {};
+}
+
+QString listCheckReport(const ListCheck& check)
+{
+    if (check.unreadable)
+        return QStringLiteral(u"資料檔：%1\n無法讀取資料檔：%2").arg(check.path, reason(*check.unreadable));
+    QStringList lines;
+    lines << QStringLiteral(u"資料檔：%1").arg(check.path);
+    lines << QStringLiteral(u"編碼：%1").arg(check.encoding);
+    for (const ListProblem& problem : check.problems)
+        lines << listProblem(problem);
+    lines << (check.problems.isEmpty() ? QStringLiteral(u"共 %1 題，沒有發現問題。").arg(check.items)
+                                       : QStringLiteral(u"共 %1 題，%2 個問題。").arg(check.items).arg(check.problems.size()));
+    return lines.join(u'\n');
+}
+
 QString shortened(const QString& text)
 {
     constexpr qsizetype shown = 20;

@@ -6,6 +6,7 @@
 #include "audio/device.h"
 #include "storage/itemfile.h"
 #include "core/reason.h"
+#include "study/listcheck.h"
 #include "study/reasons.h"
 
 #include <QString>
@@ -57,6 +58,17 @@ QString why(const Reason& r);
 // Why a system call failed (the file kinds of ReasonKind), without the
 // place: "沒有權限" and its remedy. Empty for the other kinds.
 QString systemWhy(const Reason& r);
+
+// Why an item number cannot name its recording file (a badName reason of
+// checkItemName), with what to do.
+QString itemNumberWhy(const Reason& r);
+
+// One problem of the list check, as one line.
+QString listProblem(const ListProblem& problem);
+// The list check's report, the same words on the command line and in the
+// box: the list, the encoding, each problem, and a summary line with the
+// number of items and of problems. Ends without a line break.
+QString listCheckReport(const ListCheck& check);
 
 // A picture that could not be shown at a step: the item, the file and why.
 QString pictureNotShown(const QString& itemno, const QString& path, const QString& reason);

@@ -6,6 +6,7 @@
 #include "stimuli/picture.h"
 #include "stimuli/stimuluslist.h"
 #include "storage/itemfile.h"
+#include "study/listcheck.h"
 #include "support/fixture.h"
 #include "support/printers.h"
 
@@ -226,6 +227,23 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 u"不是程式能讀的圖檔"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The list check's report says each problem in Chinese; an item number is
+// refused in the words of its rule.
+TEST(ListCheckReport, SaysEveryProblemInChinese)
+{
+    const testing::WorkDir dir;
+    dir.picture(QStringLiteral("pic/p1.png"), Qt::red);
+    dir.write(QStringLiteral("pic/bad.png"), "not a picture");
+    dir.write(QStringLiteral("c.csv"), "itemno,picname,showord\n1,gone.png,a\n1,p1.png,??\nx/y,bad.png,c\n.,,d\n");
+    const ListCheck check = checkList(QStringLiteral("c.csv")); // in the working directory, `dir`
+    ASSERT_EQ(check.problems.size(), 7);
+    for (const ListProblem& problem : check.problems)
+        expectChinese(texts::listProblem(problem));
+    EXPECT_EQ(texts::listProblem(check.problems.at(4)),
+              QStringLiteral(u"第 3 題（題號「x/y」）：題號「x/y」無法作為錄音檔名：題號含有路徑分隔字元「/」或「\\」。"
+                             u"請在資料檔中改用只含文字與數字的題號。"));
+}
 
 } // namespace
 } // namespace orvanti
