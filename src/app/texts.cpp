@@ -158,14 +158,13 @@ QString why(const Reason& r)
     case ReasonKind::count:
         break;
     }
-    return reasonInChinese(r.english);
+    // A failure without a kind of its own: a plain lead, and what happened
+    // in the words it came with.
+    return QStringLiteral(u"發生錯誤（%1）。").arg(r.english);
 }
 
 QString reason(const Reason& r)
 {
-    // The fallback of kind `other` names its file itself.
-    if (r.kind == ReasonKind::other)
-        return why(r);
     QString place;
     if (!r.file.isEmpty())
         place = r.line > 0 ? QStringLiteral(u"「%1」第 %2 行：").arg(r.file).arg(r.line) : QStringLiteral(u"「%1」：").arg(r.file);

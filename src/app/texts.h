@@ -7,7 +7,6 @@
 #include "storage/itemfile.h"
 #include "core/reason.h"
 #include "study/listcheck.h"
-#include "study/reasons.h"
 
 #include <QString>
 
@@ -51,7 +50,8 @@ QString cannotReadTake(const QString& path);
 
 // A Reason as the examiner reads it: where (the file, the line) and why, in
 // Traditional Chinese, with what to do. The system's own text is shown, in
-// brackets, only where the kind alone does not say enough.
+// brackets, only where the kind alone does not say enough; a reason of
+// kind `other` gets a plain lead with its English in brackets.
 QString reason(const Reason& r);
 // The same without the place: for a box that names the file itself.
 QString why(const Reason& r);

@@ -70,6 +70,7 @@ void PrintTo(const KindRow& r, std::ostream* os) { *os << "kind " << static_cast
 
 // One row per kind, with the details that kind carries.
 const KindRow kindRows[] = {
+    {ReasonKind::other, {}, {}},
     {ReasonKind::fileMissing, {}, {}},
     {ReasonKind::noPermission, {}, {}},
     {ReasonKind::readOnly, {}, {}},
@@ -119,8 +120,7 @@ TEST(Kinds, EveryKindHasItsRow)
     for (const KindRow& row : kindRows)
         kinds.insert(static_cast<int>(row.kind));
     EXPECT_EQ(kinds.size(), static_cast<qsizetype>(std::size(kindRows))) << "a kind twice";
-    // Every kind but `other`, whose English still leads to the old patterns.
-    EXPECT_EQ(kinds.size(), static_cast<qsizetype>(ReasonKind::count) - 1) << "a kind without a row";
+    EXPECT_EQ(kinds.size(), static_cast<qsizetype>(ReasonKind::count)) << "a kind without a row";
 }
 
 class EveryKind : public ::testing::TestWithParam<KindRow> {};
