@@ -135,7 +135,7 @@ void Session::popupwin1()
                   << loaded.error().toStdString() << std::endl;
         dialogs.warn(dialogParent_, texts::listTitle,
                      QStringLiteral(u"無法載入資料檔 %1，題目清單維持不變。\n\n%2")
-                         .arg(st.csvfile, texts::inChinese(loaded.error())));
+                         .arg(st.csvfile, texts::reason(loaded.reason())));
         return;
     }
     // The display keeps the previous item until the next step.
@@ -244,9 +244,9 @@ void Session::showListCheck()
     checkWatcher_.setFuture(QFuture<ListCheck>());
     const QString title = QStringLiteral(u"檢查資料檔");
     if (listCheckStatus(check) == 0)
-        dialogs.inform(dialogParent_, title, listCheckReport(check));
+        dialogs.inform(dialogParent_, title, texts::listCheckReport(check));
     else
-        dialogs.warn(dialogParent_, title, listCheckReport(check));
+        dialogs.warn(dialogParent_, title, texts::listCheckReport(check));
 }
 
 void Session::setHideCaption(bool hide)

@@ -35,6 +35,41 @@ enum class ReasonKind {
     duplicateRow,  // a take named by two rows (`args`: the take)
     heldByOther,   // the folder is being scored in another window (`args`: who, machine, since)
     badName,       // a name that cannot be a folder or file (`args`: the name, the rule broken)
+
+    // The stimulus list. `file` names it; `line` (1-based) where the fault
+    // lies, 0 for the file as a whole.
+    listNoHeader,        // no header row at all
+    listOpenQuote,       // a quoted cell never closed (`line`: where it opens)
+    listNotText,         // neither UTF-8 nor Big5 (code page 950) text
+    listUtf16,           // UTF-16 text
+    listWorkbook,        // a spreadsheet workbook (xlsx, ods or xls), not CSV text
+    listNul,             // a NUL byte, which no CSV text holds
+    listNoColumn,        // the header lacks a column (`column`)
+    listSeparators,      // the columns are separated by ";" or tabs (`args`: the separator)
+    listDuplicateColumn, // the header names a column twice (`column`)
+    listTooManyCells,    // a row with cells beyond the header (`args`: the row's cells, the header's columns)
+    listCannotOpen,      // the file cannot be opened (`system`: why)
+    listCannotRead,      // the file cannot be read (`system`: why)
+    listTooLarge,        // the file is over the size a list can have (`args`: the limit in MB)
+
+    // The test folder and the files the program starts with. `file` names it.
+    noSuchFolder,        // the folder asked for does not exist
+    notAFolder,          // the folder asked for is a file
+    cannotEnterFolder,   // the folder cannot be made the working directory
+    demoSetMissing,      // the demo set the program comes with is not there
+    cannotCreateFolder,  // a folder of the demo set cannot be created
+    cannotCopyFile,      // a file of the demo set cannot be read or written (`system`: why)
+    startFileUnreadable, // the window icon or the record button's image cannot be read (`system`: why)
+
+    // A stimulus picture. `file` names it.
+    pictureMissing,      // no file of that name
+    pictureIsFolder,     // a folder stands where the picture should be
+    pictureNoPermission, // the file may not be read
+    pictureEmpty,        // the file holds nothing
+    pictureUnreadable,   // not a picture the program reads, or damaged, cut short or too large (`system`: why)
+
+    // Not a kind: how many there are, for tables over all of them.
+    count
 };
 
 struct Reason {

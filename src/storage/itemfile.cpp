@@ -41,31 +41,34 @@ QString recordingPath(const QString& dir, const QString& itemno) { return dir + 
 
 Status checkItemName(const QString& itemno)
 {
-    const auto refuse = [&](const char* why) {
-        return Status::fail(
-            QStringLiteral("item number \"%1\" cannot name a recording file: %2")
-                .arg(itemno, QString::fromUtf8(why)));
+    // `rule` names the rule broken for texts (itemfile.h), `why` says it in English.
+    const auto refuse = [&](const char* rule, const char* why) {
+        Reason r = Reason::of(ReasonKind::badName, {},
+                              QStringLiteral("item number \"%1\" cannot name a recording file: %2")
+                                  .arg(itemno, QString::fromUtf8(why)));
+        r.args = QStringList{itemno, QString::fromLatin1(rule)};
+        return Status::fail(std::move(r));
     };
     if (itemno.isEmpty())
-        return refuse("it is empty");
+        return refuse("empty", "it is empty");
     if (itemno == QStringLiteral(".") || itemno == QStringLiteral(".."))
-        return refuse("it is a directory name");
+        return refuse("dots", "it is a directory name");
     for (qsizetype i = 0; i < itemno.size(); ++i) {
         const QChar c = itemno[i];
         if (c == u'/' || c == u'\\')
-            return refuse("it holds a path separator");
+            return refuse("separator", "it holds a path separator");
         if (c.category() == QChar::Other_Control)
-            return refuse("it holds a control character");
+            return refuse("control", "it holds a control character");
         if (c.isHighSurrogate() && i + 1 < itemno.size() && itemno[i + 1].isLowSurrogate()) {
             ++i;
             continue;
         }
         if (c.isSurrogate())
-            return refuse("it holds an unpaired surrogate");
+            return refuse("surrogate", "it holds an unpaired surrogate");
     }
     const QByteArray name = recordingFileName(itemno).toUtf8();
     if (name.size() > maxNameBytes)
-        return refuse("the file name would be longer than 255 bytes");
+        return refuse("long", "the file name would be longer than 255 bytes");
     return Status::ok();
 }
 
@@ -106,9 +109,9 @@ Status checkRecordingDir(const QString& dir)
 Status makeSubfolder(const QString& dir)
 {
     if (Status made = makeDirectory(dir); !made)
-        return Status::fail(QStringLiteral("creating the recording folder \"%1\": %2").arg(dir, made.error()));
+        return Status::fail(made.reason().within(QStringLiteral("creating the recording folder \"%1\"").arg(dir)));
     if (Status synced = syncDirectory(QFileInfo(dir).path()); !synced)
-        return Status::fail(QStringLiteral("creating the recording folder \"%1\": %2").arg(dir, synced.error()));
+        return Status::fail(synced.reason().within(QStringLiteral("creating the recording folder \"%1\"").arg(dir)));
     return Status::ok();
 }
 

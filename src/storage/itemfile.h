@@ -24,7 +24,9 @@ QString recordingPath(const QString& dir, const QString& itemno);
 // Refuses an item number that cannot safely name a file of its own inside
 // the recording directory: empty, "." or "..", holding '/', '\\', NUL, any
 // other control character or a lone surrogate, or making "w_<itemno>.wav"
-// longer than 255 bytes in UTF-8. The message names the item.
+// longer than 255 bytes in UTF-8. The reason is of kind badName, its `args`
+// the item number and the rule broken: "empty", "dots", "separator",
+// "control", "surrogate" or "long".
 Status checkItemName(const QString& itemno);
 
 // Names of the program's own scratch files in the recording directory, as

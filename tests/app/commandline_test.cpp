@@ -2,6 +2,7 @@
 // built program answering --version, --help, a wrong option, --folder on
 // a missing folder, --export and --review --textgrids without a display.
 #include "app/commandline.h"
+#include "app/texts.h"
 #include "storage/journal.h"
 #include "audio/wavfile.h"
 #include "study/export.h"
@@ -286,7 +287,7 @@ private slots:
         folder.picture(QStringLiteral("pic/p1.png"), Qt::red);
         if (!list.isEmpty())
             folder.write(QStringLiteral("lomira.csv"), list);
-        const QString expected = listCheckReport(checkList(QStringLiteral("lomira.csv"))) + u'\n';
+        const QString expected = texts::listCheckReport(checkList(QStringLiteral("lomira.csv"))) + u'\n';
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY"));
