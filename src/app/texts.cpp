@@ -94,7 +94,14 @@ QString why(const Reason& r)
     case ReasonKind::unknownLabel:
         return QStringLiteral(u"評分「%1」不在評分標籤中。").arg(arg0);
     case ReasonKind::duplicateRow:
-        return QStringLiteral(u"錄音「%1」出現在不只一列。").arg(arg0);
+        return r.column.isEmpty() ? QStringLiteral(u"「%1」出現在不只一列。").arg(arg0)
+                                  : QStringLiteral(u"「%1」欄的「%2」出現在不只一列。").arg(r.column, arg0);
+    case ReasonKind::badHeader:
+        return QStringLiteral(u"標題列須是「%1」。").arg(arg0);
+    case ReasonKind::missingValue:
+        return QStringLiteral(u"「%1」欄是空的。").arg(r.column);
+    case ReasonKind::extraCells:
+        return QStringLiteral(u"這一列的格數比標題列多。請刪除多出的儲存格。");
     case ReasonKind::heldByOther:
         return QStringLiteral(u"%1 正在 %2 上評分這個目錄（自 %3 起），這裡只能檢視。").arg(arg0, arg1, arg2);
     case ReasonKind::badName:

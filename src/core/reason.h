@@ -32,9 +32,12 @@ enum class ReasonKind {
     rowCut,        // a row cut off by a kill or a full disk, left out
     badValue,      // a field that cannot be read (`column`; `args`: the text)
     unknownLabel,  // a score that is not among the labels (`args`: the score)
-    duplicateRow,  // a take named by two rows (`args`: the take)
+    duplicateRow,  // a value that must be unique comes twice (`column`; `args`: the value)
     heldByOther,   // the folder is being scored in another window (`args`: who, machine, since)
     badName,       // a name that cannot be a folder or file (`args`: the name, the rule broken)
+    badHeader,     // a header that is not the one the file needs (`args`: the header it needs)
+    missingValue,  // a field that must not be empty is (`column`)
+    extraCells,    // a row with cells beyond those it may have
 
     // The stimulus list. `file` names it; `line` (1-based) where the fault
     // lies, 0 for the file as a whole.

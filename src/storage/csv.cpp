@@ -1,6 +1,8 @@
 #include "storage/csv.h"
 
-#include <QFile>
+#include "storage/platformfile.h"
+
+#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace orvanti::csv {
@@ -181,23 +183,37 @@ Table readTable(const QString& text) { return readTable(text.toUtf8()); }
 Result<std::optional<QByteArray>> readSmallFile(const QString& path, const char* what)
 {
     using R = Result<std::optional<QByteArray>>;
-    QFile file(path);
-    if (!file.exists())
-        return R::ok(std::nullopt);
-    if (!file.open(QIODevice::ReadOnly))
-        return R::fail(QStringLiteral("reading the %1 \"%2\": %3").arg(QLatin1String(what), path, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return R::fail(QStringLiteral("reading the %1 \"%2\": %3").arg(QLatin1String(what), path, file.errorString()));
+    const QString step = QStringLiteral("reading the %1 \"%2\"").arg(QLatin1String(what), path);
+    auto opened = NativeFile::openRead(path);
+    if (!opened) {
+        if (opened.reason().kind == ReasonKind::fileMissing && !QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+            return R::ok(std::nullopt);
+        return R::fail(opened.reason().within(step));
+    }
+    NativeFile file = std::move(opened).value();
+    auto size = file.size();
+    if (!size)
+        return R::fail(size.reason().within(step));
+    QByteArray bytes(static_cast<qsizetype>(size.value()), '\0');
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        auto read = file.read(bytes.data() + got, bytes.size() - got);
+        if (!read)
+            return R::fail(read.reason().within(step));
+        if (read.value() == 0)
+            break; // shorter than it was: what is there
+        got += static_cast<qsizetype>(read.value());
+    }
+    bytes.truncate(got);
     return R::ok(std::move(bytes));
 }
 
-Result<QString> decodeUtf8(const QByteArray& bytes, const QString& prefix)
+Result<QString> decodeUtf8(const QByteArray& bytes, const QString& file)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     if (utf8.hasError())
-        return Result<QString>::fail(prefix + QStringLiteral("it is not UTF-8 text"));
+        return Result<QString>::fail(Reason::of(ReasonKind::notUtf8, file, file + QStringLiteral(": it is not UTF-8 text")));
     return Result<QString>::ok(text);
 }
 

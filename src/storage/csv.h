@@ -48,11 +48,13 @@ QList<Record> split(const QByteArray& text, int expectedFields = 0);
 QList<Record> split(const QString& text, int expectedFields = 0);
 
 // The whole of a small file (a journal, scores.csv); empty when there is no
-// such file. Fails with "reading the <what> "<path>": <why>".
+// such file. Fails with "reading the <what> "<path>": <why>" and the
+// system's kind (platformfile.h). A file that is in use or being replaced
+// by another program is read through a handle that lets it be replaced.
 Result<std::optional<QByteArray>> readSmallFile(const QString& path, const char* what);
 
-// `bytes` as UTF-8 text; fails with `prefix` followed by "it is not UTF-8 text".
-Result<QString> decodeUtf8(const QByteArray& bytes, const QString& prefix);
+// `bytes` as UTF-8 text; fails with kind notUtf8 naming `file`.
+Result<QString> decodeUtf8(const QByteArray& bytes, const QString& file);
 
 // A file of rows under a header row (its first record). The rows are
 // split with the header's number of fields (split()'s expectedFields), so

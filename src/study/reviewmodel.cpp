@@ -38,13 +38,13 @@ Result<ReviewFolder> readReviewFolder(const QString& folder, bool findEnds)
     ReviewFolder data;
     auto takes = readTakeList(folder);
     if (!takes)
-        return R::fail(takes.error());
+        return R::fail(takes.reason());
     auto labels = readScoreLabels(folder);
     if (!labels)
-        return R::fail(labels.error());
+        return R::fail(labels.reason());
     auto marks = readScores(folder);
     if (!marks)
-        return R::fail(marks.error());
+        return R::fail(marks.reason());
     data.takes = std::move(takes).value();
     data.labels = std::move(labels).value();
     data.marks = std::move(marks).value();

@@ -217,7 +217,7 @@ Result<TakeList> readTakeList(const QString& folder)
     list.folder = folder;
     auto journal = readJournal(folder + u'/' + journalFileName);
     if (!journal)
-        return R::fail(journal.error());
+        return R::fail(journal.reason());
     list.notes = journal.value().notes;
 
     // The latest row of each take file, and how many rows name it.

@@ -81,7 +81,7 @@ Result<TextGridsWritten> writeTextGrids(const QString& folder, const SpeechEnds&
     // The ends given (the review window's) spare reading every take for them.
     auto data = readReviewFolder(folder, ends.isEmpty());
     if (!data)
-        return R::fail(data.error());
+        return R::fail(data.reason());
     TextGridsWritten out;
     for (const TakeEntry& take : data.value().takes.takes) {
         if (take.missing)
