@@ -3,6 +3,44 @@
 
 namespace orvanti::texts {
 
+namespace {
+
+// The rule a name broke (namerule, storage/itemfile.h), said to the
+// examiner; `detail` is the rule's third argument.
+QString nameRule(const QString& rule, const QString& detail)
+{
+    const auto is = [&](const char* id) { return rule == QLatin1String(id); };
+    if (is(namerule::empty))
+        return QStringLiteral(u"名稱是空的");
+    if (is(namerule::dotName))
+        return QStringLiteral(u"「.」和「..」是目錄本身的名稱");
+    if (is(namerule::leadingDot))
+        return QStringLiteral(u"不可以「.」開頭");
+    if (is(namerule::separator))
+        return QStringLiteral(u"不可含有路徑分隔字元「/」或「\\」");
+    if (is(namerule::control))
+        return QStringLiteral(u"不可含有控制字元（例如換行或定位字元）");
+    if (is(namerule::surrogate))
+        return QStringLiteral(u"含有無效的字元");
+    if (is(namerule::windowsChar))
+        return QStringLiteral(u"不可含有「%1」（Windows 不允許名稱中有 < > : \" | ? * 這些字元）").arg(detail);
+    if (is(namerule::trailing))
+        return QStringLiteral(u"結尾不可為「.」或空白（Windows 會把它去掉）");
+    if (is(namerule::device))
+        return QStringLiteral(u"這是 Windows 保留的裝置名稱（如 CON、NUL、COM1）");
+    if (is(namerule::tooLong))
+        return QStringLiteral(u"太長，檔名會超過 255 位元組");
+    if (is(namerule::codeTooLong))
+        return QStringLiteral(u"超過 %1 個字").arg(detail);
+    if (is(namerule::ownFolder))
+        return QStringLiteral(u"「replaced」和「partial」是本程式自用的目錄名稱");
+    if (is(namerule::noParticipant))
+        return QStringLiteral(u"有場次時也需要受試者代號");
+    return QStringLiteral(u"不能作為檔名或目錄名");
+}
+
+} // namespace
+
 QString systemWhy(const Reason& r)
 {
     switch (r.kind) {
@@ -52,8 +90,16 @@ QString reason(const Reason& r)
         return place + QStringLiteral(u"錄音「%1」出現在不只一列。").arg(arg0);
     case ReasonKind::heldByOther:
         return place + QStringLiteral(u"%1 正在 %2 上評分這個目錄（自 %3 起），這裡只能檢視。").arg(arg0, arg1, arg2);
-    case ReasonKind::badName:
-        return place + QStringLiteral(u"「%1」無法作為檔名或目錄名（%2）。").arg(arg0, arg1);
+    case ReasonKind::badName: {
+        const QString rule = nameRule(arg1, arg2);
+        if (r.column == QLatin1String("participant"))
+            return QStringLiteral(u"受試者代號「%1」無法使用：%2。").arg(arg0, rule);
+        if (r.column == QLatin1String("session"))
+            return QStringLiteral(u"場次「%1」無法使用：%2。").arg(arg0, rule);
+        if (r.column == QLatin1String("itemno"))
+            return place + QStringLiteral(u"題號「%1」無法作為錄音檔名：%2。").arg(arg0, rule);
+        return place + QStringLiteral(u"「%1」無法作為檔名或目錄名：%2。").arg(arg0, rule);
+    }
     default:
         break;
     }

@@ -18,7 +18,8 @@ struct ListCheck {
     int items = 0;
     // One line per problem, in Traditional Chinese, in list order: pictures
     // first, then duplicate item numbers, item numbers that cannot name a
-    // file, and captions or picture names that became "??".
+    // file (the folder-name rule of the participant codes: checkItemName),
+    // and captions or picture names that became "??".
     QStringList problems;
 };
 

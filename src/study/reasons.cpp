@@ -59,11 +59,17 @@ QString reasonInChinese(const QString& message)
             {"it holds a control character", u"題號含有控制字元"},
             {"it holds an unpaired surrogate", u"題號含有無效的字元"},
             {"the file name would be longer than 255 bytes", u"題號太長，檔名會超過 255 位元組"},
+            {"it begins with a dot", u"題號不可以「.」開頭"},
+            {"it ends with a dot or a blank, which Windows drops", u"題號結尾不可為「.」或空白（Windows 會把它去掉）"},
+            {"Windows reserves it for a device", u"這是 Windows 保留的裝置名稱（如 CON、NUL、COM1）"},
         };
         QString why = QStringLiteral(u"（%1）").arg(m.captured(2));
         for (const auto& [english, chinese] : whys)
             if (m.captured(2) == QLatin1String(english))
                 why = QStringLiteral(u"：") + QString::fromUtf16(chinese);
+        static const QRegularExpression windowsChar(QStringLiteral("^it holds '(.)', which Windows does not allow in a name$"));
+        if (const auto c = windowsChar.match(m.captured(2)); c.hasMatch())
+            why = QStringLiteral(u"：題號不可含有「%1」（Windows 不允許名稱中有 < > : \" | ? * 這些字元）").arg(c.captured(1));
         return QStringLiteral(u"題號「%1」無法作為錄音檔名%2。請在資料檔中改用只含文字與數字的題號。")
             .arg(m.captured(1), why);
     }
