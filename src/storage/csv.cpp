@@ -1,6 +1,7 @@
 #include "storage/csv.h"
 
-#include <QFile>
+#include "storage/platformfile.h"
+
 #include <QStringDecoder>
 
 namespace orvanti::csv {
@@ -152,14 +153,27 @@ Table readTable(const QString& text)
 Result<std::optional<QByteArray>> readSmallFile(const QString& path, const char* what)
 {
     using R = Result<std::optional<QByteArray>>;
-    QFile file(path);
-    if (!file.exists())
-        return R::ok(std::nullopt);
-    if (!file.open(QIODevice::ReadOnly))
-        return R::fail(QStringLiteral("reading the %1 \"%2\": %3").arg(QLatin1String(what), path, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return R::fail(QStringLiteral("reading the %1 \"%2\": %3").arg(QLatin1String(what), path, file.errorString()));
+    const QString context = QStringLiteral("reading the %1 \"%2\"").arg(QLatin1String(what), path);
+    // Through the platform layer: on Windows its handle lets a save replace
+    // the file while it is read, and waits out another program's hold.
+    auto opened = NativeFile::openRead(path);
+    if (!opened) {
+        if (opened.reason().kind == ReasonKind::fileMissing)
+            return R::ok(std::nullopt);
+        return R::fail(opened.reason().within(context));
+    }
+    NativeFile file = std::move(opened).value();
+    QByteArray bytes;
+    for (;;) {
+        char buffer[64 * 1024];
+        auto got = file.read(buffer, static_cast<std::int64_t>(sizeof buffer));
+        if (!got)
+            return R::fail(got.reason().within(context));
+        if (got.value() == 0)
+            break;
+        bytes.append(buffer, static_cast<qsizetype>(got.value()));
+    }
+    (void)file.close(); // read only: nothing of ours is lost by a failed close
     return R::ok(std::move(bytes));
 }
 
