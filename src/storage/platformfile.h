@@ -40,7 +40,9 @@ public:
     // (0666 less the umask). `reason`, when given, receives the system's
     // reason of a failure alone.
     static Result<NativeFile> createScratch(const QString& dir, std::string_view pattern, QString* reason = nullptr);
-    // Opens the existing file `path` for reading.
+    // Opens the existing file `path` for reading. On Windows the handle
+    // shares the file for reading, writing and deleting, so that another
+    // program may delete or rename it while we read.
     static Result<NativeFile> openRead(const QString& path);
     // Opens `path` for reading and appending, creating it when it is missing
     // (on POSIX with the mode a plain creat() gives). Every write goes to the
