@@ -7,6 +7,44 @@
 
 namespace orvanti::texts {
 
+namespace {
+
+// The rule a name broke (namerule, storage/itemfile.h), said to the
+// examiner; `detail` is the rule's third argument.
+QString nameRule(const QString& rule, const QString& detail)
+{
+    const auto is = [&](const char* id) { return rule == QLatin1String(id); };
+    if (is(namerule::empty))
+        return QStringLiteral(u"名稱是空的");
+    if (is(namerule::dotName))
+        return QStringLiteral(u"「.」和「..」是目錄本身的名稱");
+    if (is(namerule::leadingDot))
+        return QStringLiteral(u"不可以「.」開頭");
+    if (is(namerule::separator))
+        return QStringLiteral(u"不可含有路徑分隔字元「/」或「\\」");
+    if (is(namerule::control))
+        return QStringLiteral(u"不可含有控制字元（例如換行或定位字元）");
+    if (is(namerule::surrogate))
+        return QStringLiteral(u"含有無效的字元");
+    if (is(namerule::windowsChar))
+        return QStringLiteral(u"不可含有「%1」（Windows 不允許名稱中有 < > : \" | ? * 這些字元）").arg(detail);
+    if (is(namerule::trailing))
+        return QStringLiteral(u"結尾不可為「.」或空白（Windows 會把它去掉）");
+    if (is(namerule::device))
+        return QStringLiteral(u"這是 Windows 保留的裝置名稱（如 CON、NUL、COM1）");
+    if (is(namerule::tooLong))
+        return QStringLiteral(u"太長，檔名會超過 255 位元組");
+    if (is(namerule::codeTooLong))
+        return QStringLiteral(u"超過 %1 個字").arg(detail);
+    if (is(namerule::ownFolder))
+        return QStringLiteral(u"「replaced」和「partial」是本程式自用的目錄名稱");
+    if (is(namerule::noParticipant))
+        return QStringLiteral(u"有場次時也需要受試者代號");
+    return QStringLiteral(u"不能作為檔名或目錄名");
+}
+
+} // namespace
+
 QString systemWhy(const Reason& r)
 {
     switch (r.kind) {
@@ -40,29 +78,6 @@ const QString saveAsCsv = QStringLiteral(u"請在試算表中另存為「CSV UTF
 QString bracketed(const QString& system)
 {
     return system.isEmpty() ? QString() : QStringLiteral(u"（%1）").arg(system);
-}
-
-// The rule a name breaks (checkItemName's `args`), in words; a rule not
-// known here is shown as it came.
-QString nameRule(const QString& rule, bool* known = nullptr)
-{
-    static const std::pair<const char*, const char16_t*> rules[] = {
-        {"empty", u"是空的"},
-        {"dots", u"「.」和「..」是目錄的名稱"},
-        {"separator", u"含有路徑分隔字元「/」或「\\」"},
-        {"control", u"含有控制字元"},
-        {"surrogate", u"含有無效的字元"},
-        {"long", u"太長，檔名會超過 255 位元組"},
-    };
-    for (const auto& [name, words] : rules)
-        if (rule == QLatin1String(name)) {
-            if (known)
-                *known = true;
-            return QString::fromUtf16(words);
-        }
-    if (known)
-        *known = false;
-    return rule;
 }
 
 } // namespace
@@ -104,8 +119,16 @@ QString why(const Reason& r)
         return QStringLiteral(u"這一列的格數比標題列多。請刪除多出的儲存格。");
     case ReasonKind::heldByOther:
         return QStringLiteral(u"%1 正在 %2 上評分這個目錄（自 %3 起），這裡只能檢視。").arg(arg0, arg1, arg2);
-    case ReasonKind::badName:
-        return QStringLiteral(u"「%1」無法作為檔名或目錄名（%2）。").arg(arg0, nameRule(arg1));
+    case ReasonKind::badName: {
+        const QString rule = nameRule(arg1, arg2);
+        if (r.column == QLatin1String("participant"))
+            return QStringLiteral(u"受試者代號「%1」無法使用：%2。").arg(arg0, rule);
+        if (r.column == QLatin1String("session"))
+            return QStringLiteral(u"場次「%1」無法使用：%2。").arg(arg0, rule);
+        if (r.column == QLatin1String("itemno"))
+            return QStringLiteral(u"題號「%1」無法作為錄音檔名：%2。").arg(arg0, rule);
+        return QStringLiteral(u"「%1」無法作為檔名或目錄名：%2。").arg(arg0, rule);
+    }
 
     case ReasonKind::listNoHeader:
         return QStringLiteral(u"沒有標題列。第一行須是欄名：itemno,picname,showord。");
@@ -180,12 +203,8 @@ QString reason(const Reason& r)
 
 QString itemNumberWhy(const Reason& r)
 {
-    bool known = false;
-    const QString rule = nameRule(r.args.value(1), &known);
-    const QString said = !known                          ? QStringLiteral(u"（%1）").arg(rule)
-        : r.args.value(1) == QLatin1String("dots") ? QStringLiteral(u"：") + rule
-                                                         : QStringLiteral(u"：題號") + rule;
-    return QStringLiteral(u"題號「%1」無法作為錄音檔名%2。請在資料檔中改用只含文字與數字的題號。").arg(r.args.value(0), said);
+    return QStringLiteral(u"題號「%1」無法作為錄音檔名：%2。請在資料檔中改用只含文字與數字的題號。")
+        .arg(r.args.value(0), nameRule(r.args.value(1), r.args.value(2)));
 }
 
 QString listProblem(const ListProblem& problem)

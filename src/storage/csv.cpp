@@ -2,7 +2,6 @@
 
 #include "storage/platformfile.h"
 
-#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace orvanti::csv {
@@ -183,28 +182,27 @@ Table readTable(const QString& text) { return readTable(text.toUtf8()); }
 Result<std::optional<QByteArray>> readSmallFile(const QString& path, const char* what)
 {
     using R = Result<std::optional<QByteArray>>;
-    const QString step = QStringLiteral("reading the %1 \"%2\"").arg(QLatin1String(what), path);
+    const QString context = QStringLiteral("reading the %1 \"%2\"").arg(QLatin1String(what), path);
+    // Through the platform layer: on Windows its handle lets a save replace
+    // the file while it is read, and waits out another program's hold.
     auto opened = NativeFile::openRead(path);
     if (!opened) {
-        if (opened.reason().kind == ReasonKind::fileMissing && !QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        if (opened.reason().kind == ReasonKind::fileMissing)
             return R::ok(std::nullopt);
-        return R::fail(opened.reason().within(step));
+        return R::fail(opened.reason().within(context));
     }
     NativeFile file = std::move(opened).value();
-    auto size = file.size();
-    if (!size)
-        return R::fail(size.reason().within(step));
-    QByteArray bytes(static_cast<qsizetype>(size.value()), '\0');
-    qsizetype got = 0;
-    while (got < bytes.size()) {
-        auto read = file.read(bytes.data() + got, bytes.size() - got);
-        if (!read)
-            return R::fail(read.reason().within(step));
-        if (read.value() == 0)
-            break; // shorter than it was: what is there
-        got += static_cast<qsizetype>(read.value());
+    QByteArray bytes;
+    for (;;) {
+        char buffer[64 * 1024];
+        auto got = file.read(buffer, static_cast<std::int64_t>(sizeof buffer));
+        if (!got)
+            return R::fail(got.reason().within(context));
+        if (got.value() == 0)
+            break;
+        bytes.append(buffer, static_cast<qsizetype>(got.value()));
     }
-    bytes.truncate(got);
+    (void)file.close(); // read only: nothing of ours is lost by a failed close
     return R::ok(std::move(bytes));
 }
 

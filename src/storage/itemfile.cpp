@@ -39,37 +39,99 @@ QString recordingFileName(const QString& itemno) { return QStringLiteral("w_%1.w
 
 QString recordingPath(const QString& dir, const QString& itemno) { return dir + u'/' + recordingFileName(itemno); }
 
-Status checkItemName(const QString& itemno)
+namespace {
+
+// Why a name is refused: its rule, the reason in English, and the detail.
+struct Refusal {
+    const char* rule = nullptr; // null: the name is fine
+    QString why;
+    QString detail;
+};
+
+Refusal refused(const char* rule, const QString& why, const QString& detail = {}) { return Refusal{rule, why, detail}; }
+
+// Windows' device names: a file or folder named so (with or without an
+// extension) cannot be made there, or opens the device. The superscript
+// digits count as digits to Windows too.
+bool isReservedOnWindows(const QString& name)
 {
-    // `rule` names the rule broken for texts (itemfile.h), `why` says it in English.
-    const auto refuse = [&](const char* rule, const char* why) {
-        Reason r = Reason::of(ReasonKind::badName, {},
-                              QStringLiteral("item number \"%1\" cannot name a recording file: %2")
-                                  .arg(itemno, QString::fromUtf8(why)));
-        r.args = QStringList{itemno, QString::fromLatin1(rule)};
-        return Status::fail(std::move(r));
-    };
-    if (itemno.isEmpty())
-        return refuse("empty", "it is empty");
-    if (itemno == QStringLiteral(".") || itemno == QStringLiteral(".."))
-        return refuse("dots", "it is a directory name");
-    for (qsizetype i = 0; i < itemno.size(); ++i) {
-        const QChar c = itemno[i];
+    QString stem = name.section(u'.', 0, 0);
+    while (stem.endsWith(u' '))
+        stem.chop(1);
+    stem = stem.toUpper();
+    for (const char* device : {"CON", "PRN", "AUX", "NUL"})
+        if (stem == QLatin1String(device))
+            return true;
+    if (stem.size() == 4 && (stem.startsWith(QLatin1String("COM")) || stem.startsWith(QLatin1String("LPT")))) {
+        const QChar digit = stem.at(3);
+        return (digit >= u'1' && digit <= u'9') || digit == u'\u00B9' || digit == u'\u00B2' || digit == u'\u00B3';
+    }
+    return false;
+}
+
+Refusal portableRefusal(const QString& name)
+{
+    if (name.isEmpty())
+        return refused(namerule::empty, QStringLiteral("it is empty"));
+    if (name == QStringLiteral(".") || name == QStringLiteral(".."))
+        return refused(namerule::dotName, QStringLiteral("it is a directory name"));
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
         if (c == u'/' || c == u'\\')
-            return refuse("separator", "it holds a path separator");
+            return refused(namerule::separator, QStringLiteral("it holds a path separator"));
         if (c.category() == QChar::Other_Control)
-            return refuse("control", "it holds a control character");
-        if (c.isHighSurrogate() && i + 1 < itemno.size() && itemno[i + 1].isLowSurrogate()) {
+            return refused(namerule::control, QStringLiteral("it holds a control character"));
+        if (QStringLiteral("<>:\"|?*").contains(c))
+            return refused(namerule::windowsChar, QStringLiteral("it holds '%1', which Windows does not allow in a name").arg(c), QString(c));
+        if (c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
             ++i;
             continue;
         }
         if (c.isSurrogate())
-            return refuse("surrogate", "it holds an unpaired surrogate");
+            return refused(namerule::surrogate, QStringLiteral("it holds an unpaired surrogate"));
     }
-    const QByteArray name = recordingFileName(itemno).toUtf8();
-    if (name.size() > maxNameBytes)
-        return refuse("long", "the file name would be longer than 255 bytes");
-    return Status::ok();
+    if (name.startsWith(u'.'))
+        return refused(namerule::leadingDot, QStringLiteral("it begins with a dot"));
+    if (name.endsWith(u'.') || name.endsWith(u' '))
+        return refused(namerule::trailing, QStringLiteral("it ends with a dot or a blank, which Windows drops"));
+    if (isReservedOnWindows(name))
+        return refused(namerule::device, QStringLiteral("Windows reserves it for a device"));
+    if (name.toUtf8().size() > maxNameBytes)
+        return refused(namerule::tooLong, QStringLiteral("it is longer than 255 bytes"));
+    return {};
+}
+
+Reason nameReason(const QString& name, const Refusal& refusal, const QString& english)
+{
+    Reason r = Reason::of(ReasonKind::badName, {}, english);
+    r.args = QStringList{name, QLatin1String(refusal.rule)};
+    if (!refusal.detail.isEmpty())
+        r.args << refusal.detail;
+    return r;
+}
+
+} // namespace
+
+Status checkPortableName(const QString& name)
+{
+    const Refusal refusal = portableRefusal(name);
+    if (!refusal.rule)
+        return Status::ok();
+    return Status::fail(
+        nameReason(name, refusal, QStringLiteral("\"%1\" cannot name a file or folder: %2").arg(name, refusal.why)));
+}
+
+Status checkItemName(const QString& itemno)
+{
+    Refusal refusal = portableRefusal(itemno);
+    if ((!refusal.rule || refusal.rule == namerule::tooLong) && recordingFileName(itemno).toUtf8().size() > maxNameBytes)
+        refusal = refused(namerule::tooLong, QStringLiteral("the file name would be longer than 255 bytes"));
+    if (!refusal.rule)
+        return Status::ok();
+    Reason r = nameReason(
+        itemno, refusal, QStringLiteral("item number \"%1\" cannot name a recording file: %2").arg(itemno, refusal.why));
+    r.column = QStringLiteral("itemno");
+    return Status::fail(r);
 }
 
 DirCheck inspectRecordingDir(const QString& dir)

@@ -12,8 +12,17 @@
 
 namespace orvanti {
 
+namespace {
+int renameNoReplaceAt(const char* from, const char* to)
+{
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+} // namespace
+
 namespace testhooks {
 int (*directoryFsync)(int fd) = ::fsync;
+int (*renameNoReplaceCall)(const char* from, const char* to) = renameNoReplaceAt;
+int (*linkCall)(const char* from, const char* to) = ::link;
 } // namespace testhooks
 
 ReasonKind systemErrorKind(int code)
@@ -224,6 +233,17 @@ Status replaceFile(const QString& from, const QString& to)
     return Status::ok();
 }
 
+namespace {
+
+// What a file system without RENAME_NOREPLACE answers for it.
+bool noNoReplace(int err) { return err == EINVAL || err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP; }
+// What a file system without hard links answers for link(): vfat and exFAT
+// give EPERM, FUSE and network file systems ENOSYS or ENOTSUP, a few
+// layered ones EXDEV even inside one folder.
+bool noLinks(int err) { return err == EPERM || err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP || err == EXDEV; }
+
+} // namespace
+
 Result<bool> renameNoReplace(const QString& from, const QString& to)
 {
     const QByteArray source = QFile::encodeName(from);
@@ -231,21 +251,39 @@ Result<bool> renameNoReplace(const QString& from, const QString& to)
     const auto failed = [&](int err) {
         return Result<bool>::fail(sysReason(err, from, QStringLiteral("moving \"%1\" to \"%2\": %3").arg(from, to, sysError(err))));
     };
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, dest.constData(), RENAME_NOREPLACE) == 0)
+    if (testhooks::renameNoReplaceCall(source.constData(), dest.constData()) == 0)
         return Result<bool>::ok(true);
     int err = errno;
     if (err == EEXIST)
         return Result<bool>::ok(false);
-    if (err != EINVAL && err != ENOSYS && err != ENOTSUP)
+    if (!noNoReplace(err))
         return failed(err);
-    // A file system without RENAME_NOREPLACE: a second name, which link()
-    // never puts over an existing one, then the first name removed.
-    if (::link(source.constData(), dest.constData()) != 0) {
+    // A second name, which link() never puts over an existing one, then the
+    // first name removed.
+    if (testhooks::linkCall(source.constData(), dest.constData()) == 0) {
+        if (::unlink(source.constData()) != 0)
+            return failed(errno);
+        return Result<bool>::ok(true);
+    }
+    err = errno;
+    if (err == EEXIST)
+        return Result<bool>::ok(false);
+    if (!noLinks(err))
+        return failed(err);
+    // Neither: the name claimed by an exclusive create, which fails on any
+    // file, folder or link of that name, then renamed over by `from`. Only
+    // this claim of ours can be replaced.
+    const int claim = ::open(dest.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (claim < 0) {
         err = errno;
         return err == EEXIST ? Result<bool>::ok(false) : failed(err);
     }
-    if (::unlink(source.constData()) != 0)
-        return failed(errno);
+    ::close(claim);
+    if (::rename(source.constData(), dest.constData()) != 0) {
+        err = errno;
+        ::unlink(dest.constData());
+        return failed(err);
+    }
     return Result<bool>::ok(true);
 }
 

@@ -105,9 +105,11 @@ private slots:
         QTest::newRow("NFC") << QStringList{"--participant", u"Jose\u0301"_qs} << Mode::run << u"Jos\u00e9"_qs << ""
                              << "" << "";
         QTest::newRow("refused code") << QStringList{"--participant", "../x"} << Mode::error << "" << "" << ""
-                                      << u"--participant \"../x\": 代號不可以「.」開頭"_qs;
+                                      << u"--participant \"../x\": \"../x\" cannot name a file or folder: it holds a path separator"_qs;
         QTest::newRow("reserved session") << QStringList{"--participant", "P01", "--session", "aux"} << Mode::error
-                                          << "" << "" << "" << u"保留"_qs;
+                                          << "" << "" << "" << u"Windows reserves it for a device"_qs;
+        QTest::newRow("own folder") << QStringList{"--participant", "Replaced"} << Mode::error << "" << "" << ""
+                                    << u"the program keeps its own folder \"replaced\" there"_qs;
         QTest::newRow("session alone") << QStringList{"--session", "T1"} << Mode::error << "" << "" << ""
                                        << "--session needs --participant";
         QTest::newRow("check") << QStringList{"--check"} << Mode::check << "" << "" << "lomira.csv" << "";

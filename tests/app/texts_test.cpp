@@ -244,7 +244,7 @@ TEST(ListCheckReport, SaysEveryProblemInChinese)
     for (const ListProblem& problem : check.problems)
         expectChinese(texts::listProblem(problem));
     EXPECT_EQ(texts::listProblem(check.problems.at(4)),
-              QStringLiteral(u"第 3 題（題號「x/y」）：題號「x/y」無法作為錄音檔名：題號含有路徑分隔字元「/」或「\\」。"
+              QStringLiteral(u"第 3 題（題號「x/y」）：題號「x/y」無法作為錄音檔名：不可含有路徑分隔字元「/」或「\\」。"
                              u"請在資料檔中改用只含文字與數字的題號。"));
 }
 

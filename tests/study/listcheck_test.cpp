@@ -104,7 +104,14 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"item_numbers_that_cannot_name_a_file",
                   [](const WorkDir& d) { write(d, "1,p1.png,a\nx/y,p2.png,b\n..,p3.png,c\n"); },
                   1, 3, "UTF-8",
-                  {{u"第 2 題"_qs, u"「x/y」"_qs, u"路徑分隔字元"_qs}, {u"第 3 題"_qs, u"「..」"_qs, u"目錄的名稱"_qs}}},
+                  {{u"第 2 題"_qs, u"「x/y」"_qs, u"路徑分隔字元"_qs}, {u"第 3 題"_qs, u"「..」"_qs, u"目錄本身的名稱"_qs}}},
+        // The folder-name rule of the participant codes: no alternate data
+        // stream, no device, nothing Windows drops.
+        CheckCase{"item_numbers_that_only_some_systems_refuse",
+                  [](const WorkDir& d) { write(d, "1:2,p1.png,a\nCON,p2.png,b\n3.,p3.png,c\n"); },
+                  1, 3, "UTF-8",
+                  {{u"第 1 題"_qs, u"「1:2」"_qs, u"「:」"_qs}, {u"第 2 題"_qs, u"「CON」"_qs, u"保留的裝置名稱"_qs},
+                   {u"第 3 題"_qs, u"「3.」"_qs, u"結尾不可為「.」或空白"_qs}}},
         CheckCase{"question_marks_from_a_lossy_save",
                   [](const WorkDir& d) { write(d, "1,p1.png,??\n2,p2.png,b\n"); },
                   1, 2, "UTF-8", {{u"「1」"_qs, u"??"_qs}}},
