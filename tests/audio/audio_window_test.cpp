@@ -31,16 +31,18 @@ namespace orvanti {
 namespace {
 
 // The faces a busy button showed, in order, as its countdown: "準備中"
-// (the device being opened) may come first and "存檔中" (the take being
-// saved) last, each for too short a time to be seen by every sampler; what
-// lies between is the countdown.
-QStringList countdown(QStringList faces)
+// (the device being opened) may come first and, after a take, "存檔中" (the
+// take being saved) last, each for too short a time to be seen by every
+// sampler; what lies between is the countdown. A playback saves nothing, so
+// its faces never end on "存檔中".
+enum class Ends { playing, saving };
+QStringList countdown(QStringList faces, Ends ends)
 {
     const QString preparing = QString::fromUtf8("準備中");
     const QString saving = QString::fromUtf8("存檔中");
     if (!faces.isEmpty() && faces.first() == preparing)
         faces.removeFirst();
-    if (!faces.isEmpty() && faces.last() == saving)
+    if (ends == Ends::saving && !faces.isEmpty() && faces.last() == saving)
         faces.removeLast();
     return faces;
 }
@@ -184,7 +186,7 @@ TEST_F(AudioWindow, PlaybackTakesTheLastFileWrittenAndPlaysItWhole)
     const auto heard = heardDuring([&] { playAndWait(*w); });
     sampler.stop();
     EXPECT_EQ(boxes(), "");
-    EXPECT_EQ(countdown(faces), QStringList{QString::fromUtf8("播放中\n1")});
+    EXPECT_EQ(countdown(faces, Ends::playing), QStringList{QString::fromUtf8("播放中\n1")});
     const auto span = soundpath::soundSpan(heard, 3000);
     EXPECT_NEAR(static_cast<double>(span.frames()) / 44100, 1.0, 0.05);
     const std::span sound(heard.data() + std::max(0LL, span.first), static_cast<std::size_t>(span.frames()));
@@ -325,7 +327,7 @@ TEST_F(AudioWindow, TheCountdownRunsOnTheBusyButton)
     sampler.stop();
 
     EXPECT_EQ(st.filename1, QStringLiteral("picrecwav/w_0.wav"));
-    EXPECT_EQ(countdown(faces), (QStringList{QString::fromUtf8("錄音中\n3"), QString::fromUtf8("錄音中\n2"),
+    EXPECT_EQ(countdown(faces, Ends::saving), (QStringList{QString::fromUtf8("錄音中\n3"), QString::fromUtf8("錄音中\n2"),
                                              QString::fromUtf8("錄音中\n1")}));
     EXPECT_TRUE(parts(w).ok_button->busyText().isEmpty());
 }
