@@ -106,7 +106,9 @@ orvanti_phase_table() {
 #   "cases: N passed, N failed, N skipped": GoogleTest's cases ("[  PASSED  ]
 #   3 tests.", "[  FAILED  ] 1 test, listed below:", "[  SKIPPED ] 2 tests,
 #   listed below:") and QtTest's functions ("Totals: 5 passed, 0 failed,
-#   1 skipped"), added up over every program that ran, the last line.
+#   1 skipped"), added up over every program that ran, the last line. A
+#   program that failed without naming a failed case (a crash, a sanitizer's
+#   report, a timeout) counts as one failed case.
 orvanti_test_count() {
   local log="$1"
   shift
@@ -117,9 +119,11 @@ orvanti_test_count() {
   [ $# -gt 0 ] || return 0
   awk '/^[0-9]+\/[0-9]+ Test: / { name = $3 }
        /^stat::number_of_executed_units:/ { printf "fuzz: %s %s executions\n", name, $2 }' "$@"
-  awk '/^\[  PASSED  \] [0-9]+ tests?\./ { p += $4 }
-       /^\[  FAILED  \] [0-9]+ tests?, listed below:/ { f += $4 }
+  awk '/^[0-9]+\/[0-9]+ Test: / { named = 0 }
+       /^\[  PASSED  \] [0-9]+ tests?\./ { p += $4 }
+       /^\[  FAILED  \] [0-9]+ tests?, listed below:/ { f += $4; named += $4 }
        /^\[  SKIPPED \] [0-9]+ tests?, listed below:/ { s += $4 }
-       /^Totals: [0-9]+ passed, [0-9]+ failed, [0-9]+ skipped/ { p += $2; f += $4; s += $6 }
+       /^Totals: [0-9]+ passed, [0-9]+ failed, [0-9]+ skipped/ { p += $2; f += $4; s += $6; named += $4 }
+       /^Test Failed\./ { if (named == 0) f += 1 }
        END { printf "cases: %d passed, %d failed, %d skipped\n", p, f, s }' "$@"
 }

@@ -17,8 +17,9 @@ check() { # NAME EXPECTED ACTUAL
 }
 
 # What two ctest runs and their programs printed: a shard with a skipped
-# case, a failed case, a QtTest program with a skipped function, a fuzz
-# target's final stats.
+# case, a failed case, a QtTest program with a skipped function, a program
+# that a sanitizer stopped before it could count, a fuzz target's final
+# stats.
 cat >"$work/all.log" <<'LOG'
 100% tests passed, 0 tests failed out of 3
 67% tests passed, 1 tests failed out of 3
@@ -32,10 +33,15 @@ cat >"$work/main.LastTest.log" <<'LOG'
 [  SKIPPED ] Devices.NoThirdInput
 2/3 Test: menus_test
 Totals: 21 passed, 0 failed, 1 skipped, 0 blacklisted, 3120ms
-3/3 Test: session_test.shard1
+3/4 Test: session_test.shard1
 [  PASSED  ] 4 tests.
 [  FAILED  ] 1 test, listed below:
 [  FAILED  ] SessionTest.Something
+Test Failed.
+4/4 Test: study_test.shard0
+[ RUN      ] JournalForms.First
+==1234==ERROR: AddressSanitizer: heap-use-after-free
+Test Failed.
 LOG
 cat >"$work/fuzz.LastTest.log" <<'LOG'
 1/1 Test: fuzz_reviewfiles
@@ -45,7 +51,7 @@ LOG
 summary="$(orvanti_test_count "$work/all.log" "$work/main.LastTest.log" "$work/fuzz.LastTest.log")"
 check "ctest entries" "ctest entries: 5 passed, 1 failed" "$(sed -n 1p <<<"$summary")"
 check "fuzz executions" "fuzz: fuzz_reviewfiles 100000 executions" "$(sed -n 2p <<<"$summary")"
-check "cases, skipped ones counted, as the last line" "cases: 35 passed, 1 failed, 3 skipped" "$(tail -1 <<<"$summary")"
+check "cases, skipped ones counted, as the last line" "cases: 35 passed, 2 failed, 3 skipped" "$(tail -1 <<<"$summary")"
 
 # Runs side by side: one passes, one fails, one dies before it can write
 # its result, beside a result that a previous run left.
