@@ -13,7 +13,7 @@ orvanti_packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-image-formats-plugins libqt6svg6 libfontconfig-dev libgl-dev
   portaudio19-dev libsndfile1-dev libsamplerate0-dev libasound2-dev libjack-jackd2-dev
-  libkissfft-dev
+  libkissfft-dev libxlsxwriter-dev
   libgtest-dev libbenchmark-dev
   fonts-noto-cjk
   xvfb xauth xdotool x11-apps x11-utils imagemagick
@@ -25,6 +25,13 @@ orvanti_packages=(
   dbus at-spi2-core python3-pyatspi
   espeak-ng
   praat
+)
+
+# What only ./test needs on top: the readers the workbook's test hands the
+# .xlsx to (openpyxl, and LibreOffice converting it headless), and pdftoppm,
+# with which a page of a sheet becomes a picture.
+orvanti_test_packages=(
+  python3-openpyxl libreoffice-calc-nogui poppler-utils
 )
 
 # What ./bench needs on top: the peers it measures against (SciPy for the

@@ -7,6 +7,9 @@ Reads one request per line on stdin, tab-separated:
     plain<TAB>n<TAB>path[<TAB>path...]
                                   n passes of Image.open().resize(size) over the paths
     csv<TAB>n<TAB>path            n x list(csv.DictReader(...)) over the file
+    journals<TAB>n<TAB>path[<TAB>path...]
+                                  n passes of csv.DictReader over every journal named,
+                                  the rows merged into one list with the folder of each
     spectrogram_load<TAB>1<TAB>path
                                   reads the WAV file into memory (float32 of full scale)
     spectrogram<TAB>n<TAB>path    n x scipy.signal.spectrogram over the samples read:
@@ -41,6 +44,17 @@ def read_list(path):
         return list(csv.DictReader(f))
 
 
+def merge_journals(paths):
+    rows = []
+    for path in paths:
+        folder = path.rsplit("/", 1)[0]
+        with open(path, encoding="utf-8-sig", newline="") as f:
+            for row in csv.DictReader(f):
+                row["folder"] = folder
+                rows.append(row)
+    return rows
+
+
 SAMPLES = {}
 
 
@@ -71,8 +85,13 @@ def main():
         if not line:
             break
         kind, n, *paths = line.split("\t")
-        step = STEPS[kind]
         start = time.perf_counter()
+        if kind == "journals":
+            for _ in range(int(n)):
+                merge_journals(paths)
+            print(repr(time.perf_counter() - start), flush=True)
+            continue
+        step = STEPS[kind]
         for _ in range(int(n)):
             for path in paths:
                 step(path)

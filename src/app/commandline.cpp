@@ -19,29 +19,51 @@ const char* const qtOptionsWithValue[] = {"platform", "platformpluginpath", "pla
 const char* const qtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
 // The review's tasks without a window: each alone, each with its own options.
-Status reviewTasks(const QCommandLineParser& parser, const QCommandLineOption& check, const QCommandLineOption& choose,
-                   const QCommandLineOption& exportTable, const QCommandLineOption& output,
-                   const QCommandLineOption& review, const QCommandLineOption& textGrids, CommandLine& result)
+struct TaskOptions {
+    const QCommandLineOption &check, &choose, &exportTable, &output, &site, &excelCsv, &agreement, &review, &textGrids;
+};
+
+Status reviewTasks(const QCommandLineParser& parser, const TaskOptions& o, CommandLine& result)
 {
-    const bool exporting = parser.isSet(exportTable), reviewing = parser.isSet(review);
-    if ((exporting || reviewing) && (parser.isSet(check) || parser.isSet(choose) || (exporting && reviewing)))
-        return Status::fail(QStringLiteral("--export, --review, --check and --choose-folder cannot be used together."));
-    if (parser.isSet(output) && !exporting)
-        return Status::fail(QStringLiteral("-o needs --export."));
-    // --review takes its folder as the one positional argument.
+    const bool exporting = parser.isSet(o.exportTable), reviewing = parser.isSet(o.review),
+               agreeing = parser.isSet(o.agreement);
+    const int tasks = int(exporting) + int(reviewing) + int(agreeing);
+    if (tasks > 1 || (tasks == 1 && (parser.isSet(o.check) || parser.isSet(o.choose))))
+        return Status::fail(QStringLiteral("--export, --agreement, --review, --check and --choose-folder cannot be used together."));
+    for (const QCommandLineOption* option : {&o.output, &o.site, &o.excelCsv})
+        if (parser.isSet(*option) && !exporting)
+            return Status::fail(QStringLiteral("%1 needs --export.").arg(option == &o.output ? QStringLiteral("-o")
+                                                                                            : QStringLiteral("--") + option->names().last()));
+    // --review takes its folder as the one positional argument, --export
+    // its further folders as all of them.
     const QString reviewFolder = reviewing ? parser.positionalArguments().value(0) : QString();
-    if (parser.isSet(textGrids) && (!reviewing || reviewFolder.isEmpty()))
+    if (parser.isSet(o.textGrids) && (!reviewing || reviewFolder.isEmpty()))
         return Status::fail(QStringLiteral("--textgrids needs --review FOLDER."));
-    for (const QCommandLineOption* option : {&exportTable, &output}) {
+    for (const QCommandLineOption* option : {&o.exportTable, &o.output, &o.agreement}) {
         if (parser.isSet(*option) && parser.value(*option).isEmpty())
             return Status::fail(QStringLiteral("--%1 needs a name, not an empty one.").arg(option->names().last()));
     }
     if (exporting) {
         result.mode = CommandLine::Mode::exportTable;
-        result.reviewFolder = parser.value(exportTable);
-        result.output = parser.value(output);
+        result.exportFolders = parser.values(o.exportTable) + parser.positionalArguments();
+        for (const QString& folder : result.exportFolders)
+            if (folder.isEmpty())
+                return Status::fail(QStringLiteral("--export needs folders, not an empty name."));
+        result.sites = parser.values(o.site);
+        for (const QString& site : result.sites)
+            if (site.trimmed().isEmpty())
+                return Status::fail(QStringLiteral("--site needs a name, not an empty one."));
+        if (result.sites.size() > result.exportFolders.size())
+            return Status::fail(QStringLiteral("%1 sites named for %2 folders.").arg(result.sites.size()).arg(result.exportFolders.size()));
+        result.output = parser.value(o.output);
+        result.excelCsv = parser.isSet(o.excelCsv);
+        if (result.excelCsv && result.output.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+            return Status::fail(QStringLiteral("--excel-csv writes CSV, not a workbook (.xlsx)."));
+    } else if (agreeing) {
+        result.mode = CommandLine::Mode::agreement;
+        result.reviewFolder = parser.value(o.agreement);
     } else if (reviewing) {
-        result.mode = parser.isSet(textGrids) ? CommandLine::Mode::textGrids : CommandLine::Mode::review;
+        result.mode = parser.isSet(o.textGrids) ? CommandLine::Mode::textGrids : CommandLine::Mode::review;
         result.reviewFolder = reviewFolder;
     }
     return Status::ok();
@@ -118,10 +140,26 @@ CommandLine parseCommandLine(const QStringList& arguments)
     const QCommandLineOption exportTable(QStringLiteral("export"),
                                          QStringLiteral("Write one table of every participant's latest takes, their\n"
                                                         "onsets and scores, from FOLDER/picrecwav/ to FILE (-o)\n"
-                                                        "or FOLDER/orvanti-export.csv, and exit. Needs no display."),
+                                                        "or FOLDER/orvanti-export.csv, and exit. Further folders\n"
+                                                        "after it are further sites of the study. Needs no display.\n"
+                                                        "Written as --export FOLDER [FOLDER...]."),
                                          QStringLiteral("FOLDER"));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                    QStringLiteral("With --export: the table's file."), QStringLiteral("FILE"));
+                                    QStringLiteral("With --export: the table's file; a name ending in .xlsx\n"
+                                                   "gives an Excel workbook with summaries and charts."),
+                                    QStringLiteral("FILE"));
+    const QCommandLineOption site(QStringLiteral("site"),
+                                  QStringLiteral("With --export: the name of the next folder's site in the\n"
+                                                 "site column (by default the folder's own name)."),
+                                  QStringLiteral("NAME"));
+    const QCommandLineOption excelCsv(QStringLiteral("excel-csv"),
+                                      QStringLiteral("With --export: write the CSV with a byte order mark, so that\n"
+                                                     "Excel reads its Chinese right (R and pandas want it without)."));
+    const QCommandLineOption agreement(QStringLiteral("agreement"),
+                                       QStringLiteral("Print the agreement of the two examiners (scores.csv and\n"
+                                                      "scores-second.csv) on FOLDER's recordings as CSV, and exit.\n"
+                                                      "Needs no display."),
+                                       QStringLiteral("FOLDER"));
     const QCommandLineOption review(QStringLiteral("review"),
                                     QStringLiteral("[FOLDER]: open the review and scoring window on the recording\n"
                                                    "folder FOLDER (without it: the participant's folder, or\n"
@@ -130,7 +168,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
                                        QStringLiteral("With --review: write a Praat TextGrid beside each take of\n"
                                                       "FOLDER and exit. Needs no display."));
     for (const QCommandLineOption& option :
-         {help, version, folder, choose, participant, session, check, exportTable, output, review, textGrids})
+         {help, version, folder, choose, participant, session, check, exportTable, output, site, excelCsv, agreement,
+          review, textGrids})
         parser.addOption(option);
     for (const char* name : qtOptionsWithValue) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
@@ -164,7 +203,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
         return result;
     }
     const QStringList positional = parser.positionalArguments();
-    const qsizetype allowed = parser.isSet(check) || parser.isSet(review) ? 1 : 0;
+    const qsizetype allowed = parser.isSet(exportTable) ? positional.size()
+                              : parser.isSet(check) || parser.isSet(review) ? 1 : 0;
     if (positional.size() > allowed) {
         result.mode = CommandLine::Mode::error;
         result.text = tryHelp(QStringLiteral("unexpected argument '%1'.").arg(positional.at(allowed)));
@@ -175,7 +215,9 @@ CommandLine parseCommandLine(const QStringList& arguments)
         result.text = tryHelp(QStringLiteral("--check and --choose-folder cannot be used together."));
         return result;
     }
-    if (const Status tasks = reviewTasks(parser, check, choose, exportTable, output, review, textGrids, result); !tasks) {
+    if (const Status tasks = reviewTasks(parser, {check, choose, exportTable, output, site, excelCsv, agreement, review, textGrids}, result);
+        !tasks) {
+        result = CommandLine();
         result.mode = CommandLine::Mode::error;
         result.text = tryHelp(tasks.error());
         return result;

@@ -12,7 +12,8 @@ struct CommandLine {
     enum class Mode {
         run,     // start the window
         check,   // check the list `list` and print the report, without a window
-        exportTable, // export `reviewFolder`'s picrecwav/ to `output`, without a window
+        exportTable, // export the picrecwav/ of `exportFolders` to `output`, without a window
+        agreement,   // print the two examiners' agreement on `reviewFolder`, without a window
         textGrids,   // write the TextGrids of the recording folder `reviewFolder`, without a window
         review,      // open the review window on `reviewFolder` (empty: the participant's folder or picrecwav/)
         help,    // print `text` on standard output, exit 0
@@ -25,21 +26,26 @@ struct CommandLine {
     QString participant;       // --participant CODE, checked and in NFC; empty for none
     QString session;           // --session LABEL, likewise; only with a participant
     QString list;              // --check [LIST]: the list to check; lomira.csv when not given
-    QString reviewFolder;      // --export FOLDER or --review [FOLDER]
+    QString reviewFolder;      // --review [FOLDER] or --agreement FOLDER
+    QStringList exportFolders; // --export FOLDER [FOLDER...]: the test folders, a site each
+    QStringList sites;         // --site NAME, once per folder in order: the sites' names
     QString output;            // -o FILE with --export; empty for the default
+    bool excelCsv = false;     // --excel-csv: the CSV with a byte order mark, for Excel
     QString text;              // help, version or error text, ending in a line feed
 };
 
 // Reads `arguments` (the program's name first): --help (-h), --version (-v),
 // --folder DIR, --choose-folder, --participant CODE, --session LABEL,
-// --check [LIST], --export FOLDER [-o FILE], --review [FOLDER],
+// --check [LIST], --export FOLDER [FOLDER...] [--site NAME]... [-o FILE]
+// [--excel-csv], --agreement FOLDER, --review [FOLDER],
 // --review FOLDER --textgrids;
 // none means the working directory as it is. Qt's own options
 // (-platform, -style, -reverse ...) are accepted and left to the
 // QApplication. Anything else, a positional argument other than --check's
 // list, a missing DIR, --folder together with --choose-folder, --check with
-// --choose-folder, --export or --review with another task, -o without
-// --export, --textgrids without --review FOLDER,
+// --choose-folder, --export, --agreement or --review with another task, -o,
+// --site or --excel-csv without --export, more sites than folders,
+// --excel-csv with an .xlsx, --textgrids without --review FOLDER,
 // a session without a participant, or a code that cannot
 // name a folder (study/participant.h, the reason in Chinese) is an error
 // whose text names it.

@@ -122,6 +122,7 @@ int runApp(int argc, char** argv)
         std::cerr << command.text.toStdString() << std::flush;
         return 2;
     case CommandLine::Mode::exportTable:
+    case CommandLine::Mode::agreement:
     case CommandLine::Mode::textGrids:
     case CommandLine::Mode::review:
     case CommandLine::Mode::run:
@@ -142,7 +143,9 @@ int runApp(int argc, char** argv)
     // The review's tasks without a window, on the working directory that
     // --folder gave.
     if (command.mode == CommandLine::Mode::exportTable)
-        return exportCommand(command.reviewFolder, command.output, std::cout, std::cerr);
+        return exportCommand(command.exportFolders, command.sites, command.output, command.excelCsv, std::cout, std::cerr);
+    if (command.mode == CommandLine::Mode::agreement)
+        return agreementCommand(command.reviewFolder, std::cout, std::cerr);
     if (command.mode == CommandLine::Mode::textGrids)
         return textGridsCommand(command.reviewFolder, std::cout, std::cerr);
 

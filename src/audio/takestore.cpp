@@ -15,6 +15,8 @@ TakeAnalysis analyseTake(const Take& take)
     const VoiceOnset voice = findVoiceOnset(take.samples, take.rate);
     if (voice.onsetFrame)
         a.voiceOnsetMs = static_cast<double>(*voice.onsetFrame) * 1000.0 / take.rate;
+    if (voice.endFrame)
+        a.speechEndMs = speechEndMsOf(*voice.endFrame, take.rate);
     a.speechAtStart = voice.speechAtStart;
     return a;
 }
@@ -53,6 +55,7 @@ void recordAnalysis(JournalRow& row, const TakeAnalysis& analysis)
     row.peakDbfs = analysis.level.peakDbfs;
     row.clippedPercent = analysis.level.clippedFraction * 100;
     row.voiceOnsetMs = analysis.voiceOnsetMs;
+    row.speechEndMs = analysis.speechEndMs;
 }
 
 QString partialPath(const QString& folder, const QString& itemno, const QDateTime& time)

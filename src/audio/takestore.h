@@ -21,10 +21,13 @@ struct TakeAnalysis {
     TakeLevel level;
     // The voice key's onset within the take; empty when it found no speech.
     std::optional<double> voiceOnsetMs;
+    // Just after the voice key's last frame of speech, ms within the take;
+    // empty when it found no speech.
+    std::optional<double> speechEndMs;
     bool speechAtStart = false; // speech already in the take's first 50 ms
 };
 TakeAnalysis analyseTake(const Take& take);
-// The row's level and voice-onset columns from `analysis`.
+// The row's level, voice-onset and end-of-speech columns from `analysis`.
 void recordAnalysis(JournalRow& row, const TakeAnalysis& analysis);
 
 struct StoredTake {

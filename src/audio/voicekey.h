@@ -125,6 +125,13 @@ struct VoiceOnset {
     bool speechAtStart = false;
 };
 
+// The end of speech as the study's files give it: ms from the take's start
+// to just after `endFrame` (VoiceOnset::endFrame).
+inline double speechEndMsOf(long long endFrame, int rate)
+{
+    return static_cast<double>(endFrame + 1) * 1000.0 / rate;
+}
+
 // `samples`: mono 16-bit, `rate` frames per second.
 VoiceOnset findVoiceOnset(std::span<const std::int16_t> samples, int rate, const VoiceKeyParams& params = {});
 

@@ -40,6 +40,10 @@ struct JournalRow {
     std::optional<double> pictureToCaptureMs;
     // The voice key's onset within the take; empty when no speech was found.
     std::optional<double> voiceOnsetMs;
+    // The voice key's end of speech within the take (just after its last
+    // frame of speech), so that a reader needs not analyse the take again;
+    // empty when no speech was found, and in rows of the earlier forms.
+    std::optional<double> speechEndMs;
 
     // pictureToCaptureMs + voiceOnsetMs, when both are known and the take is
     // neither a retake nor partial.

@@ -3,13 +3,21 @@
 #include "storage/atomicfile.h"
 #include "storage/itemfile.h"
 #include "audio/takestore.h"
+#include "audio/voicekey.h"
+#include "audio/wavfile.h"
 #include "storage/versions.h"
 #include "storage/csv.h"
+#include "study/workbook.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace orvanti {
 namespace {
@@ -18,12 +26,6 @@ bool holdsTakes(const QDir& dir)
 {
     return dir.exists(journalFileName) || !dir.entryList({QStringLiteral("w_*.wav")}, QDir::Files).isEmpty();
 }
-
-struct Line {
-    QString participant, session, itemno;
-    int position = 0;
-    QStringList fields;
-};
 
 } // namespace
 
@@ -71,7 +73,8 @@ QStringList exportColumns()
             QStringLiteral("picture_to_capture_ms"), QStringLiteral("voice_onset_ms"), QStringLiteral("checked_onset_ms"),
             QStringLiteral("onset_ms"),         QStringLiteral("onset_source"),     QStringLiteral("naming_latency_ms"),
             QStringLiteral("duration_ms"),      QStringLiteral("score"),            QStringLiteral("note"),
-            QStringLiteral("checked_by"),       QStringLiteral("checked_at"),       QStringLiteral("rerecorded_after_scoring")};
+            QStringLiteral("checked_by"),       QStringLiteral("checked_at"),       QStringLiteral("rerecorded_after_scoring"),
+            QStringLiteral("answer"),           QStringLiteral("site")};
 }
 
 QStringList recordingFolders(const QString& wavFolder)
@@ -99,46 +102,233 @@ QStringList recordingFolders(const QString& wavFolder)
     return found;
 }
 
-QByteArray exportTable(const QList<ReviewFolder>& folders)
+namespace {
+
+// Runs job(0) ... job(count - 1) on as many threads as there are cores
+// (never more than the jobs), each taking the next index not yet taken.
+void onAllCores(int count, const std::function<void(int)>& job)
 {
-    QList<Line> lines;
-    for (const ReviewFolder& folder : folders) {
-        for (const TakeEntry& take : folder.takes.takes) {
-            const ScoreMark* mark = markOf(folder.marks, take.itemno);
+    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, std::max(count, 1));
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        for (int i = next++; i < count; i = next++)
+            job(i);
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool)
+        t.join();
+}
+
+// The voice key's end of speech of the take at `path`, as the journal
+// would have it (analyseTake); empty when it cannot be read or holds no
+// speech.
+std::optional<double> analysedSpeechEnd(const QString& path)
+{
+    const auto read = readWav(path);
+    if (!read || read.value().rate <= 0 || read.value().channels != 1)
+        return std::nullopt;
+    const VoiceOnset voice = findVoiceOnset(read.value().samples, read.value().rate);
+    if (!voice.endFrame)
+        return std::nullopt;
+    return speechEndMsOf(*voice.endFrame, read.value().rate);
+}
+
+struct Sorted {
+    int site = 0;
+    QString participant, session, itemno;
+    int position = 0;
+    ExportRow row;
+};
+
+} // namespace
+
+StudySite siteOf(const QString& testFolder)
+{
+    return {testFolder, QDir(QDir::cleanPath(QDir(testFolder).absolutePath())).dirName()};
+}
+
+Result<QMap<QString, QString>> readAnswers(const QString& folder)
+{
+    using R = Result<QMap<QString, QString>>;
+    const QString path = folder + u'/' + scoresFileName;
+    auto bytes = csv::readSmallFile(path, "scores");
+    if (!bytes)
+        return R::fail(bytes.reason());
+    QMap<QString, QString> answers;
+    if (!bytes.value())
+        return R::ok(answers);
+    const auto text = csv::decodeUtf8(*bytes.value(), path + QStringLiteral(": "));
+    if (!text)
+        return R::fail(text.reason());
+    const csv::Table table = csv::readTable(text.value());
+    const csv::Columns col(table.header);
+    if (!col.has("answer") || !col.has("itemno"))
+        return R::ok(answers);
+    for (const csv::Record& r : table.rows) {
+        // A row cut off is refused by readScores, which reads the file first.
+        const QString answer = col.get(r.fields, "answer");
+        if (r.ended && !answer.trimmed().isEmpty())
+            answers.insert(col.get(r.fields, "itemno"), answer);
+    }
+    return R::ok(answers);
+}
+
+Result<Study> readStudy(const QList<StudySite>& sites, const Progress& progress)
+{
+    using R = Result<Study>;
+    Study study;
+    QStringList folders, siteOfFolder;
+    QHash<QString, QString> seenFolders, seenSites;
+    for (const StudySite& site : sites) {
+        const QString absolute = QDir::cleanPath(QDir(site.testFolder).absolutePath());
+        if (seenFolders.contains(absolute))
+            return R::fail(QStringLiteral("exporting: the folder \"%1\" is given twice").arg(site.testFolder));
+        if (const auto other = seenSites.constFind(site.site); other != seenSites.constEnd())
+            return R::fail(QStringLiteral("exporting: the folders \"%1\" and \"%2\" both name the site \"%3\"; "
+                                          "rename one of them")
+                               .arg(*other, site.testFolder, site.site));
+        seenFolders.insert(absolute, site.site);
+        seenSites.insert(site.site, site.testFolder);
+        const QString wav = QDir(site.testFolder).filePath(wavpath);
+        if (!QFileInfo(wav).isDir())
+            return R::fail(QStringLiteral("exporting \"%1\": it has no %2 folder").arg(site.testFolder, wavpath));
+        QStringList found = recordingFolders(wav);
+        std::sort(found.begin(), found.end(), [](const QString& a, const QString& b) { return naturalCompare(a, b) < 0; });
+        for (const QString& folder : found) {
+            folders << folder;
+            siteOfFolder << site.site;
+        }
+    }
+
+    // Each folder on a worker: the journal, the labels and both examiners' marks.
+    const int count = static_cast<int>(folders.size());
+    std::vector<std::optional<Result<StudyFolder>>> read(static_cast<std::size_t>(count));
+    onAllCores(count, [&](int i) {
+        const QString& folder = folders.at(i);
+        const auto fail = [&](const Reason& why) {
+            read[static_cast<std::size_t>(i)] = Result<StudyFolder>::fail(why);
+        };
+        auto review = readReviewFolder(folder, false);
+        if (!review)
+            return fail(review.reason());
+        auto answers = readAnswers(folder);
+        if (!answers)
+            return fail(answers.reason());
+        auto second = readSecondScores(folder);
+        if (!second)
+            return fail(second.reason());
+        read[static_cast<std::size_t>(i)] = Result<StudyFolder>::ok(
+            StudyFolder{siteOfFolder.at(i), std::move(review).value(), std::move(answers).value(), std::move(second).value()});
+    });
+    for (int i = 0; i < count; ++i) {
+        auto& one = *read[static_cast<std::size_t>(i)];
+        if (!one)
+            return R::fail(one.reason().within(QStringLiteral("exporting \"%1\"").arg(folders.at(i))));
+        study.notes << one.value().review.takes.notes;
+        study.folders << std::move(one).value();
+    }
+
+    // The ends the journal gives, and the takes to analyse for the others.
+    struct Pending {
+        qsizetype folder;
+        QString itemno, path;
+    };
+    std::vector<Pending> pending;
+    for (qsizetype f = 0; f < study.folders.size(); ++f) {
+        ReviewFolder& review = study.folders[f].review;
+        for (const TakeEntry& take : review.takes.takes) {
+            if (take.missing)
+                continue;
+            if (take.inJournal && take.speechEndMs)
+                review.ends.insert(take.itemno, *take.speechEndMs);
+            else
+                pending.push_back({f, take.itemno, review.takes.folder + u'/' + take.file});
+        }
+    }
+    const int total = static_cast<int>(pending.size());
+    std::vector<std::optional<double>> ends(pending.size());
+    std::mutex reporting;
+    int done = 0;
+    onAllCores(total, [&](int i) {
+        ends[static_cast<std::size_t>(i)] = analysedSpeechEnd(pending[static_cast<std::size_t>(i)].path);
+        if (progress) {
+            const std::lock_guard lock(reporting);
+            progress(++done, total);
+        }
+    });
+    for (std::size_t i = 0; i < pending.size(); ++i)
+        if (ends[i])
+            study.folders[pending[i].folder].review.ends.insert(pending[i].itemno, *ends[i]);
+    study.analysed = total;
+
+    QList<Response> codes;
+    for (const StudyFolder& folder : study.folders)
+        codes << Response{folder.site, folder.review.takes.participant, {}, {}, {}, {}, false, {}, {}};
+    for (const auto& [code, at] : codesAtSeveralSites(codes))
+        study.notes << QStringLiteral("the participant code \"%1\" is found at the sites %2: kept apart by the site column, "
+                                      "not merged")
+                           .arg(code, at.join(QStringLiteral(", ")));
+    return R::ok(std::move(study));
+}
+
+QList<ExportRow> exportRows(const Study& study)
+{
+    QStringList siteOrder;
+    for (const StudyFolder& folder : study.folders)
+        if (!siteOrder.contains(folder.site))
+            siteOrder << folder.site;
+    QList<Sorted> lines;
+    for (const StudyFolder& folder : study.folders) {
+        const TakeList& takes = folder.review.takes;
+        for (const TakeEntry& take : takes.takes) {
+            const ScoreMark* mark = markOf(folder.review.marks, take.itemno);
             const bool again = mark && reRecordedAfterScoring(take, *mark);
             const ScoreMark* own = again ? nullptr : mark;
             bool checked = false;
             const std::optional<double> onset = effectiveOnsetMs(take, own, &checked);
-            const std::optional<double> endMs = speechEndOf(folder.ends, take.itemno);
-            Line line{folder.takes.participant, folder.takes.session, take.itemno, take.position, {}};
-            line.fields = {folder.takes.participant,
-                           folder.takes.session,
-                           take.position > 0 ? QString::number(take.position) : QString(),
-                           take.itemno,
-                           take.caption,
-                           take.picname,
-                           take.file,
-                           take.missing ? QStringLiteral("1") : QStringLiteral("0"),
-                           take.inJournal ? QStringLiteral("1") : QStringLiteral("0"),
-                           take.retake ? QStringLiteral("1") : QStringLiteral("0"),
-                           QString::number(std::max(take.journalRows, take.inJournal ? 1 : 0)),
-                           localTimeText(take.recorded),
-                           msText(take.pictureToCaptureMs),
-                           msText(take.voiceOnsetMs),
-                           own ? msText(own->checkedOnsetMs) : QString(),
-                           msText(onset),
-                           onset ? (checked ? QStringLiteral("checked") : QStringLiteral("voice_key")) : QString(),
-                           msText(take.latencyMs(onset)),
-                           msText(responseDurationMs(onset, endMs)),
-                           own ? own->score : QString(),
-                           own ? own->note : QString(),
-                           own ? own->checkedBy : QString(),
-                           own ? localTimeText(own->checkedAt) : QString(),
-                           again ? QStringLiteral("1") : QStringLiteral("0")};
+            const std::optional<double> endMs = speechEndOf(folder.review.ends, take.itemno);
+            const std::optional<double> latency = take.latencyMs(onset);
+            const QString answer = folder.answers.value(take.itemno);
+            Sorted line{static_cast<int>(siteOrder.indexOf(folder.site)), takes.participant, takes.session, take.itemno,
+                        take.position, {}};
+            line.row.fields = {takes.participant,
+                               takes.session,
+                               take.position > 0 ? QString::number(take.position) : QString(),
+                               take.itemno,
+                               take.caption,
+                               take.picname,
+                               take.file,
+                               take.missing ? QStringLiteral("1") : QStringLiteral("0"),
+                               take.inJournal ? QStringLiteral("1") : QStringLiteral("0"),
+                               take.retake ? QStringLiteral("1") : QStringLiteral("0"),
+                               QString::number(std::max(take.journalRows, take.inJournal ? 1 : 0)),
+                               localTimeText(take.recorded),
+                               msText(take.pictureToCaptureMs),
+                               msText(take.voiceOnsetMs),
+                               own ? msText(own->checkedOnsetMs) : QString(),
+                               msText(onset),
+                               onset ? (checked ? QStringLiteral("checked") : QStringLiteral("voice_key")) : QString(),
+                               msText(latency),
+                               msText(responseDurationMs(onset, endMs)),
+                               own ? own->score : QString(),
+                               own ? own->note : QString(),
+                               own ? own->checkedBy : QString(),
+                               own ? localTimeText(own->checkedAt) : QString(),
+                               again ? QStringLiteral("1") : QStringLiteral("0"),
+                               answer,
+                               folder.site};
+            const QString score = own ? own->score : QString();
+            line.row.response = Response{folder.site, takes.participant, takes.session, take.itemno, take.caption, score,
+                                         !score.isEmpty() && folder.review.labels.isCorrect(score), latency, answer};
             lines << line;
         }
     }
-    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
+    std::stable_sort(lines.begin(), lines.end(), [](const Sorted& a, const Sorted& b) {
+        if (a.site != b.site)
+            return a.site < b.site;
         if (const int c = naturalCompare(a.participant, b.participant); c != 0)
             return c < 0;
         if (const int c = naturalCompare(a.session, b.session); c != 0)
@@ -150,34 +340,104 @@ QByteArray exportTable(const QList<ReviewFolder>& folders)
             return a.position < b.position;
         return naturalCompare(a.itemno, b.itemno) < 0;
     });
-    QByteArray out = csv::line(exportColumns());
-    for (const Line& line : lines)
-        out += csv::line(line.fields);
+    QList<ExportRow> out;
+    out.reserve(lines.size());
+    for (Sorted& line : lines)
+        out << std::move(line.row);
     return out;
+}
+
+bool isNumericColumn(const QString& column)
+{
+    return column.endsWith(QStringLiteral("_ms")) ||
+           QStringList{QStringLiteral("position"), QStringLiteral("file_missing"), QStringLiteral("in_journal"),
+                       QStringLiteral("retake"), QStringLiteral("takes"), QStringLiteral("rerecorded_after_scoring")}
+               .contains(column);
+}
+
+QByteArray exportTable(const Study& study, bool forExcel)
+{
+    QByteArray out = forExcel ? QByteArrayLiteral("\xEF\xBB\xBF") : QByteArray();
+    out += csv::line(exportColumns());
+    for (const ExportRow& row : exportRows(study))
+        out += csv::line(row.fields);
+    return out;
+}
+
+QStringList studyLabels(const Study& study)
+{
+    QList<ScoreLabel> all;
+    for (const StudyFolder& folder : study.folders)
+        for (const ScoreLabel& label : folder.review.labels.labels)
+            if (std::none_of(all.begin(), all.end(), [&](const ScoreLabel& l) { return l.label == label.label; }))
+                all << label;
+    std::stable_sort(all.begin(), all.end(), [](const ScoreLabel& a, const ScoreLabel& b) { return a.key < b.key; });
+    QStringList out;
+    for (const ScoreLabel& l : all)
+        out << l.label;
+    return out;
+}
+
+QList<AgreementRow> agreementRows(const Study& study)
+{
+    QList<AgreementRow> out;
+    QList<MarkPair> all;
+    for (const StudyFolder& folder : study.folders) {
+        if (folder.second.isEmpty())
+            continue;
+        const QList<MarkPair> pairs = markPairs(folder.review.takes, folder.review.marks, folder.second);
+        all << pairs;
+        out << AgreementRow{folder.site, folder.review.takes.participant, folder.review.takes.session, agreementOf(pairs)};
+    }
+    QStringList siteOrder;
+    for (const StudyFolder& folder : study.folders)
+        if (!siteOrder.contains(folder.site))
+            siteOrder << folder.site;
+    std::stable_sort(out.begin(), out.end(), [&](const AgreementRow& a, const AgreementRow& b) {
+        if (a.site != b.site)
+            return siteOrder.indexOf(a.site) < siteOrder.indexOf(b.site); // the sites in the order given
+        if (const int c = naturalCompare(a.participant, b.participant); c != 0)
+            return c < 0;
+        return naturalCompare(a.session, b.session) < 0;
+    });
+    out << AgreementRow{{}, {}, {}, agreementOf(all)};
+    return out;
+}
+
+ExportFormat exportFormatFor(const QString& out, bool excelCsv)
+{
+    if (out.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+        return ExportFormat::workbook;
+    return excelCsv ? ExportFormat::excelCsv : ExportFormat::csv;
+}
+
+Result<ExportWritten> exportStudy(const QList<StudySite>& sites, const QString& out, bool excelCsv, const Progress& progress)
+{
+    using R = Result<ExportWritten>;
+    auto study = readStudy(sites, progress);
+    if (!study)
+        return R::fail(study.reason());
+    ExportWritten written;
+    written.path = out;
+    written.format = exportFormatFor(out, excelCsv);
+    written.folders = static_cast<int>(study.value().folders.size());
+    written.analysed = study.value().analysed;
+    written.notes = study.value().notes;
+    for (const StudyFolder& folder : study.value().folders)
+        written.rows += static_cast<int>(folder.review.takes.takes.size());
+    if (written.format == ExportFormat::workbook) {
+        if (Status saved = writeWorkbook(out, study.value()); !saved)
+            return R::fail(saved.reason());
+        return R::ok(written);
+    }
+    if (Status saved = writeFileAtomic(out, exportTable(study.value(), written.format == ExportFormat::excelCsv)); !saved)
+        return R::fail(saved.reason());
+    return R::ok(written);
 }
 
 Result<ExportWritten> exportStudy(const QString& testFolder, const QString& out)
 {
-    using R = Result<ExportWritten>;
-    const QString wav = QDir(testFolder).filePath(wavpath);
-    if (!QFileInfo(wav).isDir())
-        return R::fail(Reason::of(ReasonKind::fileMissing, wav,
-                                  QStringLiteral("exporting \"%1\": it has no %2 folder").arg(testFolder, wavpath)));
-    ExportWritten written;
-    written.path = out;
-    QList<ReviewFolder> folders;
-    for (const QString& folder : recordingFolders(wav)) {
-        auto data = readReviewFolder(folder);
-        if (!data)
-            return R::fail(data.reason().within(QStringLiteral("exporting \"%1\"").arg(testFolder)));
-        written.rows += static_cast<int>(data.value().takes.takes.size());
-        written.notes << data.value().takes.notes;
-        folders << std::move(data).value();
-    }
-    written.folders = static_cast<int>(folders.size());
-    if (Status saved = writeFileAtomic(out, exportTable(folders)); !saved)
-        return R::fail(saved.reason());
-    return R::ok(written);
+    return exportStudy({siteOf(testFolder)}, out);
 }
 
 } // namespace orvanti

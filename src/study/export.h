@@ -1,14 +1,20 @@
 #pragma once
 // One table for the analysis: every participant's latest takes with their
-// timing, onset and score, in long format (a row per participant, session
-// and item). Pure file work: a worker or the command line.
+// timing, onset and score, in long format (a row per site, participant,
+// session and item), from one test folder or from several sites. Pure file
+// work: a worker or the command line.
 #include "core/result.h"
+#include "study/agreement.h"
 #include "study/reviewmodel.h"
+#include "study/summary.h"
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace orvanti {
 
@@ -23,26 +29,106 @@ QStringList exportColumns();
 // a journal or a take, in no particular order.
 QStringList recordingFolders(const QString& wavFolder);
 
-// The table for the folders read: a header and a row per take, sorted by
-// participant, session (digits compared as numbers: P2 before P10) and
-// position, the takes the journal lacks last in item order. UTF-8 without a
-// byte order mark (R's read.csv and pandas would make it part of the first
-// column's name), CRLF, quotes where CSV needs them, a dot for decimals,
-// empty cells for unknown values. A score given to an earlier take of an
-// item (re-recorded after scoring) is left out, with its flag set. The
-// durations come from each folder's `ends`.
-QByteArray exportTable(const QList<ReviewFolder>& folders);
+// A test folder of the study and the name of its site in the table.
+struct StudySite {
+    QString testFolder;
+    QString site;
+};
+
+// A site named after its test folder: the folder's own name.
+StudySite siteOf(const QString& testFolder);
+
+// One recording folder read for the export.
+struct StudyFolder {
+    QString site;
+    ReviewFolder review; // its ends of speech complete (readStudy)
+    QMap<QString, QString> answers; // what was said, by item (scores.csv's "answer")
+    ScoreMarks second;              // the second examiner's (scores-second.csv)
+};
+
+struct Study {
+    QList<StudyFolder> folders;
+    QStringList notes;  // from the journals, and the codes found at several sites
+    int analysed = 0;   // takes read again for their end of speech
+};
+
+// Called with the takes analysed so far and their number, from whichever
+// thread did the last one, never two calls at once.
+using Progress = std::function<void(int done, int total)>;
+
+// Reads every recording folder under each site's picrecwav/, each folder
+// on a worker. The end of speech comes from each take's journal row; a take
+// whose row does not say it (a row of an earlier version, a take the
+// journal lacks) is read and analysed again, on as many threads as there
+// are cores. Fails, naming the folder or file, when picrecwav is missing or
+// a folder cannot be read, when a folder is given twice, or when two sites
+// have one name. A participant code found at two sites is kept apart by
+// the site and named in the notes.
+Result<Study> readStudy(const QList<StudySite>& sites, const Progress& progress = {});
+
+// The answer as said, by item: the "answer" column of <folder>/scores.csv;
+// none when the file or the column is missing.
+Result<QMap<QString, QString>> readAnswers(const QString& folder);
+
+// One take of the table: its cells in exportColumns()' order, and what the
+// summaries make of it.
+struct ExportRow {
+    QStringList fields;
+    Response response;
+};
+
+// A row per take, sorted by site (in the order given), participant,
+// session (digits compared as numbers: P2 before P10) and position, the
+// takes the journal lacks last in item order. A score given to an earlier
+// take of an item (re-recorded after scoring) is left out, with its flag
+// set.
+QList<ExportRow> exportRows(const Study& study);
+
+// The columns whose cells are numbers (or empty).
+bool isNumericColumn(const QString& column);
+
+// The table: a header and exportRows(). UTF-8 without a byte order mark (R's
+// read.csv and pandas would make it part of the first column's name), or
+// with one for Excel (`forExcel`, which reads a file without one in the
+// system's code page), CRLF, quotes where CSV needs them, a dot for
+// decimals, empty cells for unknown values.
+QByteArray exportTable(const Study& study, bool forExcel = false);
+
+// The score labels of the study in key order, each once (folders may have
+// labels files of their own).
+QStringList studyLabels(const Study& study);
+
+// The agreement of the two examiners per recording folder with a second
+// examiner's marks, and over all of them last (site, participant and
+// session empty).
+struct AgreementRow {
+    QString site, participant, session;
+    Agreement agreement;
+};
+QList<AgreementRow> agreementRows(const Study& study);
+
+enum class ExportFormat {
+    csv,      // for R and pandas
+    excelCsv, // the same with a byte order mark
+    workbook, // .xlsx
+};
+// A workbook for a name ending in .xlsx (in any case), else CSV.
+ExportFormat exportFormatFor(const QString& out, bool excelCsv);
 
 struct ExportWritten {
     QString path;
+    ExportFormat format = ExportFormat::csv;
     int rows = 0;
     int folders = 0;
-    QStringList notes; // from the journals read
+    int analysed = 0;
+    QStringList notes; // from the journals read, and the codes at several sites
 };
 
-// Reads every recording folder under <testFolder>/picrecwav and writes the
-// table to `out` (writeFileAtomic). Fails naming the folder or file, without
-// writing, when picrecwav is missing or a folder cannot be read.
+// Reads the sites (readStudy) and writes the table, or the workbook, to
+// `out` whole (writeFileAtomic). Fails without writing when readStudy does.
+Result<ExportWritten> exportStudy(const QList<StudySite>& sites, const QString& out, bool excelCsv = false,
+                                  const Progress& progress = {});
+// One test folder, its site named after it.
 Result<ExportWritten> exportStudy(const QString& testFolder, const QString& out);
 
 // Compares text as people sort codes: runs of digits by their value.

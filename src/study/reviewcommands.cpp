@@ -1,5 +1,7 @@
 #include "study/reviewcommands.h"
 
+#include "storage/csv.h"
+#include "storage/itemfile.h"
 #include "study/export.h"
 #include "study/textgrid.h"
 
@@ -8,10 +10,47 @@
 
 namespace orvanti {
 
-int exportCommand(const QString& testFolder, const QString& out, std::ostream& info, std::ostream& err)
+namespace {
+
+// "\r" and the count, at most each per cent; the line is ended once all are done.
+Progress progressLine(std::ostream& err)
 {
-    const QString path = out.isEmpty() ? QDir(testFolder).filePath(exportFileName) : out;
-    const auto written = exportStudy(testFolder, path);
+    return [&err, shown = -1](int done, int total) mutable {
+        const int percent = total > 0 ? done * 100 / total : 100;
+        if (percent == shown && done != total)
+            return;
+        shown = percent;
+        err << "\rAnalysing the takes whose journal rows give no end of speech: " << done << " of " << total;
+        if (done == total)
+            err << '\n';
+        err << std::flush;
+    };
+}
+
+QString share(const std::optional<double>& v, int decimals) { return v ? QString::number(*v, 'f', decimals) : QString(); }
+
+} // namespace
+
+int exportCommand(const QStringList& testFolders, const QStringList& sites, const QString& out, bool excelCsv,
+                  std::ostream& info, std::ostream& err)
+{
+    if (testFolders.isEmpty()) {
+        err << "orvanti: --export needs a folder" << std::endl;
+        return 1;
+    }
+    if (sites.size() > testFolders.size()) {
+        err << "orvanti: " << sites.size() << " site names for " << testFolders.size() << " folders" << std::endl;
+        return 1;
+    }
+    QList<StudySite> study;
+    for (qsizetype i = 0; i < testFolders.size(); ++i) {
+        StudySite site = siteOf(testFolders.at(i));
+        if (i < sites.size())
+            site.site = sites.at(i);
+        study << site;
+    }
+    const QString path = out.isEmpty() ? QDir(testFolders.front()).filePath(exportFileName) : out;
+    const auto written = exportStudy(study, path, excelCsv, progressLine(err));
     if (!written) {
         err << "orvanti: " << written.error().toStdString() << std::endl;
         return 1;
@@ -20,6 +59,55 @@ int exportCommand(const QString& testFolder, const QString& out, std::ostream& i
         err << note.toStdString() << '\n';
     info << "Wrote " << written.value().rows << " rows from " << written.value().folders << " folders to "
          << written.value().path.toStdString() << std::endl;
+    return 0;
+}
+
+int agreementCommand(const QString& folder, std::ostream& info, std::ostream& err)
+{
+    // A test folder, or picrecwav/ (or a folder below it) itself.
+    const bool testFolder = QFileInfo(QDir(folder).filePath(wavpath)).isDir();
+    if (!testFolder && !QFileInfo(folder).isDir()) {
+        err << "orvanti: " << folder.toStdString() << ": no such folder" << std::endl;
+        return 1;
+    }
+    Study study;
+    if (testFolder) {
+        auto read = readStudy({siteOf(folder)}, progressLine(err));
+        if (!read) {
+            err << "orvanti: " << read.error().toStdString() << std::endl;
+            return 1;
+        }
+        study = std::move(read).value();
+    } else {
+        for (const QString& one : recordingFolders(folder)) {
+            auto review = readReviewFolder(one, false);
+            auto second = review ? readSecondScores(one) : Result<ScoreMarks>::fail(review.error());
+            if (!second) {
+                err << "orvanti: " << second.error().toStdString() << std::endl;
+                return 1;
+            }
+            study.folders << StudyFolder{{}, std::move(review).value(), {}, std::move(second).value()};
+        }
+    }
+    for (const QString& note : study.notes)
+        err << note.toStdString() << '\n';
+    QByteArray table = csv::line({QStringLiteral("site"), QStringLiteral("participant"), QStringLiteral("session"),
+                                  QStringLiteral("both_scored"), QStringLiteral("agreed"), QStringLiteral("percent_agreement"),
+                                  QStringLiteral("kappa"), QStringLiteral("onset_pairs"), QStringLiteral("onset_median_abs_diff_ms"),
+                                  QStringLiteral("onset_within_10ms"), QStringLiteral("onset_within_20ms")});
+    const QList<AgreementRow> rows = agreementRows(study);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const AgreementRow& r = rows.at(i);
+        const Agreement& a = r.agreement;
+        table += csv::line({i + 1 == rows.size() ? QStringLiteral("all") : r.site, r.participant, r.session,
+                            QString::number(a.both), QString::number(a.agreed), share(a.percent, 3), share(a.kappa, 3),
+                            QString::number(a.onsets), share(a.medianOnsetDiffMs, 1), share(a.within10, 3),
+                            share(a.within20, 3)});
+    }
+    info << table.toStdString() << std::flush;
+    if (rows.back().agreement.both == 0)
+        err << "No take was scored by both examiners (the second examiner's marks are in " << secondScoresFileName.toStdString()
+            << " beside scores.csv)." << std::endl;
     return 0;
 }
 

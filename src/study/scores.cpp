@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvanti {
@@ -36,9 +37,17 @@ std::optional<int> ScoreLabels::keyOf(const QString& label) const
     return std::nullopt;
 }
 
+bool ScoreLabels::isCorrect(const QString& label) const
+{
+    for (const ScoreLabel& l : labels)
+        if (l.label == label)
+            return l.correct;
+    return false;
+}
+
 ScoreLabels defaultScoreLabels()
 {
-    return {{{0, QStringLiteral(u"無反應")}, {1, QStringLiteral(u"正確")}, {2, QStringLiteral(u"錯誤")},
+    return {{{0, QStringLiteral(u"無反應")}, {1, QStringLiteral(u"正確"), true}, {2, QStringLiteral(u"錯誤")},
              {3, QStringLiteral(u"自我更正")}}};
 }
 
@@ -72,6 +81,8 @@ Result<ScoreLabels> parseScoreLabels(const QByteArray& bytes, const QString& sou
     if (header.size() < 2 || header.at(0).trimmed() != QStringLiteral("key") || header.at(1).trimmed() != QStringLiteral("label"))
         return R::fail(fault(ReasonKind::badHeader, source, records.front().line,
                              QStringLiteral("the header must be \"key,label\""), {}, {QStringLiteral("key,label")}));
+    const bool saysCorrect = header.size() > 2 && header.at(2).trimmed() == QStringLiteral("correct");
+    const qsizetype cells = saysCorrect ? 3 : 2;
     ScoreLabels out;
     for (qsizetype i = 1; i < records.size(); ++i) {
         const csv::Record& r = records.at(i);
@@ -90,14 +101,28 @@ Result<ScoreLabels> parseScoreLabels(const QByteArray& bytes, const QString& sou
         if (out.keyOf(label))
             return R::fail(fault(ReasonKind::duplicateRow, source, r.line,
                                  QStringLiteral("the label \"%1\" comes twice").arg(label), QStringLiteral("label"), {label}));
-        for (qsizetype f = 2; f < r.fields.size(); ++f)
+        for (qsizetype f = cells; f < r.fields.size(); ++f)
             if (!r.fields.at(f).trimmed().isEmpty())
-                return R::fail(fault(ReasonKind::extraCells, source, r.line, QStringLiteral("a row holds a key and a label only")));
-        out.labels << ScoreLabel{k, label};
+                return R::fail(fault(ReasonKind::extraCells, source, r.line,
+                                     saysCorrect ? QStringLiteral("a row holds a key, a label and whether it is correct only")
+                                                 : QStringLiteral("a row holds a key and a label only")));
+        const QString correct = saysCorrect ? r.fields.value(2).trimmed() : QString();
+        if (!correct.isEmpty() && correct != QStringLiteral("0") && correct != QStringLiteral("1"))
+            return R::fail(fault(ReasonKind::badValue, source, r.line,
+                                 QStringLiteral("the correct cell \"%1\" of key %2 is neither 1, 0 nor empty").arg(correct).arg(k),
+                                 QStringLiteral("correct"), {correct}));
+        out.labels << ScoreLabel{k, label, correct == QStringLiteral("1")};
     }
     if (out.labels.isEmpty())
         return R::fail(fault(ReasonKind::missingValue, source, 0, QStringLiteral("no label is given"), QStringLiteral("label")));
     std::sort(out.labels.begin(), out.labels.end(), [](const ScoreLabel& a, const ScoreLabel& b) { return a.key < b.key; });
+    if (!saysCorrect) {
+        // Key 1 comes first on the keyboard, 0 last.
+        const auto first = std::min_element(out.labels.begin(), out.labels.end(), [](const ScoreLabel& a, const ScoreLabel& b) {
+            return (a.key + 9) % 10 < (b.key + 9) % 10;
+        });
+        first->correct = true;
+    }
     return R::ok(out);
 }
 

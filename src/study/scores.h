@@ -21,10 +21,15 @@ inline const QString scoreLabelsFileName = QStringLiteral("score-labels.csv");
 struct ScoreLabel {
     int key = 0; // 0-9, the digit key that gives it
     QString label;
+    bool correct = false; // counts as a correct answer in the summaries
 };
 
 struct ScoreLabels {
     QList<ScoreLabel> labels; // in key order
+
+    // Whether a take scored `label` counts as correct; false for a label
+    // that is not one of these.
+    bool isCorrect(const QString& label) const;
 
     // The label of `key`; empty when no label has that key.
     QString labelOf(int key) const;
@@ -32,13 +37,18 @@ struct ScoreLabels {
     std::optional<int> keyOf(const QString& label) const;
 };
 
-// 1 正確, 2 錯誤, 3 自我更正, 0 無反應.
+// 1 正確, 2 錯誤, 3 自我更正, 0 無反應; only 正確 is correct.
 ScoreLabels defaultScoreLabels();
 
 // A labels file: CSV in UTF-8 with the header "key,label" and one row per
-// label, the key a digit 0-9. Refused, with "source:line: reason", when a key
-// is not a single digit, a label is empty or a key or a label comes twice,
-// or no label is given at all.
+// label, the key a digit 0-9, and optionally a third column "correct": 1 for
+// a label that counts as a correct answer, 0 or empty for one that does not.
+// Without that column only the first label in the keyboard's order (key 1,
+// 2, ... 9, then 0) counts as correct, so that a file listing 0 無反應 first
+// does not make it the correct one. Refused, with "source:line: reason",
+// when a key is not a single digit, a label is empty or a key or a label
+// comes twice, a correct cell is neither 1, 0 nor empty, or no label is
+// given at all.
 Result<ScoreLabels> parseScoreLabels(const QByteArray& bytes, const QString& source);
 
 // The labels for the recording folder `folder`: score-labels.csv in the

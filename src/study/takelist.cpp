@@ -136,7 +136,8 @@ Result<JournalRead> parseJournal(const QByteArray& bytes, const QString& source)
                   readDouble(col.get(r.fields, "peak_dbfs"), row.peakDbfs) &&
                   readDouble(col.get(r.fields, "clipped_percent"), row.clippedPercent) &&
                   readOptional(col.get(r.fields, "picture_to_capture_ms"), row.pictureToCaptureMs) &&
-                  readOptional(col.get(r.fields, "voice_onset_ms"), row.voiceOnsetMs);
+                  readOptional(col.get(r.fields, "voice_onset_ms"), row.voiceOnsetMs) &&
+                  readOptional(col.get(r.fields, "speech_end_ms"), row.speechEndMs);
         if (!ok || position < 0 || position > 1'000'000'000 || rate < 0 || rate > 10'000'000 || seconds < 0 ||
             seconds > 1'000'000 || (retake != 0 && retake != 1) || (partial != 0 && partial != 1)) {
             skip(QStringLiteral("a number in it cannot be read"));
@@ -242,6 +243,7 @@ Result<TakeList> readTakeList(const QString& folder)
         entry.recorded = row.time;
         entry.pictureToCaptureMs = row.pictureToCaptureMs;
         entry.voiceOnsetMs = row.voiceOnsetMs;
+        entry.speechEndMs = row.speechEndMs;
         entry.retake = row.retake;
         entry.frames = row.frames;
         entry.rate = row.rate;

@@ -56,6 +56,9 @@ struct TakeEntry {
     QDateTime recorded;
     std::optional<double> pictureToCaptureMs;
     std::optional<double> voiceOnsetMs; // the voice key's onset within the take, from the journal
+    // The voice key's end of speech within the take, from the journal; empty
+    // when the row does not say (an earlier form) or no speech was found.
+    std::optional<double> speechEndMs;
     bool retake = false;
     long long frames = 0;     // from the journal; 0 when unknown
     int rate = 0;             // frames per second; 0 when unknown

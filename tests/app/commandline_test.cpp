@@ -142,14 +142,27 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<Mode>("mode");
-        QTest::addColumn<QString>("reviewFolder");
+        QTest::addColumn<QString>("reviewFolder"); // --export's folders and their sites, "folder=site|..."
         QTest::addColumn<QString>("output");
         QTest::addColumn<QString>("textPart"); // part of the error text; empty: no text
-        QTest::newRow("export") << QStringList{"--export", "/t"} << Mode::exportTable << "/t" << "" << "";
-        QTest::newRow("export -o") << QStringList{"--export", "/t", "-o", u"表.csv"_qs} << Mode::exportTable << "/t"
+        QTest::newRow("export") << QStringList{"--export", "/t"} << Mode::exportTable << "/t=" << "" << "";
+        QTest::newRow("export -o") << QStringList{"--export", "/t", "-o", u"表.csv"_qs} << Mode::exportTable << "/t="
                                    << u"表.csv"_qs << "";
-        QTest::newRow("export --output=") << QStringList{"--output=a.csv", "--export=/t"} << Mode::exportTable << "/t"
+        QTest::newRow("export --output=") << QStringList{"--output=a.csv", "--export=/t"} << Mode::exportTable << "/t="
                                           << "a.csv" << "";
+        QTest::newRow("export three sites, two named")
+            << QStringList{"--export", "/a", "/b", "/c", "--site", u"台北"_qs, "--site=B", "-o", "s.xlsx"}
+            << Mode::exportTable << u"/a=台北|/b=B|/c="_qs << "s.xlsx" << "";
+        QTest::newRow("export for Excel") << QStringList{"--export", "/t", "--excel-csv"} << Mode::exportTable
+                                          << "/t= excel" << "" << "";
+        QTest::newRow("more sites than folders") << QStringList{"--export", "/t", "--site", "A", "--site", "B"}
+                                                 << Mode::error << "" << "" << "2 sites named for 1 folders";
+        QTest::newRow("excel-csv and a workbook") << QStringList{"--export", "/t", "--excel-csv", "-o", "a.XLSX"}
+                                                  << Mode::error << "" << "" << "not a workbook";
+        QTest::newRow("site alone") << QStringList{"--site", "A"} << Mode::error << "" << "" << "--site needs --export";
+        QTest::newRow("agreement") << QStringList{"--agreement", "/t"} << Mode::agreement << "/t" << "" << "";
+        QTest::newRow("agreement and export") << QStringList{"--agreement", "/t", "--export", "/t"} << Mode::error
+                                              << "" << "" << "cannot be used together";
         QTest::newRow("textgrids") << QStringList{"--review", "picrecwav/P01", "--textgrids"} << Mode::textGrids
                                    << "picrecwav/P01" << "" << "";
         QTest::newRow("review window") << QStringList{"--review", "picrecwav"} << Mode::review << "picrecwav" << ""
@@ -178,7 +191,14 @@ private slots:
         checkModeAndText(got, mode, textPart);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(got.reviewFolder, reviewFolder);
+        QString folders = got.reviewFolder;
+        if (got.mode == Mode::exportTable) {
+            QStringList each;
+            for (qsizetype i = 0; i < got.exportFolders.size(); ++i)
+                each << got.exportFolders.at(i) + u'=' + got.sites.value(i);
+            folders = each.join(u'|') + (got.excelCsv ? u" excel"_qs : QString());
+        }
+        QCOMPARE(folders, reviewFolder);
         QCOMPARE(got.output, output);
     }
 

@@ -349,6 +349,7 @@ JournalRow sampleRow(int position)
     r.clippedPercent = 0;
     r.pictureToCaptureMs = 1234.56;
     r.voiceOnsetMs = 612.0;
+    r.speechEndMs = 1480.04;
     return r;
 }
 
@@ -358,7 +359,7 @@ const QStringList columns{
     QStringLiteral("seconds"), QStringLiteral("file"), QStringLiteral("replaced"), QStringLiteral("retake"),
     QStringLiteral("frames"), QStringLiteral("rate"), QStringLiteral("peak_dbfs"), QStringLiteral("clipped_percent"),
     QStringLiteral("overflows"), QStringLiteral("picture_to_capture_ms"), QStringLiteral("voice_onset_ms"),
-    QStringLiteral("naming_latency_ms"), QStringLiteral("partial")};
+    QStringLiteral("naming_latency_ms"), QStringLiteral("partial"), QStringLiteral("speech_end_ms")};
 
 // The header of a journal begun before the participant, session and retake
 // columns existed.
@@ -399,12 +400,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {"seconds", "2"}, {"file", "picrecwav/w_3.wav"}, {"replaced", ""}, {"frames", "44100"},
                   {"rate", "22050"}, {"peak_dbfs", "-6.0"}, {"clipped_percent", "0.00"}, {"overflows", "0"},
                   {"picture_to_capture_ms", "1234.6"}, {"voice_onset_ms", "612.0"},
-                  {"naming_latency_ms", "1846.6"}, {"partial", "0"}}},
+                  {"naming_latency_ms", "1846.6"}, {"partial", "0"}, {"speech_end_ms", "1480.0"}}},
         // Cut off by the sound device: its frames are kept, with no latency.
         LineCase{"a_partial_take", [](JournalRow& r) { r.partial = true; },
                  {{"partial", "1"}, {"voice_onset_ms", "612.0"}, {"naming_latency_ms", ""}}},
-        LineCase{"no_speech_found", [](JournalRow& r) { r.voiceOnsetMs.reset(); },
-                 {{"voice_onset_ms", ""}, {"naming_latency_ms", ""}, {"picture_to_capture_ms", "1234.6"}}},
+        LineCase{"no_speech_found",
+                 [](JournalRow& r) {
+                     r.voiceOnsetMs.reset();
+                     r.speechEndMs.reset();
+                 },
+                 {{"voice_onset_ms", ""}, {"naming_latency_ms", ""}, {"speech_end_ms", ""},
+                  {"picture_to_capture_ms", "1234.6"}}},
         LineCase{"a_participant_and_session",
                  [](JournalRow& r) {
                      r.participant = QStringLiteral(u"王小明");

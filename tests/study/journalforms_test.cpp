@@ -22,8 +22,8 @@ namespace {
 using testing::at;
 
 // Each header as the program wrote it, from its history: the first journal,
-// the one with the study's codes and the retake flag, and the one with the
-// partial flag.
+// the one with the study's codes and the retake flag, the one with the
+// partial flag, and the one with the end of speech.
 const char* const firstForm = "time,list,position,itemno,picname,showord,seconds,file,replaced,frames,rate,peak_dbfs,"
                               "clipped_percent,overflows,picture_to_capture_ms,voice_onset_ms,naming_latency_ms";
 const char* const codesForm = "time,participant,session,list,position,itemno,picname,showord,seconds,file,replaced,"
@@ -32,6 +32,9 @@ const char* const codesForm = "time,participant,session,list,position,itemno,pic
 const char* const partialForm = "time,participant,session,list,position,itemno,picname,showord,seconds,file,replaced,"
                                 "retake,frames,rate,peak_dbfs,clipped_percent,overflows,picture_to_capture_ms,"
                                 "voice_onset_ms,naming_latency_ms,partial";
+const char* const endForm = "time,participant,session,list,position,itemno,picname,showord,seconds,file,replaced,"
+                            "retake,frames,rate,peak_dbfs,clipped_percent,overflows,picture_to_capture_ms,"
+                            "voice_onset_ms,naming_latency_ms,partial,speech_end_ms";
 
 // One row as an earlier version wrote it: the given cells in the form's
 // columns, the rest empty.
@@ -122,7 +125,7 @@ TEST_P(JournalForms, GoesOnWithEveryColumnAndKeepsItsRows)
     ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
     const QByteArray bytes = journal.readAll();
     QStringList widened = columns;
-    for (const QString& c : QString::fromLatin1(partialForm).split(u','))
+    for (const QString& c : QString::fromLatin1(endForm).split(u','))
         if (!widened.contains(c))
             widened << c;
     const QByteArray header = "\xEF\xBB\xBF" + widened.join(u',').toUtf8() + "\r\n";
@@ -166,16 +169,15 @@ TEST_P(JournalForms, TheExportHasARowPerItem)
                                  u"3 retake=1 latency="_qs, u"4 retake=0 latency=1020.0"_qs}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, JournalForms, ::testing::Values(firstForm, codesForm, partialForm),
-                         [](const auto& info) {
-                             return std::string(info.index == 0 ? "first" : info.index == 1 ? "with_codes" : "with_partial");
-                         });
+const char* const formNames[] = {"first", "with_codes", "with_partial", "with_speech_end"};
+INSTANTIATE_TEST_SUITE_P(Forms, JournalForms, ::testing::Values(firstForm, codesForm, partialForm, endForm),
+                         [](const auto& info) { return std::string(formNames[info.index]); });
 
 // The forms the program knows are the ones it wrote.
 TEST(JournalForm, TheLatestIsTheOneANewJournalHas)
 {
     QList<QStringList> expected;
-    for (const char* form : {firstForm, codesForm, partialForm})
+    for (const char* form : {firstForm, codesForm, partialForm, endForm})
         expected << QString::fromLatin1(form).split(u',');
     EXPECT_EQ(journalForms(), expected);
 }

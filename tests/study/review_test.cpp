@@ -177,7 +177,7 @@ TEST_F(Review, TheSecondReviewOfAFolderIsReadOnlyAndSaysWhoHoldsIt)
     // The command line reads while the folder is held.
     std::ostringstream info, err;
     EXPECT_EQ(textGridsCommand(folder_, info, err), 0) << err.str();
-    EXPECT_EQ(exportCommand(tmp_.path(), {}, info, err), 0) << err.str();
+    EXPECT_EQ(exportCommand({tmp_.path()}, {}, {}, false, info, err), 0) << err.str();
     QFile f(folder_ + u"/scores.csv"_qs);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), scores) << "nothing but the holder writes scores.csv";

@@ -1,0 +1,25 @@
+#pragma once
+// The study as an Excel workbook: the long table, the summaries per
+// participant and per item, the two examiners' agreement, and charts of the
+// accuracy per item and the latency per participant. Pure file work.
+#include "core/result.h"
+
+#include <QString>
+
+namespace orvanti {
+
+struct Study;
+
+// The sheets, in order.
+inline const QString responsesSheet = QStringLiteral(u"作答");
+inline const QString participantsSheet = QStringLiteral(u"受試者");
+inline const QString itemsSheet = QStringLiteral(u"題目");
+inline const QString agreementSheet = QStringLiteral(u"評分者一致性");
+
+// Writes the workbook of `study` to `path` whole (writeFileAtomic): built
+// in a scratch folder of the system's, then put in place in one step. Each
+// failure of libxlsxwriter is named with its own text and what was being
+// written.
+Status writeWorkbook(const QString& path, const Study& study);
+
+} // namespace orvanti
