@@ -62,6 +62,7 @@ QList<std::pair<QString, QString>> journalFields(const JournalRow& row)
         {QStringLiteral("voice_onset_ms"), optionalMs(row.voiceOnsetMs)},
         {QStringLiteral("naming_latency_ms"), optionalMs(row.namingLatencyMs())},
         {QStringLiteral("partial"), row.partial ? QStringLiteral("1") : QStringLiteral("0")},
+        {QStringLiteral("input_device"), csvField(row.inputDevice)},
     };
 }
 

@@ -40,6 +40,8 @@ struct JournalRow {
     std::optional<double> pictureToCaptureMs;
     // The voice key's onset within the take; empty when no speech was found.
     std::optional<double> voiceOnsetMs;
+    // The name of the input device that recorded the take.
+    QString inputDevice;
 
     // pictureToCaptureMs + voiceOnsetMs, when both are known and the take is
     // neither a retake nor partial.
