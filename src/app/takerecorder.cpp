@@ -52,7 +52,7 @@ struct TakeRecorder::Pending {
 };
 
 TakeRecorder::TakeRecorder(AppState& state, Dialogs& dlg, RecorderOptions options)
-    : st(state), dialogs(dlg), options_(options), engine_(options.limits)
+    : st(state), dialogs(dlg), options_(options), engine_(AudioEngine::shared(options.limits))
 {
 }
 
@@ -165,7 +165,11 @@ void TakeRecorder::rec(const QString& entryText, const TakeContext& context, std
     };
     handlers.lost = [pending](AudioLoss loss) { pending->loss = std::move(loss); };
     handlers.finished = [this, pending](Result<Capture> captured) { captureEnded(pending, std::move(captured)); };
-    if (!engine_.startCapture(st.seconds, fs, std::move(handlers)))
+    // A review playback that runs is stopped first, never recorded.
+    CaptureOptions capture;
+    capture.device = input_;
+    capture.stopPlayback = true;
+    if (!engine_->startCapture(st.seconds, fs, std::move(handlers), capture))
         return;
     begin(AudioAction::recording, st.seconds);
 }
@@ -199,6 +203,7 @@ void TakeRecorder::store(std::shared_ptr<Pending> pending)
     if (view_)
         view_->takeStoring();
     pending->row.overflows = pending->capture.overflows;
+    pending->row.inputDevice = pending->capture.device.name;
     pending->row.pictureToCaptureMs = pictureToCapture(pending->pictureOnset, pending->capture.firstFrame);
     const auto delay = options_.storeDelay;
     // Analysed once: a save tried again keeps the first analysis.
@@ -368,8 +373,13 @@ void TakeRecorder::playrec()
                                   };
                                   handlers.lost = [this](AudioLoss l) { lastLoss_ = std::move(l); };
                                   handlers.finished = [this](Result<Playback> played) { playEnded(std::move(played)); };
-                                  if (!engine_.startPlayback(std::move(take).value(), std::move(handlers)))
+                                  PlaybackOptions playback;
+                                  playback.device = output_;
+                                  if (!engine_->startPlayback(std::move(take).value(), std::move(handlers), playback)) {
+                                      // The review window plays.
                                       end(AudioAction::playing);
+                                      dialogs.warn(dialogParent_, texts::playTitle, texts::playWhileReviewPlays());
+                                  }
                               });
 }
 

@@ -76,7 +76,17 @@ public:
     // The folder the next take goes to (see Session::recordingDir).
     QString recordingDir() const;
 
-    void renewAudio() { engine_.renewSession(); }
+    void renewAudio() { engine_->renewSession(); }
+    // The program's audio engine, shared with the review window.
+    AudioEngine& engine() { return *engine_; }
+    // The devices takes are recorded from and played to; empty: the default.
+    void setDevices(const DeviceRef& input, const DeviceRef& output)
+    {
+        input_ = input;
+        output_ = output;
+    }
+    const DeviceRef& inputDevice() const { return input_; }
+    const DeviceRef& outputDevice() const { return output_; }
     std::optional<AudioAction> busy() const { return busy_; }
     const std::optional<TakeRecord>& lastTake() const { return lastTake_; }
     void forgetLastTake() { lastTake_.reset(); }
@@ -102,7 +112,8 @@ private:
     SessionView* view_ = nullptr;
     QWidget* dialogParent_ = nullptr;
     std::function<void()> idle_;
-    AudioEngine engine_;
+    std::shared_ptr<AudioEngine> engine_;
+    DeviceRef input_, output_;
     SerialWorker storer_;
     std::optional<AudioAction> busy_;
     std::optional<TakeRecord> lastTake_;

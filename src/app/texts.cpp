@@ -59,6 +59,7 @@ QString captureFailed(AudioFault fault, double partialSeconds, const QString& pa
         text = QStringLiteral(u"無法錄音：錄音裝置在錄音途中停止送出聲音。\n請檢查麥克風的連接與系統的音效設定。");
         break;
     case AudioFault::other:
+    case AudioFault::cancelled:
         text = QStringLiteral(u"無法錄音：錄音時發生錯誤。\n請檢查麥克風與系統的音效設定。");
         break;
     }
@@ -88,10 +89,16 @@ QString playbackFailed(AudioFault fault)
         text = QStringLiteral(u"無法播放：播放裝置在播放途中停止。\n請檢查喇叭或耳機，以及系統的音效設定。");
         break;
     case AudioFault::other:
+    case AudioFault::cancelled:
         text = QStringLiteral(u"無法播放：播放時發生錯誤。\n請檢查喇叭或耳機，以及系統的音效設定。");
         break;
     }
     return text + QStringLiteral(u"之後可以再按一次聽聽看。錄音檔不受影響。");
+}
+
+QString playWhileReviewPlays()
+{
+    return QStringLiteral(u"檢視與評分視窗正在播放錄音，請等它播完或停止後再按聽聽看。");
 }
 
 QString saveRetry(const QString& path)

@@ -35,6 +35,8 @@ QString participantDirRefused(const QString& folder);
 // keeping them failed.
 QString captureFailed(AudioFault fault, double partialSeconds, const QString& partialPath, bool partialFailed);
 QString playbackFailed(AudioFault fault);
+// 聽聽看 while the review window plays.
+QString playWhileReviewPlays();
 
 QString saveRetry(const QString& path);
 QString journalFailed(const QString& path, const QString& journal);
