@@ -15,10 +15,10 @@ public:
 
     // Covers the parent and takes the keyboard focus.
     void raiseShield();
-    // Lets the input through again. What the window system has delivered
-    // until now, or had received and not yet delivered, reaches the shield
-    // first and is dropped: an input made during the action never acts
-    // after it.
+    // Lets the input through again. Input the window system stamped before
+    // now that arrives only later is dropped by its stamp (without a round
+    // trip or a nested event loop): an input made during the action never
+    // acts after it.
     void lowerShield();
 
 protected:

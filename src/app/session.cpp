@@ -84,6 +84,7 @@ void Session::presti()
 void Session::windowShown()
 {
     recorder_.renewAudio();
+    recorder_.checkFolder();
     display_.prepareNeighbours();
 }
 
@@ -100,6 +101,7 @@ void Session::setStudyCodes(const StudyCodes& codes)
 {
     st.participant = codes.participant();
     st.session = codes.session();
+    recorder_.checkFolder();
     if (view_)
         view_->showStudy(st);
 }
