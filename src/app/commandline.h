@@ -15,6 +15,7 @@ struct CommandLine {
         exportTable, // export `reviewFolder`'s picrecwav/ to `output`, without a window
         textGrids,   // write the TextGrids of the recording folder `reviewFolder`, without a window
         review,      // open the review window on `reviewFolder` (empty: the participant's folder or picrecwav/)
+        listDevices, // print the sound devices, without a window
         help,    // print `text` on standard output, exit 0
         version, // print `text` on standard output, exit 0
         error,   // print `text` on standard error, exit 2
@@ -27,13 +28,16 @@ struct CommandLine {
     QString list;              // --check [LIST]: the list to check; lomira.csv when not given
     QString reviewFolder;      // --export FOLDER or --review [FOLDER]
     QString output;            // -o FILE with --export; empty for the default
+    QString inputDevice;       // --input-device NAME: for this run; empty for the kept choice
+    QString outputDevice;      // --output-device NAME, likewise
     QString text;              // help, version or error text, ending in a line feed
 };
 
 // Reads `arguments` (the program's name first): --help (-h), --version (-v),
 // --folder DIR, --choose-folder, --participant CODE, --session LABEL,
 // --check [LIST], --export FOLDER [-o FILE], --review [FOLDER],
-// --review FOLDER --textgrids;
+// --review FOLDER --textgrids, --list-devices, --input-device NAME,
+// --output-device NAME;
 // none means the working directory as it is. Qt's own options
 // (-platform, -style, -reverse ...) are accepted and left to the
 // QApplication. Anything else, a positional argument other than --check's

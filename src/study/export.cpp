@@ -71,7 +71,8 @@ QStringList exportColumns()
             QStringLiteral("picture_to_capture_ms"), QStringLiteral("voice_onset_ms"), QStringLiteral("checked_onset_ms"),
             QStringLiteral("onset_ms"),         QStringLiteral("onset_source"),     QStringLiteral("naming_latency_ms"),
             QStringLiteral("duration_ms"),      QStringLiteral("score"),            QStringLiteral("note"),
-            QStringLiteral("checked_by"),       QStringLiteral("checked_at"),       QStringLiteral("rerecorded_after_scoring")};
+            QStringLiteral("checked_by"),       QStringLiteral("checked_at"),       QStringLiteral("rerecorded_after_scoring"),
+            QStringLiteral("input_device")};
 }
 
 QStringList recordingFolders(const QString& wavFolder)
@@ -134,7 +135,8 @@ QByteArray exportTable(const QList<ReviewFolder>& folders)
                            own ? own->note : QString(),
                            own ? own->checkedBy : QString(),
                            own ? localTimeText(own->checkedAt) : QString(),
-                           again ? QStringLiteral("1") : QStringLiteral("0")};
+                           again ? QStringLiteral("1") : QStringLiteral("0"),
+                           take.inputDevice};
             lines << line;
         }
     }

@@ -47,6 +47,7 @@ struct TakeEntry {
     QDateTime recorded;
     std::optional<double> pictureToCaptureMs;
     std::optional<double> voiceOnsetMs; // the voice key's onset within the take, from the journal
+    QString inputDevice;      // the device that recorded it, from the journal; empty when unknown
     bool retake = false;
     long long frames = 0;     // from the journal; 0 when unknown
     int rate = 0;             // frames per second; 0 when unknown

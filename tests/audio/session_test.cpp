@@ -92,6 +92,14 @@ public:
     {
         return note(inner.askParticipant(p, t, c));
     }
+    std::optional<DeviceChoice> chooseDevices(QWidget* p, AudioEngine& e, const DeviceChoice& c) override
+    {
+        return note(inner.chooseDevices(p, e, c));
+    }
+    MissingDeviceAnswer askAboutMissingDevice(QWidget* p, const QString& t, const QString& m) override
+    {
+        return note(inner.askAboutMissingDevice(p, t, m));
+    }
     testing::ScriptedDialogs inner;
 
 private:
