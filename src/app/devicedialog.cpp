@@ -37,6 +37,10 @@ DeviceDialog::DeviceDialog(AudioEngine& engine, const DeviceChoice& current, QWi
     result_->setObjectName(QStringLiteral("sound_check_result"));
     result_->setWordWrap(true);
     result_->setTextFormat(Qt::PlainText);
+    // Room for the report's four lines and a wrapped remedy: the dialog
+    // does not jump when the report comes.
+    result_->setMinimumHeight(result_->fontMetrics().lineSpacing() * 6);
+    result_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     play_ = new QPushButton(QStringLiteral(u"播放測試音"), this);
     play_->setObjectName(QStringLiteral("play_test_button"));
     problem_ = new QLabel(this);
