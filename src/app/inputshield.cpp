@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QInputEvent>
+#include <QPointer>
+#include <QWindow>
 
 #include <chrono>
 #include <optional>
@@ -49,19 +51,24 @@ qint64 steadyMs()
 // difference seen between an event's arrival and its stamp (the arrival
 // comes a little after the event), and after an action drops the input
 // stamped before the action's end that arrives only then: a click made in
-// the last moments of a take, still in the window system's queue. Qt's
+// the last moments of a take, still in the window system's queue. It
+// watches the window's own QWindow, which receives the window system's input
+// before any widget does; an application-wide filter would also look at
+// the mailboxes' wake events, written by other threads. Qt's
 // offscreen platform delivers synchronously and stamps with a clock of its
 // own: there nothing is in flight, and nothing is dropped by stamp.
-class LateInputFilter final : public QObject {
+class LateInputFilter : public QObject {
 public:
-    static LateInputFilter& instance()
+    explicit LateInputFilter(QObject* parent) : QObject(parent) {}
+    // Watches `window` (once).
+    void watch(QWindow* window)
     {
-        static auto* filter = [] {
-            auto* f = new LateInputFilter(QCoreApplication::instance());
-            QCoreApplication::instance()->installEventFilter(f);
-            return f;
-        }();
-        return *filter;
+        if (!window || window == watched_)
+            return;
+        if (watched_)
+            watched_->removeEventFilter(this);
+        watched_ = window;
+        window->installEventFilter(this);
     }
 
     // The action ends now: what was made before is dropped when it comes.
@@ -94,30 +101,39 @@ protected:
     }
 
 private:
-    explicit LateInputFilter(QObject* parent) : QObject(parent) {}
     static bool stampsFollowTheClock()
     {
         const QString platform = QGuiApplication::platformName();
         return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
     }
 
+    QPointer<QWindow> watched_;
     std::optional<qint64> offset_;      // steady ms less the window system's stamp
     std::optional<quint64> dropBefore_; // in the window system's clock
 };
 
 } // namespace
 
+class InputShield::LateInput : public LateInputFilter {
+    using LateInputFilter::LateInputFilter;
+};
+
 InputShield::InputShield(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("input_shield"));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::BusyCursor);
-    LateInputFilter::instance();
+    lateInput_ = new LateInput(this);
     hide();
 }
 
+void InputShield::watchWindow() { lateInput_->watch(window()->windowHandle()); }
+
 void InputShield::raiseShield()
 {
+    // The stamps are learnt from the input of the window, from the click
+    // that started the action on.
+    lateInput_->watch(window()->windowHandle());
     setGeometry(parentWidget()->rect());
     show();
     raise();
@@ -128,7 +144,7 @@ void InputShield::lowerShield()
 {
     if (isHidden())
         return;
-    LateInputFilter::instance().actionEnded();
+    lateInput_->actionEnded();
     hide();
 }
 

@@ -13,6 +13,9 @@ class InputShield final : public QWidget {
 public:
     explicit InputShield(QWidget* parent);
 
+    // Starts learning the window system's stamps from the window's input;
+    // once the window is on the screen (the raise does it too).
+    void watchWindow();
     // Covers the parent and takes the keyboard focus.
     void raiseShield();
     // Lets the input through again. Input the window system stamped before
@@ -25,6 +28,10 @@ protected:
     bool event(QEvent* event) override;
     // Tab and Backtab stay here too.
     bool focusNextPrevChild(bool) override { return false; }
+
+private:
+    class LateInput;
+    LateInput* lateInput_ = nullptr;
 };
 
 } // namespace orvanti

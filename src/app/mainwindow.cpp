@@ -342,6 +342,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     // its first paint.
     if (watched == client && event->type() == QEvent::Paint && !painted) {
         painted = true;
+        shield->watchWindow();
         session_->windowShown();
     }
     return QMainWindow::eventFilter(watched, event);
