@@ -27,6 +27,21 @@ endif()
 # names the tests that leave the process changed (a sound library's state
 # that outlives the test): each filter runs in a process of its own, as
 # <name>.alone<i>, counted from 0.
+# A ctest entry that runs GoogleTest's cases in one process (a shard, an
+# ALONE filter): it fails when it ran none, since GoogleTest exits 0 then
+# and ctest would count it passed. A GTEST_SKIP inside it does not make the
+# entry skipped (the other cases ran); ./test counts the cases from the logs.
+#
+# orvanti_gtest_entry(<entry> COMMAND <program> <args...>
+#                     [ENVIRONMENT <VAR=value>...] [PROPERTIES <test properties>])
+set(ORVANTI_NO_CASE_RAN "\\[==========\\] 0 tests from ")
+function(orvanti_gtest_entry entry)
+  cmake_parse_arguments(arg "" "" "COMMAND;ENVIRONMENT;PROPERTIES" ${ARGN})
+  add_test(NAME ${entry} COMMAND ${arg_COMMAND})
+  set_tests_properties(${entry} PROPERTIES TIMEOUT 300
+    FAIL_REGULAR_EXPRESSION "${ORVANTI_NO_CASE_RAN}" ENVIRONMENT "${arg_ENVIRONMENT}" ${arg_PROPERTIES})
+endfunction()
+
 function(orvanti_gtest name)
   cmake_parse_arguments(arg "PROGRAM" "MAIN;FILTER;SHARDS" "ALONE;SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
@@ -61,20 +76,18 @@ function(orvanti_gtest name)
     endif()
     set(index 0)
     foreach(alone IN LISTS arg_ALONE)
-      add_test(NAME ${name}.alone${index} COMMAND ${name} --gtest_filter=${alone})
-      set_tests_properties(${name}.alone${index} PROPERTIES TIMEOUT 300
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${arg_PROPERTIES})
+      orvanti_gtest_entry(${name}.alone${index} COMMAND ${name} --gtest_filter=${alone}
+        ENVIRONMENT QT_QPA_PLATFORM=offscreen PROPERTIES ${arg_PROPERTIES})
       math(EXPR index "${index} + 1")
     endforeach()
     math(EXPR last "${arg_SHARDS} - 1")
     foreach(i RANGE ${last})
-      add_test(NAME ${name}.shard${i} COMMAND ${name} ${filter})
       # A shard runs for tens of seconds: a high COST starts it early in a
       # run without timings of its own yet (a fresh clone), so that it does
       # not come last; later runs go by the times ctest measured.
-      set_tests_properties(${name}.shard${i} PROPERTIES TIMEOUT 300 COST 100
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${arg_SHARDS};GTEST_SHARD_INDEX=${i}"
-        ${arg_PROPERTIES})
+      orvanti_gtest_entry(${name}.shard${i} COMMAND ${name} ${filter}
+        ENVIRONMENT QT_QPA_PLATFORM=offscreen GTEST_TOTAL_SHARDS=${arg_SHARDS} GTEST_SHARD_INDEX=${i}
+        PROPERTIES COST 100 ${arg_PROPERTIES})
     endforeach()
     return()
   endif()

@@ -40,6 +40,7 @@ orvanti_phase_parallel() {
   start="$(orvanti_now)"
   for i in "${!names[@]}"; do
     files+=("$dir/$(printf '%s' "${names[$i]}" | tr -c 'A-Za-z0-9-' '_')")
+    rm -f "${files[$i]}.result"
     (
       rc=0
       "${commands[$i]}" "$@" >"${files[$i]}.log" 2>&1 || rc=$?
@@ -48,13 +49,25 @@ orvanti_phase_parallel() {
     ) &
     pids+=($!)
   done
-  local status=0 seconds rc
+  local status=0 seconds rc waited
   for i in "${!names[@]}"; do
-    wait "${pids[$i]}" || true
-    read -r seconds rc <"${files[$i]}.result"
+    waited=0
+    wait "${pids[$i]}" || waited=$?
+    # A run whose subshell died before it wrote its result has no result:
+    # that is a failure, never the result a previous run left.
+    seconds="?" rc=""
+    if [ -s "${files[$i]}.result" ]; then
+      read -r seconds rc <"${files[$i]}.result"
+    fi
+    if [ -z "$rc" ]; then
+      echo "== ${names[$i]}: its result is unknown (the run ended with status $waited before writing it)"
+      rc=1
+    elif [ "$rc" -eq 0 ] && [ "$waited" -ne 0 ]; then
+      rc=$waited
+    fi
     echo "== ${names[$i]} (exit $rc, $seconds s; log ${files[$i]}.log)"
-    cat "${files[$i]}.log"
-    cat "${files[$i]}.log" >>"$dir/all.log"
+    cat "${files[$i]}.log" 2>/dev/null || true
+    cat "${files[$i]}.log" >>"$dir/all.log" 2>/dev/null || true
     [ "$rc" -eq 0 ] || status=1
     if [ "${#names[@]}" -eq 1 ]; then
       orvanti_phase_rows+=("${names[$i]}"$'\t'"$seconds"$'\t'"$rc"$'\t'1)
@@ -84,11 +97,29 @@ orvanti_phase_table() {
   printf '%-44s %9s\n' total "$total"
 }
 
-# "tests: N passed, N failed": ctest's summaries in LOG ("100% tests passed,
-# 0 tests failed out of 66") added up.
+# The closing summary, from LOG (the ctest runs' output) and the test
+# programs' own output in the files that follow it (each tree's
+# Testing/Temporary/LastTest.log, copied after its run):
+#   "ctest entries: N passed, N failed" from ctest's summaries ("100% tests
+#   passed, 0 tests failed out of 66"), added up;
+#   "fuzz: <target> <executions> executions ..." from libFuzzer's final stats;
+#   "cases: N passed, N failed, N skipped": GoogleTest's cases ("[  PASSED  ]
+#   3 tests.", "[  FAILED  ] 1 test, listed below:", "[  SKIPPED ] 2 tests,
+#   listed below:") and QtTest's functions ("Totals: 5 passed, 0 failed,
+#   1 skipped"), added up over every program that ran, the last line.
 orvanti_test_count() {
+  local log="$1"
+  shift
   awk '/tests passed, [0-9]+ tests? failed out of [0-9]+/ {
          for (i = 1; i <= NF; i++) { if ($i == "failed") f += $(i - 2); if ($i == "of") n += $(i + 1) }
        }
-       END { printf "tests: %d passed, %d failed\n", n - f, f }' "$1"
+       END { printf "ctest entries: %d passed, %d failed\n", n - f, f }' "$log"
+  [ $# -gt 0 ] || return 0
+  awk '/^[0-9]+\/[0-9]+ Test: / { name = $3 }
+       /^stat::number_of_executed_units:/ { printf "fuzz: %s %s executions\n", name, $2 }' "$@"
+  awk '/^\[  PASSED  \] [0-9]+ tests?\./ { p += $4 }
+       /^\[  FAILED  \] [0-9]+ tests?, listed below:/ { f += $4 }
+       /^\[  SKIPPED \] [0-9]+ tests?, listed below:/ { s += $4 }
+       /^Totals: [0-9]+ passed, [0-9]+ failed, [0-9]+ skipped/ { p += $2; f += $4; s += $6 }
+       END { printf "cases: %d passed, %d failed, %d skipped\n", p, f, s }' "$@"
 }

@@ -4,7 +4,7 @@
 // read, its waveform and spectrogram computed, the drawing painted) over
 // all 60 takes, median and max. Ours and sox take turns.
 #include "app/reviewwindow.h"
-#include "audio/journal.h"
+#include "storage/journal.h"
 #include "audio/takestore.h"
 #include "common/rows.h"
 

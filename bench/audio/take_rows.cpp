@@ -22,7 +22,7 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "audio/device.h"
-#include "audio/itemfile.h"
+#include "storage/itemfile.h"
 #include "audio/pasession.h"
 #include "common/rows.h"
 #include "support/fixture.h"

@@ -84,17 +84,39 @@ cross_cmake() {
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" "$@" >&2
 }
 
+# Every file that the install of build folder $1 wrote must lie under the
+# prefix $2: a library whose install folders come out empty under the cross
+# toolchain writes to the root of this machine instead, and the program's
+# configure would then miss its headers or its pkg-config file.
+check_installed() {
+  local b=$1 into=$2 manifest="$1/install_manifest.txt" stray
+  [ -s "$manifest" ] || { echo "$b: the install wrote no manifest ($manifest)" >&2; return 1; }
+  stray="$(grep -v -e "^$into/" "$manifest" || true)"
+  if [ -n "$stray" ]; then
+    echo "$(basename "$b"): installed outside $into:" >&2
+    echo "$stray" >&2
+    return 1
+  fi
+}
+
 # Debian source package $1, configured with the cross toolchain and the
 # options that follow, built, and installed into the prefix; its build
-# folder is build/$1 in the cache, made afresh.
+# folder is build/$1 in the cache, made afresh. The install folders are
+# given outright, since some CMake builds set them only on Unix.
 cross_build() {
-  local package=$1 src b="$cache/build/$1"
+  local package=$1 src b="$cache/build/$1" into="$prefix"
   shift
   src="$(srcdir "$package")"
   rm -rf "$b"
-  cross_cmake -S "$src" -B "$b" "$@"
+  local arg
+  for arg in "$@"; do
+    case "$arg" in -DCMAKE_INSTALL_PREFIX=*) into="${arg#-DCMAKE_INSTALL_PREFIX=}" ;; esac
+  done
+  cross_cmake -S "$src" -B "$b" -DCMAKE_INSTALL_BINDIR=bin -DCMAKE_INSTALL_LIBDIR=lib \
+    -DCMAKE_INSTALL_INCLUDEDIR=include -DCMAKE_INSTALL_DATAROOTDIR=share "$@"
   "${nice[@]}" cmake --build "$b" -j"$jobs" >&2
   "${nice[@]}" cmake --install "$b" >&2
+  check_installed "$b" "$into"
 }
 
 # PortAudio with the MME host API. The CMake build of 19.6 compiles WASAPI

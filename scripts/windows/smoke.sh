@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Smoke test of the Windows installer under wine64, run by `./package windows`:
-#   scripts/windows/smoke.sh <installer.exe> <folder for the logs and screenshot>
+#   scripts/windows/smoke.sh <installer.exe> <folder for the logs and screenshot> [<held-file check.exe>]
+# The held-file check is orvanti_heldfile_smoke.exe, by default the one
+# beside the installer (the program's build folder).
 #
 # In a private wine prefix, with a private X server (Xvfb) and a private
 # PulseAudio server whose default source is fed a 441 Hz tone (the rig of
@@ -9,11 +11,16 @@
 # installed program with --folder on a copy of the installed demo set in a
 # folder with a Chinese name; waits for its window; clicks the record button;
 # checks the take (22050 Hz, mono, 16-bit, exactly 2 s = 44100 frames, the
-# tone in it); then uninstalls silently and checks the program is gone.
+# tone in it); runs the held-file check with the installed program's DLLs
+# on a folder with a Chinese name (the file calls against a file another
+# program holds: tests/windows/heldfile_smoke.cpp); then uninstalls silently
+# and checks the program is gone.
 # Exits non-zero at the first check that fails, saying which.
 set -euo pipefail
 installer="$(realpath "$1")"
 out="$(realpath -m "$2")"
+heldcheck="$(realpath -m "${3:-$(dirname "$installer")/orvanti_heldfile_smoke.exe}")"
+[ -f "$heldcheck" ] || { echo "smoke: the held-file check $heldcheck is missing" >&2; exit 1; }
 mkdir -p "$out"
 rm -f "$out"/*.log "$out"/*.png
 
@@ -172,6 +179,16 @@ PY
 kill "$program" 2>/dev/null || true
 wait "$program" 2>/dev/null || true
 "$WINESERVER" -k 2>/dev/null || true
+"$WINESERVER" -w
+
+# --- the file calls against a file another program holds
+held="$work/持有的檔案"
+mkdir -p "$held"
+winheld="$("$wine" winepath -w "$held" 2>/dev/null | tr -d '\r')"
+say "held-file check in $winheld"
+WINEPATH="C:\\Program Files\\Orvanti\\bin" "$wine" "$heldcheck" "$winheld" \
+  >"$out/heldfile.log" 2>&1 || { cat "$out/heldfile.log" >&2; fail "the held-file check failed (see $out/heldfile.log)"; }
+tr -d '\r' <"$out/heldfile.log" | sed 's/^/[smoke] held-file check: /' >&2
 "$WINESERVER" -w
 
 # --- uninstall

@@ -73,7 +73,7 @@ void DeviceModel::refresh()
     engine_.listDevices([this](Result<DeviceList> list) {
         if (!list) {
             std::cerr << "devices: " << list.error().toStdString() << std::endl;
-            problem_ = texts::inChinese(list.error());
+            problem_ = texts::reason(list.reason());
             changed();
             return;
         }
@@ -126,7 +126,7 @@ void DeviceModel::startMeter()
         level_ = -1;
         if (!done && !done.error().contains(QStringLiteral("stopped"))) {
             std::cerr << "devices: " << done.error().toStdString() << std::endl;
-            problem_ = texts::inChinese(done.error());
+            problem_ = texts::reason(done.reason());
         }
         changed();
         resume();
@@ -161,7 +161,7 @@ void DeviceModel::soundCheck()
         if (!captured) {
             std::cerr << "sound check: " << captured.error().toStdString() << std::endl;
             checking_ = false;
-            problem_ = texts::inChinese(captured.error());
+            problem_ = texts::reason(captured.reason());
             changed();
             startMeter();
             return;
@@ -201,7 +201,7 @@ void DeviceModel::playTest()
         playId_ = 0;
         if (!played) {
             std::cerr << "devices: " << played.error().toStdString() << std::endl;
-            problem_ = texts::inChinese(played.error());
+            problem_ = texts::reason(played.reason());
         }
         changed();
         startMeter();

@@ -66,6 +66,33 @@ bool QtDialogs::askRetry(QWidget* parent, const QString& title, const QString& m
         == QMessageBox::Retry;
 }
 
+Dialogs::SaveAnswer QtDialogs::askAboutFailedSave(QWidget* parent, const QString& title, const QString& message)
+{
+    QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    QPushButton* retry = box.addButton(QStringLiteral(u"再試一次"), QMessageBox::AcceptRole);
+    QPushButton* elsewhere = box.addButton(QStringLiteral(u"另存到其他檔案…"), QMessageBox::ActionRole);
+    box.addButton(QStringLiteral(u"取消"), QMessageBox::RejectRole);
+    box.setDefaultButton(retry);
+    box.exec();
+    return box.clickedButton() == retry ? SaveAnswer::retry
+        : box.clickedButton() == elsewhere ? SaveAnswer::saveElsewhere
+                                           : SaveAnswer::cancel;
+}
+
+QString QtDialogs::saveFile(QWidget* parent, const QString& path, const QString& filters)
+{
+    QFileDialog dialog(parent, QString(), path, filters);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
 QString QtDialogs::chooseFolder(QWidget* parent, const QString& title, const QString& dir)
 {
     QFileDialog dialog(parent, title, dir);

@@ -29,6 +29,21 @@ public:
     virtual void warn(QWidget* parent, const QString& title, const QString& message) = 0;
     // A failure that can be tried again (Retry / Cancel); true means retry.
     virtual bool askRetry(QWidget* parent, const QString& title, const QString& message) = 0;
+    // The answers to a file that could not be written.
+    enum class SaveAnswer { retry, saveElsewhere, cancel };
+    // Offers to try the write again, to save to another file, or to cancel;
+    // closing the box cancels. A Dialogs without such a box asks askRetry.
+    virtual SaveAnswer askAboutFailedSave(QWidget* parent, const QString& title, const QString& message)
+    {
+        return askRetry(parent, title, message) ? SaveAnswer::retry : SaveAnswer::cancel;
+    }
+    // Save-file dialog, opened on `path`; the chosen path, or empty on
+    // cancel. A Dialogs without one cancels.
+    virtual QString saveFile(QWidget* parent, const QString& path, const QString& filters)
+    {
+        (void)parent, (void)path, (void)filters;
+        return {};
+    }
     // Folder dialog for an existing folder, opened in `dir`. Empty on cancel.
     virtual QString chooseFolder(QWidget* parent, const QString& title, const QString& dir) = 0;
     // The answers to a chosen folder that cannot be used as it is.
@@ -69,6 +84,8 @@ public:
     void inform(QWidget* parent, const QString& title, const QString& message) override;
     void warn(QWidget* parent, const QString& title, const QString& message) override;
     bool askRetry(QWidget* parent, const QString& title, const QString& message) override;
+    SaveAnswer askAboutFailedSave(QWidget* parent, const QString& title, const QString& message) override;
+    QString saveFile(QWidget* parent, const QString& path, const QString& filters) override;
     QString chooseFolder(QWidget* parent, const QString& title, const QString& dir) override;
     FolderAnswer askAboutFolder(QWidget* parent, const QString& title, const QString& message,
                                 FolderOffer offer) override;

@@ -71,7 +71,7 @@ void ItemDisplay::pictureReady(quint64 step, const QString& path, PicturePrefetc
     if (!taken.image) {
         std::cerr << taken.image.error().toStdString() << std::endl;
         dialogs.warn(dialogParent_, texts::pictureTitle,
-                     texts::pictureNotShown(st.itemno, path, texts::pictureReason(path, taken.image.error())));
+                     texts::pictureNotShown(st.itemno, path, texts::why(taken.image.reason())));
     }
 }
 

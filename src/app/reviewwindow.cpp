@@ -4,7 +4,15 @@
 #include "stimuli/picture.h"
 #include "study/textgrid.h"
 
+#include "storage/atomicfile.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QHBoxLayout>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +38,7 @@ constexpr QSize pictureSize(160, 160);
 // loudest 70 dB), and the item's picture, small.
 struct TakeDrawing {
     Result<TakeSignal> signal = Result<TakeSignal>::fail(QString());
+    FileStamp file; // the file read; not `exists` when it changed while read
     QImage spectrum;
     QImage picture;
 };
@@ -150,11 +159,26 @@ private:
     std::optional<double> endMs_;
 };
 
-ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* parent)
-    : QWidget(parent, Qt::Window), folder_(folder), pictureDir_(std::move(pictureDir))
+ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* parent, Dialogs* dialogs,
+                           BackgroundWriter::WriteFile write)
+    : QWidget(parent, Qt::Window), folder_(folder), pictureDir_(std::move(pictureDir)), write_(std::move(write))
 {
+    if (!dialogs)
+        ownDialogs_ = std::make_unique<QtDialogs>();
+    dialogs_ = dialogs ? dialogs : ownDialogs_.get();
     setWindowTitle(QStringLiteral(u"檢視與評分：%1").arg(folder));
     writes_->open(&writesWaker_);
+    rescanTimer_ = new QTimer(this);
+    rescanTimer_->setSingleShot(true);
+    rescanTimer_->setInterval(150); // a save renames the take, then appends its row
+    connect(rescanTimer_, &QTimer::timeout, this, [this] { rescan(); });
+    closeTimer_ = new QTimer(this);
+    closeTimer_->setSingleShot(true);
+    closeTimer_->setInterval(std::chrono::milliseconds(closeWait));
+    connect(closeTimer_, &QTimer::timeout, this, [this] { closeTimedOut(); });
+    lockTimer_ = new QTimer(this);
+    lockTimer_->setInterval(std::chrono::milliseconds(refreshEvery));
+    connect(lockTimer_, &QTimer::timeout, this, [this] { refreshLock(); });
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral(u"評分者："), this));
@@ -167,7 +191,18 @@ ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* p
     top->addWidget(textGrids_);
     status_ = new QLabel(QStringLiteral(u"讀取中…"), this);
     status_->setObjectName(QStringLiteral("review_status"));
+    status_->setTextFormat(Qt::PlainText);
+    // A long path or reason wraps within the window, never widens it.
+    status_->setWordWrap(true);
+    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     top->addWidget(status_, 1);
+    notice_ = new QLabel(this);
+    notice_->setObjectName(QStringLiteral("review_notice"));
+    notice_->setTextFormat(Qt::PlainText);
+    notice_->setWordWrap(true);
+    notice_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    notice_->setStyleSheet(QStringLiteral("QLabel { color: #a00000; font-weight: bold; }"));
+    notice_->hide();
 
     takeList_ = new QListWidget(this);
     takeList_->setObjectName(QStringLiteral("take_list"));
@@ -186,8 +221,12 @@ ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* p
 
     signalView_ = new SignalView(this);
     signalView_->clicked = [this](double x, int width) {
-        if (model_ && signal_ && model_->setOnsetAtPixel(x, width, 0, signal_->lengthMs))
+        if (!model_ || !signal_)
+            return;
+        if (model_->setOnsetAtPixel(x, width, 0, signal_->lengthMs))
             refreshTake();
+        else
+            explainRefusal();
     };
 
     auto* buttons = new QHBoxLayout;
@@ -221,6 +260,7 @@ ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* p
     body->addLayout(right, 1);
     auto* all = new QVBoxLayout(this);
     all->addLayout(top);
+    all->addWidget(notice_);
     all->addLayout(body, 1);
 
     connect(takeList_, &QListWidget::currentRowChanged, this, [this](int row) { selectRow(row); });
@@ -228,10 +268,15 @@ ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* p
         if (model_)
             model_->setExaminer(name.trimmed());
     });
+    connect(examiner_, &QLineEdit::editingFinished, this, [this] { refreshLock(); });
     connect(note_, &QLineEdit::editingFinished, this, [this] {
         // Only the selected take's line changes.
-        if (model_ && model_->setNote(note_->text()))
+        if (!model_)
+            return;
+        if (model_->setNote(note_->text()))
             refreshTake();
+        else if (model_->refusal() != ReviewModel::Refusal::none)
+            explainRefusal();
     });
     connect(playAll_, &QPushButton::clicked, this, [this] { play(false); });
     connect(playOnset_, &QPushButton::clicked, this, [this] { play(true); });
@@ -240,52 +285,67 @@ ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* p
     takeList_->installEventFilter(this);
     signalView_->installEventFilter(this);
 
-    watcher_ = engine_->watch([this](const AudioActivity& activity) { showAudioActivity(activity); });
+    audioWatcher_ = engine_->watch([this](const AudioActivity& activity) { showAudioActivity(activity); });
     showAudioActivity(engine_->activity());
 
-    worker_->run<Result<ReviewFolder>>([folder] { return readReviewFolder(folder); },
+    const QString who = systemUserName();
+    worker_->run<Result<ReviewFolder>>([folder, who] { return openReviewFolder(folder, who); },
                                       [this](Result<ReviewFolder> read) { folderRead(std::move(read)); });
 }
 
 ReviewWindow::~ReviewWindow()
 {
+    destroying_ = true;
     // The playback stops within a block; the engine closes its stream.
-    engine_->unwatch(watcher_);
+    engine_->unwatch(audioWatcher_);
     if (playing_)
         engine_->forget(playing_);
-    writes_->close();
     // Takes still queued for drawing are skipped; the folder's read, when
     // still under way, is waited for.
     *wanted_ = -1;
     worker_.reset();
-    // The writer finishes what is pending before the window goes.
+    // The writer finishes what is pending; its reports are taken in before
+    // the mailbox closes, so that a failure of the last write is told.
     writer_.reset();
+    writes_->drain();
+    writes_->close();
+    if (model_ && !model_->closable())
+        rescueUnsaved();
 }
 
 void ReviewWindow::folderRead(Result<ReviewFolder> read)
 {
     if (!read) {
         std::cerr << "review: " << read.error().toStdString() << std::endl;
-        status_->setText(QStringLiteral(u"無法讀取：%1").arg(texts::inChinese(read.error())));
+        status_->setText(QStringLiteral(u"無法讀取：%1").arg(texts::reason(read.reason())));
         return;
     }
+    for (const QString& note : read.value().notes)
+        std::cerr << "review: " << note.toStdString() << std::endl;
     auto box = writes_;
-    writer_ = std::make_unique<BackgroundWriter>([box, this](const QString& path, const Status& status) {
-        if (status)
-            return;
-        const QString why = status.error();
-        box->post([this, path, why] {
-            std::cerr << "review: " << why.toStdString() << std::endl;
-            status_->setText(QStringLiteral(u"無法寫入「%1」：%2").arg(path, why));
-        });
-    });
+    writer_ = std::make_unique<BackgroundWriter>(
+        [box, this](const QString&, const Status& status, quint64 generation) {
+            box->post([this, status, generation] { writeReported(generation, status); });
+        },
+        write_);
     BackgroundWriter* writer = writer_.get();
     model_ = std::make_unique<ReviewModel>(std::move(read).value(),
-                                           [writer](const QString& path, const QByteArray& bytes) {
-                                               writer->submit(path, bytes);
+                                           [writer](const QString& path, const QByteArray& bytes, quint64 generation) {
+                                               writer->submit(path, bytes, generation);
                                            });
     model_->setExaminer(examiner_->text().trimmed());
     status_->setText(QStringLiteral(u"%1 個錄音").arg(model_->count()));
+    note_->setReadOnly(model_->readOnly().has_value());
+    showNotice();
+    if (model_->lock())
+        lockTimer_->start();
+    // Takes saved, saved again or deleted while the window is open.
+    watcher_ = new QFileSystemWatcher(this);
+    watcher_->addPath(folder_);
+    if (QFileInfo::exists(folder_ + QStringLiteral("/journal.csv")))
+        watcher_->addPath(folder_ + QStringLiteral("/journal.csv"));
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { rescanSoon(); });
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this] { rescanSoon(); });
     refreshList();
     // The list's row is set without its signal: the first take is drawn here.
     if (model_->count() > 0) {
@@ -317,9 +377,10 @@ void ReviewWindow::describeRow(QListWidgetItem* item, int i) const
         : model_->reRecorded(i)        ? QStringLiteral(u"評分後重錄")
         : !model_->scored(i)           ? QStringLiteral(u"未評分")
                                        : model_->mark(i)->score;
-    item->setText(QStringLiteral(u"%1. 題號 %2　%3　［%4］　起點 %5")
+    item->setText(QStringLiteral(u"%1. 題號 %2　%3　［%4］　起點 %5%6")
                       .arg(take.position)
-                      .arg(take.itemno, take.caption, state, ms(model_->onsetMs(i))));
+                      .arg(take.itemno, take.caption, state, ms(model_->onsetMs(i)),
+                           model_->unsaved(i) ? QStringLiteral(u"　（未儲存）") : QString()));
     QFont font = item->font();
     font.setBold(open);
     item->setFont(font);
@@ -348,7 +409,10 @@ void ReviewWindow::selectRow(int row)
             auto drawing = std::make_shared<TakeDrawing>();
             if (*wanted != row)
                 return drawing; // passed over, as when ↓ is held through the list
+            const FileStamp before = fileStamp(path);
             drawing->signal = readTakeSignal(path, signalWidth);
+            if (fileStamp(path) == before)
+                drawing->file = before;
             if (drawing->signal)
                 drawing->spectrum = spectrumImage(drawing->signal.value().spectrogram, signalWidth);
             if (!picture.isEmpty())
@@ -363,11 +427,13 @@ void ReviewWindow::selectRow(int row)
                 picture_->setPixmap(QPixmap::fromImage(drawing->picture));
             if (!drawing->signal) {
                 std::cerr << "review: " << drawing->signal.error().toStdString() << std::endl;
-                status_->setText(QStringLiteral(u"無法讀取錄音：%1").arg(drawing->signal.error()));
+                status_->setText(QStringLiteral(u"無法讀取錄音：%1").arg(texts::reason(drawing->signal.reason())));
                 return;
             }
             signal_ = std::move(drawing->signal).value();
-            model_->setTakeLengthMs(row, signal_->lengthMs);
+            model_->takeShown(row, drawing->file, signal_->lengthMs);
+            if (model_->selectedChangedUnderView())
+                rescanSoon(); // the file changed while it was read
             signalView_->setSignal(&*signal_, drawing->spectrum);
             signalShown_ = true;
             refreshTake();
@@ -401,8 +467,12 @@ bool ReviewWindow::handleKey(int key, int modifiers)
     if (!model_)
         return false;
     const int before = model_->selected();
-    if (!model_->key(key, modifiers))
-        return false;
+    if (!model_->key(key, modifiers)) {
+        if (model_->refusal() == ReviewModel::Refusal::none)
+            return false;
+        explainRefusal();
+        return true;
+    }
     if (model_->selected() != before)
         takeList_->setCurrentRow(model_->selected());
     else
@@ -450,7 +520,7 @@ void ReviewWindow::play(bool fromOnset)
         playing_ = 0;
         if (!played) {
             std::cerr << "review: " << played.error().toStdString() << std::endl;
-            status_->setText(QStringLiteral(u"無法播放：%1").arg(played.error()));
+            status_->setText(QStringLiteral(u"無法播放：%1").arg(texts::reason(played.reason())));
         } else if (played.value().stopped) {
             status_->setText(QStringLiteral(u"播放已停止：主視窗開始錄音。"));
         }
@@ -505,26 +575,277 @@ void ReviewWindow::writeTextGrids()
         [folder, ends, writer]() -> Result<TextGridsWritten> {
             // Without the latest scores on disk the TextGrids would carry older ones.
             if (Status scores = writer->waitIdle(); !scores)
-                return Result<TextGridsWritten>::fail(scores.error());
+                return Result<TextGridsWritten>::fail(scores.reason());
             return orvanti::writeTextGrids(folder, ends);
         },
         [this](Result<TextGridsWritten> written) {
             textGrids_->setEnabled(true);
             if (!written) {
                 std::cerr << "review: " << written.error().toStdString() << std::endl;
-                status_->setText(QStringLiteral(u"無法寫出 TextGrid：%1").arg(written.error()));
+                status_->setText(QStringLiteral(u"無法寫出 TextGrid：%1").arg(texts::reason(written.reason())));
                 return;
             }
-            const QStringList& problems = written.value().problems;
-            for (const QString& problem : problems)
-                std::cerr << "review: " << problem.toStdString() << std::endl;
+            const QList<Reason>& problems = written.value().problems;
+            for (const Reason& problem : problems)
+                std::cerr << "review: " << problem.english.toStdString() << std::endl;
             status_->setText(problems.isEmpty()
                                  ? QStringLiteral(u"已寫出 %1 個 TextGrid").arg(written.value().written)
                                  : QStringLiteral(u"已寫出 %1 個 TextGrid，%2 個無法寫出：%3")
                                        .arg(written.value().written)
                                        .arg(problems.size())
-                                       .arg(problems.front()));
+                                       .arg(texts::reason(problems.front())));
         });
+}
+
+
+void ReviewWindow::explainRefusal()
+{
+    if (!model_)
+        return;
+    switch (model_->refusal()) {
+    case ReviewModel::Refusal::readOnly:
+        status_->setText(QStringLiteral(u"唯讀，評分不會寫入：%1").arg(texts::reason(*model_->readOnly())));
+        break;
+    case ReviewModel::Refusal::takeChanged:
+        status_->setText(QStringLiteral(u"這個錄音剛在磁碟上變更（重錄或刪除），請等畫面顯示目前的錄音後再評分。"));
+        break;
+    case ReviewModel::Refusal::none:
+        break;
+    }
+}
+
+void ReviewWindow::showNotice()
+{
+    if (!model_)
+        return;
+    QString text;
+    if (const auto& why = model_->readOnly())
+        text = QStringLiteral(u"唯讀：%1").arg(texts::reason(*why));
+    else if (const auto& failed = model_->saveFailure())
+        text = QStringLiteral(u"%1 筆評分未儲存。無法寫入「%2」：%3")
+                   .arg(model_->unsavedCount())
+                   .arg(QDir::toNativeSeparators(model_->scoresPath()), texts::reason(*failed));
+    else if (model_->unsavedCount() > 0 && !model_->writesPending())
+        text = QStringLiteral(u"%1 筆評分只另存到其他檔案，scores.csv 尚未更新。").arg(model_->unsavedCount());
+    notice_->setText(text);
+    notice_->setVisible(!text.isEmpty());
+}
+
+void ReviewWindow::writeReported(quint64 generation, const Status& status)
+{
+    if (!model_)
+        return;
+    model_->writeReported(generation, status);
+    if (!status)
+        std::cerr << "review: " << status.error().toStdString() << std::endl;
+    if (destroying_)
+        return;
+    refreshList();
+    refreshTake();
+    showNotice();
+    if (!status) {
+        status_->setText(QStringLiteral(u"評分未儲存：%1").arg(texts::reason(status.reason())));
+        // Later failures while the box is open are shown in the notice.
+        if (asking_ || model_->writesPending())
+            return;
+        if (askAboutFailure()) {
+            if (closing_ && model_->closable())
+                close();
+        } else if (closing_) {
+            closeLosingMarks();
+        }
+        return;
+    }
+    if (closing_ && model_->closable())
+        close();
+}
+
+bool ReviewWindow::askAboutFailure()
+{
+    if (!model_ || !model_->saveFailure())
+        return true;
+    asking_ = true;
+    const QString message = QStringLiteral(u"評分無法寫入「%1」：\n%2\n\n有 %3 筆評分尚未儲存。要再試一次，或把評分另存到其他檔案？")
+                                .arg(QDir::toNativeSeparators(model_->scoresPath()), texts::reason(*model_->saveFailure()))
+                                .arg(model_->unsavedCount());
+    const Dialogs::SaveAnswer answer = dialogs_->askAboutFailedSave(this, QStringLiteral(u"評分未儲存"), message);
+    asking_ = false;
+    switch (answer) {
+    case Dialogs::SaveAnswer::retry:
+        status_->setText(QStringLiteral(u"再試一次寫入評分…"));
+        return model_->retrySave();
+    case Dialogs::SaveAnswer::saveElsewhere:
+        return saveElsewhere();
+    case Dialogs::SaveAnswer::cancel:
+        break;
+    }
+    return false;
+}
+
+bool ReviewWindow::saveElsewhere()
+{
+    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                  .filePath(QStringLiteral("scores-%1.csv")
+                                                .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
+    const QString path = dialogs_->saveFile(this, suggested, QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty())
+        return false;
+    const QByteArray bytes = model_->scoresBytes();
+    const quint64 generation = model_->generation();
+    status_->setText(QStringLiteral(u"評分另存中…"));
+    worker_->run<Status>([path, bytes] { return writeFileAtomic(path, bytes); },
+                         [this, path, generation](Status saved) {
+                             if (!model_)
+                                 return;
+                             if (!saved) {
+                                 std::cerr << "review: " << saved.error().toStdString() << std::endl;
+                                 status_->setText(QStringLiteral(u"無法另存評分：%1").arg(texts::reason(saved.reason())));
+                                 if (asking_)
+                                     return;
+                                 if (askAboutFailure()) {
+                                     if (closing_ && model_->closable())
+                                         close();
+                                 } else if (closing_) {
+                                     closeLosingMarks();
+                                 }
+                                 return;
+                             }
+                             model_->savedElsewhere(generation);
+                             status_->setText(QStringLiteral(u"評分已另存到「%1」。").arg(QDir::toNativeSeparators(path)));
+                             refreshList();
+                             showNotice();
+                             if (closing_ && model_->closable())
+                                 close();
+                         });
+    return true;
+}
+
+void ReviewWindow::closeEvent(QCloseEvent* event)
+{
+    if (!model_ || model_->closable() || closeAnyway_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (model_->writesPending()) {
+        // Closed once the writer reports them written.
+        closing_ = true;
+        status_->setText(QStringLiteral(u"等待評分寫入完成…"));
+        closeTimer_->start();
+        return;
+    }
+    closing_ = true;
+    if (askAboutFailure())
+        return; // closed when written
+    closeLosingMarks();
+}
+
+void ReviewWindow::closeLosingMarks()
+{
+    closing_ = false;
+    if (dialogs_->askYesNo(this, QStringLiteral(u"評分未儲存"),
+                           QStringLiteral(u"有 %1 筆評分尚未儲存，關閉後會遺失。仍要關閉嗎？").arg(model_->unsavedCount()))) {
+        closeAnyway_ = true;
+        close();
+    }
+}
+
+void ReviewWindow::closeTimedOut()
+{
+    if (!closing_ || !model_ || !model_->writesPending())
+        return;
+    closing_ = false;
+    if (dialogs_->askYesNo(this, QStringLiteral(u"評分寫入中"),
+                           QStringLiteral(u"評分仍在寫入「%1」，已等候 %2 秒。仍要關閉嗎？關閉時會等寫入結束；"
+                                          u"若寫入失敗，評分會另存一份並在標準錯誤輸出註明位置。")
+                               .arg(QDir::toNativeSeparators(model_->scoresPath()))
+                               .arg(std::chrono::seconds(closeWait).count()))) {
+        closeAnyway_ = true;
+        close();
+    }
+}
+
+void ReviewWindow::rescueUnsaved()
+{
+    const QString name = QStringLiteral("scores-unsaved-%1.csv")
+                             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    const QByteArray bytes = model_->scoresBytes();
+    for (const QString& dir : {folder_, QStandardPaths::writableLocation(QStandardPaths::TempLocation)}) {
+        const QString path = QDir(dir).filePath(name);
+        if (Status saved = writeFileAtomic(path, bytes); saved) {
+            std::cerr << "review: " << model_->unsavedCount() << " marks could not be written to "
+                      << model_->scoresPath().toStdString() << "; they were saved to " << path.toStdString()
+                      << std::endl;
+            return;
+        } else {
+            std::cerr << "review: " << saved.error().toStdString() << std::endl;
+        }
+    }
+    std::cerr << "review: " << model_->unsavedCount() << " marks could not be written anywhere and are lost" << std::endl;
+}
+
+void ReviewWindow::rescanSoon()
+{
+    if (model_ && !destroying_)
+        rescanTimer_->start();
+}
+
+void ReviewWindow::rescan()
+{
+    if (!model_)
+        return;
+    if (rescanning_) {
+        rescanAgain_ = true;
+        return;
+    }
+    rescanning_ = true;
+    const QString folder = folder_;
+    const QMap<QString, FileStamp> before = model_->files();
+    worker_->run<Result<TakesNow>>([folder, before] { return readTakesNow(folder, before); },
+                                   [this](Result<TakesNow> now) { takesRead(std::move(now)); });
+}
+
+void ReviewWindow::takesRead(Result<TakesNow> now)
+{
+    rescanning_ = false;
+    // A journal rewritten whole (renamed over) is a new file to watch.
+    const QString journal = folder_ + QStringLiteral("/journal.csv");
+    if (watcher_ && !watcher_->files().contains(journal) && QFileInfo::exists(journal))
+        watcher_->addPath(journal);
+    if (!now) {
+        std::cerr << "review: " << now.error().toStdString() << std::endl;
+        status_->setText(QStringLiteral(u"無法重新讀取錄音：%1").arg(texts::reason(now.reason())));
+    } else if (const ReviewModel::Changes changes = model_->takesChanged(std::move(now).value()); !changes.items.isEmpty()) {
+        status_->setText(QStringLiteral(u"錄音有變更（題號 %1），已顯示目前的錄音。").arg(changes.items.join(u'、')));
+        refreshList();
+        if (changes.selectedChanged && model_->selected() >= 0) {
+            takeList_->setCurrentRow(model_->selected());
+            selectRow(model_->selected());
+        }
+    }
+    if (rescanAgain_) {
+        rescanAgain_ = false;
+        rescan();
+    }
+}
+
+void ReviewWindow::refreshLock()
+{
+    if (!model_ || !model_->lock())
+        return;
+    const QString who = examiner_->text().trimmed();
+    worker_->run<Status>([lock = model_->lock(), who] { return lock->refresh(who); },
+                         [this](Status refreshed) {
+                             if (refreshed || !model_)
+                                 return;
+                             std::cerr << "review: " << refreshed.error().toStdString() << std::endl;
+                             if (refreshed.reason().kind == ReasonKind::heldByOther) {
+                                 model_->lockLost(refreshed.reason());
+                                 lockTimer_->stop();
+                                 note_->setReadOnly(true);
+                                 showNotice();
+                             }
+                         });
 }
 
 } // namespace orvanti

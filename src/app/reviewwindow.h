@@ -11,8 +11,15 @@
 //
 // Tests reach the widgets by their object names: "take_list", "signal_view",
 // "take_picture", "take_info", "examiner_entry", "note_entry",
-// "play_all_button", "play_onset_button", "play_reason", "textgrid_button",
-// "review_status".
+// "play_all_button", "play_onset_button", "play_reason", "textgrid_button", "review_status",
+// "review_notice" (why the folder is read-only, or that marks are unsaved).
+//
+// The window follows the folder while it is open (a watcher on the folder
+// and its journal): a take saved, saved again or deleted shows as it is now.
+// No mark is lost without a word: a failed write of scores.csv shows at once
+// and asks to try again or to save the marks to another file; closing waits
+// for the writes under way (closeWait at most, then asks).
+#include "app/dialogs.h"
 #include "audio/audioengine.h"
 #include "core/mailbox.h"
 #include "core/serialworker.h"
@@ -22,6 +29,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -30,6 +38,8 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class QFileSystemWatcher;
+class QTimer;
 
 namespace orvanti {
 
@@ -39,8 +49,11 @@ class ReviewWindow : public QWidget {
 public:
     // Opens `folder` (a recording folder: picrecwav/ or a participant's);
     // the take list appears once the folder has been read. Pictures are
-    // looked for in `pictureDir`.
-    ReviewWindow(const QString& folder, QString pictureDir = QStringLiteral("pic/"), QWidget* parent = nullptr);
+    // looked for in `pictureDir`. Boxes go through `dialogs` (the Qt boxes
+    // when null); scores.csv is written through `write` (writeFileAtomic
+    // when empty).
+    ReviewWindow(const QString& folder, QString pictureDir = QStringLiteral("pic/"), QWidget* parent = nullptr,
+                 Dialogs* dialogs = nullptr, BackgroundWriter::WriteFile write = {});
     ~ReviewWindow() override;
 
     // The model once the folder has been read; null before, or when it
@@ -49,7 +62,11 @@ public:
     // The signal of the selected take has been drawn.
     bool signalShown() const { return signalShown_; }
 
+    // The longest a close waits for the writes under way before it asks.
+    static constexpr std::chrono::seconds closeWait{10};
+
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -67,9 +84,41 @@ private:
     void showAudioActivity(const AudioActivity& activity);
     void writeTextGrids();
     bool handleKey(int key, int modifiers);
+    // Why the last edit was refused, in the status line.
+    void explainRefusal();
+    void writeReported(quint64 generation, const Status& status);
+    // The box of a failed write: try again, save elsewhere, or cancel.
+    // True unless cancelled.
+    bool askAboutFailure();
+    bool saveElsewhere();
+    void closeTimedOut();
+    // A close whose failed write was not retried nor saved elsewhere: asks
+    // whether to close all the same, losing the unsaved marks.
+    void closeLosingMarks();
+    // review_notice: read-only, unsaved marks, a failed write.
+    void showNotice();
+    void rescanSoon();
+    void rescan();
+    void takesRead(Result<TakesNow> now);
+    void refreshLock();
+    // The marks a failed write left unsaved, written beside scores.csv (or
+    // in the temporary folder) as the window goes.
+    void rescueUnsaved();
 
     const QString folder_;
     const QString pictureDir_;
+    std::unique_ptr<Dialogs> ownDialogs_;
+    Dialogs* dialogs_ = nullptr;
+    BackgroundWriter::WriteFile write_;
+    bool closing_ = false;    // a close waits for the writes
+    bool closeAnyway_ = false;
+    bool asking_ = false;     // the failure box is open
+    bool destroying_ = false;
+    bool rescanning_ = false, rescanAgain_ = false;
+    QFileSystemWatcher* watcher_ = nullptr;
+    QTimer* rescanTimer_ = nullptr;
+    QTimer* closeTimer_ = nullptr;
+    QTimer* lockTimer_ = nullptr;
     std::unique_ptr<ReviewModel> model_;
     std::unique_ptr<BackgroundWriter> writer_;
     // Reads the folder and draws each take; reset first when the window
@@ -81,7 +130,7 @@ private:
     std::shared_ptr<Mailbox> writes_ = std::make_shared<Mailbox>();
     MailboxWaker writesWaker_{*writes_};
     std::shared_ptr<AudioEngine> engine_ = AudioEngine::shared();
-    int watcher_ = 0;
+    int audioWatcher_ = 0; // engine_->watch
     quint64 playing_ = 0; // the id of this window's playback; 0 when none
     std::optional<TakeSignal> signal_; // of the selected take
     bool signalShown_ = false;
@@ -91,6 +140,7 @@ private:
     QLabel* picture_ = nullptr;
     QLabel* info_ = nullptr;
     QLabel* status_ = nullptr;
+    QLabel* notice_ = nullptr;
     QLineEdit* examiner_ = nullptr;
     QLineEdit* note_ = nullptr;
     QPushButton* playAll_ = nullptr;

@@ -2,8 +2,8 @@
 
 #include "app/studyentry.h"
 #include "app/texts.h"
-#include "audio/itemfile.h"
-#include "audio/versions.h"
+#include "storage/itemfile.h"
+#include "storage/versions.h"
 #include "credits.h"
 #include "stimuli/stepping.h"
 
@@ -144,7 +144,7 @@ void Session::popupwin1()
                   << loaded.error().toStdString() << std::endl;
         dialogs.warn(dialogParent_, texts::listTitle,
                      QStringLiteral(u"無法載入資料檔 %1，題目清單維持不變。\n\n%2")
-                         .arg(st.csvfile, texts::inChinese(loaded.error())));
+                         .arg(st.csvfile, texts::reason(loaded.reason())));
         return;
     }
     // The display keeps the previous item until the next step.
@@ -229,11 +229,12 @@ void Session::restartAtOpening()
 
 void Session::checklist()
 {
-    if (busy() || checkWatcher_.isRunning())
+    if (busy() || checkPending_)
         return;
     // The list in use: the one asked for, or the default read in its place.
     const QString path = QFileInfo::exists(st.csvfile) ? st.csvfile : defaultcsv;
     checkReportWaiting_ = false;
+    checkPending_ = true;
     checkWatcher_.setFuture(QtConcurrent::run([path] { return checkList(path); }));
 }
 
@@ -247,13 +248,14 @@ void Session::showListCheck()
         return;
     }
     checkReportWaiting_ = false;
+    checkPending_ = false;
     const ListCheck check = checkWatcher_.result();
     checkWatcher_.setFuture(QFuture<ListCheck>());
     const QString title = QStringLiteral(u"檢查資料檔");
     if (listCheckStatus(check) == 0)
-        dialogs.inform(dialogParent_, title, listCheckReport(check));
+        dialogs.inform(dialogParent_, title, texts::listCheckReport(check));
     else
-        dialogs.warn(dialogParent_, title, listCheckReport(check));
+        dialogs.warn(dialogParent_, title, texts::listCheckReport(check));
 }
 
 void Session::setHideCaption(bool hide)

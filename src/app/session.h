@@ -87,7 +87,10 @@ public:
     // report in a box once it is done ("檢查資料檔"). Asked again while a
     // check runs, it does nothing.
     void checklist();
-    bool listCheckRunning() const { return checkWatcher_.isRunning(); }
+    // From the request until its report has been handed to the box: the
+    // worker may have ended well before (its report waits for the event loop,
+    // or for a take to end).
+    bool listCheckRunning() const { return checkPending_; }
 
     // The participant and session to start with (the command line's or the
     // folder chooser's); nothing else changes.
@@ -144,6 +147,7 @@ private:
     // The chosen devices are looked for among those listed; a missing one
     // gets a box.
     void checkChosenDevices(const DeviceList& list);
+    bool checkPending_ = false;       // requested, and its report not yet shown
     bool checkReportWaiting_ = false; // the check ended during a take or playback
 };
 

@@ -10,8 +10,8 @@
 #include "app/qttexts.h"
 #include "app/reviewwindow.h"
 #include "app/testfolder.h"
-#include "audio/itemfile.h"
-#include "audio/versions.h"
+#include "storage/itemfile.h"
+#include "storage/versions.h"
 #include "stimuli/stimuluslist.h"
 #include "study/listcheck.h"
 #include "study/reviewcommands.h"
@@ -35,9 +35,12 @@ Result<QImage> readStartupImage(const QString& path, const char* what)
 {
     QImageReader reader(path);
     QImage image = reader.read();
-    if (image.isNull())
-        return Result<QImage>::fail(
-            QStringLiteral("%1: cannot read the %2: %3").arg(path, QLatin1String(what), reader.errorString()));
+    if (image.isNull()) {
+        Reason r = Reason::of(ReasonKind::startFileUnreadable, path,
+                              QStringLiteral("%1: cannot read the %2: %3").arg(path, QLatin1String(what), reader.errorString()));
+        r.system = reader.errorString();
+        return Result<QImage>::fail(std::move(r));
+    }
     return Result<QImage>::ok(std::move(image));
 }
 
@@ -65,7 +68,7 @@ int checkListCommand(int& argc, char** argv, const QString& list)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const ListCheck check = checkList(list);
-    std::cout << listCheckReport(check).toStdString() << std::endl;
+    std::cout << texts::listCheckReport(check).toStdString() << std::endl;
     return listCheckStatus(check);
 }
 
@@ -125,7 +128,7 @@ Result<std::unique_ptr<MainWindow>> createMainWindow(AppState& st, Dialogs& dial
     const QString iconPath = QStringLiteral("r.ico");
     auto iconImage = readStartupImage(iconPath, "window icon");
     if (!iconImage)
-        return R::fail(iconImage.error());
+        return R::fail(iconImage.reason());
     const QIcon icon(iconPath);
 
     const Layout layout = Layout::forScreen(screen);
@@ -134,11 +137,11 @@ Result<std::unique_ptr<MainWindow>> createMainWindow(AppState& st, Dialogs& dial
 
     auto session = std::make_unique<Session>(st, dialogs, layout.picture.size(), options);
     if (Status loaded = session->loadStartList(); !loaded)
-        return R::fail(loaded.error());
+        return R::fail(loaded.reason());
 
     auto okImage = readStartupImage(picdir + QStringLiteral("ok.png"), "record button's image");
     if (!okImage)
-        return R::fail(okImage.error());
+        return R::fail(okImage.reason());
     auto window = std::make_unique<MainWindow>(std::move(session), layout, icon, okImage.value());
     return R::ok(std::move(window));
 }
@@ -162,13 +165,13 @@ int runApp(int argc, char** argv)
     case CommandLine::Mode::listDevices:
         break;
     }
-    const auto cannotStart = [](const QString& why) {
-        std::cerr << "Orvanti cannot start: " << why.toStdString() << std::endl;
-        showStartFailure(QStringLiteral(u"程式無法啟動：\n%1").arg(texts::inChinese(why)));
+    const auto cannotStart = [](const Reason& why) {
+        std::cerr << "Orvanti cannot start: " << why.english.toStdString() << std::endl;
+        showStartFailure(QStringLiteral(u"程式無法啟動：\n%1").arg(texts::reason(why)));
     };
     if (!command.folder.isEmpty()) {
         if (Status entered = enterTestFolder(command.folder); !entered) {
-            cannotStart(entered.error());
+            cannotStart(entered.reason());
             return 1;
         }
     }
@@ -205,7 +208,7 @@ int runApp(int argc, char** argv)
     // Checked by the command line already; checked again as they become paths.
     const Result<StudyCodes> given = makeStudyCodes(command.participant, command.session);
     if (!given) {
-        cannotStart(given.error());
+        cannotStart(given.reason());
         return 2;
     }
     StudyCodes codes = given.value();
@@ -227,9 +230,9 @@ int runApp(int argc, char** argv)
         codes = chosen->codes;
         const QString folder = chosen->folder;
         if (Status entered = enterTestFolder(folder); !entered) {
-            cannotStart(entered.error());
+            cannotStart(entered.reason());
             if (!startFailuresInABox)
-                dialogs.warn(nullptr, QStringLiteral("Orvanti"), QStringLiteral(u"程式無法啟動：\n%1").arg(texts::inChinese(entered.error())));
+                dialogs.warn(nullptr, QStringLiteral("Orvanti"), QStringLiteral(u"程式無法啟動：\n%1").arg(texts::reason(entered.reason())));
             return 1;
         }
     }
@@ -249,9 +252,9 @@ int runApp(int argc, char** argv)
     const QSize screen = QGuiApplication::primaryScreen()->size();
     auto window = createMainWindow(st, dialogs, screen);
     if (!window) {
-        cannotStart(window.error());
+        cannotStart(window.reason());
         if (command.chooseFolder && !startFailuresInABox)
-            dialogs.warn(nullptr, QStringLiteral("Orvanti"), QStringLiteral(u"程式無法啟動：\n%1").arg(texts::inChinese(window.error())));
+            dialogs.warn(nullptr, QStringLiteral("Orvanti"), QStringLiteral(u"程式無法啟動：\n%1").arg(texts::reason(window.reason())));
         return 1;
     }
     window.value()->session().setSettingsHandler([](const AppState& changed) {

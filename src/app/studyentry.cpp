@@ -1,5 +1,7 @@
 #include "app/studyentry.h"
 
+#include "app/texts.h"
+
 namespace orvanti {
 
 std::optional<StudyCodes> askStudyCodes(Dialogs& dialogs, QWidget* parent, const StudyCodes& current)
@@ -13,7 +15,7 @@ std::optional<StudyCodes> askStudyCodes(Dialogs& dialogs, QWidget* parent, const
         Result<StudyCodes> codes = makeStudyCodes(typed.participant, typed.session);
         if (codes)
             return std::move(codes).value();
-        dialogs.warn(parent, participantTitle, codes.error() + QStringLiteral(u"\n請重新輸入。"));
+        dialogs.warn(parent, participantTitle, texts::reason(codes.reason()) + QStringLiteral(u"\n請重新輸入。"));
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/texts.h"
 #include "audio/duration.h"
-#include "audio/itemfile.h"
+#include "storage/itemfile.h"
 #include "audio/wavfile.h"
 #include "stimuli/stepping.h"
 #include "study/participant.h"
@@ -147,7 +147,7 @@ void TakeRecorder::rec(const QString& entryText, const TakeContext& context, std
     const Result<StudyCodes> codes = makeStudyCodes(st.participant, st.session);
     if (!codes) {
         diagnose("rec", codes.error());
-        dialogs.warn(dialogParent_, texts::recTitle, codes.error() + QStringLiteral(u"\n未錄音。"));
+        dialogs.warn(dialogParent_, texts::recTitle, texts::reason(codes.reason()) + QStringLiteral(u"\n未錄音。"));
         return;
     }
     const QString folder = recordingFolder(wavpath, codes.value());

@@ -8,7 +8,7 @@
 #include "app/dialogs.h"
 #include "app/sessionview.h"
 #include "audio/audioengine.h"
-#include "audio/journal.h"
+#include "storage/journal.h"
 #include "audio/takestore.h"
 #include "core/serialworker.h"
 #include "stimuli/appstate.h"

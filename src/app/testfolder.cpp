@@ -3,7 +3,7 @@
 #include "app/texts.h"
 
 #include "app/studyentry.h"
-#include "audio/itemfile.h"
+#include "storage/itemfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,23 +26,34 @@ bool isEmptyFolder(const QString& folder)
     return QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
 
+// A failure of the demo set's copy about `file`; `system` is Qt's or the
+// system's own text, when there is one.
+Status refuse(ReasonKind kind, const QString& file, const QString& english, const QString& system = {})
+{
+    Reason r = Reason::of(kind, file, english);
+    r.system = system;
+    return Status::fail(std::move(r));
+}
+
 Status copyFile(const QString& from, const QString& to)
 {
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
-        return Status::fail(QStringLiteral("%1: cannot read: %2").arg(from, in.errorString()));
+        return refuse(ReasonKind::cannotCopyFile, from, QStringLiteral("%1: cannot read: %2").arg(from, in.errorString()),
+                      in.errorString());
     QFile out(to);
     if (out.exists())
-        return Status::fail(QStringLiteral("%1 exists already; the demo set replaces nothing").arg(to));
+        return refuse(ReasonKind::nameTaken, to, QStringLiteral("%1 exists already; the demo set replaces nothing").arg(to));
     // NewOnly: created here or not at all, also if another program makes the
     // file between the check above and this open.
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return Status::fail(QStringLiteral("%1: cannot create: %2").arg(to, out.errorString()));
+        return refuse(ReasonKind::cannotCopyFile, to, QStringLiteral("%1: cannot create: %2").arg(to, out.errorString()),
+                      out.errorString());
     const QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError || out.write(bytes) != bytes.size() || !out.flush()) {
         const QString why = in.error() != QFileDevice::NoError ? in.errorString() : out.errorString();
         out.remove();
-        return Status::fail(QStringLiteral("%1: cannot copy to %2: %3").arg(from, to, why));
+        return refuse(ReasonKind::cannotCopyFile, to, QStringLiteral("%1: cannot copy to %2: %3").arg(from, to, why), why);
     }
     return Status::ok();
 }
@@ -65,11 +76,11 @@ Status enterTestFolder(const QString& folder)
 {
     const QFileInfo info(folder);
     if (!info.exists())
-        return Status::fail(QStringLiteral("%1: no such folder").arg(folder));
+        return refuse(ReasonKind::noSuchFolder, folder, QStringLiteral("%1: no such folder").arg(folder));
     if (!info.isDir())
-        return Status::fail(QStringLiteral("%1: not a folder").arg(folder));
+        return refuse(ReasonKind::notAFolder, folder, QStringLiteral("%1: not a folder").arg(folder));
     if (!QDir::setCurrent(folder))
-        return Status::fail(QStringLiteral("%1: cannot enter the folder").arg(folder));
+        return refuse(ReasonKind::cannotEnterFolder, folder, QStringLiteral("%1: cannot enter the folder").arg(folder));
     return Status::ok();
 }
 
@@ -86,16 +97,18 @@ Status copyDemoSet(const QString& demo, const QString& target)
 {
     const QDir from(demo);
     if (!from.exists())
-        return Status::fail(QStringLiteral("%1: the demo set is missing").arg(demo));
+        return refuse(ReasonKind::demoSetMissing, demo, QStringLiteral("%1: the demo set is missing").arg(demo));
     const QDir to(target);
     for (const QFileInfo& entry : from.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name)) {
         const QString destination = to.filePath(entry.fileName());
         if (entry.isDir()) {
             const QFileInfo existing(destination);
             if (existing.exists() && !existing.isDir())
-                return Status::fail(QStringLiteral("%1 exists already and is not a folder").arg(destination));
+                return refuse(ReasonKind::nameTaken, destination,
+                              QStringLiteral("%1 exists already and is not a folder").arg(destination));
             if (!existing.exists() && !to.mkdir(entry.fileName()))
-                return Status::fail(QStringLiteral("%1: cannot create the folder").arg(destination));
+                return refuse(ReasonKind::cannotCreateFolder, destination,
+                              QStringLiteral("%1: cannot create the folder").arg(destination));
             if (Status copied = copyDemoSet(entry.filePath(), destination); !copied)
                 return copied;
         } else if (Status copied = copyFile(entry.filePath(), destination); !copied) {
@@ -142,7 +155,7 @@ QString chooseTestFolder(Dialogs& dialogs, const QString& startDir, const QStrin
             if (!offerDemo)
                 continue; // not offered for this folder
             if (Status filled = copyDemoSet(demo, chosen); !filled) {
-                dialogs.warn(nullptr, title, QStringLiteral(u"無法放入示範檔案：\n%1").arg(texts::inChinese(filled.error())));
+                dialogs.warn(nullptr, title, QStringLiteral(u"無法放入示範檔案：\n%1").arg(texts::reason(filled.reason())));
                 continue;
             }
             if (missingParts(chosen).isEmpty())
@@ -152,7 +165,7 @@ QString chooseTestFolder(Dialogs& dialogs, const QString& startDir, const QStrin
             if (!offerCreate)
                 continue; // not offered for this folder
             if (Status made = makeSubfolder(QDir(chosen).filePath(wavpath)); !made) {
-                dialogs.warn(nullptr, title, QStringLiteral(u"無法建立 %1：\n%2").arg(recordings, texts::inChinese(made.error())));
+                dialogs.warn(nullptr, title, QStringLiteral(u"無法建立 %1：\n%2").arg(recordings, texts::reason(made.reason())));
                 continue;
             }
             if (missingParts(chosen).isEmpty())

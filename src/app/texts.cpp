@@ -1,7 +1,256 @@
 #include "app/texts.h"
 
+#include <QStringList>
+
+#include <utility>
+
 
 namespace orvanti::texts {
+
+namespace {
+
+// The rule a name broke (namerule, storage/itemfile.h), said to the
+// examiner; `detail` is the rule's third argument.
+QString nameRule(const QString& rule, const QString& detail)
+{
+    const auto is = [&](const char* id) { return rule == QLatin1String(id); };
+    if (is(namerule::empty))
+        return QStringLiteral(u"名稱是空的");
+    if (is(namerule::dotName))
+        return QStringLiteral(u"「.」和「..」是目錄本身的名稱");
+    if (is(namerule::leadingDot))
+        return QStringLiteral(u"不可以「.」開頭");
+    if (is(namerule::separator))
+        return QStringLiteral(u"不可含有路徑分隔字元「/」或「\\」");
+    if (is(namerule::control))
+        return QStringLiteral(u"不可含有控制字元（例如換行或定位字元）");
+    if (is(namerule::surrogate))
+        return QStringLiteral(u"含有無效的字元");
+    if (is(namerule::windowsChar))
+        return QStringLiteral(u"不可含有「%1」（Windows 不允許名稱中有 < > : \" | ? * 這些字元）").arg(detail);
+    if (is(namerule::trailing))
+        return QStringLiteral(u"結尾不可為「.」或空白（Windows 會把它去掉）");
+    if (is(namerule::device))
+        return QStringLiteral(u"這是 Windows 保留的裝置名稱（如 CON、NUL、COM1）");
+    if (is(namerule::tooLong))
+        return QStringLiteral(u"太長，檔名會超過 255 位元組");
+    if (is(namerule::codeTooLong))
+        return QStringLiteral(u"超過 %1 個字").arg(detail);
+    if (is(namerule::ownFolder))
+        return QStringLiteral(u"「replaced」和「partial」是本程式自用的目錄名稱");
+    if (is(namerule::noParticipant))
+        return QStringLiteral(u"有場次時也需要受試者代號");
+    return QStringLiteral(u"不能作為檔名或目錄名");
+}
+
+} // namespace
+
+QString systemWhy(const Reason& r)
+{
+    switch (r.kind) {
+    case ReasonKind::fileMissing:
+        return QStringLiteral(u"找不到這個檔案或目錄。請確認它還在，或隨身碟、網路磁碟仍連著。");
+    case ReasonKind::noPermission:
+        return QStringLiteral(u"沒有權限。請確認這個檔案或目錄允許目前的使用者讀寫。");
+    case ReasonKind::readOnly:
+        return QStringLiteral(u"檔案或磁碟是唯讀的。請取消唯讀，或改存到可寫入的位置。");
+    case ReasonKind::diskFull:
+        return QStringLiteral(u"磁碟已滿。請清出空間，或改存到其他磁碟。");
+    case ReasonKind::fileInUse:
+        return QStringLiteral(u"檔案正被其他程式使用。請關閉開啟此檔的程式，例如 Excel");
+    case ReasonKind::notFolder:
+        return QStringLiteral(u"路徑中有一段不是目錄。");
+    case ReasonKind::nameTaken:
+        return QStringLiteral(u"已有同名的檔案。");
+    case ReasonKind::ioFailed:
+        return r.system.isEmpty() ? QStringLiteral(u"讀寫失敗。請確認磁碟或隨身碟沒有問題。")
+                                  : QStringLiteral(u"讀寫失敗（系統訊息：%1）。請確認磁碟或隨身碟沒有問題。").arg(r.system);
+    default:
+        return {};
+    }
+}
+
+namespace {
+
+const QString saveAsCsv = QStringLiteral(u"請在試算表中另存為「CSV UTF-8」後重新選擇。");
+
+// The system's or a library's own text, in brackets; nothing when there is none.
+QString bracketed(const QString& system)
+{
+    return system.isEmpty() ? QString() : QStringLiteral(u"（%1）").arg(system);
+}
+
+} // namespace
+
+QString why(const Reason& r)
+{
+    const QString arg0 = r.args.value(0), arg1 = r.args.value(1), arg2 = r.args.value(2);
+    switch (r.kind) {
+    case ReasonKind::other:
+        break;
+    case ReasonKind::fileMissing:
+    case ReasonKind::noPermission:
+    case ReasonKind::readOnly:
+    case ReasonKind::diskFull:
+    case ReasonKind::fileInUse:
+    case ReasonKind::notFolder:
+    case ReasonKind::nameTaken:
+    case ReasonKind::ioFailed:
+        return systemWhy(r);
+    case ReasonKind::notUtf8:
+        return QStringLiteral(u"內容不是 UTF-8 文字。");
+    case ReasonKind::notAJournal:
+        return QStringLiteral(u"標題列沒有錄音紀錄的欄位，這不是本程式的錄音紀錄檔。");
+    case ReasonKind::rowCut:
+        return QStringLiteral(u"這一列不完整（可能在寫入時中斷），已略過。");
+    case ReasonKind::badValue:
+        return r.column.isEmpty() ? QStringLiteral(u"有一格無法讀取「%1」。").arg(arg0)
+                                  : QStringLiteral(u"「%1」欄的「%2」無法讀取。").arg(r.column, arg0);
+    case ReasonKind::unknownLabel:
+        return QStringLiteral(u"評分「%1」不在評分標籤中。").arg(arg0);
+    case ReasonKind::duplicateRow:
+        return r.column.isEmpty() ? QStringLiteral(u"「%1」出現在不只一列。").arg(arg0)
+                                  : QStringLiteral(u"「%1」欄的「%2」出現在不只一列。").arg(r.column, arg0);
+    case ReasonKind::badHeader:
+        return QStringLiteral(u"標題列須是「%1」。").arg(arg0);
+    case ReasonKind::missingValue:
+        return QStringLiteral(u"「%1」欄是空的。").arg(r.column);
+    case ReasonKind::extraCells:
+        return QStringLiteral(u"這一列的格數比標題列多。請刪除多出的儲存格。");
+    case ReasonKind::heldByOther:
+        return QStringLiteral(u"%1 正在 %2 上評分這個目錄（自 %3 起），這裡只能檢視。").arg(arg0, arg1, arg2);
+    case ReasonKind::badName: {
+        const QString rule = nameRule(arg1, arg2);
+        if (r.column == QLatin1String("participant"))
+            return QStringLiteral(u"受試者代號「%1」無法使用：%2。").arg(arg0, rule);
+        if (r.column == QLatin1String("session"))
+            return QStringLiteral(u"場次「%1」無法使用：%2。").arg(arg0, rule);
+        if (r.column == QLatin1String("itemno"))
+            return QStringLiteral(u"題號「%1」無法作為錄音檔名：%2。").arg(arg0, rule);
+        return QStringLiteral(u"「%1」無法作為檔名或目錄名：%2。").arg(arg0, rule);
+    }
+
+    case ReasonKind::listNoHeader:
+        return QStringLiteral(u"沒有標題列。第一行須是欄名：itemno,picname,showord。");
+    case ReasonKind::listOpenQuote:
+        return QStringLiteral(u"有一格以引號開始，卻一直沒有結束的引號。請檢查這一格。");
+    case ReasonKind::listNotText:
+        return QStringLiteral(u"文字既不是 UTF-8 也不是 Big5 編碼。") + saveAsCsv;
+    case ReasonKind::listUtf16:
+        return QStringLiteral(u"檔案是 UTF-16 文字，不是 UTF-8。") + saveAsCsv;
+    case ReasonKind::listWorkbook:
+        return QStringLiteral(u"這是試算表的活頁簿（xlsx、ods 或 xls），不是 CSV 文字檔。") + saveAsCsv;
+    case ReasonKind::listNul:
+        return QStringLiteral(u"文字中有 NUL 位元組，這不是 CSV 文字檔。") + saveAsCsv;
+    case ReasonKind::listNoColumn:
+        return QStringLiteral(u"標題列沒有「%1」欄。資料檔須有 itemno、picname、showord 三欄。").arg(r.column);
+    case ReasonKind::listSeparators:
+        return (arg0 == u'\t' ? QStringLiteral(u"欄位以 Tab 分隔，須以逗號分隔。")
+                              : QStringLiteral(u"欄位以分號「%1」分隔，須以逗號分隔。").arg(arg0))
+            + saveAsCsv;
+    case ReasonKind::listDuplicateColumn:
+        return QStringLiteral(u"標題列中「%1」欄出現不只一次。請刪除或改名重複的欄。").arg(r.column);
+    case ReasonKind::listTooManyCells:
+        return QStringLiteral(u"這一列有 %1 格，但標題列只有 %2 欄。請刪除多出的儲存格，或在標題列補上欄名。").arg(arg0, arg1);
+    case ReasonKind::listCannotOpen:
+        return QStringLiteral(u"無法開啟%1。請確認檔案存在，而且可以讀取。").arg(bracketed(r.system));
+    case ReasonKind::listCannotRead:
+        return QStringLiteral(u"無法讀取%1。請確認檔案可以讀取。").arg(bracketed(r.system));
+    case ReasonKind::listTooLarge:
+        return QStringLiteral(u"檔案大於 %1 MB，不像是題目清單。請確認選的是正確的檔案。").arg(arg0);
+
+    case ReasonKind::noSuchFolder:
+        return QStringLiteral(u"找不到這個目錄。請確認路徑正確。");
+    case ReasonKind::notAFolder:
+        return QStringLiteral(u"這不是目錄，是一個檔案。請選擇測驗資料夾。");
+    case ReasonKind::cannotEnterFolder:
+        return QStringLiteral(u"無法進入這個目錄，請確認有權限讀取。");
+    case ReasonKind::demoSetMissing:
+        return QStringLiteral(u"找不到示範檔案，程式可能沒有完整安裝。");
+    case ReasonKind::cannotCreateFolder:
+        return QStringLiteral(u"無法建立這個目錄，請確認所在位置可以寫入。");
+    case ReasonKind::cannotCopyFile:
+        return QStringLiteral(u"無法複製%1。請確認這個資料夾可以寫入，而且磁碟尚有空間。").arg(bracketed(r.system));
+    case ReasonKind::startFileUnreadable:
+        return QStringLiteral(u"無法讀取%1。請確認程式目錄中有這個檔案。").arg(bracketed(r.system));
+
+    case ReasonKind::pictureMissing:
+        return QStringLiteral(u"找不到這個檔案。請確認 pic 目錄中有此檔，且檔名與資料檔的 picname 一致。");
+    case ReasonKind::pictureIsFolder:
+        return QStringLiteral(u"這是目錄，不是圖檔。");
+    case ReasonKind::pictureNoPermission:
+        return QStringLiteral(u"沒有讀取這個檔案的權限。");
+    case ReasonKind::pictureEmpty:
+        return QStringLiteral(u"檔案是空的。");
+    case ReasonKind::pictureUnreadable:
+        return QStringLiteral(u"不是程式能讀的圖檔，或圖檔已損壞、不完整%1。請用 PNG 或 JPEG 重新存檔。")
+            .arg(bracketed(r.system));
+    case ReasonKind::count:
+        break;
+    }
+    // A failure without a kind of its own: a plain lead, and what happened
+    // in the words it came with.
+    return QStringLiteral(u"發生錯誤（%1）。").arg(r.english);
+}
+
+QString reason(const Reason& r)
+{
+    QString place;
+    if (!r.file.isEmpty())
+        place = r.line > 0 ? QStringLiteral(u"「%1」第 %2 行：").arg(r.file).arg(r.line) : QStringLiteral(u"「%1」：").arg(r.file);
+    return place + why(r);
+}
+
+QString itemNumberWhy(const Reason& r)
+{
+    return QStringLiteral(u"題號「%1」無法作為錄音檔名：%2。請在資料檔中改用只含文字與數字的題號。")
+        .arg(r.args.value(0), nameRule(r.args.value(1), r.args.value(2)));
+}
+
+QString listProblem(const ListProblem& problem)
+{
+    const ListItem item = problem.items.value(0);
+    const QString itemAt = QStringLiteral(u"第 %1 題（題號「%2」）").arg(item.position).arg(item.itemno);
+    switch (problem.kind) {
+    case ListProblem::Kind::noPictureName:
+        return itemAt + QStringLiteral(u"：沒有圖檔名稱");
+    case ListProblem::Kind::pictureNotShown:
+        return itemAt + QStringLiteral(u"：圖片 %1 無法顯示：%2").arg(problem.file, why(problem.why));
+    case ListProblem::Kind::sameRecording: {
+        QStringList positions;
+        QStringList numbers; // each spelling once
+        for (const ListItem& same : problem.items) {
+            positions << QString::number(same.position);
+            const QString itemno = QStringLiteral(u"「%1」").arg(same.itemno);
+            if (!numbers.contains(itemno))
+                numbers << itemno;
+        }
+        return QStringLiteral(u"題號%1重複：第 %2 題會寫入同一個錄音檔 %3，後錄的會取代先錄的")
+            .arg(numbers.join(QStringLiteral(u"、")), positions.join(QStringLiteral(u"、")), problem.file);
+    }
+    case ListProblem::Kind::badItemNumber:
+        return itemAt + QStringLiteral(u"：")
+            + (problem.why.kind == ReasonKind::badName ? itemNumberWhy(problem.why) : why(problem.why));
+    case ListProblem::Kind::lostText:
+        return QStringLiteral(u"題號「%1」的文字或圖檔名稱變成「??」：存檔時可能遺失了中文字，請另存為「CSV UTF-8」")
+            .arg(item.itemno);
+    }
+    return {};
+}
+
+QString listCheckReport(const ListCheck& check)
+{
+    if (check.unreadable)
+        return QStringLiteral(u"資料檔：%1\n無法讀取資料檔：%2").arg(check.path, reason(*check.unreadable));
+    QStringList lines;
+    lines << QStringLiteral(u"資料檔：%1").arg(check.path);
+    lines << QStringLiteral(u"編碼：%1").arg(check.encoding);
+    for (const ListProblem& problem : check.problems)
+        lines << listProblem(problem);
+    lines << (check.problems.isEmpty() ? QStringLiteral(u"共 %1 題，沒有發現問題。").arg(check.items)
+                                       : QStringLiteral(u"共 %1 題，%2 個問題。").arg(check.items).arg(check.problems.size()));
+    return lines.join(u'\n');
+}
 
 QString shortened(const QString& text)
 {

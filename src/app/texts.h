@@ -5,8 +5,9 @@
 // written once and the tests can compare against the same words.
 #include "audio/device.h"
 #include "audio/soundcheck.h"
-#include "audio/itemfile.h"
-#include "study/reasons.h"
+#include "storage/itemfile.h"
+#include "core/reason.h"
+#include "study/listcheck.h"
 
 #include <QString>
 
@@ -64,13 +65,27 @@ QString speechAtStart();
 QString nothingToPlay();
 QString cannotReadTake(const QString& path);
 
-// The reasons of the program's own failure messages in Chinese
-// (study/reasons.h).
-inline QString inChinese(const QString& message) { return reasonInChinese(message); }
-inline QString pictureReason(const QString& path, const QString& detail)
-{
-    return pictureReasonInChinese(path, detail);
-}
+// A Reason as the examiner reads it: where (the file, the line) and why, in
+// Traditional Chinese, with what to do. The system's own text is shown, in
+// brackets, only where the kind alone does not say enough; a reason of
+// kind `other` gets a plain lead with its English in brackets.
+QString reason(const Reason& r);
+// The same without the place: for a box that names the file itself.
+QString why(const Reason& r);
+// Why a system call failed (the file kinds of ReasonKind), without the
+// place: "沒有權限" and its remedy. Empty for the other kinds.
+QString systemWhy(const Reason& r);
+
+// Why an item number cannot name its recording file (a badName reason of
+// checkItemName), with what to do.
+QString itemNumberWhy(const Reason& r);
+
+// One problem of the list check, as one line.
+QString listProblem(const ListProblem& problem);
+// The list check's report, the same words on the command line and in the
+// box: the list, the encoding, each problem, and a summary line with the
+// number of items and of problems. Ends without a line break.
+QString listCheckReport(const ListCheck& check);
 
 // A picture that could not be shown at a step: the item, the file and why.
 QString pictureNotShown(const QString& itemno, const QString& path, const QString& reason);

@@ -2,7 +2,7 @@
 // Private to orvanti_audio: the owner of a libsndfile handle. Nothing outside
 // the audio library includes this header, so libsndfile stays an
 // implementation detail of the recording files.
-#include "audio/platformfile.h"
+#include "storage/platformfile.h"
 #include "core/result.h"
 
 #include <QString>

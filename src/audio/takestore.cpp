@@ -1,6 +1,6 @@
 #include "audio/takestore.h"
 
-#include "audio/itemfile.h"
+#include "storage/itemfile.h"
 #include "audio/voicekey.h"
 
 #include <QDir>
@@ -44,7 +44,7 @@ Result<StoredTake> storeTake(const Take& take, JournalRow row)
 {
     Result<SavedTake> saved = saveWavAtomic(row.file, take.samples, take.rate, SaveOptions{true});
     if (!saved)
-        return Result<StoredTake>::fail(saved.error());
+        return Result<StoredTake>::fail(saved.reason());
     return Result<StoredTake>::ok(journalTake(take, row, QFileInfo(row.file).path(), saved.value()));
 }
 
@@ -69,12 +69,12 @@ Result<StoredTake> storePartialTake(const Take& take, JournalRow row)
 {
     const QString folder = QFileInfo(row.file).path();
     if (Status made = makeSubfolder(folder + u'/' + partialFolder); !made)
-        return Result<StoredTake>::fail(made.error());
+        return Result<StoredTake>::fail(made.reason());
     row.file = partialPath(folder, row.itemno, QDateTime::currentDateTime());
     row.partial = true;
     Result<SavedTake> saved = saveWavAtomic(row.file, take.samples, take.rate);
     if (!saved)
-        return Result<StoredTake>::fail(saved.error());
+        return Result<StoredTake>::fail(saved.reason());
     return Result<StoredTake>::ok(journalTake(take, row, folder, saved.value()));
 }
 

@@ -3,7 +3,8 @@
 // save and its journal row. These calls block on the disk and on the
 // analysis; the program runs them on its store worker, never on the GUI
 // thread.
-#include "audio/journal.h"
+#include "storage/itemfile.h" // partialFolder
+#include "storage/journal.h"
 #include "audio/level.h"
 #include "audio/take.h"
 #include "audio/wavfile.h"
@@ -15,10 +16,6 @@
 #include <optional>
 
 namespace orvanti {
-
-// "partial": the folder inside a recording folder for takes cut off by a
-// failure of the sound device.
-inline const QString partialFolder = QStringLiteral("partial");
 
 struct TakeAnalysis {
     TakeLevel level;

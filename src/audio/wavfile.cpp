@@ -1,8 +1,8 @@
 #include "audio/wavfile.h"
 
-#include "audio/itemfile.h"
+#include "storage/itemfile.h"
 #include "audio/sndfileowner.h"
-#include "audio/versions.h"
+#include "storage/versions.h"
 
 #include <QDir>
 #include <QFile>

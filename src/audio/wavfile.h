@@ -50,13 +50,4 @@ struct SaveOptions {
 Result<SavedTake> saveWavAtomic(const QString& target, std::span<const std::int16_t> samples, int rate,
                                 const SaveOptions& options = {});
 
-#ifndef _WIN32
-namespace testhooks {
-// What saveWavAtomic calls to flush the directory after the rename: ::fsync.
-// Only tests replace it, to stage a directory that cannot be flushed; they
-// set it while no save runs (saves run on the GUI thread) and restore it.
-extern int (*directoryFsync)(int fd);
-} // namespace testhooks
-#endif
-
 } // namespace orvanti

@@ -41,9 +41,26 @@ QSize jpegReduction(QSize full, QSize need)
     return {};
 }
 
-Result<QImage> refuse(const QString& path, const QString& why)
+// A picture refused for a reason of `kind`; `why` is the system's or the
+// decoder's own text.
+Result<QImage> refuse(ReasonKind kind, const QString& path, const QString& why)
 {
-    return Result<QImage>::fail(QStringLiteral("%1: cannot read the picture: %2").arg(path, why));
+    Reason r = Reason::of(kind, path, QStringLiteral("%1: cannot read the picture: %2").arg(path, why));
+    r.system = why;
+    return Result<QImage>::fail(std::move(r));
+}
+
+// The kind of a failed open of the picture at `path`, from the file itself.
+ReasonKind openFailureKind(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return ReasonKind::pictureMissing;
+    if (info.isDir())
+        return ReasonKind::pictureIsFolder;
+    if (info.exists() && !info.isReadable())
+        return ReasonKind::pictureNoPermission;
+    return ReasonKind::pictureUnreadable; // a symbolic-link loop, a device that refuses
 }
 
 // While it lives, collects the messages that the image decoders log on this
@@ -108,9 +125,9 @@ Result<QImage> loadPicture(const QString& path, QSize area, PictureFit fit)
     // loop or a file without read permission is named as such.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return refuse(path, file.errorString());
+        return refuse(openFailureKind(path), path, file.errorString());
     if (file.size() == 0)
-        return refuse(path, QStringLiteral("the file is empty"));
+        return refuse(ReasonKind::pictureEmpty, path, QStringLiteral("the file is empty"));
 
     // The format comes from the content, whatever the suffix says: a JPEG
     // saved as "apple.png", a PNG named ".jpg" or without a suffix. The
@@ -124,7 +141,7 @@ Result<QImage> loadPicture(const QString& path, QSize area, PictureFit fit)
         reader.setFormat(QFileInfo(path).suffix().toLower().toLatin1());
     }
     if (!reader.canRead())
-        return refuse(path, QStringLiteral("not a picture in a format the program reads"));
+        return refuse(ReasonKind::pictureUnreadable, path, QStringLiteral("not a picture in a format the program reads"));
     reader.setAutoTransform(true);
     QSize size = area;
     if (fit == PictureFit::keepAspect) {
@@ -165,10 +182,10 @@ Result<QImage> loadPicture(const QString& path, QSize area, PictureFit fit)
             : reader.errorString();
         if (!logged.isEmpty())
             why += QStringLiteral(" (%1)").arg(logged);
-        return refuse(path, why);
+        return refuse(ReasonKind::pictureUnreadable, path, why);
     }
     if (!truncated.isEmpty())
-        return refuse(path, QStringLiteral("the picture data end early (%1)").arg(truncated));
+        return refuse(ReasonKind::pictureUnreadable, path, QStringLiteral("the picture data end early (%1)").arg(truncated));
     // A picture whose size the reader could not tell before decoding (some
     // vector pictures) is fitted now.
     if (fit == PictureFit::keepAspect && size == area && !image.size().isEmpty())

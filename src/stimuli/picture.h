@@ -23,9 +23,10 @@ namespace orvanti {
 // image allocation limit stays in force, so a giant or corrupt file fails
 // with a message instead of exhausting memory. A truncated picture that the
 // decoder would fill out with grey (JPEG) is refused too. Of an animated
-// picture the first frame is shown. Messages say why: no such file, a
-// directory, a symbolic-link loop, no permission, an empty file, not a
-// picture, too large.
+// picture the first frame is shown. A failure's Reason is of the picture
+// kinds (no such file, a directory, no permission, an empty file; anything
+// else, such as a symbolic-link loop, not a picture or too large, with the
+// system's or the decoder's text), its English message naming the file.
 //
 // With PictureFit::keepAspect the picture keeps its proportions instead: it
 // comes back as large as fits into `size`, one side equal to it.

@@ -31,6 +31,23 @@ QString where(const QString& source, qsizetype line)
     return QStringLiteral("%1:%2: ").arg(source).arg(line);
 }
 
+// A refusal of the list `source` at `line`, said in English as
+// "source:line: english".
+Reason refusal(ReasonKind kind, const QString& source, qsizetype line, const QString& english)
+{
+    Reason r = Reason::of(kind, source, where(source, line) + english);
+    r.line = static_cast<int>(line);
+    return r;
+}
+
+// A refusal of the file as a whole ("path: english"), with the system's why.
+Reason fileRefusal(ReasonKind kind, const QString& path, const QString& english, const QString& system = {})
+{
+    Reason r = Reason::of(kind, path, QStringLiteral("%1: %2").arg(path, english));
+    r.system = system;
+    return r;
+}
+
 // True where a line ends: at LF, and at a CR not followed by LF. The CR of
 // CRLF is not a line end itself; lone CRs are the line ends of old
 // spreadsheet "CSV (Macintosh)" files.
@@ -105,14 +122,15 @@ Status checkEncoding(const QByteArray& bytes, const QString& source)
     // A workbook renamed to .csv: xlsx and ods are ZIP archives, xls an OLE2
     // compound file. Said first, since either holds NUL bytes.
     if (bytes.startsWith("PK\x03\x04") || bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
-        return Status::fail(where(source, 1)
-                            + QStringLiteral("the file is a spreadsheet workbook (xlsx, ods or xls), not CSV text; "
-                                             "in the spreadsheet, save it as \"CSV UTF-8\""));
+        return Status::fail(refusal(ReasonKind::listWorkbook, source, 1,
+                                    QStringLiteral("the file is a spreadsheet workbook (xlsx, ods or xls), not CSV "
+                                                   "text; in the spreadsheet, save it as \"CSV UTF-8\"")));
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
-        return Status::fail(where(source, 1)
-                            + QStringLiteral("the file is UTF-16 text; save it as UTF-8 (CSV UTF-8)"));
+        return Status::fail(refusal(ReasonKind::listUtf16, source, 1,
+                                    QStringLiteral("the file is UTF-16 text; save it as UTF-8 (CSV UTF-8)")));
     if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
-        return Status::fail(where(source, lineAt(bytes, nul)) + QStringLiteral("the text holds a NUL byte"));
+        return Status::fail(
+            refusal(ReasonKind::listNul, source, lineAt(bytes, nul), QStringLiteral("the text holds a NUL byte")));
     return Status::ok();
 }
 
@@ -213,7 +231,8 @@ Status splitRecords(const QString& text, const QString& source, Take&& take)
         }
     }
     if (quoted)
-        return Status::fail(where(source, quoteLine) + QStringLiteral("quoted cell is never closed"));
+        return Status::fail(
+            refusal(ReasonKind::listOpenQuote, source, quoteLine, QStringLiteral("quoted cell is never closed")));
     if (rowHasContent || !cellUpTo(n).isEmpty() || !rec.cells.isEmpty())
         endRow(n);
     return Status::ok();
@@ -228,9 +247,9 @@ Result<QList<Card>> parseStimulusList(const QByteArray& bytes, const QString& so
     if (data.startsWith("\xEF\xBB\xBF"))
         data.remove(0, 3);
     if (const Status encoding = checkEncoding(data, source); !encoding)
-        return R::fail(encoding.error());
+        return R::fail(encoding.reason());
     if (const qsizetype bad = firstInvalidUtf8Line(data))
-        return R::fail(where(source, bad) + QStringLiteral("text is not valid UTF-8"));
+        return R::fail(refusal(ReasonKind::notUtf8, source, bad, QStringLiteral("text is not valid UTF-8")));
 
     // The reasons to refuse the list rank as the checks did when the whole
     // file was split first: an unclosed quote, then the header, then the
@@ -239,12 +258,12 @@ Result<QList<Card>> parseStimulusList(const QByteArray& bytes, const QString& so
     const QString text = QString::fromUtf8(data);
     QStringList header;
     bool haveHeader = false;
-    QString refused;
+    std::optional<Reason> refused;
     std::vector<qsizetype> keyOrder; // first column of each name, by name: QMap's order
     QList<Card> cards;
     cards.reserve(text.count(u'\n'));
     const Status split = splitRecords(text, source, [&](Record& row) {
-        if (!refused.isEmpty())
+        if (refused)
             return;
         if (!haveHeader) {
             haveHeader = true;
@@ -255,22 +274,28 @@ Result<QList<Card>> parseStimulusList(const QByteArray& bytes, const QString& so
                     // spreadsheet's export for a locale with decimal commas.
                     const QString& only = header.first();
                     const QString separator = header.size() > 1 ? QString()
-                        : only.contains(u';')                  ? QStringLiteral("\";\"")
-                        : only.contains(u'\t')                 ? QStringLiteral("tabs")
+                        : only.contains(u';')                  ? QStringLiteral(";")
+                        : only.contains(u'\t')                 ? QStringLiteral("\t")
                                                                : QString();
-                    refused = where(source, row.line)
-                              + (separator.isEmpty()
-                                     ? QStringLiteral("the header has no column \"%1\"").arg(column)
-                                     : QStringLiteral("the columns are separated by %1; they must be separated "
-                                                      "by commas (save the list as \"CSV UTF-8\")")
-                                           .arg(separator));
+                    if (separator.isEmpty()) {
+                        refused = refusal(ReasonKind::listNoColumn, source, row.line,
+                                          QStringLiteral("the header has no column \"%1\"").arg(column));
+                        refused->column = column;
+                    } else {
+                        refused = refusal(ReasonKind::listSeparators, source, row.line,
+                                          QStringLiteral("the columns are separated by %1; they must be separated "
+                                                         "by commas (save the list as \"CSV UTF-8\")")
+                                              .arg(separator == u';' ? QStringLiteral("\";\"") : QStringLiteral("tabs")));
+                        refused->args = QStringList{separator};
+                    }
                     return;
                 }
                 // A Card keeps one cell per name, so a second column of a
                 // used name would silently decide the item.
                 if (header.count(column) > 1) {
-                    refused = where(source, row.line)
-                              + QStringLiteral("the header names the column \"%1\" more than once").arg(column);
+                    refused = refusal(ReasonKind::listDuplicateColumn, source, row.line,
+                                      QStringLiteral("the header names the column \"%1\" more than once").arg(column));
+                    refused->column = column;
                     return;
                 }
             }
@@ -286,10 +311,11 @@ Result<QList<Card>> parseStimulusList(const QByteArray& bytes, const QString& so
         // cell there has held something; such cells carry no data.
         const auto beyondHeader = row.cells.cbegin() + std::min(row.cells.size(), header.size());
         if (std::any_of(beyondHeader, row.cells.cend(), [](const QString& cell) { return !cell.isEmpty(); })) {
-            refused = where(source, row.line)
-                      + QStringLiteral("the row has %1 cells but the header names %2 columns")
-                            .arg(row.cells.size())
-                            .arg(header.size());
+            refused = refusal(ReasonKind::listTooManyCells, source, row.line,
+                              QStringLiteral("the row has %1 cells but the header names %2 columns")
+                                  .arg(row.cells.size())
+                                  .arg(header.size()));
+            refused->args = QStringList{QString::number(row.cells.size()), QString::number(header.size())};
             return;
         }
         // Keys arrive in order, so each goes in at the end without a search.
@@ -300,11 +326,11 @@ Result<QList<Card>> parseStimulusList(const QByteArray& bytes, const QString& so
         cards.append(Card(std::move(card)));
     });
     if (!split)
-        return R::fail(split.error());
+        return R::fail(split.reason());
     if (!haveHeader)
-        return R::fail(where(source, 1) + QStringLiteral("the header row is missing"));
-    if (!refused.isEmpty())
-        return R::fail(refused);
+        return R::fail(refusal(ReasonKind::listNoHeader, source, 1, QStringLiteral("the header row is missing")));
+    if (refused)
+        return R::fail(std::move(*refused));
     return R::ok(std::move(cards));
 }
 
@@ -384,9 +410,9 @@ Result<ListText> decodeListText(const QByteArray& bytes, const QString& source)
         return Result<ListText>::ok(ListText{bytes, {}});
     if (auto converted = fromCodePage950(bytes))
         return Result<ListText>::ok(ListText{std::move(*converted), QStringLiteral("Big5 (code page 950)")});
-    return Result<ListText>::fail(where(source, bad)
-                                  + QStringLiteral("the text is neither UTF-8 nor Big5 (code page 950); in the "
-                                                   "spreadsheet, save the list as \"CSV UTF-8\""));
+    return Result<ListText>::fail(refusal(ReasonKind::listNotText, source, bad,
+                                          QStringLiteral("the text is neither UTF-8 nor Big5 (code page 950); in "
+                                                         "the spreadsheet, save the list as \"CSV UTF-8\"")));
 }
 
 Result<QList<Card>> readStimulusList(const QString& path, ListNotes* notes)
@@ -394,25 +420,29 @@ Result<QList<Card>> readStimulusList(const QString& path, ListNotes* notes)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Result<QList<Card>>::fail(
-            QStringLiteral("%1: cannot open the stimulus list: %2").arg(path, file.errorString()));
+            fileRefusal(ReasonKind::listCannotOpen, path,
+                        QStringLiteral("cannot open the stimulus list: %1").arg(file.errorString()), file.errorString()));
     // Read one byte past the limit, so that neither a huge file nor a device
     // without a size (a pipe, /dev/zero) is read in whole.
     const QByteArray bytes = file.read(maxListBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return Result<QList<Card>>::fail(
-            QStringLiteral("%1: cannot read the stimulus list: %2").arg(path, file.errorString()));
-    if (bytes.size() > maxListBytes)
-        return Result<QList<Card>>::fail(
-            QStringLiteral("%1: the file is larger than %2 MB, too large for a stimulus list")
-                .arg(path)
-                .arg(maxListBytes / (1024 * 1024)));
+            fileRefusal(ReasonKind::listCannotRead, path,
+                        QStringLiteral("cannot read the stimulus list: %1").arg(file.errorString()), file.errorString()));
+    if (bytes.size() > maxListBytes) {
+        const QString megabytes = QString::number(maxListBytes / (1024 * 1024));
+        Reason large = fileRefusal(ReasonKind::listTooLarge, path,
+                                   QStringLiteral("the file is larger than %1 MB, too large for a stimulus list").arg(megabytes));
+        large.args = QStringList{megabytes};
+        return Result<QList<Card>>::fail(std::move(large));
+    }
     // A workbook, UTF-16 or a NUL byte is told as such, not as a text that
     // is neither UTF-8 nor Big5.
     if (const Status encoding = checkEncoding(bytes, path); !encoding)
-        return Result<QList<Card>>::fail(encoding.error());
+        return Result<QList<Card>>::fail(encoding.reason());
     auto text = decodeListText(bytes, path);
     if (!text)
-        return Result<QList<Card>>::fail(text.error());
+        return Result<QList<Card>>::fail(text.reason());
     auto cards = parseStimulusList(text.value().utf8, path);
     if (cards && notes) {
         *notes = ListNotes{path, text.value().encoding, {}};
@@ -430,7 +460,7 @@ Status csvread(AppState& st, ListNotes* notes)
     const QString path = QFileInfo::exists(st.csvfile) ? st.csvfile : defaultcsv;
     auto cards = readStimulusList(path, notes);
     if (!cards)
-        return Status::fail(cards.error());
+        return Status::fail(cards.reason());
     st.to_show = std::move(cards).value();
     st.total_num = static_cast<int>(st.to_show.size());
     return Status::ok();

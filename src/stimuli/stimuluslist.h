@@ -21,7 +21,8 @@ inline constexpr qsizetype maxListBytes = qsizetype{8} * 1024 * 1024;
 // Parses CSV text (RFC 4180: quoted cells, doubled quotes, commas and line
 // breaks inside quotes, CRLF, LF or lone CR line ends, optional UTF-8
 // byte-order mark) into Cards keyed by the header row. `source` names the
-// file in messages. Refused as a whole, with "source:line: reason": a
+// file in reasons. Refused as a whole, with a Reason of one of the list's
+// kinds (its line where it applies; in English "source:line: reason"): a
 // spreadsheet workbook (xlsx, ods or xls) rather than CSV text, UTF-16
 // text, a NUL byte, invalid UTF-8, an unterminated quote, a data row with a
 // non-empty cell beyond the header's columns, a header that lacks one of

@@ -1,10 +1,10 @@
 #include "study/export.h"
 
-#include "audio/atomicfile.h"
-#include "audio/itemfile.h"
+#include "storage/atomicfile.h"
+#include "storage/itemfile.h"
 #include "audio/takestore.h"
-#include "audio/versions.h"
-#include "study/csvtext.h"
+#include "storage/versions.h"
+#include "storage/csv.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -163,21 +163,22 @@ Result<ExportWritten> exportStudy(const QString& testFolder, const QString& out)
     using R = Result<ExportWritten>;
     const QString wav = QDir(testFolder).filePath(wavpath);
     if (!QFileInfo(wav).isDir())
-        return R::fail(QStringLiteral("exporting \"%1\": it has no %2 folder").arg(testFolder, wavpath));
+        return R::fail(Reason::of(ReasonKind::fileMissing, wav,
+                                  QStringLiteral("exporting \"%1\": it has no %2 folder").arg(testFolder, wavpath)));
     ExportWritten written;
     written.path = out;
     QList<ReviewFolder> folders;
     for (const QString& folder : recordingFolders(wav)) {
         auto data = readReviewFolder(folder);
         if (!data)
-            return R::fail(QStringLiteral("exporting \"%1\": %2").arg(testFolder, data.error()));
+            return R::fail(data.reason().within(QStringLiteral("exporting \"%1\"").arg(testFolder)));
         written.rows += static_cast<int>(data.value().takes.takes.size());
         written.notes << data.value().takes.notes;
         folders << std::move(data).value();
     }
     written.folders = static_cast<int>(folders.size());
     if (Status saved = writeFileAtomic(out, exportTable(folders)); !saved)
-        return R::fail(saved.error());
+        return R::fail(saved.reason());
     return R::ok(written);
 }
 

@@ -1,6 +1,7 @@
 #include "study/participant.h"
 
-#include "audio/itemfile.h"
+#include "storage/itemfile.h"
+#include "storage/versions.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,23 +9,23 @@
 namespace orvanti {
 namespace {
 
-// Windows' device names: a folder named so (with or without an extension)
-// cannot be made there, or opens the device. The superscript digits count
-// as digits to Windows too.
-bool isReservedOnWindows(const QString& code)
+// A code refused by one of its own rules (namerule::codeTooLong ...).
+Result<QString> refusedCode(const QString& code, const char* rule, const QString& why, const QString& detail = {})
 {
-    QString stem = code.section(u'.', 0, 0);
-    while (stem.endsWith(u' '))
-        stem.chop(1);
-    stem = stem.toUpper();
-    for (const char* name : {"CON", "PRN", "AUX", "NUL"})
-        if (stem == QLatin1String(name))
-            return true;
-    if (stem.size() == 4 && (stem.startsWith(QLatin1String("COM")) || stem.startsWith(QLatin1String("LPT")))) {
-        const QChar digit = stem.at(3);
-        return (digit >= u'1' && digit <= u'9') || digit == u'\u00B9' || digit == u'\u00B2' || digit == u'\u00B3';
-    }
-    return false;
+    Reason r = Reason::of(ReasonKind::badName, {}, QStringLiteral("\"%1\" cannot name a file or folder: %2").arg(code, why));
+    r.args = QStringList{code, QLatin1String(rule)};
+    if (!detail.isEmpty())
+        r.args << detail;
+    return Result<QString>::fail(r);
+}
+
+// The failure of the code in `field` ("participant" or "session"), said as
+// the command line's option says it.
+Reason inField(Reason r, const char* field)
+{
+    r.column = QLatin1String(field);
+    r.english = QStringLiteral("the %1 code: %2").arg(QLatin1String(field), r.english);
+    return r;
 }
 
 } // namespace
@@ -33,35 +34,19 @@ Result<QString> checkCode(const QString& typed)
 {
     using R = Result<QString>;
     const QString code = typed.trimmed().normalized(QString::NormalizationForm_C);
-    if (code.isEmpty())
-        return R::fail(QStringLiteral(u"代號是空的"));
-    if (code == QStringLiteral(".") || code == QStringLiteral(".."))
-        return R::fail(QStringLiteral(u"代號不可為「.」或「..」"));
-    if (code.startsWith(u'.'))
-        return R::fail(QStringLiteral(u"代號不可以「.」開頭"));
-    for (qsizetype i = 0; i < code.size(); ++i) {
-        const QChar c = code.at(i);
-        if (c == u'/' || c == u'\\')
-            return R::fail(QStringLiteral(u"代號不可含有「/」或「\\」"));
-        if (c.category() == QChar::Other_Control)
-            return R::fail(QStringLiteral(u"代號不可含有控制字元"));
-        if (QStringLiteral("<>:\"|?*").contains(c))
-            return R::fail(QStringLiteral(u"代號不可含有「%1」（Windows 不允許用於資料夾名稱的字元：< > : \" | ? *）").arg(c));
-        if (c.isHighSurrogate() && i + 1 < code.size() && code.at(i + 1).isLowSurrogate()) {
-            ++i;
-            continue;
-        }
-        if (c.isSurrogate())
-            return R::fail(QStringLiteral(u"代號含有無效的字元"));
+    if (Status named = checkPortableName(code); !named)
+        return R::fail(named.reason());
+    if (code.toUcs4().size() > maxCodeLength) {
+        return refusedCode(code, namerule::codeTooLong,
+                           QStringLiteral("it is longer than %1 characters").arg(maxCodeLength),
+                           QString::number(maxCodeLength));
     }
-    if (code.endsWith(u'.') || code.endsWith(u' '))
-        return R::fail(QStringLiteral(u"代號結尾不可為「.」或空白"));
-    if (isReservedOnWindows(code))
-        return R::fail(QStringLiteral(u"「%1」是 Windows 保留的裝置名稱，不能作為資料夾名稱").arg(code));
-    if (code.toUcs4().size() > maxCodeLength)
-        return R::fail(QStringLiteral(u"代號超過 %1 個字").arg(maxCodeLength));
-    if (code.toUtf8().size() > 255)
-        return R::fail(QStringLiteral(u"代號作為資料夾名稱太長（超過 255 位元組）"));
+    // Case folded: Windows and macOS fold case in names, and "Replaced" is
+    // the folder "replaced" there.
+    for (const QString& own : {replacedFolder, partialFolder}) {
+        if (code.toCaseFolded() == own)
+            return refusedCode(code, namerule::ownFolder, QStringLiteral("the program keeps its own folder \"%1\" there").arg(own));
+    }
     return R::ok(code);
 }
 
@@ -70,18 +55,22 @@ Result<StudyCodes> makeStudyCodes(const QString& participant, const QString& ses
     using R = Result<StudyCodes>;
     StudyCodes codes;
     if (participant.trimmed().isEmpty()) {
-        if (!session.trimmed().isEmpty())
-            return R::fail(QStringLiteral(u"有場次時也需要受試者代號"));
+        if (!session.trimmed().isEmpty()) {
+            Reason r = Reason::of(ReasonKind::badName, {}, QStringLiteral("a session needs a participant"));
+            r.column = QStringLiteral("session");
+            r.args = QStringList{session.trimmed(), QLatin1String(namerule::noParticipant)};
+            return R::fail(r);
+        }
         return R::ok(codes);
     }
     const Result<QString> p = checkCode(participant);
     if (!p)
-        return R::fail(QStringLiteral(u"受試者代號「%1」無法使用：%2").arg(participant, p.error()));
+        return R::fail(inField(p.reason(), "participant"));
     codes.participant_ = p.value();
     if (!session.trimmed().isEmpty()) {
         const Result<QString> s = checkCode(session);
         if (!s)
-            return R::fail(QStringLiteral(u"場次「%1」無法使用：%2").arg(session, s.error()));
+            return R::fail(inField(s.reason(), "session"));
         codes.session_ = s.value();
     }
     return R::ok(codes);

@@ -14,12 +14,11 @@ inline constexpr qsizetype maxCodeLength = 64;
 
 // Checks `typed` as the name of one folder and gives it back trimmed of the
 // blanks around it and in Unicode NFC, so that the same name typed on two
-// systems (macOS keeps names decomposed) gives one folder. Refused, with the
-// reason in Traditional Chinese: empty; '/' or '\\'; "." or ".."; a leading
-// dot; a control character or an unpaired surrogate; one of <>:"|?*; a
-// trailing dot or blank; a name Windows reserves for a device (CON, PRN, AUX,
-// NUL, COM1-9, LPT1-9, in any case, also with an extension: "nul.txt");
-// longer than maxCodeLength characters or 255 bytes in UTF-8.
+// systems (macOS keeps names decomposed) gives one folder. Refused with kind
+// badName (args: the code, its namerule, a detail; storage/itemfile.h): a
+// name that checkPortableName refuses, as item numbers are; longer than
+// maxCodeLength characters; or, in any case, "replaced" or "partial", the
+// folders the program keeps in a recording folder itself.
 Result<QString> checkCode(const QString& typed);
 
 // The participant and session of a study, as the examiner gave them. Only
@@ -39,9 +38,9 @@ private:
 };
 
 // A participant and a session as typed. An empty (or blank) participant
-// means none, today's layout; a session needs a participant. Each code that
-// is given goes through checkCode; a refusal names the field in Chinese
-// ("受試者代號…", "場次…").
+// means none, today's layout; a session needs a participant (refused with
+// namerule::noParticipant). Each code that is given goes through checkCode;
+// a refusal's column names the field: "participant" or "session".
 Result<StudyCodes> makeStudyCodes(const QString& participant, const QString& session);
 
 // Where the takes of `codes` go inside `wavpath`: `wavpath` itself without a

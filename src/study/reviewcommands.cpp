@@ -34,8 +34,8 @@ int textGridsCommand(const QString& folder, std::ostream& info, std::ostream& er
         err << "orvanti: " << written.error().toStdString() << std::endl;
         return 1;
     }
-    for (const QString& problem : written.value().problems)
-        err << problem.toStdString() << '\n';
+    for (const Reason& problem : written.value().problems)
+        err << problem.english.toStdString() << '\n';
     info << "Wrote " << written.value().written << " TextGrids in " << folder.toStdString() << std::endl;
     return written.value().problems.isEmpty() ? 0 : 1;
 }

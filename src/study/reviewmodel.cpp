@@ -3,8 +3,12 @@
 #include "audio/voicekey.h"
 #include "audio/wavfile.h"
 
-#include "audio/atomicfile.h"
+#include "storage/atomicfile.h"
+#include "storage/itemfile.h"
+#include "storage/versions.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -34,23 +38,101 @@ Result<ReviewFolder> readReviewFolder(const QString& folder, bool findEnds)
     ReviewFolder data;
     auto takes = readTakeList(folder);
     if (!takes)
-        return R::fail(takes.error());
+        return R::fail(takes.reason());
     auto labels = readScoreLabels(folder);
     if (!labels)
-        return R::fail(labels.error());
+        return R::fail(labels.reason());
     auto marks = readScores(folder);
     if (!marks)
-        return R::fail(marks.error());
+        return R::fail(marks.reason());
     data.takes = std::move(takes).value();
     data.labels = std::move(labels).value();
     data.marks = std::move(marks).value();
     if (findEnds)
         data.ends = findSpeechEnds(data.takes);
+    data.files = takeFiles(data.takes);
     return R::ok(std::move(data));
 }
 
-BackgroundWriter::BackgroundWriter(std::function<void(const QString&, const Status&)> done)
-    : done_(std::move(done)), thread_([this] { run(); })
+QMap<QString, FileStamp> takeFiles(const TakeList& list)
+{
+    QMap<QString, FileStamp> files;
+    for (const TakeEntry& take : list.takes)
+        files.insert(take.itemno, fileStamp(list.folder + u'/' + take.file));
+    return files;
+}
+
+namespace {
+
+// scores.csv exists and nobody may write it: no write permission at all, as
+// chmod 444 or Windows' read-only attribute leaves it. Looked at by its
+// permission bits, since an administrator (or root) could write it anyway.
+bool scoresMarkedReadOnly(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    constexpr auto writable = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return !(info.permissions() & writable);
+}
+
+} // namespace
+
+Result<ReviewFolder> openReviewFolder(const QString& folder, const QString& who)
+{
+    using R = Result<ReviewFolder>;
+    auto read = readReviewFolder(folder);
+    if (!read)
+        return read;
+    ReviewFolder data = std::move(read).value();
+    const QString scores = folder + u'/' + scoresFileName;
+    if (scoresMarkedReadOnly(scores)) {
+        data.readOnly = Reason::of(ReasonKind::readOnly, scores,
+                                   QStringLiteral("%1 is marked read-only; the review opens read-only").arg(scores));
+        return R::ok(std::move(data));
+    }
+    auto taken = FolderLock::take(folder, who);
+    if (!taken) {
+        data.readOnly = taken.reason().within(QStringLiteral("opened read-only"));
+        return R::ok(std::move(data));
+    }
+    if (!taken.value().lock) {
+        data.readOnly = heldByOtherReason(folder + u'/' + lockFileName, *taken.value().heldBy);
+        return R::ok(std::move(data));
+    }
+    data.lock = std::move(taken.value().lock);
+    // Holding the folder, nobody else writes scores.csv here; the recorder's
+    // save under way keeps its young scratch file.
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-std::chrono::seconds(scratchKeptFor).count());
+    for (const QString& dir : {folder, folder + u'/' + replacedFolder}) {
+        const ScratchCleanup cleaned = removeStaleScratch(dir, before);
+        for (const QString& name : cleaned.removed)
+            data.notes << QStringLiteral("removed \"%1/%2\", the scratch file of a save that was cut off").arg(dir, name);
+        data.notes << cleaned.problems;
+    }
+    return R::ok(std::move(data));
+}
+
+Result<TakesNow> readTakesNow(const QString& folder, const QMap<QString, FileStamp>& before)
+{
+    using R = Result<TakesNow>;
+    auto takes = readTakeList(folder);
+    if (!takes)
+        return R::fail(takes.reason());
+    TakesNow now;
+    now.takes = std::move(takes).value();
+    now.files = takeFiles(now.takes);
+    TakeList changed;
+    changed.folder = now.takes.folder;
+    for (const TakeEntry& take : now.takes.takes)
+        if (before.value(take.itemno) != now.files.value(take.itemno))
+            changed.takes << take;
+    now.ends = findSpeechEnds(changed);
+    return R::ok(std::move(now));
+}
+
+BackgroundWriter::BackgroundWriter(Done done, WriteFile write)
+    : done_(std::move(done)), write_(write ? std::move(write) : WriteFile(writeFileAtomic)), thread_([this] { run(); })
 {
 }
 
@@ -64,15 +146,15 @@ BackgroundWriter::~BackgroundWriter()
     thread_.join();
 }
 
-void BackgroundWriter::submit(const QString& path, const QByteArray& bytes)
+void BackgroundWriter::submit(const QString& path, const QByteArray& bytes, quint64 generation)
 {
     {
         std::lock_guard lock(mutex_);
-        const auto same = std::find_if(pending_.begin(), pending_.end(), [&](const auto& p) { return p.first == path; });
+        const auto same = std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.path == path; });
         if (same != pending_.end())
-            same->second = bytes;
+            *same = {path, bytes, generation};
         else
-            pending_.append({path, bytes});
+            pending_.append({path, bytes, generation});
     }
     wake_.notify_one();
 }
@@ -91,12 +173,19 @@ void BackgroundWriter::run()
         wake_.wait(lock, [this] { return stop_ || !pending_.isEmpty(); });
         if (pending_.isEmpty()) // and stopping: everything given is written
             return;
-        const auto [path, bytes] = pending_.takeFirst();
+        const Pending next = pending_.takeFirst();
         busy_ = true;
         lock.unlock();
-        const Status written = writeFileAtomic(path, bytes);
+        Status written = write_(next.path, next.bytes);
+        // Excel, an antivirus or a backup holding the file lets go of it
+        // within moments, mostly.
+        const auto until = std::chrono::steady_clock::now() + inUseRetryFor;
+        while (!written && written.reason().kind == ReasonKind::fileInUse && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            written = write_(next.path, next.bytes);
+        }
         if (done_)
-            done_(path, written);
+            done_(next.path, written, next.generation);
         lock.lock();
         busy_ = false;
         last_ = written;
@@ -124,8 +213,69 @@ bool ReviewModel::select(int i)
 {
     if (i < 0 || i >= count())
         return false;
+    if (i != selected_)
+        changedUnderView_ = false; // the view draws the take as it is now
     selected_ = i;
     return true;
+}
+
+void ReviewModel::lockLost(const Reason& why)
+{
+    data_.readOnly = why;
+    data_.lock.reset();
+}
+
+namespace {
+
+bool sameTake(const TakeEntry& a, const TakeEntry& b)
+{
+    return a.file == b.file && a.recorded == b.recorded && a.missing == b.missing && a.inJournal == b.inJournal
+        && a.voiceOnsetMs == b.voiceOnsetMs && a.frames == b.frames && a.position == b.position && a.retake == b.retake;
+}
+
+} // namespace
+
+ReviewModel::Changes ReviewModel::takesChanged(TakesNow now)
+{
+    Changes out;
+    QMap<QString, const TakeEntry*> before;
+    for (const TakeEntry& t : data_.takes.takes)
+        before.insert(t.itemno, &t);
+    for (const TakeEntry& t : now.takes.takes) {
+        const TakeEntry* old = before.take(t.itemno);
+        if (!old || !sameTake(*old, t) || data_.files.value(t.itemno) != now.files.value(t.itemno))
+            out.items << t.itemno;
+    }
+    out.items << before.keys(); // gone from the list
+    if (out.items.isEmpty())
+        return out;
+    const QString selectedItem = selected_ >= 0 ? take(selected_).itemno : QString();
+    for (const QString& item : std::as_const(out.items)) {
+        lengths_.remove(item);
+        data_.ends.remove(item);
+        if (const auto end = speechEndOf(now.ends, item))
+            data_.ends.insert(item, *end);
+    }
+    data_.takes = std::move(now.takes);
+    data_.files = std::move(now.files);
+    int found = -1;
+    for (int i = 0; i < count(); ++i)
+        if (take(i).itemno == selectedItem)
+            found = i;
+    selected_ = found >= 0 ? found : count() > 0 ? std::clamp(selected_, 0, count() - 1) : -1;
+    out.selectedChanged = found < 0 || out.items.contains(selectedItem);
+    if (out.selectedChanged && selected_ >= 0)
+        changedUnderView_ = true;
+    return out;
+}
+
+void ReviewModel::takeShown(int i, const FileStamp& shown, double lengthMs)
+{
+    if (i < 0 || i >= count())
+        return;
+    setTakeLengthMs(i, lengthMs);
+    if (i == selected_)
+        changedUnderView_ = shown != file(i);
 }
 
 const ScoreMark* ReviewModel::mark(int i) const
@@ -166,7 +316,7 @@ std::optional<double> ReviewModel::durationMs(int i) const { return responseDura
 void ReviewModel::setTakeLengthMs(int i, double ms)
 {
     if (i >= 0 && i < count() && ms >= 0)
-        lengths_.insert(i, ms);
+        lengths_.insert(take(i).itemno, ms);
 }
 
 void ReviewModel::setSpeechEndMs(int i, std::optional<double> ms)
@@ -181,7 +331,7 @@ void ReviewModel::setSpeechEndMs(int i, std::optional<double> ms)
 
 std::optional<double> ReviewModel::lengthMs(int i) const
 {
-    const auto found = lengths_.constFind(i);
+    const auto found = lengths_.constFind(take(i).itemno);
     return found != lengths_.constEnd() ? std::optional<double>(*found) : take(i).lengthMs();
 }
 
@@ -199,19 +349,70 @@ ScoreMark& ReviewModel::editMark(int i)
     return m;
 }
 
+bool ReviewModel::mayEdit()
+{
+    refusal_ = selected_ < 0        ? Refusal::none
+        : data_.readOnly            ? Refusal::readOnly
+        : changedUnderView_         ? Refusal::takeChanged
+                                    : Refusal::none;
+    return selected_ >= 0 && refusal_ == Refusal::none;
+}
+
 void ReviewModel::changed()
 {
-    ScoreMark& m = data_.marks[take(selected_).itemno];
+    const QString item = take(selected_).itemno;
+    ScoreMark& m = data_.marks[item];
     m.takeSaved = take(selected_).recorded;
     m.checkedAt = now_();
     m.checkedBy = examiner_;
+    ++generation_;
+    changedAt_.insert(item, generation_);
+    save();
+}
+
+void ReviewModel::save()
+{
     if (save_)
-        save_(folder() + u'/' + scoresFileName, scoresBytes());
+        save_(scoresPath(), scoresBytes(), generation_);
+}
+
+bool ReviewModel::retrySave()
+{
+    if (data_.readOnly)
+        return false;
+    ++generation_;
+    save();
+    return true;
+}
+
+void ReviewModel::writeReported(quint64 generation, const Status& status)
+{
+    // The writer writes in the order given: the latest report tells what
+    // scores.csv holds.
+    reported_ = std::max(reported_, generation);
+    if (status) {
+        safe_ = std::max(safe_, generation);
+        saveFailure_.reset();
+    } else {
+        saveFailure_ = status.reason();
+    }
+}
+
+void ReviewModel::savedElsewhere(quint64 generation) { safe_ = std::max(safe_, generation); }
+
+bool ReviewModel::unsaved(int i) const { return changedAt_.value(take(i).itemno, 0) > safe_; }
+
+int ReviewModel::unsavedCount() const
+{
+    int n = 0;
+    for (const quint64 at : changedAt_)
+        n += at > safe_ ? 1 : 0;
+    return n;
 }
 
 bool ReviewModel::setOnsetMs(double ms)
 {
-    if (selected_ < 0 || !std::isfinite(ms))
+    if (!std::isfinite(ms) || !mayEdit())
         return false;
     double onset = std::max(0.0, std::round(ms * 10) / 10);
     if (const auto length = lengthMs(selected_))
@@ -229,7 +430,7 @@ bool ReviewModel::setOnsetAtPixel(double x, int width, double startMs, double en
 
 bool ReviewModel::nudgeOnsetMs(double deltaMs)
 {
-    if (selected_ < 0)
+    if (!mayEdit())
         return false;
     return setOnsetMs(onsetMs(selected_).value_or(0) + deltaMs);
 }
@@ -239,7 +440,7 @@ bool ReviewModel::scoreKey(int key)
     if (selected_ < 0)
         return false;
     const QString label = data_.labels.labelOf(key);
-    if (label.isEmpty())
+    if (label.isEmpty() || !mayEdit())
         return false;
     editMark(selected_).score = label;
     changed();
@@ -251,7 +452,7 @@ bool ReviewModel::setNote(const QString& note)
     if (selected_ < 0)
         return false;
     const ScoreMark* m = mark(selected_);
-    if ((m ? m->note : QString()) == note)
+    if ((m ? m->note : QString()) == note || !mayEdit())
         return false;
     editMark(selected_).note = note;
     changed();
@@ -263,7 +464,7 @@ bool ReviewModel::nextUnscored()
     for (int step = 1; step <= count(); ++step) {
         const int i = (std::max(selected_, 0) + step) % count();
         if (!scored(i) && !take(i).missing) {
-            selected_ = i;
+            select(i);
             return true;
         }
     }

@@ -4,6 +4,8 @@
 // note, and the keys that change them. The window forwards its events here
 // and paints what this says; a test drives it the same way. Every change is
 // handed to a writer that puts scores.csv on disk off the GUI thread.
+#include "storage/filestamp.h"
+#include "storage/folderlock.h"
 #include "study/scores.h"
 #include "study/takelist.h"
 
@@ -12,7 +14,9 @@
 #include <QString>
 
 #include <condition_variable>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -26,7 +30,21 @@ struct ReviewFolder {
     ScoreMarks marks;
     // The end of speech of the folder's takes, by the voice key.
     SpeechEnds ends;
+    // The take files as they were read, by item number.
+    QMap<QString, FileStamp> files;
+    // Held while this review scores the folder (openReviewFolder); null
+    // when it is read-only.
+    std::shared_ptr<FolderLock> lock;
+    // Why the marks cannot be written: scores.csv is read-only, the folder
+    // is held by another window, or it takes no file. Empty: they can.
+    std::optional<Reason> readOnly;
+    // The scratch files of cut-off saves that were removed, and those that
+    // could not be, one line each for standard error.
+    QStringList notes;
 };
+
+// The take files of `list` as they are now, by item number.
+QMap<QString, FileStamp> takeFiles(const TakeList& list);
 
 // The voice key's end of speech of every take of `list` whose file can be
 // read, in ms from the take's start (just after its last frame of speech).
@@ -38,21 +56,53 @@ SpeechEnds findSpeechEnds(const TakeList& list);
 // `findEnds` holds.
 Result<ReviewFolder> readReviewFolder(const QString& folder, bool findEnds = true);
 
+// Scratch files younger than this are left alone when a folder is opened:
+// they may belong to a save under way (a take being saved while the review
+// opens, a write of scores.csv in another window). A save takes seconds at
+// most.
+inline constexpr std::chrono::minutes scratchKeptFor{2};
+
+// readReviewFolder for scoring: takes the folder's scoring lock for `who`
+// and, holding it, removes the scratch files that a killed save left in the
+// folder and its replaced/ (older than scratchKeptFor). Opens read-only,
+// saying why in ReviewFolder::readOnly, when scores.csv is marked read-only
+// (no write permission at all: a finished scoring closed by its
+// supervisor), when another window holds the folder, or when the lock
+// cannot be made. Pure file work: on a worker.
+Result<ReviewFolder> openReviewFolder(const QString& folder, const QString& who);
+
+// The takes of a folder read again while it is reviewed: the take list, its
+// files, and the end of speech of the takes whose file differs from
+// `before` (those are read whole). On a worker.
+struct TakesNow {
+    TakeList takes;
+    QMap<QString, FileStamp> files;
+    SpeechEnds ends; // of the takes changed
+};
+Result<TakesNow> readTakesNow(const QString& folder, const QMap<QString, FileStamp>& before);
+
 // Writes files on a thread of its own, the latest bytes given for a path
 // replacing any not yet written, so that a burst of keys costs one write.
-// The writes go through writeFileAtomic.
+// The writes go through `write` (writeFileAtomic). A write that fails
+// because another program holds the file (fileInUse) is tried again for
+// inUseRetryFor before its failure is reported.
 class BackgroundWriter {
 public:
+    using WriteFile = std::function<Status(const QString& path, const QByteArray& bytes)>;
+    using Done = std::function<void(const QString& path, const Status& status, quint64 generation)>;
+    static constexpr std::chrono::milliseconds inUseRetryFor{2000};
     // `done` is called on the writer's thread after each write with the
-    // path and the outcome; it must not call back into the writer.
-    explicit BackgroundWriter(std::function<void(const QString& path, const Status& status)> done = {});
+    // path, the outcome and the generation the bytes were given with (a
+    // generation passed over for later bytes is never reported); it must not
+    // call back into the writer.
+    explicit BackgroundWriter(Done done = {}, WriteFile write = {});
     // Writes what is pending, then ends the thread.
     ~BackgroundWriter();
     BackgroundWriter(const BackgroundWriter&) = delete;
     BackgroundWriter& operator=(const BackgroundWriter&) = delete;
 
     // Returns at once.
-    void submit(const QString& path, const QByteArray& bytes);
+    void submit(const QString& path, const QByteArray& bytes, quint64 generation = 0);
     // Blocks until nothing is pending or being written; gives the outcome of
     // the last write (ok when there was none). For tests and the command
     // line, never the GUI thread.
@@ -60,10 +110,16 @@ public:
 
 private:
     void run();
-    std::function<void(const QString&, const Status&)> done_;
+    struct Pending {
+        QString path;
+        QByteArray bytes;
+        quint64 generation = 0;
+    };
+    Done done_;
+    WriteFile write_;
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
-    QList<std::pair<QString, QByteArray>> pending_;
+    QList<Pending> pending_;
     bool busy_ = false, stop_ = false;
     Status last_ = Status::ok();
     std::thread thread_;
@@ -78,12 +134,15 @@ double msAtPixel(double x, int width, double startMs, double endMs);
 class ReviewModel {
 public:
     // Gives scores.csv's new bytes to be written (BackgroundWriter::submit
-    // or, in a test, anything); `now` gives the time a mark is checked.
-    using Save = std::function<void(const QString& path, const QByteArray& bytes)>;
+    // or, in a test, anything), numbered by a generation that grows with
+    // each; the outcome comes back through writeReported. `now` gives the
+    // time a mark is checked.
+    using Save = std::function<void(const QString& path, const QByteArray& bytes, quint64 generation)>;
     ReviewModel(ReviewFolder folder, Save save,
                 std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); });
 
     const QString& folder() const { return data_.takes.folder; }
+    QString scoresPath() const { return folder() + u'/' + scoresFileName; }
     int count() const { return static_cast<int>(data_.takes.takes.size()); }
     const TakeEntry& take(int i) const { return data_.takes.takes.at(i); }
     // The selected take; -1 when the folder has none.
@@ -101,6 +160,56 @@ public:
     std::optional<double> latencyMs(int i) const;
     std::optional<double> durationMs(int i) const;
     std::optional<double> speechEndMs(int i) const;
+
+    // The take file of take `i` as the review last read it.
+    FileStamp file(int i) const { return data_.files.value(take(i).itemno); }
+    const QMap<QString, FileStamp>& files() const { return data_.files; }
+
+    // Why nothing can be marked; empty while marks are written.
+    const std::optional<Reason>& readOnly() const { return data_.readOnly; }
+    // The lock this review holds the folder with; null when read-only.
+    const std::shared_ptr<FolderLock>& lock() const { return data_.lock; }
+    // The lock was lost (FolderLock::refresh failed with heldByOther):
+    // read-only from now on, for `why`.
+    void lockLost(const Reason& why);
+
+    // The takes as the folder holds them now (readTakesNow): takes saved,
+    // saved again or deleted since the folder was read. The selection stays
+    // on its item. A mark made on an earlier take of an item stays that
+    // take's (its take_saved), so that it shows as recorded again.
+    struct Changes {
+        QStringList items;         // the items whose take changed, came or went
+        bool selectedChanged = false; // the selected take is one of them
+    };
+    Changes takesChanged(TakesNow now);
+    // The view shows take `i` as read from `shown` (its length `lengthMs`).
+    // Once the selected take changed on disk, its marks are refused until
+    // the view shows the take as it is now.
+    void takeShown(int i, const FileStamp& shown, double lengthMs);
+    // The selected take changed on disk after the view showed it.
+    bool selectedChangedUnderView() const { return changedUnderView_; }
+
+    // Why the last edit was refused.
+    enum class Refusal { none, readOnly, takeChanged };
+    Refusal refusal() const { return refusal_; }
+
+    // Each write of scores.csv, as the writer reports it (generation as
+    // given to Save). A mark is unsaved from its change until bytes that
+    // hold it are on disk.
+    void writeReported(quint64 generation, const Status& status);
+    // Bytes holding the marks up to `generation` were saved to another file.
+    void savedElsewhere(quint64 generation);
+    bool unsaved(int i) const;
+    int unsavedCount() const;
+    // Given to Save, not yet reported.
+    bool writesPending() const { return reported_ < generation_; }
+    // The latest write of scores.csv failed (and none succeeded since).
+    const std::optional<Reason>& saveFailure() const { return saveFailure_; }
+    // Gives scores.csv to Save again; false when read-only.
+    bool retrySave();
+    // Nothing pending, nothing unsaved: the window may close.
+    bool closable() const { return !writesPending() && unsavedCount() == 0; }
+    quint64 generation() const { return generation_; }
 
     // The examiner's name, written with each mark from now on.
     void setExaminer(const QString& name) { examiner_ = name; }
@@ -135,8 +244,10 @@ public:
     QByteArray scoresBytes() const;
 
 private:
+    bool mayEdit();
     ScoreMark& editMark(int i);
     void changed();
+    void save();
     std::optional<double> lengthMs(int i) const;
 
     ReviewFolder data_;
@@ -144,7 +255,14 @@ private:
     std::function<QDateTime()> now_;
     QString examiner_;
     int selected_ = -1;
-    QMap<int, double> lengths_;
+    QMap<QString, double> lengths_; // by item number
+    bool changedUnderView_ = false;
+    Refusal refusal_ = Refusal::none;
+    quint64 generation_ = 0; // the last given to Save
+    quint64 reported_ = 0;   // the last reported
+    quint64 safe_ = 0;       // the last whose bytes are on disk somewhere
+    QMap<QString, quint64> changedAt_; // the generation of each item's last change
+    std::optional<Reason> saveFailure_;
 };
 
 } // namespace orvanti

@@ -1,8 +1,8 @@
 #include "study/scores.h"
 
-#include "audio/atomicfile.h"
-#include "audio/itemfile.h"
-#include "study/csvtext.h"
+#include "storage/atomicfile.h"
+#include "storage/itemfile.h"
+#include "storage/csv.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,39 +42,61 @@ ScoreLabels defaultScoreLabels()
              {3, QStringLiteral(u"自我更正")}}};
 }
 
+namespace {
+
+// A failure of a study file's content, at `line` of `source` (0: the file).
+Reason fault(ReasonKind kind, const QString& source, int line, const QString& english, const QString& column = {},
+             const QStringList& args = {})
+{
+    Reason r = Reason::of(kind, source, line > 0 ? where(source, line) + english : source + QStringLiteral(": ") + english);
+    r.line = line;
+    r.column = column;
+    r.args = args;
+    return r;
+}
+
+} // namespace
+
 Result<ScoreLabels> parseScoreLabels(const QByteArray& bytes, const QString& source)
 {
     using R = Result<ScoreLabels>;
-    const auto text = csv::decodeUtf8(bytes, source + QStringLiteral(": "));
+    const auto text = csv::decodeUtf8(bytes, source);
     if (!text)
-        return R::fail(text.error());
+        return R::fail(text.reason());
     const QList<csv::Record> records = csv::split(text.value());
     if (records.isEmpty())
-        return R::fail(QStringLiteral("%1: the file is empty; it needs the header \"key,label\" and a row per label").arg(source));
+        return R::fail(fault(ReasonKind::badHeader, source, 0,
+                             QStringLiteral("the file is empty; it needs the header \"key,label\" and a row per label"), {},
+                             {QStringLiteral("key,label")}));
     const QStringList header = records.front().fields;
     if (header.size() < 2 || header.at(0).trimmed() != QStringLiteral("key") || header.at(1).trimmed() != QStringLiteral("label"))
-        return R::fail(where(source, records.front().line) + QStringLiteral("the header must be \"key,label\""));
+        return R::fail(fault(ReasonKind::badHeader, source, records.front().line,
+                             QStringLiteral("the header must be \"key,label\""), {}, {QStringLiteral("key,label")}));
     ScoreLabels out;
     for (qsizetype i = 1; i < records.size(); ++i) {
         const csv::Record& r = records.at(i);
         const QString key = r.fields.value(0).trimmed();
         const QString label = r.fields.value(1).trimmed();
         if (key.size() != 1 || !key.at(0).isDigit() || key.at(0).unicode() > u'9')
-            return R::fail(where(source, r.line) + QStringLiteral("the key \"%1\" is not one digit 0-9").arg(key));
+            return R::fail(fault(ReasonKind::badValue, source, r.line,
+                                 QStringLiteral("the key \"%1\" is not one digit 0-9").arg(key), QStringLiteral("key"), {key}));
         if (label.isEmpty())
-            return R::fail(where(source, r.line) + QStringLiteral("the label of key %1 is empty").arg(key));
+            return R::fail(fault(ReasonKind::missingValue, source, r.line,
+                                 QStringLiteral("the label of key %1 is empty").arg(key), QStringLiteral("label")));
         const int k = key.at(0).unicode() - u'0';
         if (!out.labelOf(k).isEmpty())
-            return R::fail(where(source, r.line) + QStringLiteral("the key %1 comes twice").arg(k));
+            return R::fail(fault(ReasonKind::duplicateRow, source, r.line, QStringLiteral("the key %1 comes twice").arg(k),
+                                 QStringLiteral("key"), {QString::number(k)}));
         if (out.keyOf(label))
-            return R::fail(where(source, r.line) + QStringLiteral("the label \"%1\" comes twice").arg(label));
+            return R::fail(fault(ReasonKind::duplicateRow, source, r.line,
+                                 QStringLiteral("the label \"%1\" comes twice").arg(label), QStringLiteral("label"), {label}));
         for (qsizetype f = 2; f < r.fields.size(); ++f)
             if (!r.fields.at(f).trimmed().isEmpty())
-                return R::fail(where(source, r.line) + QStringLiteral("a row holds a key and a label only"));
+                return R::fail(fault(ReasonKind::extraCells, source, r.line, QStringLiteral("a row holds a key and a label only")));
         out.labels << ScoreLabel{k, label};
     }
     if (out.labels.isEmpty())
-        return R::fail(QStringLiteral("%1: no label is given").arg(source));
+        return R::fail(fault(ReasonKind::missingValue, source, 0, QStringLiteral("no label is given"), QStringLiteral("label")));
     std::sort(out.labels.begin(), out.labels.end(), [](const ScoreLabel& a, const ScoreLabel& b) { return a.key < b.key; });
     return R::ok(out);
 }
@@ -93,7 +115,7 @@ Result<ScoreLabels> readScoreLabels(const QString& folder)
         const QString path = place + u'/' + scoreLabelsFileName;
         auto bytes = csv::readSmallFile(path, "score labels");
         if (!bytes)
-            return R::fail(bytes.error());
+            return R::fail(bytes.reason());
         if (bytes.value())
             return parseScoreLabels(*bytes.value(), path);
     }
@@ -180,23 +202,26 @@ Result<ScoreMarks> parseScores(const QString& text, const QString& source)
     const QStringList& header = table.header;
     const csv::Columns col(header);
     if (!col.has("itemno"))
-        return R::fail(where(source, table.headerLine) + QStringLiteral("the header names no \"itemno\""));
+        return R::fail(fault(ReasonKind::badHeader, source, table.headerLine, QStringLiteral("the header names no \"itemno\""),
+                             {}, {QStringLiteral("itemno,…")}));
     const auto get = [&](const csv::Record& r, const char* name) { return col.get(r.fields, name); };
     for (const csv::Record& r : table.rows) {
         if (!r.ended || r.fields.size() != header.size())
-            return R::fail(where(source, r.line) + QStringLiteral("the row is cut off (%1 of %2 fields)")
-                                                        .arg(r.fields.size())
-                                                        .arg(header.size()));
+            return R::fail(fault(ReasonKind::rowCut, source, r.line,
+                                 QStringLiteral("the row is cut off (%1 of %2 fields)").arg(r.fields.size()).arg(header.size())));
         ScoreMark mark;
         mark.itemno = get(r, "itemno");
         if (mark.itemno.isEmpty())
-            return R::fail(where(source, r.line) + QStringLiteral("the row names no item"));
+            return R::fail(fault(ReasonKind::missingValue, source, r.line, QStringLiteral("the row names no item"),
+                                 QStringLiteral("itemno")));
         const QString onset = get(r, "checked_onset_ms").trimmed();
         if (!onset.isEmpty()) {
             bool ok = false;
             const double ms = onset.toDouble(&ok);
             if (!ok || !std::isfinite(ms) || ms < 0)
-                return R::fail(where(source, r.line) + QStringLiteral("the checked onset \"%1\" is no number of ms").arg(onset));
+                return R::fail(fault(ReasonKind::badValue, source, r.line,
+                                     QStringLiteral("the checked onset \"%1\" is no number of ms").arg(onset),
+                                     QStringLiteral("checked_onset_ms"), {onset}));
             mark.checkedOnsetMs = ms;
         }
         mark.score = get(r, "score");
@@ -208,12 +233,16 @@ Result<ScoreMarks> parseScores(const QString& text, const QString& source)
                 continue;
             *time = QDateTime::fromString(t, Qt::ISODateWithMs);
             if (!time->isValid())
-                return R::fail(where(source, r.line) + QStringLiteral("the time \"%1\" in %2 cannot be read").arg(t, QLatin1String(name)));
+                return R::fail(fault(ReasonKind::badValue, source, r.line,
+                                     QStringLiteral("the time \"%1\" in %2 cannot be read").arg(t, QLatin1String(name)),
+                                     QLatin1String(name), {t}));
         }
         if (mark.empty())
             continue;
         if (marks.contains(mark.itemno))
-            return R::fail(where(source, r.line) + QStringLiteral("the item \"%1\" comes twice").arg(mark.itemno));
+            return R::fail(fault(ReasonKind::duplicateRow, source, r.line,
+                                 QStringLiteral("the item \"%1\" comes twice").arg(mark.itemno), QStringLiteral("itemno"),
+                                 {mark.itemno}));
         marks.insert(mark.itemno, mark);
     }
     return R::ok(marks);
@@ -225,12 +254,12 @@ Result<ScoreMarks> readScores(const QString& folder)
     const QString path = folder + u'/' + scoresFileName;
     auto bytes = csv::readSmallFile(path, "scores");
     if (!bytes)
-        return R::fail(bytes.error());
+        return R::fail(bytes.reason());
     if (!bytes.value())
         return R::ok(ScoreMarks{});
-    const auto text = csv::decodeUtf8(*bytes.value(), path + QStringLiteral(": "));
+    const auto text = csv::decodeUtf8(*bytes.value(), path);
     if (!text)
-        return R::fail(text.error());
+        return R::fail(text.reason());
     return parseScores(text.value(), path);
 }
 

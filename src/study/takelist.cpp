@@ -1,7 +1,7 @@
 #include "study/takelist.h"
 
-#include "audio/itemfile.h"
-#include "study/csvtext.h"
+#include "storage/itemfile.h"
+#include "storage/csv.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,19 +53,45 @@ bool readDouble(const QString& text, double& out)
 
 } // namespace
 
-Result<JournalRead> parseJournal(const QString& text, const QString& source)
+namespace {
+
+// A take kept of a capture cut off by a device failure: partial/ in the
+// recording folder. Such a file is never its item's take, whatever the row
+// says (a row written in a journal's earlier columns has no `partial`).
+bool underPartial(const QString& file)
+{
+    const QString path = QDir::fromNativeSeparators(file);
+    return path.startsWith(partialFolder + u'/') || path.contains(u'/' + partialFolder + u'/');
+}
+
+// Two takes apart by a capture's start of at least the first take's length
+// (in ms), less this, were taken from the same picture onset.
+constexpr double sameOnsetSlackMs = 50;
+
+} // namespace
+
+Result<JournalRead> parseJournal(const QByteArray& bytes, const QString& source)
 {
     using R = Result<JournalRead>;
     JournalRead out;
-    const csv::Table table = csv::readTable(text);
+    const csv::Table table = csv::readTable(bytes);
     if (table.header.isEmpty())
         return R::ok(out);
     const QStringList& header = table.header;
     const csv::Columns col(header);
-    if (!col.has("itemno") && !col.has("file"))
-        return R::fail(QStringLiteral("%1:%2: the header names neither \"itemno\" nor \"file\"; this is not a journal")
-                           .arg(source)
-                           .arg(table.headerLine));
+    if (!table.headerIsText || (!col.has("itemno") && !col.has("file"))) {
+        Reason why = Reason::of(ReasonKind::notAJournal, source,
+                                QStringLiteral("%1:%2: the header names neither \"itemno\" nor \"file\"; this is not a journal")
+                                    .arg(source)
+                                    .arg(table.headerLine));
+        why.line = table.headerLine;
+        return R::fail(why);
+    }
+    const QList<int> widths = journalRowWidths(header);
+    const bool hasRetake = col.has("retake");
+    int widest = 0; // rows never become narrower: a narrower one is cut off
+    const JournalRow* previous = nullptr; // the last whole take's row, for the retakes of an earlier form
+    QList<bool> retakeKnown;
     for (const csv::Record& r : table.rows) {
         const auto skip = [&](const QString& why) {
             out.notes << QStringLiteral("%1:%2: row left out: %3").arg(source).arg(r.line).arg(why);
@@ -74,8 +100,13 @@ Result<JournalRead> parseJournal(const QString& text, const QString& source)
             skip(QStringLiteral("it was cut off (no line break after it)"));
             continue;
         }
-        if (r.fields.size() != header.size()) {
-            skip(QStringLiteral("it has %1 fields, the header %2 (cut off)").arg(r.fields.size()).arg(header.size()));
+        if (!r.text) {
+            skip(QStringLiteral("it is not UTF-8 text (cut off inside a character)"));
+            continue;
+        }
+        const int width = static_cast<int>(r.fields.size());
+        if (!widths.contains(width) || width < widest) {
+            skip(QStringLiteral("it has %1 fields, the header %2 (cut off)").arg(width).arg(header.size()));
             continue;
         }
         JournalRow row;
@@ -114,17 +145,38 @@ Result<JournalRead> parseJournal(const QString& text, const QString& source)
             skip(QStringLiteral("it names neither an item nor a file"));
             continue;
         }
+        widest = width;
         row.position = static_cast<int>(position);
         row.seconds = static_cast<int>(seconds);
         row.frames = frames;
         row.rate = static_cast<int>(rate);
         row.overflows = static_cast<long>(overflows);
         row.retake = retake == 1;
-        row.partial = partial == 1;
+        row.partial = partial == 1 || underPartial(row.file);
+        // A row without the retake column (a journal's earlier form, or a
+        // row written before its header was widened): a further take of the
+        // same item at the same position whose capture began after the
+        // earlier take had ended, counted from the same picture onset, was
+        // a retake.
+        const bool knowsRetake = hasRetake && header.indexOf(QStringLiteral("retake")) < width;
+        if (!knowsRetake && !row.partial && previous && previous->itemno == row.itemno &&
+            previous->position == row.position && previous->participant == row.participant &&
+            previous->session == row.session && row.pictureToCaptureMs && previous->pictureToCaptureMs &&
+            previous->frames > 0 && previous->rate > 0) {
+            const double earlierMs = 1000.0 * static_cast<double>(previous->frames) / previous->rate;
+            row.retake = *row.pictureToCaptureMs >= *previous->pictureToCaptureMs + earlierMs - sameOnsetSlackMs;
+        }
         out.rows << row;
         out.lines << r.line;
+        if (!row.partial)
+            previous = &out.rows.back();
     }
     return R::ok(out);
+}
+
+Result<JournalRead> parseJournal(const QString& text, const QString& source)
+{
+    return parseJournal(text.toUtf8(), source);
 }
 
 Result<JournalRead> readJournal(const QString& path)
@@ -132,13 +184,10 @@ Result<JournalRead> readJournal(const QString& path)
     using R = Result<JournalRead>;
     const auto bytes = csv::readSmallFile(path, "journal");
     if (!bytes)
-        return R::fail(bytes.error());
+        return R::fail(bytes.reason());
     if (!bytes.value())
         return R::ok(JournalRead{});
-    const auto text = csv::decodeUtf8(*bytes.value(), QStringLiteral("reading the journal \"%1\": ").arg(path));
-    if (!text)
-        return R::fail(text.error());
-    return parseJournal(text.value(), path);
+    return parseJournal(*bytes.value(), path);
 }
 
 QString itemOfTakeFile(const QString& fileName)
@@ -169,7 +218,7 @@ Result<TakeList> readTakeList(const QString& folder)
     list.folder = folder;
     auto journal = readJournal(folder + u'/' + journalFileName);
     if (!journal)
-        return R::fail(journal.error());
+        return R::fail(journal.reason());
     list.notes = journal.value().notes;
 
     // The latest row of each take file, and how many rows name it.

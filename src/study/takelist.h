@@ -2,7 +2,7 @@
 // What a recording folder holds, read back: the rows of its journal.csv and
 // its takes (w_<itemno>.wav), one entry per item for the latest take. Pure
 // file work: run it on a worker, never on the GUI thread.
-#include "audio/journal.h"
+#include "storage/journal.h"
 #include "core/result.h"
 
 #include <QDateTime>
@@ -29,10 +29,19 @@ struct JournalRead {
 // columns it lacks stay empty or zero (`retake` and `partial` false). `source` names the
 // file in notes and messages. Fails only for a header that names neither
 // "itemno" nor "file": that is no journal of this program.
+//
+// Each row is decoded on its own: a row cut off anywhere (inside a quoted
+// field, inside a multi-byte character, or before its last cells) is left
+// out with a note naming its line, and the rows around it are read. A row
+// of a journal's earlier form (journalRowWidths) is whole: its missing
+// cells are empty. A row whose file lies in partial/ is partial whatever
+// it says; a row without the retake column is a retake when it repeats the
+// item and position of the whole take before it, counted from the same
+// picture onset.
+Result<JournalRead> parseJournal(const QByteArray& bytes, const QString& source);
 Result<JournalRead> parseJournal(const QString& text, const QString& source);
 
 // Reads `path` through parseJournal; a missing file is an empty journal.
-// Text that is not UTF-8 is refused with the path.
 Result<JournalRead> readJournal(const QString& path);
 
 // The latest take of one item in a folder.

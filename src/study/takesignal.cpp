@@ -9,7 +9,7 @@ Result<TakeSignal> readTakeSignal(const QString& path, int width, const Spectrog
     using R = Result<TakeSignal>;
     auto read = readWav(path);
     if (!read)
-        return R::fail(read.error());
+        return R::fail(read.reason());
     Take& take = read.value();
     if (take.channels < 1 || take.rate < 1 || take.frames() == 0)
         return R::fail(QStringLiteral("reading \"%1\": the file holds no sound").arg(path));

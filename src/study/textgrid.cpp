@@ -1,6 +1,6 @@
 #include "study/textgrid.h"
 
-#include "audio/atomicfile.h"
+#include "storage/atomicfile.h"
 #include "audio/wavfile.h"
 #include "study/reviewmodel.h"
 
@@ -81,7 +81,7 @@ Result<TextGridsWritten> writeTextGrids(const QString& folder, const SpeechEnds&
     // The ends given (the review window's) spare reading every take for them.
     auto data = readReviewFolder(folder, ends.isEmpty());
     if (!data)
-        return R::fail(data.error());
+        return R::fail(data.reason());
     TextGridsWritten out;
     for (const TakeEntry& take : data.value().takes.takes) {
         if (take.missing)
@@ -93,8 +93,8 @@ Result<TextGridsWritten> writeTextGrids(const QString& folder, const SpeechEnds&
         } else {
             const auto read = readWav(wav);
             if (!read || read.value().rate <= 0) {
-                out.problems << QStringLiteral("%1: no TextGrid: %2")
-                                    .arg(wav, read ? QStringLiteral("the file has no rate") : read.error());
+                out.problems << (read ? Reason::of(ReasonKind::badValue, wav, QStringLiteral("%1: no TextGrid: the file has no rate").arg(wav))
+                                      : read.reason().within(QStringLiteral("%1: no TextGrid").arg(wav)));
                 continue;
             }
             grid.lengthMs = 1000.0 * static_cast<double>(read.value().frames()) / read.value().rate;
@@ -107,7 +107,7 @@ Result<TextGridsWritten> writeTextGrids(const QString& folder, const SpeechEnds&
         grid.endMs = speechEndOf(known, take.itemno);
         const QString path = folder + u'/' + textGridName(take.itemno);
         if (Status written = writeFileAtomic(path, textGrid(grid)); !written)
-            out.problems << written.error();
+            out.problems << written.reason();
         else
             ++out.written;
     }

@@ -37,7 +37,7 @@ QString textGridName(const QString& itemno);
 
 struct TextGridsWritten {
     int written = 0;
-    QStringList problems; // one per take not written, naming the file and why
+    QList<Reason> problems; // one per take not written, naming the file and why
 };
 
 // Writes a TextGrid (writeFileAtomic) beside each take of `folder` that is

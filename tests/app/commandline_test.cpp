@@ -2,7 +2,8 @@
 // built program answering --version, --help, a wrong option, --folder on
 // a missing folder, --export and --review --textgrids without a display.
 #include "app/commandline.h"
-#include "audio/journal.h"
+#include "app/texts.h"
+#include "storage/journal.h"
 #include "audio/wavfile.h"
 #include "study/export.h"
 #include "study/listcheck.h"
@@ -104,9 +105,11 @@ private slots:
         QTest::newRow("NFC") << QStringList{"--participant", u"Jose\u0301"_qs} << Mode::run << u"Jos\u00e9"_qs << ""
                              << "" << "";
         QTest::newRow("refused code") << QStringList{"--participant", "../x"} << Mode::error << "" << "" << ""
-                                      << u"--participant \"../x\": 代號不可以「.」開頭"_qs;
+                                      << u"--participant \"../x\": \"../x\" cannot name a file or folder: it holds a path separator"_qs;
         QTest::newRow("reserved session") << QStringList{"--participant", "P01", "--session", "aux"} << Mode::error
-                                          << "" << "" << "" << u"保留"_qs;
+                                          << "" << "" << "" << u"Windows reserves it for a device"_qs;
+        QTest::newRow("own folder") << QStringList{"--participant", "Replaced"} << Mode::error << "" << "" << ""
+                                    << u"the program keeps its own folder \"replaced\" there"_qs;
         QTest::newRow("session alone") << QStringList{"--session", "T1"} << Mode::error << "" << "" << ""
                                        << "--session needs --participant";
         QTest::newRow("check") << QStringList{"--check"} << Mode::check << "" << "" << "lomira.csv" << "";
@@ -286,7 +289,7 @@ private slots:
         folder.picture(QStringLiteral("pic/p1.png"), Qt::red);
         if (!list.isEmpty())
             folder.write(QStringLiteral("lomira.csv"), list);
-        const QString expected = listCheckReport(checkList(QStringLiteral("lomira.csv"))) + u'\n';
+        const QString expected = texts::listCheckReport(checkList(QStringLiteral("lomira.csv"))) + u'\n';
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY"));

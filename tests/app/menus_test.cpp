@@ -4,6 +4,7 @@
 #include "app/flatbutton.h"
 #include "app/picturearea.h"
 #include "app/startup.h"
+#include "app/texts.h"
 #include "credits.h"
 #include "stimuli/stimuluslist.h"
 #include "study/listcheck.h"
@@ -209,7 +210,7 @@ private slots:
     void checkEntryReportsFromAWorker()
     {
         dir->write(QStringLiteral("pic/pic3.png"), "not a picture");
-        const QString expected = listCheckReport(checkList(QStringLiteral("lomira.csv")));
+        const QString expected = texts::listCheckReport(checkList(QStringLiteral("lomira.csv")));
         QVERIFY2(expected.contains(u"pic3.png"_qs), qPrintable(expected));
         QAction* action = entry(QStringLiteral("Setup"), u"檢查資料檔"_qs);
         QVERIFY(action);

@@ -1,22 +1,135 @@
 // The review window without a display: what its TextGrid button reports
-// when every TextGrid is written and when one cannot be.
+// when every TextGrid is written and when one cannot be, and what a write of
+// scores.csv that fails does to a close.
 #include "app/reviewwindow.h"
 #include "audio/takestore.h"
 #include "support/fixture.h"
+#include "support/scripteddialogs.h"
 #include "support/soundpath.h"
+#include "support/stderrcapture.h"
+#include "storage/atomicfile.h"
 #include "study/textgrid.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
+#include <atomic>
+#include <memory>
+
 using namespace orvanti;
 using namespace orvanti::testing;
+
+namespace {
+
+// picrecwav/ in `dir` with a take of each item 1..`items`.
+QString folderWithTakes(const WorkDir& dir, int items)
+{
+    const QString folder = dir.file(QStringLiteral("picrecwav"));
+    QDir().mkpath(folder);
+    for (int item = 1; item <= items; ++item) {
+        Take take;
+        take.rate = fs;
+        take.samples = soundpath::makeTone(441, fs, fs, 4000.0 / 32767.0);
+        JournalRow row;
+        row.position = item;
+        row.itemno = QString::number(item);
+        row.file = QStringLiteral("%1/w_%2.wav").arg(folder).arg(item);
+        if (!storeTake(take, row))
+            return {};
+    }
+    return folder;
+}
+
+} // namespace
 
 class ReviewWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The first write of scores.csv fails. The box
+    // answers as the row says; the window closes only once the marks are
+    // on disk somewhere, or the examiner agreed to lose them.
+    void aCloseWithAFailingWriteLosesNoMark_data()
+    {
+        QTest::addColumn<int>("answer"); // Dialogs::SaveAnswer
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<QString>("where"); // the file that holds the mark afterwards
+        QTest::newRow("try again, the file free again") << int(Dialogs::SaveAnswer::retry) << true << "scores.csv";
+        QTest::newRow("save to another file") << int(Dialogs::SaveAnswer::saveElsewhere) << true << "elsewhere.csv";
+        QTest::newRow("cancel keeps the window open") << int(Dialogs::SaveAnswer::cancel) << false << "";
+    }
+    void aCloseWithAFailingWriteLosesNoMark()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        QFETCH(QString, where);
+        WorkDir dir;
+        const QString folder = folderWithTakes(dir, 2);
+        QVERIFY(!folder.isEmpty());
+        auto failures = std::make_shared<std::atomic<int>>(1);
+        ScriptedDialogs dialogs;
+        dialogs.saveAnswers = {Dialogs::SaveAnswer(answer)};
+        dialogs.savePaths = {dir.file(QStringLiteral("elsewhere.csv"))};
+        dialogs.answers = {false}; // "lose them?": no
+        ReviewWindow window(folder, QStringLiteral("pic/"), nullptr, &dialogs,
+                            [failures](const QString& path, const QByteArray& bytes) {
+                                if ((*failures)-- > 0)
+                                    return Status::fail(Reason::of(ReasonKind::noPermission, path, QStringLiteral("denied")));
+                                return writeFileAtomic(path, bytes);
+                            });
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(window.model() != nullptr, 30000);
+        auto* notice = window.findChild<QLabel*>(QStringLiteral("review_notice"));
+        QVERIFY(notice);
+        QTest::keyClick(&window, Qt::Key_1);
+        window.close(); // while the write is under way, or just failed
+        QTRY_VERIFY2_WITH_TIMEOUT(!dialogs.shown.isEmpty(), qPrintable(dialogs.summary()), 30000);
+        const ShownBox box = dialogs.shown.front();
+        QCOMPARE(box.kind, QStringLiteral("askAboutFailedSave"));
+        QVERIFY2(box.text.contains(QDir::toNativeSeparators(folder + QStringLiteral("/scores.csv"))), qPrintable(box.text));
+        QVERIFY2(box.text.contains(QString::fromUtf8("沒有權限")), qPrintable(box.text));
+        QVERIFY2(!box.text.contains(QStringLiteral("denied")), qPrintable(box.text));
+        if (closes) {
+            QTRY_VERIFY2_WITH_TIMEOUT(!window.isVisible(), qPrintable(dialogs.summary()), 30000);
+            QFile file(dir.file(where == QStringLiteral("scores.csv") ? QStringLiteral("picrecwav/scores.csv") : where));
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+            QVERIFY(QString::fromUtf8(file.readAll()).contains(QString::fromUtf8("正確")));
+        } else {
+            QVERIFY(window.isVisible());
+            QVERIFY2(window.model()->unsaved(0), "the mark shows as unsaved");
+            QVERIFY2(notice->isVisible() && notice->text().contains(QString::fromUtf8("未儲存")), qPrintable(notice->text()));
+            QCOMPARE(dialogs.shown.back().kind, QStringLiteral("askYesNo"));
+        }
+    }
+
+    // Deleted at once, as the program's end deletes it: the last write is
+    // waited for and its failure reported, and the marks are kept in a
+    // file beside, not dropped with the window's message channel.
+    void theLastWriteIsReportedBeforeTheWindowGoes()
+    {
+        WorkDir dir;
+        const QString folder = folderWithTakes(dir, 1);
+        QVERIFY(!folder.isEmpty());
+        ScriptedDialogs dialogs;
+        StderrCapture err;
+        {
+            ReviewWindow window(folder, QStringLiteral("pic/"), nullptr, &dialogs, [](const QString& path, const QByteArray&) {
+                return Status::fail(Reason::of(ReasonKind::diskFull, path, QStringLiteral("%1: no space left").arg(path)));
+            });
+            window.show();
+            QTRY_VERIFY_WITH_TIMEOUT(window.model() != nullptr, 30000);
+            QTest::keyClick(&window, Qt::Key_2);
+        }
+        err.restore();
+        QVERIFY2(err.text().contains(QStringLiteral("no space left")), qPrintable(err.text()));
+        const QStringList rescued = QDir(folder).entryList({QStringLiteral("scores-unsaved-*.csv")}, QDir::Files);
+        QCOMPARE(rescued.size(), 1);
+        QFile file(folder + u'/' + rescued.front());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(file.readAll()).contains(QString::fromUtf8("錯誤")));
+    }
+
     void reportsTheTextGrids_data()
     {
         QTest::addColumn<QString>("blocked"); // the item whose TextGrid path is a folder; empty: none

@@ -1,10 +1,10 @@
 // The review window of the built program (orvanti --review FOLDER) on a
 // private X server: takes scored from the keyboard alone, an onset nudged,
 // and scores.csv read back as the examiner's keys left it.
-#include "audio/journal.h"
+#include "storage/journal.h"
 #include "audio/takestore.h"
 #include "audio/wavfile.h"
-#include "study/csvtext.h"
+#include "storage/csv.h"
 #include "support/fixture.h"
 #include "support/xvfb.h"
 

@@ -2,7 +2,7 @@
 // file name, the WAV files, the atomic save, rate conversion and the level
 // check. No sound device is involved here.
 #include "audio/duration.h"
-#include "audio/itemfile.h"
+#include "storage/itemfile.h"
 #include "audio/level.h"
 #include "audio/device.h"
 #include "audio/resample.h"
@@ -134,7 +134,17 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"tab", QStringLiteral("\t1"), false},
         ItemCase{"delete", QString::fromUtf16(u"1\u007F"), false},
         ItemCase{"c1_control", QString::fromUtf16(u"1\u0085"), false},
-        ItemCase{"lone_surrogate", QString(QChar(0xD800)), false}),
+        ItemCase{"lone_surrogate", QString(QChar(0xD800)), false},
+        // The folder-name rule of the participant codes, on every system.
+        ItemCase{"alternate_data_stream", QStringLiteral("1:2"), false},
+        ItemCase{"windows_wildcard", QStringLiteral("1?"), false},
+        ItemCase{"angle_bracket", QStringLiteral("<1>"), false},
+        ItemCase{"device_name", QStringLiteral("con"), false},
+        ItemCase{"trailing_dot", QStringLiteral("1."), false},
+        ItemCase{"trailing_blank", QStringLiteral("1 "), false},
+        ItemCase{"leading_dot", QStringLiteral(".5"), false},
+        ItemCase{"leading_blank", QStringLiteral(" 1"), true},
+        ItemCase{"device_prefix_only", QStringLiteral("CONE"), true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecordingPath, FollowsThePattern)

@@ -12,7 +12,7 @@
 // included, and into the next one, with a whole take left by the first. Runs go on until 25
 // kills have landed inside a save, at most 200 runs. Then the program itself
 // starts in that folder and clears what was left.
-#include "audio/itemfile.h"
+#include "storage/itemfile.h"
 #include "audio/wavfile.h"
 #include "support/fixture.h"
 #include "support/printers.h"

@@ -1,8 +1,10 @@
 // The file calls behind platformfile.h, on this system's side: scratch
 // files, reading and writing at a position, the replacing rename, removal,
 // the plain-file check, and a save into a folder with a Chinese name.
-#include "audio/platformfile.h"
+#include "storage/platformfile.h"
+#include "storage/atomicfile.h"
 #include "audio/wavfile.h"
+#include "support/nolinks.h"
 #include "support/printers.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +257,93 @@ TEST(SyncDirectoryTest, AMissingFolderIsNamedWithTheReason)
     ASSERT_FALSE(s.isOk());
     EXPECT_TRUE(s.error().contains(QStringLiteral("directory \"%1\"").arg(gone))) << s.error().toStdString();
     EXPECT_TRUE(s.error().contains(errnoText(ENOENT))) << s.error().toStdString();
+}
+
+// ------------------------------- a file system without RENAME_NOREPLACE
+
+// renameNoReplace on each kind of file system that lacks RENAME_NOREPLACE,
+// with or without hard links: a new name is taken, and a file, a folder or
+// a link that bears the name already is never replaced.
+struct NoReplaceCase {
+    const char* name;
+    int noReplaceErr;
+    int linkErr; // 0: hard links work
+};
+void PrintTo(const NoReplaceCase& c, std::ostream* os) { *os << c.name; }
+
+class NoReplaceTest : public ::testing::TestWithParam<NoReplaceCase> {
+protected:
+    QTemporaryDir dir;
+};
+
+TEST_P(NoReplaceTest, TakesAFreeNameAndNeverReplacesATakenOne)
+{
+    const NoReplaceCase& c = GetParam();
+    testing::WithoutLinks staged(c.noReplaceErr, c.linkErr);
+    const QString from = dir.filePath(QStringLiteral(".rec-abc123.part"));
+    const QString free = dir.filePath(QStringLiteral("w_1_a.wav"));
+    ASSERT_TRUE(writeFile(from, "version"));
+
+    auto moved = renameNoReplace(from, free);
+    ASSERT_TRUE(moved.isOk()) << moved.error().toStdString();
+    EXPECT_TRUE(moved.value());
+    EXPECT_EQ(contentOf(free), QByteArray("version"));
+    EXPECT_FALSE(QFileInfo::exists(from));
+
+    // Each name taken in its own way; the source stays where it is.
+    const QString file = dir.filePath(QStringLiteral("file"));
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    const QString link = dir.filePath(QStringLiteral("dangling"));
+    ASSERT_TRUE(writeFile(file, "earlier"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_TRUE(QFile::link(QStringLiteral("nowhere"), link));
+    ASSERT_TRUE(writeFile(from, "second"));
+    for (const QString& taken : {file, folder, link, free}) {
+        auto refused = renameNoReplace(from, taken);
+        ASSERT_TRUE(refused.isOk()) << refused.error().toStdString();
+        EXPECT_FALSE(refused.value()) << taken.toStdString();
+    }
+    EXPECT_EQ(contentOf(from), QByteArray("second"));
+    EXPECT_EQ(contentOf(file), QByteArray("earlier"));
+    EXPECT_EQ(contentOf(free), QByteArray("version"));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("nowhere"))));
+    EXPECT_EQ(staged.calls(), 5) << "every rename went through the staged call";
+
+    // A small file's crash-safe write needs neither call.
+    const QString scores = dir.filePath(QStringLiteral("scores.csv"));
+    ASSERT_TRUE(writeFile(scores, "old"));
+    const Status written = writeFileAtomic(scores, "new");
+    ASSERT_TRUE(written.isOk()) << written.error().toStdString();
+    EXPECT_EQ(contentOf(scores), QByteArray("new"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileSystems, NoReplaceTest,
+    ::testing::Values(NoReplaceCase{"links_but_no_noreplace", EINVAL, 0},
+                      NoReplaceCase{"exfat", EINVAL, EPERM},
+                      NoReplaceCase{"fuse", ENOSYS, ENOSYS},
+                      NoReplaceCase{"network_share", ENOTSUP, ENOTSUP},
+                      NoReplaceCase{"layered", EINVAL, EXDEV}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A failure that says nothing about what the file system can do is the
+// failure, with the file and the system's reason; nothing is moved.
+TEST(NoReplaceFailureTest, AnotherFailureIsReportedAndMovesNothing)
+{
+    QTemporaryDir dir;
+    const QString from = dir.filePath(QStringLiteral(".gone"));
+    const QString to = dir.filePath(QStringLiteral("w_1_a.wav"));
+    for (const auto& [noReplaceErr, linkErr] : {std::pair{ENOENT, 0}, std::pair{EINVAL, ENOENT}, std::pair{EINVAL, EPERM}}) {
+        testing::WithoutLinks staged(noReplaceErr, linkErr);
+        auto moved = renameNoReplace(from, to);
+        ASSERT_FALSE(moved.isOk()) << noReplaceErr << '/' << linkErr;
+        EXPECT_EQ(moved.reason().kind, ReasonKind::fileMissing) << moved.error().toStdString();
+        EXPECT_EQ(moved.reason().file, from);
+        EXPECT_TRUE(moved.error().contains(errnoText(ENOENT))) << moved.error().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(to)) << "no claim of the name is left";
+    }
 }
 
 struct EntryCase {

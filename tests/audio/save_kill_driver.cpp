@@ -7,7 +7,7 @@
 //
 // Every sample of a take is a function of its index and of a seed stored in
 // its first sample, so a checker can tell a whole take from a mixed one.
-#include "audio/itemfile.h"
+#include "storage/itemfile.h"
 #include "audio/wavfile.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The testing session without any window: the actions and their decisions,
 // told to a recording view, through the headless PulseAudio sound path.
 #include "app/session.h"
-#include "audio/versions.h"
+#include "storage/versions.h"
 #include "audio/wavfile.h"
 #include "support/fixture.h"
 #include "support/printers.h"
@@ -448,15 +448,16 @@ TEST_F(SessionTest, TwoParticipantsKeepTheirTakesApart)
 }
 
 // Without a participant the takes go into picrecwav/ as before; a journal
-// begun there by an earlier version goes on in its own columns, its rows
-// untouched.
+// begun there by an earlier version goes on in its own order, its header
+// widened by the columns it lacked, its rows untouched.
 TEST_F(SessionTest, WithoutAParticipantAnEarlierJournalGoesOnInItsOwnColumns)
 {
-    const QByteArray earlier = "\xEF\xBB\xBFtime,list,position,itemno,picname,showord,seconds,file,replaced,frames,rate,"
-                               "peak_dbfs,clipped_percent,overflows,picture_to_capture_ms,voice_onset_ms,naming_latency_ms\r\n"
-                               "2026-12-01T09:00:00.000+08:00,lomira.csv,1,1,p1.png,w1,2,picrecwav/w_1.wav,,44100,22050,"
-                               "-6.0,0.00,0,812.5,402.0,1214.5\r\n";
-    work.write(QStringLiteral("picrecwav/journal.csv"), earlier);
+    const QByteArray earlierHeader = "time,list,position,itemno,picname,showord,seconds,file,replaced,frames,rate,"
+                                     "peak_dbfs,clipped_percent,overflows,picture_to_capture_ms,voice_onset_ms,"
+                                     "naming_latency_ms";
+    const QByteArray earlierRows = "2026-12-01T09:00:00.000+08:00,lomira.csv,1,1,p1.png,w1,2,picrecwav/w_1.wav,,44100,"
+                                   "22050,-6.0,0.00,0,812.5,402.0,1214.5\r\n";
+    work.write(QStringLiteral("picrecwav/journal.csv"), "\xEF\xBB\xBF" + earlierHeader + "\r\n" + earlierRows);
     tone(441);
     ASSERT_TRUE(testing::stepAndWait(session));
     ASSERT_TRUE(testing::stepAndWait(session));
@@ -464,12 +465,15 @@ TEST_F(SessionTest, WithoutAParticipantAnEarlierJournalGoesOnInItsOwnColumns)
     ASSERT_TRUE(waitIdle(session));
     EXPECT_EQ(tree(QStringLiteral("picrecwav")), (QStringList{u"journal.csv"_qs, u"w_2.wav"_qs}));
     const QByteArray bytes = testing::fileBytes(QStringLiteral("picrecwav/journal.csv"));
-    ASSERT_TRUE(bytes.startsWith(earlier)) << bytes.toStdString();
+    const QByteArray widened = "\xEF\xBB\xBF" + earlierHeader + ",participant,session,retake,partial,input_device\r\n";
+    ASSERT_TRUE(bytes.startsWith(widened + earlierRows)) << bytes.toStdString();
     const QList<QStringList> rows = journalRecords();
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows.at(2).size(), rows.at(0).size()) << bytes.toStdString();
     EXPECT_EQ(column(rows, 2, "file"), QStringLiteral("picrecwav/w_2.wav"));
-    EXPECT_EQ(column(rows, 2, "participant"), QStringLiteral("<none>"));
+    EXPECT_EQ(column(rows, 2, "participant"), QString());
+    EXPECT_EQ(column(rows, 2, "retake"), QStringLiteral("0"));
+    EXPECT_EQ(column(rows, 2, "partial"), QStringLiteral("0"));
     EXPECT_EQ(column(rows, 2, "frames"), QStringLiteral("22050"));
 }
 

@@ -1,9 +1,11 @@
 // What a saved take leaves beside itself: the earlier take kept as a version
 // under replaced/, and a row in the folder's journal.
-#include "audio/journal.h"
-#include "audio/versions.h"
+#include "storage/journal.h"
+#include "storage/versions.h"
 #include "audio/wavfile.h"
+#include "storage/platformfile.h"
 #include "support/fixture.h"
+#include "support/nolinks.h"
 #include "support/printers.h"
 
 #include <gtest/gtest.h>
@@ -196,6 +198,83 @@ TEST_P(VersionStepFails, LeavesBothTakes)
 INSTANTIATE_TEST_SUITE_P(Steps, VersionStepFails,
                          ::testing::Values("folder", "open", "scratch", "copy", "flush", "rename", "sync"),
                          [](const auto& info) { return std::string(info.param); });
+
+// On a file system without RENAME_NOREPLACE and hard links, re-takes still
+// keep every earlier take, and a version name that is taken is not replaced.
+struct NoLinksCase {
+    const char* name;
+    int noReplaceErr, linkErr;
+};
+void PrintTo(const NoLinksCase& c, std::ostream* os) { *os << c.name; }
+
+class VersionsWithoutLinks : public Versions, public ::testing::WithParamInterface<NoLinksCase> {};
+
+TEST_P(VersionsWithoutLinks, KeepEveryEarlierTakeAndReplaceNoVersion)
+{
+    testing::WithoutLinks staged(GetParam().noReplaceErr, GetParam().linkErr);
+    ASSERT_TRUE(save(first).isOk());
+    const QByteArray firstBytes = fileBytes(target);
+    auto s2 = save(second);
+    ASSERT_TRUE(s2.isOk()) << s2.error().toStdString();
+    EXPECT_EQ(fileBytes(s2.value().replaced), firstBytes);
+
+    // The name the next version would get (two takes may share a millisecond).
+    const QByteArray secondBytes = fileBytes(target);
+    QString taken;
+    for (int counter = 1; taken.isEmpty() || QFileInfo::exists(taken); ++counter)
+        taken = replaced + u'/' + versionName(QStringLiteral("w_5.wav"), QFileInfo(target).lastModified(), counter);
+    QFile occupant(taken);
+    ASSERT_TRUE(occupant.open(QIODevice::WriteOnly));
+    occupant.write("someone else's");
+    occupant.close();
+    auto s3 = save(third);
+    ASSERT_TRUE(s3.isOk()) << s3.error().toStdString();
+    EXPECT_NE(s3.value().replaced, taken);
+    EXPECT_EQ(fileBytes(s3.value().replaced), secondBytes);
+    EXPECT_EQ(fileBytes(taken), QByteArray("someone else's"));
+    EXPECT_EQ(versions().size(), 3) << versions().join(u' ').toStdString();
+    EXPECT_GE(staged.calls(), 3) << "the versions were renamed through the staged call";
+    auto now = readWav(target);
+    ASSERT_TRUE(now.isOk()) << now.error().toStdString();
+    EXPECT_EQ(now.value().samples, third);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, VersionsWithoutLinks,
+                         ::testing::Values(NoLinksCase{"exfat", EINVAL, EPERM}, NoLinksCase{"fuse", ENOSYS, ENOSYS},
+                                           NoLinksCase{"network_share", ENOTSUP, ENOTSUP}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The folders flushed, by path, in order.
+QStringList flushedFolders;
+int recordFlush(int fd)
+{
+    char path[4096] = {};
+    const ssize_t n = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), path, sizeof path - 1);
+    flushedFolders << (n > 0 ? QFile::decodeName(QByteArray(path, static_cast<qsizetype>(n))) : QString());
+    return ::fsync(fd);
+}
+
+// The folder replaced/ made by the first re-take lasts: its parent is
+// flushed before the version goes in, and only when it was made.
+TEST_F(Versions, ANewVersionsFolderIsFlushedInItsParent)
+{
+    ASSERT_TRUE(save(first).isOk());
+    const QString canonicalDir = QFileInfo(dir).canonicalFilePath();
+    const auto previous = testhooks::directoryFsync;
+    testhooks::directoryFsync = &recordFlush;
+    flushedFolders.clear();
+    auto kept = keepVersion(target);
+    const QStringList whenMade = flushedFolders;
+    flushedFolders.clear();
+    auto again = keepVersion(target);
+    const QStringList whenThere = flushedFolders;
+    testhooks::directoryFsync = previous;
+
+    ASSERT_TRUE(kept.isOk()) << kept.error().toStdString();
+    ASSERT_TRUE(again.isOk()) << again.error().toStdString();
+    EXPECT_EQ(whenMade, (QStringList{canonicalDir, canonicalDir + QStringLiteral("/replaced")}));
+    EXPECT_EQ(whenThere, QStringList{canonicalDir + QStringLiteral("/replaced")});
+}
 
 // ------------------------------------------------------------------- journal
 
@@ -451,8 +530,9 @@ TEST_F(Journal, AKilledWriterLeavesTheEarlierRowsWhole)
 }
 
 // A journal begun in another set of columns (an earlier version's, or one
-// reordered by hand) goes on in its own columns and order; not a byte of it
-// is rewritten. One without a known column gets the full set.
+// reordered by hand) goes on in its own order, its header widened by the
+// columns it lacks at its end; not a byte of its rows is rewritten. One
+// without a known column gets the full set, and its header stays.
 struct OwnColumnsCase {
     const char* name;
     QByteArray header; // with its byte order mark and line end
@@ -465,8 +545,9 @@ TEST_P(JournalOwnColumns, RowsFollowTheFilesHeader)
 {
     const OwnColumnsCase& c = GetParam();
     // Earlier rows as the earlier program wrote them, one of them cut off.
-    const QByteArray earlier = c.header + "2026-12-01T09:00:00.000+08:00,lomira.csv,1,1,a.png,\"x, y\",2\r\n"
-                                          "2026-12-01T09:00:05.000+08:00,lom";
+    const QByteArray body = "2026-12-01T09:00:00.000+08:00,lomira.csv,1,1,a.png,\"x, y\",2\r\n"
+                            "2026-12-01T09:00:05.000+08:00,lom";
+    const QByteArray earlier = c.header + body;
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -479,10 +560,15 @@ TEST_P(JournalOwnColumns, RowsFollowTheFilesHeader)
     ASSERT_TRUE(appendJournal(path, sampleRow(5)).isOk());
 
     const QByteArray bytes = fileBytes(path);
-    ASSERT_TRUE(bytes.startsWith(earlier)) << bytes.toStdString();
     const QStringList own = csvFields(QString::fromUtf8(c.header.mid(3).chopped(2)));
-    const QStringList expectedColumns = own.contains(QStringLiteral("time")) ? own : columns;
-    const QStringList records = csvRecords(bytes.mid(earlier.size() + 2));
+    const bool known = own.contains(QStringLiteral("time"));
+    QStringList expectedColumns = known ? own : columns;
+    for (const QString& column : columns)
+        if (known && !expectedColumns.contains(column))
+            expectedColumns << column;
+    const QByteArray header = known ? "\xEF\xBB\xBF" + expectedColumns.join(u',').toUtf8() + "\r\n" : c.header;
+    ASSERT_TRUE(bytes.startsWith(header + body)) << bytes.toStdString();
+    const QStringList records = csvRecords(bytes.mid(header.size() + body.size() + 2));
     ASSERT_EQ(records.size(), 2) << bytes.toStdString();
     for (int i = 0; i < 2; ++i) {
         const QStringList fields = csvFields(records.at(i));

@@ -4,12 +4,13 @@
 //
 // Properties:
 // - the check refuses exactly the names a plain reference refuses: empty,
-//   "." or "..", a '/', '\\' or control character, a lone surrogate, or a
-//   file name over 255 bytes; a refusal names the item number;
+//   "." or "..", a leading dot, a '/', '\\' or control character, a lone
+//   surrogate, one of <>:"|?*, a trailing dot or blank, a Windows device
+//   name, or a file name over 255 bytes; a refusal names the item number;
 // - an accepted name, joined to picrecwav and resolved lexically, is the
 //   direct child "w_<name>.wav" of picrecwav, and its bytes on disk hold no
 //   '/' or NUL, fit in 255 bytes and decode back to the same name.
-#include "audio/itemfile.h"
+#include "storage/itemfile.h"
 #include "fuzzcheck.h"
 
 #include <QDir>
@@ -49,6 +50,25 @@ const char* refusal(const QString& name)
     }
     if (!QStringView(name).isValidUtf16())
         return "a lone surrogate";
+    if (name.startsWith(u'.'))
+        return "a leading dot";
+    for (const QChar c : QStringLiteral("<>:\"|?*"))
+        if (name.contains(c))
+            return "a character Windows refuses";
+    if (name.endsWith(u'.') || name.endsWith(u' '))
+        return "a trailing dot or blank";
+    QString stem = name.section(u'.', 0, 0).toUpper();
+    while (stem.endsWith(u' '))
+        stem.chop(1);
+    static const QStringList devices = [] {
+        QStringList d{QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"), QStringLiteral("NUL")};
+        for (const QString& port : {QStringLiteral("COM"), QStringLiteral("LPT")})
+            for (const QChar digit : QStringLiteral(u"123456789\u00B9\u00B2\u00B3"))
+                d << port + digit;
+        return d;
+    }();
+    if (devices.contains(stem))
+        return "a Windows device name";
     if (QByteArray("w_.wav").size() + name.toUtf8().size() > 255)
         return "longer than 255 bytes";
     return nullptr;

@@ -3,7 +3,8 @@
 //
 // Properties:
 // - every row a journal gives begins on a line of the file, and every row
-//   left out is named "<source>:<line>: " with a line of the file;
+//   left out (one cut anywhere, also inside a character) is named
+//   "<source>:<line>: " with a line of the file;
 // - the rows a journal gives, written again by the journal's own writer
 //   (without the time column) and read back, give the same items, captions,
 //   pictures, files, codes, positions and retake flags;
@@ -37,9 +38,10 @@ QString rowText(const JournalRow& r)
         .join(QStringLiteral(" | "));
 }
 
-void journal(const QString& text)
+void journal(const QByteArray& bytes)
 {
-    const auto read = parseJournal(text, QStringLiteral("j.csv"));
+    const QString text = QString::fromUtf8(bytes);
+    const auto read = parseJournal(bytes, QStringLiteral("j.csv"));
     if (!read) {
         FUZZ_CHECK(read.error().startsWith(QStringLiteral("j.csv:")), read.error());
         return;
@@ -129,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const QString text = QString::fromUtf8(bytes);
-    journal(text);
+    journal(bytes);
     scores(text);
     labels(bytes);
     return 0;

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QImageReader>
@@ -12,6 +13,8 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
+#include <unistd.h>
 #include <sys/stat.h>
 
 using namespace orvanti;
@@ -147,24 +150,53 @@ TEST(PictureOrientation, ReducedJpegIsTurnedAsItsExifSays)
     EXPECT_LT(bottom.red(), 60) << "bottom " << bottom.name().toStdString();
 }
 
-TEST(PictureFailures, NameTheFile)
-{
-    QTemporaryDir dir;
-    const QString missing = dir.filePath("missing.png");
-    auto a = loadPicture(missing, QSize(10, 10));
-    ASSERT_FALSE(a.isOk());
-    EXPECT_EQ(a.error().toStdString().rfind(missing.toStdString() + ": cannot read the picture", 0), 0u)
-        << a.error().toStdString();
+// A refused picture names its file and says why as a kind.
+struct FailureCase {
+    const char* name;
+    void (*make)(const QString& path); // makes what stands at `path`
+    ReasonKind kind;
+};
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
-    const QString corrupt = dir.filePath("corrupt.jpg");
-    QFile f(corrupt);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("\xFF\xD8\xFF\xE0 this is not a picture");
-    f.close();
-    auto b = loadPicture(corrupt, QSize(10, 10));
-    ASSERT_FALSE(b.isOk());
-    EXPECT_NE(b.error().indexOf(corrupt), -1) << b.error().toStdString();
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write " + path.toStdString());
 }
+
+class PictureFailures : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(PictureFailures, NameTheFileAndTheirKind)
+{
+    const FailureCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pic.png"));
+    c.make(path);
+    const auto image = loadPicture(path, QSize(10, 10));
+    ASSERT_FALSE(image.isOk());
+    EXPECT_EQ(image.error().toStdString().rfind(path.toStdString() + ": cannot read the picture: ", 0), 0u)
+        << image.error().toStdString();
+    EXPECT_EQ(image.reason().file, path);
+    EXPECT_EQ(static_cast<int>(image.reason().kind), static_cast<int>(c.kind)) << image.error().toStdString();
+    EXPECT_FALSE(image.reason().system.isEmpty()) << "the system's or the decoder's own words";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PictureFailures,
+    ::testing::Values(FailureCase{"missing", [](const QString&) {}, ReasonKind::pictureMissing},
+                      FailureCase{"folder", [](const QString& p) { QDir().mkpath(p); }, ReasonKind::pictureIsFolder},
+                      FailureCase{"empty", [](const QString& p) { writeBytes(p, {}); }, ReasonKind::pictureEmpty},
+                      FailureCase{"not_a_picture",
+                                  [](const QString& p) { writeBytes(p, "\xFF\xD8\xFF\xE0 this is not a picture"); },
+                                  ReasonKind::pictureUnreadable},
+                      FailureCase{"symlink_loop",
+                                  [](const QString& p) {
+                                      if (::symlink("pic.png", QFile::encodeName(p).constData()) != 0)
+                                          throw std::runtime_error("symlink");
+                                  },
+                                  ReasonKind::pictureUnreadable}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PictureFailures, GiantPictureIsRefusedByTheAllocationLimit)
 {

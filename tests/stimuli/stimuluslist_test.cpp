@@ -219,6 +219,67 @@ TEST_P(FileTest, ReadsUtf8OrBig5AndTellsWhatItNoticed)
 INSTANTIATE_TEST_SUITE_P(Spreadsheets, FileTest, ::testing::ValuesIn(fileCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Every refusal carries its kind and the details that texts says it with.
+struct KindCase {
+    const char* name;
+    QByteArray bytes;
+    ReasonKind kind;
+    int line;
+    QString column;
+    QStringList args;
+};
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+
+class KindTest : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(KindTest, RefusalsCarryTheirKindAndDetails)
+{
+    const KindCase& c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("list.csv"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(c.bytes) == c.bytes.size());
+    f.close();
+    const auto result = readStimulusList(path);
+    ASSERT_FALSE(result.isOk()) << render(result.value());
+    const Reason& r = result.reason();
+    EXPECT_EQ(static_cast<int>(r.kind), static_cast<int>(c.kind)) << str(r.english);
+    EXPECT_EQ(str(r.file), str(path));
+    EXPECT_EQ(r.line, c.line) << str(r.english);
+    EXPECT_EQ(str(r.column), str(c.column));
+    EXPECT_EQ(r.args, c.args);
+}
+
+const QByteArray listHeader = "itemno,picname,showord\n";
+const KindCase kindCases[] = {
+    {"no_header", "", ReasonKind::listNoHeader, 1, {}, {}},
+    {"open_quote", listHeader + "1,a.png,x\n2,\"b.png,y\n", ReasonKind::listOpenQuote, 3, {}, {}},
+    {"neither_utf8_nor_big5", listHeader + "1,a.png,\xFF\xFF\n", ReasonKind::listNotText, 2, {}, {}},
+    {"utf16", "\xFF\xFEi\0t\0", ReasonKind::listUtf16, 1, {}, {}},
+    {"workbook", "PK\x03\x04\x14\0", ReasonKind::listWorkbook, 1, {}, {}},
+    {"nul", listHeader + QByteArray("1,a\0.png,x\n", 11), ReasonKind::listNul, 2, {}, {}},
+    {"no_column", "itemno,picname\n1,a.png\n", ReasonKind::listNoColumn, 1, QStringLiteral("showord"), {}},
+    {"semicolons", "itemno;picname;showord\n", ReasonKind::listSeparators, 1, {}, {QStringLiteral(";")}},
+    {"tabs", "itemno\tpicname\tshoword\n", ReasonKind::listSeparators, 1, {}, {QStringLiteral("\t")}},
+    {"duplicate_column", "itemno,picname,showord,picname\n", ReasonKind::listDuplicateColumn, 1, QStringLiteral("picname"), {}},
+    {"too_many_cells", listHeader + "1,a.png,x\n2,b.png,y,z\n", ReasonKind::listTooManyCells, 3, {},
+     {QStringLiteral("4"), QStringLiteral("3")}},
+};
+INSTANTIATE_TEST_SUITE_P(Refusals, KindTest, ::testing::ValuesIn(kindCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ListFile, ThatCannotBeOpenedSaysSoWithTheSystemsWords)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("gone.csv"));
+    const auto result = readStimulusList(path);
+    ASSERT_FALSE(result.isOk());
+    EXPECT_EQ(static_cast<int>(result.reason().kind), static_cast<int>(ReasonKind::listCannotOpen));
+    EXPECT_EQ(str(result.reason().file), str(path));
+    EXPECT_FALSE(result.reason().system.isEmpty());
+}
+
 // csvread works on the working directory, as the program does.
 class CsvReadTest : public ::testing::Test {
 protected:

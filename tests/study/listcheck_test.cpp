@@ -1,6 +1,8 @@
 // The check of a list before a session: a table of lists, each with exactly
-// the problems it is meant to show, and the exit status they give.
+// the problems it is meant to show, the words of its report, and the exit
+// status they give.
 #include "study/listcheck.h"
+#include "app/texts.h"
 #include "support/fixture.h"
 #include "support/printers.h"
 
@@ -23,7 +25,7 @@ struct CheckCase {
     const char* encoding;
     // Each problem, in order, as the parts its line must hold.
     std::vector<std::vector<QString>> problems;
-    QString unreadable = {}; // a part of the reason, when the list cannot be read
+    QString unreadable = {}; // a part of the reason's English, when the list cannot be read
 };
 void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
@@ -48,25 +50,29 @@ TEST_P(ListCheckTest, ReportsExactlyItsProblems)
     pictures(dir);
     c.arrange(dir);
     const ListCheck check = checkList(QStringLiteral("check.csv"));
-    const QString report = listCheckReport(check);
+    const QString report = texts::listCheckReport(check);
     EXPECT_EQ(listCheckStatus(check), c.status) << report.toStdString();
     if (!c.unreadable.isEmpty()) {
-        EXPECT_TRUE(check.unreadable.contains(c.unreadable)) << report.toStdString();
-        EXPECT_TRUE(report.startsWith(u"資料檔：check.csv\n無法讀取資料檔："_qs)) << report.toStdString();
+        ASSERT_TRUE(check.unreadable) << report.toStdString();
+        EXPECT_TRUE(check.unreadable->english.contains(c.unreadable)) << check.unreadable->english.toStdString();
+        EXPECT_TRUE(report.startsWith(u"資料檔：check.csv\n無法讀取資料檔：「check.csv」"_qs)) << report.toStdString();
         return;
     }
+    QStringList problems;
+    for (const ListProblem& problem : check.problems)
+        problems << texts::listProblem(problem);
     EXPECT_EQ(check.items, c.items);
     EXPECT_EQ(check.encoding, QString::fromUtf8(c.encoding));
-    ASSERT_EQ(check.problems.size(), static_cast<qsizetype>(c.problems.size())) << report.toStdString();
+    ASSERT_EQ(problems.size(), static_cast<qsizetype>(c.problems.size())) << report.toStdString();
     for (std::size_t i = 0; i < c.problems.size(); ++i)
         for (const QString& part : c.problems[i])
-            EXPECT_TRUE(check.problems.at(static_cast<qsizetype>(i)).contains(part))
+            EXPECT_TRUE(problems.at(static_cast<qsizetype>(i)).contains(part))
                 << "problem " << i << " lacks \"" << part.toStdString() << "\": "
-                << check.problems.at(static_cast<qsizetype>(i)).toStdString();
+                << problems.at(static_cast<qsizetype>(i)).toStdString();
 
     // The report: the list, the encoding, each problem, the summary.
     QStringList lines{u"資料檔：check.csv"_qs, u"編碼："_qs + QString::fromUtf8(c.encoding)};
-    lines << check.problems;
+    lines << problems;
     lines << (c.problems.empty() ? QStringLiteral(u"共 %1 題，沒有發現問題。").arg(c.items)
                                  : QStringLiteral(u"共 %1 題，%2 個問題。").arg(c.items).arg(c.problems.size()));
     EXPECT_EQ(report, lines.join(u'\n'));
@@ -98,7 +104,14 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"item_numbers_that_cannot_name_a_file",
                   [](const WorkDir& d) { write(d, "1,p1.png,a\nx/y,p2.png,b\n..,p3.png,c\n"); },
                   1, 3, "UTF-8",
-                  {{u"第 2 題"_qs, u"「x/y」"_qs, u"路徑分隔字元"_qs}, {u"第 3 題"_qs, u"「..」"_qs, u"目錄的名稱"_qs}}},
+                  {{u"第 2 題"_qs, u"「x/y」"_qs, u"路徑分隔字元"_qs}, {u"第 3 題"_qs, u"「..」"_qs, u"目錄本身的名稱"_qs}}},
+        // The folder-name rule of the participant codes: no alternate data
+        // stream, no device, nothing Windows drops.
+        CheckCase{"item_numbers_that_only_some_systems_refuse",
+                  [](const WorkDir& d) { write(d, "1:2,p1.png,a\nCON,p2.png,b\n3.,p3.png,c\n"); },
+                  1, 3, "UTF-8",
+                  {{u"第 1 題"_qs, u"「1:2」"_qs, u"「:」"_qs}, {u"第 2 題"_qs, u"「CON」"_qs, u"保留的裝置名稱"_qs},
+                   {u"第 3 題"_qs, u"「3.」"_qs, u"結尾不可為「.」或空白"_qs}}},
         CheckCase{"question_marks_from_a_lossy_save",
                   [](const WorkDir& d) { write(d, "1,p1.png,??\n2,p2.png,b\n"); },
                   1, 2, "UTF-8", {{u"「1」"_qs, u"??"_qs}}},

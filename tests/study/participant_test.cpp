@@ -1,5 +1,6 @@
 // The participant's code checked as a folder name, and the folder it gives.
 #include "study/participant.h"
+#include "storage/itemfile.h"
 #include "support/printers.h"
 
 #include <gtest/gtest.h>
@@ -14,19 +15,25 @@ struct CodeCase {
     const char* name;
     QString typed;
     QString accepted; // the code as kept; empty: refused
-    QString reason;   // refused: a part of the reason
+    const char* rule; // refused: the namerule
 };
 void PrintTo(const CodeCase& c, std::ostream* os) { *os << c.name; }
 
 class CodeCheck : public ::testing::TestWithParam<CodeCase> {};
 
+// A code is a folder name under the same rule as an item number, plus its
+// own length and the program's own folders; a refusal is data: the code
+// and the rule it broke.
 TEST_P(CodeCheck, AcceptsOnlyAFolderNameEverySystemTakes)
 {
     const CodeCase& c = GetParam();
     const Result<QString> code = checkCode(c.typed);
     if (c.accepted.isEmpty()) {
         ASSERT_FALSE(code.isOk()) << "accepted as \"" << code.value().toStdString() << '"';
-        EXPECT_TRUE(code.error().contains(c.reason)) << code.error().toStdString();
+        EXPECT_EQ(code.reason().kind, ReasonKind::badName) << code.error().toStdString();
+        EXPECT_EQ(code.reason().args.value(1), QLatin1String(c.rule)) << code.error().toStdString();
+        EXPECT_EQ(code.reason().args.value(0), c.typed.trimmed().normalized(QString::NormalizationForm_C));
+        EXPECT_TRUE(code.error().startsWith(u'"' + code.reason().args.value(0) + u'"')) << code.error().toStdString();
     } else {
         ASSERT_TRUE(code.isOk()) << code.error().toStdString();
         EXPECT_EQ(code.value(), c.accepted);
@@ -50,43 +57,75 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"sixty_four_characters", longest, longest, {}},
         CodeCase{"a_name_that_only_begins_like_a_device", u"CONSOLE"_qs, u"CONSOLE"_qs, {}},
         CodeCase{"com0_is_no_device", u"COM0"_qs, u"COM0"_qs, {}},
-        CodeCase{"empty", u""_qs, {}, u"空"_qs},
-        CodeCase{"blank", u"   "_qs, {}, u"空"_qs},
-        CodeCase{"slash", u"a/b"_qs, {}, u"「/」"_qs},
-        CodeCase{"backslash", u"a\\b"_qs, {}, u"「\\」"_qs},
-        CodeCase{"dot", u"."_qs, {}, u"「..」"_qs},
-        CodeCase{"dotdot", u".."_qs, {}, u"「..」"_qs},
-        CodeCase{"dotdot_slash", u"../x"_qs, {}, u"開頭"_qs},
-        CodeCase{"leading_dot", u".hidden"_qs, {}, u"開頭"_qs},
-        CodeCase{"tab_inside", u"a\tb"_qs, {}, u"控制字元"_qs},
-        CodeCase{"nul_inside", QStringLiteral("a") + QChar(0) + QStringLiteral("b"), {}, u"控制字元"_qs},
-        CodeCase{"line_break", u"a\nb"_qs, {}, u"控制字元"_qs},
-        CodeCase{"less_than", u"a<b"_qs, {}, u"「<」"_qs},
-        CodeCase{"greater_than", u"a>b"_qs, {}, u"「>」"_qs},
-        CodeCase{"colon", u"C:x"_qs, {}, u"「:」"_qs},
-        CodeCase{"quote", u"a\"b"_qs, {}, u"「\"」"_qs},
-        CodeCase{"bar", u"a|b"_qs, {}, u"「|」"_qs},
-        CodeCase{"question_mark", u"a?"_qs, {}, u"「?」"_qs},
-        CodeCase{"star", u"a*"_qs, {}, u"「*」"_qs},
-        CodeCase{"trailing_dot", u"P01."_qs, {}, u"結尾"_qs},
-        CodeCase{"con", u"CON"_qs, {}, u"保留"_qs},
-        CodeCase{"prn_lower", u"prn"_qs, {}, u"保留"_qs},
-        CodeCase{"aux_mixed", u"Aux"_qs, {}, u"保留"_qs},
-        CodeCase{"nul_with_extension", u"nul.txt"_qs, {}, u"保留"_qs},
-        CodeCase{"com1", u"COM1"_qs, {}, u"保留"_qs},
-        CodeCase{"com9_lower_with_extension", u"com9.tar.gz"_qs, {}, u"保留"_qs},
-        CodeCase{"lpt5", u"LPT5"_qs, {}, u"保留"_qs},
-        CodeCase{"lpt_superscript", u"LPT\u00b9"_qs, {}, u"保留"_qs},
-        CodeCase{"device_with_blank_before_extension", u"CON .txt"_qs, {}, u"保留"_qs},
-        CodeCase{"sixty_five_characters", QString(65, u'a'), {}, u"64"_qs},
-        CodeCase{"lone_surrogate", QString(QChar(0xD800)), {}, u"無效"_qs}),
+        CodeCase{"a_name_that_only_holds_an_own_folder", u"replaced2"_qs, u"replaced2"_qs, {}},
+        CodeCase{"empty", u""_qs, {}, namerule::empty},
+        CodeCase{"blank", u"   "_qs, {}, namerule::empty},
+        CodeCase{"slash", u"a/b"_qs, {}, namerule::separator},
+        CodeCase{"backslash", u"a\\b"_qs, {}, namerule::separator},
+        CodeCase{"dot", u"."_qs, {}, namerule::dotName},
+        CodeCase{"dotdot", u".."_qs, {}, namerule::dotName},
+        CodeCase{"dotdot_slash", u"../x"_qs, {}, namerule::separator},
+        CodeCase{"leading_dot", u".hidden"_qs, {}, namerule::leadingDot},
+        CodeCase{"tab_inside", u"a\tb"_qs, {}, namerule::control},
+        CodeCase{"nul_inside", QStringLiteral("a") + QChar(0) + QStringLiteral("b"), {}, namerule::control},
+        CodeCase{"line_break", u"a\nb"_qs, {}, namerule::control},
+        CodeCase{"less_than", u"a<b"_qs, {}, namerule::windowsChar},
+        CodeCase{"greater_than", u"a>b"_qs, {}, namerule::windowsChar},
+        CodeCase{"colon", u"C:x"_qs, {}, namerule::windowsChar},
+        CodeCase{"quote", u"a\"b"_qs, {}, namerule::windowsChar},
+        CodeCase{"bar", u"a|b"_qs, {}, namerule::windowsChar},
+        CodeCase{"question_mark", u"a?"_qs, {}, namerule::windowsChar},
+        CodeCase{"star", u"a*"_qs, {}, namerule::windowsChar},
+        CodeCase{"trailing_dot", u"P01."_qs, {}, namerule::trailing},
+        CodeCase{"con", u"CON"_qs, {}, namerule::device},
+        CodeCase{"prn_lower", u"prn"_qs, {}, namerule::device},
+        CodeCase{"aux_mixed", u"Aux"_qs, {}, namerule::device},
+        CodeCase{"nul_with_extension", u"nul.txt"_qs, {}, namerule::device},
+        CodeCase{"com1", u"COM1"_qs, {}, namerule::device},
+        CodeCase{"com9_lower_with_extension", u"com9.tar.gz"_qs, {}, namerule::device},
+        CodeCase{"lpt5", u"LPT5"_qs, {}, namerule::device},
+        CodeCase{"lpt_superscript", u"LPT\u00b9"_qs, {}, namerule::device},
+        CodeCase{"device_with_blank_before_extension", u"CON .txt"_qs, {}, namerule::device},
+        CodeCase{"sixty_five_characters", QString(65, u'a'), {}, namerule::codeTooLong},
+        CodeCase{"lone_surrogate", QString(QChar(0xD800)), {}, namerule::surrogate},
+        // The program's own folders inside a recording folder, in any case.
+        CodeCase{"replaced", u"replaced"_qs, {}, namerule::ownFolder},
+        CodeCase{"partial", u"partial"_qs, {}, namerule::ownFolder},
+        CodeCase{"replaced_in_capitals", u" Replaced "_qs, {}, namerule::ownFolder},
+        CodeCase{"partial_mixed_case", u"PaRtIaL"_qs, {}, namerule::ownFolder}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The same rule for an item number and a code: a name refused as a code
+// for a reason of its own as a name is refused as an item number for the
+// same rule, and one accepted as a code is a fine item number.
+TEST(NameRule, IsOneForItemNumbersAndCodes)
+{
+    for (const QString& name :
+         {u"P01"_qs, u"1:2"_qs, u"a?"_qs, u"CON"_qs, u"nul.txt"_qs, u"1."_qs, u"1 "_qs, u".5"_qs, u"a/b"_qs, u".."_qs,
+          u"王小明"_qs, QStringLiteral("a") + QChar(7)}) {
+        const Status item = checkItemName(name);
+        const Status portable = checkPortableName(name);
+        const Result<QString> code = checkCode(name);
+        EXPECT_EQ(item.isOk(), portable.isOk()) << name.toStdString();
+        if (name == name.trimmed()) {
+            EXPECT_EQ(code.isOk(), portable.isOk()) << name.toStdString();
+        }
+        if (!item) {
+            EXPECT_EQ(item.reason().kind, ReasonKind::badName);
+            EXPECT_EQ(item.reason().args, portable.reason().args) << name.toStdString();
+            EXPECT_EQ(item.reason().column, QStringLiteral("itemno"));
+            EXPECT_TRUE(item.error().startsWith(QStringLiteral("item number \"%1\" cannot name a recording file: ").arg(name)))
+                << item.error().toStdString();
+        }
+    }
+}
 
 // Where a participant's takes go; refused codes never become a folder.
 struct FolderCase {
     const char* name;
     QString participant, session;
     QString folder; // empty: refused
+    const char* refusedField = ""; // refused: the field the reason names
 };
 void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.name; }
 
@@ -97,7 +136,9 @@ TEST_P(StudyFolder, LiesInsideTheRecordingFolder)
     const FolderCase& c = GetParam();
     const Result<StudyCodes> codes = makeStudyCodes(c.participant, c.session);
     if (c.folder.isEmpty()) {
-        EXPECT_FALSE(codes.isOk()) << "accepted: " << c.participant.toStdString() << " / " << c.session.toStdString();
+        ASSERT_FALSE(codes.isOk()) << "accepted: " << c.participant.toStdString() << " / " << c.session.toStdString();
+        EXPECT_EQ(codes.reason().kind, ReasonKind::badName) << codes.error().toStdString();
+        EXPECT_EQ(codes.reason().column, QLatin1String(c.refusedField)) << codes.error().toStdString();
         return;
     }
     ASSERT_TRUE(codes.isOk()) << codes.error().toStdString();
@@ -118,9 +159,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FolderCase{"participant", u"P01"_qs, {}, u"picrecwav/P01"_qs},
                       FolderCase{"participant_and_session", u"王小明"_qs, u"第二次"_qs, u"picrecwav/王小明/第二次"_qs},
                       FolderCase{"normalized", u" Jose\u0301 "_qs, u"T1"_qs, u"picrecwav/Jos\u00e9/T1"_qs},
-                      FolderCase{"session_alone", {}, u"T1"_qs, {}},
-                      FolderCase{"escaping_participant", u"../elsewhere"_qs, {}, {}},
-                      FolderCase{"escaping_session", u"P01"_qs, u".."_qs, {}}),
+                      FolderCase{"session_alone", {}, u"T1"_qs, {}, "session"},
+                      FolderCase{"escaping_participant", u"../elsewhere"_qs, {}, {}, "participant"},
+                      FolderCase{"escaping_session", u"P01"_qs, u".."_qs, {}, "session"},
+                      FolderCase{"session_in_the_versions_folder", u"P01"_qs, u"replaced"_qs, {}, "session"},
+                      FolderCase{"participant_in_the_cut_off_takes", u"Partial"_qs, u"T1"_qs, {}, "participant"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The list as the journal names it: relative to the test folder when inside.

@@ -1,6 +1,6 @@
 #include "reviewfolder.h"
 
-#include "audio/itemfile.h"
+#include "storage/itemfile.h"
 #include "audio/wavfile.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 // Recording folders for the review's tests, made with the program's own
 // writers: takes through saveWavAtomic, journal rows through appendJournal.
-#include "audio/journal.h"
+#include "storage/journal.h"
 
 #include <QDateTime>
 #include <QString>

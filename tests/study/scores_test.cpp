@@ -1,9 +1,9 @@
 // Scoring a folder through the review model's keys, and scores.csv: what
 // the keys give, that re-reading restores it, that a take recorded again is
 // flagged, and that a kill during a write leaves the previous file whole.
-#include "audio/itemfile.h"
+#include "storage/itemfile.h"
 #include "audio/takestore.h"
-#include "study/csvtext.h"
+#include "storage/csv.h"
 #include "study/reviewmodel.h"
 #include "reviewfolder.h"
 #include "support/printers.h"
@@ -182,11 +182,11 @@ TEST_P(Keys, GiveTheRowsOfScoresCsv)
     const KeysCase& c = GetParam();
     int writes = 0;
     {
-        BackgroundWriter writer([&writes](const QString&, const Status& s) {
+        BackgroundWriter writer([&writes](const QString&, const Status& s, quint64) {
             EXPECT_TRUE(s.isOk()) << s.error().toStdString();
             ++writes;
         });
-        ReviewModel model(read(), [&writer](const QString& path, const QByteArray& bytes) { writer.submit(path, bytes); },
+        ReviewModel model(read(), [&writer](const QString& path, const QByteArray& bytes, quint64 g) { writer.submit(path, bytes, g); },
                           [] { return at(1000); });
         model.setExaminer(u"林"_qs);
         for (const Key& k : c.keys)
@@ -240,7 +240,7 @@ TEST_F(Folder, ReopeningRestoresEveryMark)
 {
     QByteArray written;
     {
-        ReviewModel model(read(), [&](const QString&, const QByteArray& bytes) { written = bytes; },
+        ReviewModel model(read(), [&](const QString&, const QByteArray& bytes, quint64) { written = bytes; },
                           [] { return at(1000); });
         model.setExaminer(u"林, \"小\""_qs);
         model.setOnsetAtPixel(250, 1000, 0, 3000);
@@ -278,7 +278,7 @@ TEST_F(Folder, ACutOffTakeIsNotTheItemsTake)
 
     QByteArray written;
     {
-        ReviewModel model(read(), [&](const QString&, const QByteArray& bytes) { written = bytes; });
+        ReviewModel model(read(), [&](const QString&, const QByteArray& bytes, quint64) { written = bytes; });
         ASSERT_EQ(model.count(), 3);
         model.scoreKey(1);
         ASSERT_TRUE(writeScores(folder_, written).isOk());
@@ -293,14 +293,14 @@ TEST_F(Folder, ATakeRecordedAgainAfterScoringIsFlaggedUntilScoredAgain)
 {
     QByteArray written;
     {
-        ReviewModel model(read(), [&](const QString&, const QByteArray& bytes) { written = bytes; });
+        ReviewModel model(read(), [&](const QString&, const QByteArray& bytes, quint64) { written = bytes; });
         model.setOnsetMs(620);
         model.scoreKey(1);
         ASSERT_TRUE(writeScores(folder_, written).isOk());
     }
     recordTake(folder_, {u"1"_qs, 1, 480.0, 40.0, false, at(500), u"P01"_qs, {}});
 
-    ReviewModel model(read(), [&](const QString&, const QByteArray& bytes) { written = bytes; });
+    ReviewModel model(read(), [&](const QString&, const QByteArray& bytes, quint64) { written = bytes; });
     EXPECT_TRUE(model.reRecorded(0));
     EXPECT_FALSE(model.scored(0));
     EXPECT_FALSE(model.onsetChecked(0)) << "the checked onset was the earlier take's";
@@ -324,7 +324,7 @@ TEST_F(Folder, ATakeRecordedAgainAfterScoringIsFlaggedUntilScoredAgain)
 TEST_F(Folder, AnEndOfSpeechGivesTheDurationFromTheOnsetThatHolds)
 {
     QByteArray written;
-    ReviewModel model(read(), [&](const QString&, const QByteArray& bytes) { written = bytes; });
+    ReviewModel model(read(), [&](const QString&, const QByteArray& bytes, quint64) { written = bytes; });
     EXPECT_EQ(model.durationMs(0), std::nullopt);
     model.setSpeechEndMs(0, 1200.0);
     EXPECT_EQ(model.durationMs(0), std::optional<double>(700.0)) << "from the voice key's onset";

@@ -118,7 +118,7 @@ TEST(TextGrids, AreWrittenBesideTheTakesThatAreThere)
     const auto written = writeTextGrids(folder, {{u"1"_qs, 1400.0}});
     ASSERT_TRUE(written.isOk()) << written.error().toStdString();
     EXPECT_EQ(written.value().written, 2);
-    EXPECT_TRUE(written.value().problems.isEmpty()) << written.value().problems.join(u'\n').toStdString();
+    EXPECT_TRUE(written.value().problems.isEmpty()) << written.value().problems.value(0).english.toStdString();
     EXPECT_FALSE(QFile::exists(folder + u"/w_2.TextGrid"_qs)) << "its take is missing";
     EXPECT_EQ(praatReads(tmp.path(), folder + u"/w_1.TextGrid"_qs).split(u'\n').join(u" / "_qs),
               u"point 520.5 checked / interval 0 520.5  / interval 520.5 1400.0 錯誤 / interval 1400.0 3000.0 "_qs);

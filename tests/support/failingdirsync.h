@@ -1,7 +1,7 @@
 #pragma once
 // Makes saveWavAtomic's flush of the directory after the rename fail, for the
 // tests of a take that is in place but may not be on disk yet.
-#include "audio/wavfile.h"
+#include "storage/platformfile.h"
 
 #include <cerrno>
 #include <sys/stat.h>

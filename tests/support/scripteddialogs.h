@@ -10,7 +10,7 @@
 namespace orvanti::testing {
 
 struct ShownBox {
-    QString kind; // openFile, askYesNo, inform, warn, askRetry, chooseFolder, askAboutFolder
+    QString kind; // openFile, askYesNo, inform, warn, askRetry, chooseFolder, askAboutFolder, askAboutFailedSave, saveFile
     QWidget* parent = nullptr;
     QString title; // openFile, chooseFolder: the folder it opens in
     QString text;  // openFile: the filters; chooseFolder: the title
@@ -42,6 +42,16 @@ public:
     {
         shown.append({QStringLiteral("askRetry"), parent, title, message});
         return onRetry ? onRetry() : false;
+    }
+    SaveAnswer askAboutFailedSave(QWidget* parent, const QString& title, const QString& message) override
+    {
+        shown.append({QStringLiteral("askAboutFailedSave"), parent, title, message});
+        return saveAnswers.isEmpty() ? SaveAnswer::cancel : saveAnswers.takeFirst();
+    }
+    QString saveFile(QWidget* parent, const QString& path, const QString& filters) override
+    {
+        shown.append({QStringLiteral("saveFile"), parent, path, filters});
+        return savePaths.isEmpty() ? QString() : savePaths.takeFirst();
     }
     QString chooseFolder(QWidget* parent, const QString& title, const QString& dir) override
     {
@@ -90,6 +100,8 @@ public:
     QList<bool> answers;          // answers to askYesNo in turn; none left means "no"
     std::function<bool()> onRetry; // answers askRetry; unset means cancel
     QStringList folders;          // answers to chooseFolder in turn; none left cancels
+    QList<SaveAnswer> saveAnswers; // answers to askAboutFailedSave in turn; none left cancels
+    QStringList savePaths;        // answers to saveFile in turn; none left cancels
     QList<FolderAnswer> folderAnswers; // answers to askAboutFolder in turn; none left cancels
     // Answers to askParticipant in turn; an empty optional or none left cancels.
     QList<std::optional<ParticipantAnswer>> participants;

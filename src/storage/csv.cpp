@@ -1,6 +1,7 @@
-#include "study/csvtext.h"
+#include "storage/csv.h"
 
-#include <QFile>
+#include "storage/platformfile.h"
+
 #include <QStringDecoder>
 
 namespace orvanti::csv {
@@ -27,22 +28,33 @@ QByteArray line(const QStringList& fields)
 
 namespace {
 
+// A field's bytes as text; false when they are not UTF-8.
+bool decodeField(const QByteArray& bytes, QString& out)
+{
+    out = QString::fromUtf8(bytes);
+    return QByteArrayView(bytes).isValidUtf8();
+}
+
 // Reads one record from `at`; leaves `at` after its line break (or at the
-// end). `lines` counts the line breaks passed, inside quotes too.
-Record readRecord(const QString& text, qsizetype& at, int& lines, bool& spans)
+// end). `lines` counts the line breaks passed, inside quotes too. Quotes,
+// commas and line breaks are single bytes in UTF-8 and never part of a
+// longer character, so the split is exact on the bytes; each field is then
+// decoded on its own.
+Record readRecord(const QByteArray& text, qsizetype& at, int& lines, bool& spans)
 {
     Record r;
     r.line = lines;
     spans = false;
-    QString current;
+    QByteArray current;
+    QList<QByteArray> fields;
     bool quoted = false;
     const qsizetype n = text.size();
     while (at < n) {
-        const QChar c = text.at(at);
+        const char c = text.at(at);
         if (quoted) {
-            if (c == u'"') {
-                if (at + 1 < n && text.at(at + 1) == u'"') {
-                    current += u'"';
+            if (c == '"') {
+                if (at + 1 < n && text.at(at + 1) == '"') {
+                    current += '"';
                     at += 2;
                     continue;
                 }
@@ -50,11 +62,11 @@ Record readRecord(const QString& text, qsizetype& at, int& lines, bool& spans)
                 ++at;
                 continue;
             }
-            if (c == u'\n' || c == u'\r') {
+            if (c == '\n' || c == '\r') {
                 spans = true;
                 ++lines;
-                if (c == u'\r' && at + 1 < n && text.at(at + 1) == u'\n') {
-                    current += QStringLiteral("\r\n");
+                if (c == '\r' && at + 1 < n && text.at(at + 1) == '\n') {
+                    current += "\r\n";
                     at += 2;
                     continue;
                 }
@@ -63,16 +75,16 @@ Record readRecord(const QString& text, qsizetype& at, int& lines, bool& spans)
             ++at;
             continue;
         }
-        if (c == u'"') {
+        if (c == '"') {
             quoted = true;
             ++at;
-        } else if (c == u',') {
-            r.fields << current;
+        } else if (c == ',') {
+            fields << current;
             current.clear();
             ++at;
-        } else if (c == u'\r' || c == u'\n') {
+        } else if (c == '\r' || c == '\n') {
             ++at;
-            if (c == u'\r' && at < n && text.at(at) == u'\n')
+            if (c == '\r' && at < n && text.at(at) == '\n')
                 ++at;
             ++lines;
             r.ended = true;
@@ -82,32 +94,39 @@ Record readRecord(const QString& text, qsizetype& at, int& lines, bool& spans)
             ++at;
         }
     }
-    r.fields << current;
+    fields << current;
+    r.fields.reserve(fields.size());
+    for (const QByteArray& f : fields) {
+        QString decoded;
+        if (!decodeField(f, decoded))
+            r.text = false;
+        r.fields << decoded;
+    }
     return r;
 }
 
 // Where the physical line holding `from` ends: after its line break.
-qsizetype nextLine(const QString& text, qsizetype from)
+qsizetype nextLine(const QByteArray& text, qsizetype from)
 {
     for (qsizetype i = from; i < text.size(); ++i) {
-        if (text.at(i) == u'\n')
+        if (text.at(i) == '\n')
             return i + 1;
-        if (text.at(i) == u'\r')
-            return i + 1 < text.size() && text.at(i + 1) == u'\n' ? i + 2 : i + 1;
+        if (text.at(i) == '\r')
+            return i + 1 < text.size() && text.at(i + 1) == '\n' ? i + 2 : i + 1;
     }
     return text.size();
 }
 
 } // namespace
 
-QList<Record> split(const QString& text, int expectedFields)
+QList<Record> split(const QByteArray& text, int expectedFields)
 {
     QList<Record> records;
-    qsizetype at = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
+    qsizetype at = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     int lines = 1;
     while (at < text.size()) {
-        const QChar c = text.at(at);
-        if (c == u'\n' || c == u'\r') {
+        const char c = text.at(at);
+        if (c == '\n' || c == '\r') {
             at = nextLine(text, at);
             ++lines;
             continue;
@@ -122,7 +141,7 @@ QList<Record> split(const QString& text, int expectedFields)
             at = nextLine(text, start);
             lines = startLine + 1;
             qsizetype end = at;
-            while (end > start && (text.at(end - 1) == u'\n' || text.at(end - 1) == u'\r'))
+            while (end > start && (text.at(end - 1) == '\n' || text.at(end - 1) == '\r'))
                 --end;
             qsizetype inner = 0;
             int innerLines = startLine;
@@ -136,7 +155,15 @@ QList<Record> split(const QString& text, int expectedFields)
     return records;
 }
 
-Table readTable(const QString& text)
+QList<Record> split(const QString& text, int expectedFields)
+{
+    QByteArray bytes = text.toUtf8();
+    if (text.startsWith(QChar(0xFEFF)))
+        bytes.remove(0, 3);
+    return split(bytes, expectedFields);
+}
+
+Table readTable(const QByteArray& text)
 {
     Table table;
     const QList<Record> first = split(text);
@@ -144,31 +171,47 @@ Table readTable(const QString& text)
         return table;
     table.header = first.front().fields;
     table.headerLine = first.front().line;
+    table.headerIsText = first.front().text;
     table.rows = split(text, static_cast<int>(table.header.size()));
     table.rows.removeFirst();
     return table;
 }
 
+Table readTable(const QString& text) { return readTable(text.toUtf8()); }
+
 Result<std::optional<QByteArray>> readSmallFile(const QString& path, const char* what)
 {
     using R = Result<std::optional<QByteArray>>;
-    QFile file(path);
-    if (!file.exists())
-        return R::ok(std::nullopt);
-    if (!file.open(QIODevice::ReadOnly))
-        return R::fail(QStringLiteral("reading the %1 \"%2\": %3").arg(QLatin1String(what), path, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return R::fail(QStringLiteral("reading the %1 \"%2\": %3").arg(QLatin1String(what), path, file.errorString()));
+    const QString context = QStringLiteral("reading the %1 \"%2\"").arg(QLatin1String(what), path);
+    // Through the platform layer: on Windows its handle lets a save replace
+    // the file while it is read, and waits out another program's hold.
+    auto opened = NativeFile::openRead(path);
+    if (!opened) {
+        if (opened.reason().kind == ReasonKind::fileMissing)
+            return R::ok(std::nullopt);
+        return R::fail(opened.reason().within(context));
+    }
+    NativeFile file = std::move(opened).value();
+    QByteArray bytes;
+    for (;;) {
+        char buffer[64 * 1024];
+        auto got = file.read(buffer, static_cast<std::int64_t>(sizeof buffer));
+        if (!got)
+            return R::fail(got.reason().within(context));
+        if (got.value() == 0)
+            break;
+        bytes.append(buffer, static_cast<qsizetype>(got.value()));
+    }
+    (void)file.close(); // read only: nothing of ours is lost by a failed close
     return R::ok(std::move(bytes));
 }
 
-Result<QString> decodeUtf8(const QByteArray& bytes, const QString& prefix)
+Result<QString> decodeUtf8(const QByteArray& bytes, const QString& file)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     if (utf8.hasError())
-        return Result<QString>::fail(prefix + QStringLiteral("it is not UTF-8 text"));
+        return Result<QString>::fail(Reason::of(ReasonKind::notUtf8, file, file + QStringLiteral(": it is not UTF-8 text")));
     return Result<QString>::ok(text);
 }
 

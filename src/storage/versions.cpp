@@ -1,7 +1,7 @@
-#include "audio/versions.h"
+#include "storage/versions.h"
 
-#include "audio/itemfile.h"
-#include "audio/platformfile.h"
+#include "storage/itemfile.h"
+#include "storage/platformfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -42,57 +42,64 @@ Result<QString> keepVersion(const QString& target)
     const QFileInfo info(target);
     const QString dir = info.path() + u'/' + replacedFolder;
     const QDateTime modified = info.lastModified();
-    const auto failed = [&](const QString& why) {
-        return R::fail(QStringLiteral("keeping the earlier take \"%1\" in \"%2\": %3").arg(target, dir, why));
+    const auto failed = [&](const Reason& why) {
+        return R::fail(why.within(QStringLiteral("keeping the earlier take \"%1\" in \"%2\"").arg(target, dir)));
     };
 
     if (Status s = injected("folder"); !s)
-        return failed(s.error());
+        return failed(s.reason());
+    // A folder made now lasts only once its parent is flushed; without that
+    // a crash could take the folder, and the version in it, away.
+    const bool fresh = !QFileInfo(dir).isDir();
     if (Status made = makeDirectory(dir); !made)
-        return failed(made.error());
+        return failed(made.reason());
+    if (fresh) {
+        if (Status synced = syncDirectory(info.path()); !synced)
+            return failed(synced.reason());
+    }
 
     if (Status s = injected("open"); !s)
-        return failed(s.error());
+        return failed(s.reason());
     auto opened = NativeFile::openRead(target);
     if (!opened)
-        return failed(opened.error());
+        return failed(opened.reason());
     NativeFile source = std::move(opened).value();
 
     if (Status s = injected("scratch"); !s)
-        return failed(s.error());
+        return failed(s.reason());
     auto created = NativeFile::createScratch(dir, saveScratchTemplate);
     if (!created)
-        return failed(created.error());
+        return failed(created.reason());
     NativeFile copy = std::move(created).value();
     const QString scratchName = copy.path();
     // Until the rename, a failure removes the scratch file; one left by a
     // kill is cleared by removeStaleScratch like a save's.
-    const auto abandon = [&](const QString& why) {
+    const auto abandon = [&](const Reason& why) {
         (void)copy.close();
         (void)removeFile(scratchName);
         return failed(why);
     };
 
     if (Status s = injected("copy"); !s)
-        return abandon(s.error());
+        return abandon(s.reason());
     std::array<char, 64 * 1024> buffer{};
     for (;;) {
         auto got = source.read(buffer.data(), static_cast<std::int64_t>(buffer.size()));
         if (!got)
-            return abandon(got.error());
+            return abandon(got.reason());
         if (got.value() == 0)
             break;
         if (Status written = copy.write(buffer.data(), got.value()); !written)
-            return abandon(written.error());
+            return abandon(written.reason());
     }
     (void)source.close();
 
     if (Status s = injected("flush"); !s)
-        return abandon(s.error());
+        return abandon(s.reason());
     if (Status flushed = copy.flush(); !flushed)
-        return abandon(flushed.error());
+        return abandon(flushed.reason());
     if (Status closed = copy.close(); !closed)
-        return abandon(closed.error());
+        return abandon(closed.reason());
     {
         // The name carries the time anyway; the file's own time is a
         // convenience for sorting, so a failure here is not one of the save.
@@ -102,25 +109,26 @@ Result<QString> keepVersion(const QString& target)
     }
 
     if (Status s = injected("rename"); !s)
-        return abandon(s.error());
+        return abandon(s.reason());
     QString version;
     for (int counter = 1; counter <= maxCounter && version.isEmpty(); ++counter) {
         const QString candidate = dir + u'/' + versionName(info.fileName(), modified, counter);
         auto moved = renameNoReplace(scratchName, candidate);
         if (!moved)
-            return abandon(moved.error());
+            return abandon(moved.reason());
         if (moved.value())
             version = candidate;
     }
     if (version.isEmpty())
-        return abandon(QStringLiteral("%1 versions of this time exist already").arg(maxCounter));
+        return abandon(Reason::of(ReasonKind::nameTaken, dir,
+                                  QStringLiteral("%1 versions of this time exist already").arg(maxCounter)));
 
     // The version is complete under its name now; what remains is making the
     // rename last, without which a crash could leave the folder without it.
     if (Status s = injected("sync"); !s)
-        return failed(s.error());
+        return failed(s.reason());
     if (Status synced = syncDirectory(dir); !synced)
-        return failed(synced.error());
+        return failed(synced.reason());
     return R::ok(version);
 }
 

@@ -1,5 +1,4 @@
-#include "audio/platformfile.h"
-#include "audio/wavfile.h" // testhooks::directoryFsync
+#include "storage/platformfile.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -13,13 +12,56 @@
 
 namespace orvanti {
 
+namespace {
+int renameNoReplaceAt(const char* from, const char* to)
+{
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+} // namespace
+
 namespace testhooks {
 int (*directoryFsync)(int fd) = ::fsync;
+int (*renameNoReplaceCall)(const char* from, const char* to) = renameNoReplaceAt;
+int (*linkCall)(const char* from, const char* to) = ::link;
 } // namespace testhooks
+
+ReasonKind systemErrorKind(int code)
+{
+    switch (code) {
+    case ENOENT:
+        return ReasonKind::fileMissing;
+    case EACCES:
+    case EPERM:
+        return ReasonKind::noPermission;
+    case EROFS:
+        return ReasonKind::readOnly;
+    case ENOSPC:
+    case EDQUOT:
+        return ReasonKind::diskFull;
+    case EBUSY:
+    case ETXTBSY:
+        return ReasonKind::fileInUse;
+    case ENOTDIR:
+        return ReasonKind::notFolder;
+    case EEXIST:
+        return ReasonKind::nameTaken;
+    default:
+        return ReasonKind::ioFailed;
+    }
+}
 
 namespace {
 
 QString sysError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+// The failure of a system call on `file`, with errno `err`.
+Reason sysReason(int err, const QString& file, QString english)
+{
+    Reason r = Reason::of(systemErrorKind(err), file, std::move(english));
+    r.code = err;
+    r.system = sysError(err);
+    return r;
+}
 
 // Six ASCII letters and digits, as mkstemp draws them.
 QByteArray randomRun()
@@ -79,7 +121,7 @@ Result<NativeFile> NativeFile::createScratch(const QString& dir, std::string_vie
     }
     if (reason)
         *reason = sysError(err);
-    return Result<NativeFile>::fail(QStringLiteral("creating a scratch file in \"%1\": %2").arg(dir, sysError(err)));
+    return Result<NativeFile>::fail(sysReason(err, dir, QStringLiteral("creating a scratch file in \"%1\": %2").arg(dir, sysError(err))));
 }
 
 Result<NativeFile> NativeFile::openRead(const QString& path)
@@ -87,7 +129,7 @@ Result<NativeFile> NativeFile::openRead(const QString& path)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
-        return Result<NativeFile>::fail(QStringLiteral("opening \"%1\" for reading: %2").arg(path, sysError(err)));
+        return Result<NativeFile>::fail(sysReason(err, path, QStringLiteral("opening \"%1\" for reading: %2").arg(path, sysError(err))));
     }
     return Result<NativeFile>::ok(NativeFile(fd, path));
 }
@@ -97,7 +139,7 @@ Result<NativeFile> NativeFile::openAppend(const QString& path)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
         const int err = errno;
-        return Result<NativeFile>::fail(QStringLiteral("opening \"%1\" for appending: %2").arg(path, sysError(err)));
+        return Result<NativeFile>::fail(sysReason(err, path, QStringLiteral("opening \"%1\" for appending: %2").arg(path, sysError(err))));
     }
     return Result<NativeFile>::ok(NativeFile(fd, path));
 }
@@ -111,7 +153,7 @@ Status NativeFile::write(const void* data, std::int64_t bytes)
             const int err = errno;
             if (err == EINTR)
                 continue;
-            return Status::fail(QStringLiteral("writing \"%1\": %2").arg(path_, sysError(err)));
+            return Status::fail(sysReason(err, path_, QStringLiteral("writing \"%1\": %2").arg(path_, sysError(err))));
         }
         p += n;
         bytes -= n;
@@ -129,7 +171,7 @@ Result<std::int64_t> NativeFile::read(void* data, std::int64_t bytes)
             const int err = errno;
             if (err == EINTR)
                 continue;
-            return Result<std::int64_t>::fail(QStringLiteral("reading \"%1\": %2").arg(path_, sysError(err)));
+            return Result<std::int64_t>::fail(sysReason(err, path_, QStringLiteral("reading \"%1\": %2").arg(path_, sysError(err))));
         }
         if (n == 0)
             break;
@@ -144,7 +186,7 @@ Result<std::int64_t> NativeFile::seek(std::int64_t offset, From from)
     const off_t at = ::lseek(native_, static_cast<off_t>(offset), whence);
     if (at < 0) {
         const int err = errno;
-        return Result<std::int64_t>::fail(QStringLiteral("seeking in \"%1\": %2").arg(path_, sysError(err)));
+        return Result<std::int64_t>::fail(sysReason(err, path_, QStringLiteral("seeking in \"%1\": %2").arg(path_, sysError(err))));
     }
     return Result<std::int64_t>::ok(static_cast<std::int64_t>(at));
 }
@@ -154,7 +196,7 @@ Result<std::int64_t> NativeFile::size() const
     struct stat st {};
     if (::fstat(native_, &st) != 0) {
         const int err = errno;
-        return Result<std::int64_t>::fail(QStringLiteral("reading the size of \"%1\": %2").arg(path_, sysError(err)));
+        return Result<std::int64_t>::fail(sysReason(err, path_, QStringLiteral("reading the size of \"%1\": %2").arg(path_, sysError(err))));
     }
     return Result<std::int64_t>::ok(static_cast<std::int64_t>(st.st_size));
 }
@@ -163,7 +205,7 @@ Status NativeFile::flush()
 {
     if (::fsync(native_) != 0) {
         const int err = errno;
-        return Status::fail(QStringLiteral("flushing \"%1\" to disk: %2").arg(path_, sysError(err)));
+        return Status::fail(sysReason(err, path_, QStringLiteral("flushing \"%1\" to disk: %2").arg(path_, sysError(err))));
     }
     return Status::ok();
 }
@@ -177,7 +219,7 @@ Status NativeFile::close()
     const int fd = std::exchange(native_, invalid);
     if (::close(fd) != 0) {
         const int err = errno;
-        return Status::fail(QStringLiteral("closing \"%1\": %2").arg(path_, sysError(err)));
+        return Status::fail(sysReason(err, path_, QStringLiteral("closing \"%1\": %2").arg(path_, sysError(err))));
     }
     return Status::ok();
 }
@@ -186,33 +228,62 @@ Status replaceFile(const QString& from, const QString& to)
 {
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
         const int err = errno;
-        return Status::fail(QStringLiteral("replacing \"%1\" with \"%2\": %3").arg(to, from, sysError(err)));
+        return Status::fail(sysReason(err, to, QStringLiteral("replacing \"%1\" with \"%2\": %3").arg(to, from, sysError(err))));
     }
     return Status::ok();
 }
+
+namespace {
+
+// What a file system without RENAME_NOREPLACE answers for it.
+bool noNoReplace(int err) { return err == EINVAL || err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP; }
+// What a file system without hard links answers for link(): vfat and exFAT
+// give EPERM, FUSE and network file systems ENOSYS or ENOTSUP, a few
+// layered ones EXDEV even inside one folder.
+bool noLinks(int err) { return err == EPERM || err == ENOSYS || err == ENOTSUP || err == EOPNOTSUPP || err == EXDEV; }
+
+} // namespace
 
 Result<bool> renameNoReplace(const QString& from, const QString& to)
 {
     const QByteArray source = QFile::encodeName(from);
     const QByteArray dest = QFile::encodeName(to);
     const auto failed = [&](int err) {
-        return Result<bool>::fail(QStringLiteral("moving \"%1\" to \"%2\": %3").arg(from, to, sysError(err)));
+        return Result<bool>::fail(sysReason(err, from, QStringLiteral("moving \"%1\" to \"%2\": %3").arg(from, to, sysError(err))));
     };
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, dest.constData(), RENAME_NOREPLACE) == 0)
+    if (testhooks::renameNoReplaceCall(source.constData(), dest.constData()) == 0)
         return Result<bool>::ok(true);
     int err = errno;
     if (err == EEXIST)
         return Result<bool>::ok(false);
-    if (err != EINVAL && err != ENOSYS && err != ENOTSUP)
+    if (!noNoReplace(err))
         return failed(err);
-    // A file system without RENAME_NOREPLACE: a second name, which link()
-    // never puts over an existing one, then the first name removed.
-    if (::link(source.constData(), dest.constData()) != 0) {
+    // A second name, which link() never puts over an existing one, then the
+    // first name removed.
+    if (testhooks::linkCall(source.constData(), dest.constData()) == 0) {
+        if (::unlink(source.constData()) != 0)
+            return failed(errno);
+        return Result<bool>::ok(true);
+    }
+    err = errno;
+    if (err == EEXIST)
+        return Result<bool>::ok(false);
+    if (!noLinks(err))
+        return failed(err);
+    // Neither: the name claimed by an exclusive create, which fails on any
+    // file, folder or link of that name, then renamed over by `from`. Only
+    // this claim of ours can be replaced.
+    const int claim = ::open(dest.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (claim < 0) {
         err = errno;
         return err == EEXIST ? Result<bool>::ok(false) : failed(err);
     }
-    if (::unlink(source.constData()) != 0)
-        return failed(errno);
+    ::close(claim);
+    if (::rename(source.constData(), dest.constData()) != 0) {
+        err = errno;
+        ::unlink(dest.constData());
+        return failed(err);
+    }
     return Result<bool>::ok(true);
 }
 
@@ -225,7 +296,7 @@ Status makeDirectory(const QString& dir)
     struct stat st {};
     if (err == EEXIST && ::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode))
         return Status::ok();
-    return Status::fail(QStringLiteral("creating folder \"%1\": %2").arg(dir, sysError(err)));
+    return Status::fail(sysReason(err, dir, QStringLiteral("creating folder \"%1\": %2").arg(dir, sysError(err))));
 }
 
 Status syncDirectory(const QString& dir)
@@ -233,12 +304,12 @@ Status syncDirectory(const QString& dir)
     const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
-        return Status::fail(QStringLiteral("opening directory \"%1\" failed: %2").arg(dir, sysError(err)));
+        return Status::fail(sysReason(err, dir, QStringLiteral("opening directory \"%1\" failed: %2").arg(dir, sysError(err))));
     }
     if (testhooks::directoryFsync(fd) != 0) {
         const int err = errno;
         ::close(fd);
-        return Status::fail(QStringLiteral("flushing directory \"%1\" failed: %2").arg(dir, sysError(err)));
+        return Status::fail(sysReason(err, dir, QStringLiteral("flushing directory \"%1\" failed: %2").arg(dir, sysError(err))));
     }
     ::close(fd);
     return Status::ok();
@@ -248,7 +319,7 @@ Status removeFile(const QString& path)
 {
     if (::unlink(QFile::encodeName(path).constData()) != 0) {
         const int err = errno;
-        return Status::fail(QStringLiteral("removing \"%1\": %2").arg(path, sysError(err)));
+        return Status::fail(sysReason(err, path, QStringLiteral("removing \"%1\": %2").arg(path, sysError(err))));
     }
     return Status::ok();
 }

@@ -55,6 +55,24 @@ QString localTimeText(const QDateTime& time);
 // The names of the journal's columns, in the order a new journal has them.
 QStringList journalColumns();
 
+// The header of every form of the journal that this program has written,
+// oldest first; the last is journalColumns(). A new column is added to the
+// end of the list as a form of its own, never into an earlier form.
+const QList<QStringList>& journalForms();
+
+// How a journal begun in the form `own` goes on when this version adds a
+// row: `own` with the columns of journalColumns() that it lacks added at its
+// end, in their order; `own` itself when it lacks none.
+QStringList widenedColumns(const QStringList& own);
+
+// The widths a row of a journal under `header` may have: the header's own,
+// and that of each earlier form that the header widened (a row written
+// before the widening keeps its own cells and lacks the later ones).
+// Rows never become narrower further down a journal, and the first row of
+// the header's full width was written with the header in one replace, so it
+// is never cut off.
+QList<int> journalRowWidths(const QStringList& header);
+
 // The header line, with a UTF-8 byte order mark first (spreadsheets read the
 // file as UTF-8 then) and CRLF at the end.
 QByteArray journalHeader();
@@ -65,14 +83,18 @@ QByteArray journalHeader();
 QByteArray journalLine(const JournalRow& row, const QStringList& columns = {});
 
 // Appends `row` to the journal at `path`, creating it with the header when
-// it is missing or empty. A journal that exists keeps its own columns: its
-// header line is read and the row is written in those columns, in that
-// order, so that a journal begun by an earlier version of the program goes
-// on in its own form (without the columns it lacks); nothing already in the
-// file is ever rewritten. The row goes out in one write and is flushed to
-// disk before this returns. When the file does not end with a line break
-// (a row cut off by a kill), one is written first, so that the cut-off row
-// stays a line of its own and the rows before it are untouched.
+// it is missing or empty (crash-safely, with the row, as below). A journal that exists keeps its own columns in
+// its own order. When it lacks some of this version's columns (a journal
+// begun by an earlier version), its header is widened first
+// (widenedColumns): the file is rewritten whole, crash-safely, with the new
+// header, every earlier row byte for byte as it was, and the new row, so
+// that either the old journal or the widened one with the row is on disk
+// after a kill. Otherwise the row goes out in one write at the end. Either
+// way it is flushed to disk before this returns. When the file does not end
+// with a line break (a row cut off by a kill), one is written first, so that
+// the cut-off row stays a line of its own and the rows before it are
+// untouched. A header that names none of the journal's columns was not
+// written by this program: the row goes in the full set of columns then.
 Status appendJournal(const QString& path, const JournalRow& row);
 
 } // namespace orvanti

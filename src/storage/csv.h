@@ -27,11 +27,16 @@ struct Record {
     QStringList fields;
     int line = 0;          // the 1-based line on which the record begins
     bool ended = false;    // a line break followed it (false: the text ended within it)
+    // Every field was UTF-8 text. A record cut inside a character (a full
+    // disk, a pulled drive) is not; its fields then hold U+FFFD where the
+    // bytes could not be read.
+    bool text = true;
 };
 
-// Splits `text` (a leading byte order mark is dropped) into records. Blank
-// lines are skipped. Quoted fields may hold commas, doubled quotes and line
-// breaks.
+// Splits `text` (UTF-8; a leading byte order mark is dropped) into records.
+// Blank lines are skipped. Quoted fields may hold commas, doubled quotes and
+// line breaks. The split is made on the bytes and each field decoded on its
+// own, so that bytes that are not UTF-8 spoil their record alone.
 //
 // A file that is only ever appended to can hold a row cut off by a kill,
 // followed by whole rows. A cut inside a quoted field would swallow the rows
@@ -39,14 +44,17 @@ struct Record {
 // spans lines and has a different number of fields is therefore taken to
 // end at its first line break (its fields as far as they go), and reading
 // goes on at the next line.
+QList<Record> split(const QByteArray& text, int expectedFields = 0);
 QList<Record> split(const QString& text, int expectedFields = 0);
 
 // The whole of a small file (a journal, scores.csv); empty when there is no
-// such file. Fails with "reading the <what> "<path>": <why>".
+// such file. Fails with "reading the <what> "<path>": <why>" and the
+// system's kind (platformfile.h). A file that is in use or being replaced
+// by another program is read through a handle that lets it be replaced.
 Result<std::optional<QByteArray>> readSmallFile(const QString& path, const char* what);
 
-// `bytes` as UTF-8 text; fails with `prefix` followed by "it is not UTF-8 text".
-Result<QString> decodeUtf8(const QByteArray& bytes, const QString& prefix);
+// `bytes` as UTF-8 text; fails with kind notUtf8 naming `file`.
+Result<QString> decodeUtf8(const QByteArray& bytes, const QString& file);
 
 // A file of rows under a header row (its first record). The rows are
 // split with the header's number of fields (split()'s expectedFields), so
@@ -55,8 +63,10 @@ Result<QString> decodeUtf8(const QByteArray& bytes, const QString& prefix);
 struct Table {
     QStringList header;
     int headerLine = 0;
+    bool headerIsText = true; // the header row was UTF-8 text
     QList<Record> rows;
 };
+Table readTable(const QByteArray& text);
 Table readTable(const QString& text);
 
 // A record's fields by the names of a header row (blanks around the names

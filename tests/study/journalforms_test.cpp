@@ -1,0 +1,244 @@
+// A study's journal across the program's versions and after a cut: every
+// form of header the program has written, holding a cut-off take, a whole
+// take and a retake, goes on with this version's rows and reads the same in
+// the take list and the export; a row cut at any byte costs that row alone.
+#include "storage/csv.h"
+#include "storage/journal.h"
+#include "study/export.h"
+#include "study/takelist.h"
+#include "reviewfolder.h"
+#include "support/printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+
+namespace orvanti {
+namespace {
+
+using testing::at;
+
+// Each header as the program wrote it, from its history: the first journal,
+// the one with the study's codes and the retake flag, and the one with the
+// partial flag.
+const char* const firstForm = "time,list,position,itemno,picname,showord,seconds,file,replaced,frames,rate,peak_dbfs,"
+                              "clipped_percent,overflows,picture_to_capture_ms,voice_onset_ms,naming_latency_ms";
+const char* const codesForm = "time,participant,session,list,position,itemno,picname,showord,seconds,file,replaced,"
+                              "retake,frames,rate,peak_dbfs,clipped_percent,overflows,picture_to_capture_ms,"
+                              "voice_onset_ms,naming_latency_ms";
+const char* const partialForm = "time,participant,session,list,position,itemno,picname,showord,seconds,file,replaced,"
+                                "retake,frames,rate,peak_dbfs,clipped_percent,overflows,picture_to_capture_ms,"
+                                "voice_onset_ms,naming_latency_ms,partial";
+
+// One row as an earlier version wrote it: the given cells in the form's
+// columns, the rest empty.
+QByteArray rowIn(const QStringList& columns, const QHash<QString, QString>& cells)
+{
+    QStringList out;
+    for (const QString& c : columns)
+        out << cells.value(c);
+    return out.join(u',').toUtf8() + "\r\n";
+}
+
+struct Take {
+    QString itemno, file;
+    int position;
+    double pictureToCaptureMs, voiceOnsetMs;
+    long long frames;
+    bool retake, partial;
+    int second; // when saved
+};
+
+// Item 1 whole; item 2 cut off by a device failure (its frames in partial/)
+// and then taken whole at the same step; item 3 taken and taken again at
+// its step, 3 s later counted from the same picture.
+const QList<Take> earlierTakes = {
+    {u"1"_qs, u"picrecwav/w_1.wav"_qs, 1, 500, 300, testing::takeFrames, false, false, 10},
+    {u"2"_qs, u"picrecwav/partial/w_2_20260302-100020.wav"_qs, 2, 400, 200, 11025, false, true, 20},
+    {u"2"_qs, u"picrecwav/w_2.wav"_qs, 2, 2100, 350, testing::takeFrames, false, false, 25},
+    {u"3"_qs, u"picrecwav/w_3.wav"_qs, 3, 600, 250, testing::takeFrames, false, false, 30},
+    {u"3"_qs, u"picrecwav/w_3.wav"_qs, 3, 4500, 260, testing::takeFrames, true, false, 35},
+};
+
+QByteArray earlierRows(const QStringList& columns)
+{
+    QByteArray out;
+    for (const Take& t : earlierTakes) {
+        const bool hasRetake = columns.contains(u"retake"_qs);
+        const QString latency = t.retake && hasRetake ? QString() : QString::number(t.pictureToCaptureMs + t.voiceOnsetMs, 'f', 1);
+        out += rowIn(columns, {{u"time"_qs, at(t.second).toString(Qt::ISODateWithMs)},
+                               {u"list"_qs, u"lomira.csv"_qs},
+                               {u"position"_qs, QString::number(t.position)},
+                               {u"itemno"_qs, t.itemno},
+                               {u"picname"_qs, u"p%1.png"_qs.arg(t.itemno)},
+                               {u"showord"_qs, u"詞%1"_qs.arg(t.itemno)},
+                               {u"seconds"_qs, u"3"_qs},
+                               {u"file"_qs, t.file},
+                               {u"retake"_qs, t.retake ? u"1"_qs : u"0"_qs},
+                               {u"frames"_qs, QString::number(t.frames)},
+                               {u"rate"_qs, QString::number(testing::takeRate)},
+                               {u"peak_dbfs"_qs, u"-6.0"_qs},
+                               {u"clipped_percent"_qs, u"0.00"_qs},
+                               {u"overflows"_qs, u"0"_qs},
+                               {u"picture_to_capture_ms"_qs, QString::number(t.pictureToCaptureMs, 'f', 1)},
+                               {u"voice_onset_ms"_qs, QString::number(t.voiceOnsetMs, 'f', 1)},
+                               {u"naming_latency_ms"_qs, latency},
+                               {u"partial"_qs, t.partial ? u"1"_qs : u"0"_qs}});
+    }
+    return out;
+}
+
+class JournalForms : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        folder = tmp.path() + u"/picrecwav"_qs;
+        ASSERT_TRUE(QDir().mkpath(folder + u"/partial"_qs));
+        columns = QString::fromLatin1(GetParam()).split(u',');
+        earlier = "\xEF\xBB\xBF" + QByteArray(GetParam()) + "\r\n" + earlierRows(columns);
+        QFile journal(folder + u"/journal.csv"_qs);
+        ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+        ASSERT_EQ(journal.write(earlier), earlier.size());
+        journal.close();
+        // The takes on disk, each saved just before its row.
+        for (const auto& [item, second] : {std::pair{"1", 10}, std::pair{"2", 25}, std::pair{"3", 35}})
+            testing::recordTake(folder, {QString::fromLatin1(item), 0, {}, {}, false, at(second), {}, {}}, true, false);
+        // Then this version: one more item.
+        testing::recordTake(folder, {u"4"_qs, 4, 320.0, 700.0, false, at(45), {}, {}}); // onset, picture to capture
+    }
+    QTemporaryDir tmp;
+    QString folder;
+    QStringList columns;
+    QByteArray earlier;
+};
+
+TEST_P(JournalForms, GoesOnWithEveryColumnAndKeepsItsRows)
+{
+    QFile journal(folder + u"/journal.csv"_qs);
+    ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+    const QByteArray bytes = journal.readAll();
+    QStringList widened = columns;
+    for (const QString& c : QString::fromLatin1(partialForm).split(u','))
+        if (!widened.contains(c))
+            widened << c;
+    const QByteArray header = "\xEF\xBB\xBF" + widened.join(u',').toUtf8() + "\r\n";
+    ASSERT_TRUE(bytes.startsWith(header + earlierRows(columns))) << bytes.toStdString();
+    const QList<QByteArray> lines = bytes.mid(header.size()).split('\n');
+    ASSERT_GE(lines.size(), 7) << bytes.toStdString();
+    EXPECT_EQ(lines.at(5).count(',') + 1, widened.size()) << "this version's row has every column: "
+                                                          << lines.at(5).toStdString();
+}
+
+TEST_P(JournalForms, TheTakeListHasEachItemOnceWithItsRetake)
+{
+    const auto list = readTakeList(folder);
+    ASSERT_TRUE(list.isOk()) << list.error().toStdString();
+    EXPECT_TRUE(list.value().notes.isEmpty()) << list.value().notes.join(u'\n').toStdString();
+    QStringList seen;
+    for (const TakeEntry& t : list.value().takes)
+        seen << t.itemno + u':' + t.file + (t.retake ? u" retake"_qs : QString());
+    EXPECT_EQ(seen, (QStringList{u"1:w_1.wav"_qs, u"2:w_2.wav"_qs, u"3:w_3.wav retake"_qs, u"4:w_4.wav"_qs}));
+    ASSERT_EQ(list.value().takes.size(), 4);
+    EXPECT_EQ(list.value().takes.at(0).latencyMs(300.0), std::optional<double>(800.0));
+    EXPECT_EQ(list.value().takes.at(2).latencyMs(260.0), std::nullopt) << "a retake has no latency";
+    EXPECT_EQ(list.value().takes.at(2).journalRows, 2);
+    EXPECT_EQ(list.value().takes.at(3).latencyMs(320.0), std::optional<double>(1020.0));
+}
+
+TEST_P(JournalForms, TheExportHasARowPerItem)
+{
+    const QString out = tmp.path() + u"/table.csv"_qs;
+    const auto written = exportStudy(tmp.path(), out);
+    ASSERT_TRUE(written.isOk()) << written.error().toStdString();
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const csv::Table table = csv::readTable(file.readAll());
+    const csv::Columns col(table.header);
+    QStringList seen;
+    for (const csv::Record& r : table.rows)
+        seen << col.get(r.fields, "itemno") + u" retake="_qs + col.get(r.fields, "retake") + u" latency="_qs +
+                    col.get(r.fields, "naming_latency_ms");
+    EXPECT_EQ(seen, (QStringList{u"1 retake=0 latency=800.0"_qs, u"2 retake=0 latency=2450.0"_qs,
+                                 u"3 retake=1 latency="_qs, u"4 retake=0 latency=1020.0"_qs}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, JournalForms, ::testing::Values(firstForm, codesForm, partialForm),
+                         [](const auto& info) {
+                             return std::string(info.index == 0 ? "first" : info.index == 1 ? "with_codes" : "with_partial");
+                         });
+
+// The forms the program knows are the ones it wrote.
+TEST(JournalForm, TheLatestIsTheOneANewJournalHas)
+{
+    QList<QStringList> expected;
+    for (const char* form : {firstForm, codesForm, partialForm})
+        expected << QString::fromLatin1(form).split(u',');
+    EXPECT_EQ(journalForms(), expected);
+}
+
+// The last row cut at every byte, as a full disk or a pulled drive leaves
+// it, then the next take's row: the rows before and after are read whole,
+// and the cut one is either left out and named by its line or read with its
+// own values (a cut that only took its line break).
+TEST(JournalCut, AtEveryByteCostsThatRowAlone)
+{
+    JournalRow first;
+    first.time = at(1);
+    first.position = 1;
+    first.itemno = u"1"_qs;
+    first.showord = u"貓"_qs;
+    first.file = u"picrecwav/w_1.wav"_qs;
+    first.frames = testing::takeFrames;
+    first.rate = testing::takeRate;
+    first.voiceOnsetMs = 410.5;
+    JournalRow cut = first;
+    cut.time = at(2);
+    cut.position = 2;
+    cut.itemno = u"2"_qs;
+    cut.showord = u"長頸鹿, 大的"_qs; // quoted, with a comma and three-byte characters
+    cut.file = u"picrecwav/w_2.wav"_qs;
+    cut.pictureToCaptureMs = 812.25;
+    JournalRow next = first;
+    next.time = at(3);
+    next.position = 3;
+    next.itemno = u"3"_qs;
+    next.showord = u"雨傘"_qs;
+    next.file = u"picrecwav/w_3.wav"_qs;
+
+    const QByteArray whole = journalLine(cut);
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString path = tmp.path() + u"/journal.csv"_qs;
+    const auto fields = [](const JournalRow& r) { return csv::split(journalLine(r)).front().fields; };
+    for (qsizetype k = 1; k < whole.size(); ++k) {
+        SCOPED_TRACE("cut after byte " + std::to_string(k) + " of " + std::to_string(whole.size()));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(journalHeader() + journalLine(first) + whole.left(k));
+        }
+        ASSERT_TRUE(appendJournal(path, next).isOk());
+        const auto read = readJournal(path);
+        ASSERT_TRUE(read.isOk()) << read.error().toStdString();
+        const QList<JournalRow>& rows = read.value().rows;
+        ASSERT_GE(rows.size(), 2);
+        EXPECT_EQ(rows.front().itemno, u"1"_qs);
+        EXPECT_EQ(rows.back().itemno, u"3"_qs);
+        EXPECT_EQ(rows.back().showord, u"雨傘"_qs) << "the next take's row is whole";
+        EXPECT_EQ(read.value().lines.back(), 4) << "the next row begins on a line of its own";
+        if (rows.size() == 2) {
+            ASSERT_EQ(read.value().notes.size(), 1);
+            EXPECT_TRUE(read.value().notes.front().contains(u"journal.csv:3:"_qs)) << read.value().notes.front().toStdString();
+        } else {
+            ASSERT_EQ(rows.size(), 3);
+            EXPECT_EQ(fields(rows.at(1)), fields(cut)) << "a row read is read as it was written";
+        }
+    }
+}
+
+} // namespace
+} // namespace orvanti

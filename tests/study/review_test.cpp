@@ -1,0 +1,367 @@
+// The review while the folder changes under it and while others use it:
+// takes saved again or deleted during an open review, two reviews of one
+// folder, a read-only scores.csv, the scratch files a killed save leaves,
+// and the writes of scores.csv that fail.
+#include "storage/atomicfile.h"
+#include "storage/folderlock.h"
+#include "storage/itemfile.h"
+#include "storage/csv.h"
+#include "storage/versions.h"
+#include "study/export.h"
+#include "study/reviewcommands.h"
+#include "study/reviewmodel.h"
+#include "study/textgrid.h"
+#include "reviewfolder.h"
+#include "support/printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <sstream>
+
+namespace orvanti {
+namespace {
+
+using testing::at;
+using testing::recordTake;
+
+// Two takes of participant P01; scores.csv written by hand from the model.
+class Review : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp_.isValid());
+        folder_ = tmp_.path() + u"/picrecwav/P01"_qs;
+        ASSERT_TRUE(QDir().mkpath(folder_));
+        recordTake(folder_, {u"1"_qs, 1, 500.0, 40.0, false, at(10), u"P01"_qs, {}});
+        recordTake(folder_, {u"2"_qs, 2, 300.0, 41.0, false, at(20), u"P01"_qs, {}});
+    }
+    ReviewFolder open(const QString& who = u"甲"_qs) const
+    {
+        auto data = openReviewFolder(folder_, who);
+        EXPECT_TRUE(data.isOk()) << data.error().toStdString();
+        return data ? std::move(data).value() : ReviewFolder{};
+    }
+    // The row of `item` in scores.csv on disk: "voice_onset_ms|score|take_saved|rerecorded_after_scoring".
+    QString rowOnDisk(const QString& item) const
+    {
+        QFile file(folder_ + u"/scores.csv"_qs);
+        if (!file.open(QIODevice::ReadOnly))
+            return u"(no scores.csv)"_qs;
+        const csv::Table table = csv::readTable(QString::fromUtf8(file.readAll()));
+        const csv::Columns c(table.header);
+        for (const csv::Record& r : table.rows)
+            if (c.get(r.fields, "itemno") == item)
+                return QStringList{c.get(r.fields, "voice_onset_ms"), c.get(r.fields, "score"),
+                                   c.get(r.fields, "take_saved"), c.get(r.fields, "rerecorded_after_scoring")}
+                    .join(u'|');
+        return u"(no row)"_qs;
+    }
+    QTemporaryDir tmp_;
+    QString folder_;
+};
+
+// A model whose writes land on disk at once.
+struct Scoring {
+    explicit Scoring(ReviewFolder data)
+        : model(std::move(data), [](const QString& path, const QByteArray& bytes, quint64) {
+              const Status s = writeFileAtomic(path, bytes);
+              EXPECT_TRUE(s.isOk()) << s.error().toStdString();
+          }, [] { return at(1000); })
+    {
+    }
+    ReviewModel model;
+};
+
+// ------------------------------------------------ the folder changes
+
+struct ChangeCase {
+    const char* name;
+    bool retake;        // item 1 recorded again; else its file deleted
+    bool takeMissing;   // afterwards the list shows item 1 without its file
+    QString scoredRow;  // item 1's row once scored again (empty: cannot be)
+};
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class FolderChanges : public Review, public ::testing::WithParamInterface<ChangeCase> {};
+
+// Scored before the change, the mark stays the earlier take's; the view
+// must show the take as it is now before a key marks it.
+TEST_P(FolderChanges, AreSeenAndNoMarkGoesToATakeNotShown)
+{
+    const ChangeCase& c = GetParam();
+    Scoring s(open());
+    ReviewModel& model = s.model;
+    ASSERT_TRUE(model.scoreKey(1));
+    const QString marked = u"500.0|正確|"_qs + localTimeText(at(10)) + u"|0"_qs;
+    EXPECT_EQ(rowOnDisk(u"1"_qs), marked);
+
+    if (c.retake)
+        recordTake(folder_, {u"1"_qs, 1, 480.0, 40.0, false, at(500), u"P01"_qs, {}});
+    else
+        ASSERT_TRUE(QFile::remove(folder_ + u"/w_1.wav"_qs));
+
+    auto now = readTakesNow(folder_, model.files());
+    ASSERT_TRUE(now.isOk()) << now.error().toStdString();
+    const ReviewModel::Changes changes = model.takesChanged(std::move(now).value());
+    EXPECT_EQ(changes.items, QStringList{u"1"_qs});
+    EXPECT_TRUE(changes.selectedChanged);
+    ASSERT_EQ(model.count(), 2);
+    EXPECT_EQ(model.take(0).missing, c.takeMissing);
+    EXPECT_TRUE(model.reRecorded(0) || c.takeMissing) << "the earlier take's mark is not this take's";
+
+    EXPECT_FALSE(model.scoreKey(2)) << "a key on a take the view has not shown yet";
+    EXPECT_EQ(model.refusal(), ReviewModel::Refusal::takeChanged);
+    model.takeShown(0, model.file(0), 3000);
+    EXPECT_FALSE(model.selectedChangedUnderView());
+    if (c.scoredRow.isEmpty()) {
+        // The mark outlives its file, written again as it was.
+        ASSERT_TRUE(model.retrySave());
+        EXPECT_EQ(rowOnDisk(u"1"_qs), marked);
+        return;
+    }
+    ASSERT_TRUE(model.scoreKey(2));
+    EXPECT_EQ(rowOnDisk(u"1"_qs), c.scoredRow);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, FolderChanges,
+    ::testing::Values(ChangeCase{"recorded_again", true, false, u"480.0|錯誤|"_qs + localTimeText(at(500)) + u"|0"_qs},
+                      ChangeCase{"deleted", false, true, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What the fault was: a take recorded again while the review is open, and
+// the review not told, scores it with the earlier take's onset and time;
+// read again, the mark shows as one on an earlier take, never as this one's.
+TEST_F(Review, AMarkOnATakeTheReviewDidNotSeeChangeIsNeverThisTakesSilently)
+{
+    {
+        Scoring s(open());
+        recordTake(folder_, {u"1"_qs, 1, 480.0, 40.0, false, at(500), u"P01"_qs, {}});
+        ASSERT_TRUE(s.model.scoreKey(1));
+        EXPECT_EQ(rowOnDisk(u"1"_qs), u"500.0|正確|"_qs + localTimeText(at(10)) + u"|0"_qs);
+    }
+    Scoring again(open());
+    EXPECT_TRUE(again.model.reRecorded(0));
+    EXPECT_FALSE(again.model.scored(0));
+    EXPECT_EQ(again.model.onsetMs(0), std::optional<double>(480.0));
+}
+
+// ------------------------------------------------ two reviews, one folder
+
+TEST_F(Review, TheSecondReviewOfAFolderIsReadOnlyAndSaysWhoHoldsIt)
+{
+    auto first = std::make_unique<Scoring>(open(u"甲"_qs));
+    ASSERT_NE(first->model.lock(), nullptr);
+    EXPECT_FALSE(first->model.readOnly());
+    ASSERT_TRUE(first->model.scoreKey(1));
+    const QByteArray scores = [&] {
+        QFile f(folder_ + u"/scores.csv"_qs);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    Scoring second(open(u"乙"_qs));
+    ASSERT_TRUE(second.model.readOnly());
+    EXPECT_EQ(second.model.readOnly()->kind, ReasonKind::heldByOther);
+    EXPECT_EQ(second.model.readOnly()->args.value(0), u"甲"_qs);
+    EXPECT_EQ(second.model.readOnly()->args.value(1), thisMachineName());
+    EXPECT_TRUE(second.model.scored(0)) << "the first one's marks are shown";
+    second.model.select(1);
+    EXPECT_FALSE(second.model.scoreKey(2));
+    EXPECT_EQ(second.model.refusal(), ReviewModel::Refusal::readOnly);
+
+    // The command line reads while the folder is held.
+    std::ostringstream info, err;
+    EXPECT_EQ(textGridsCommand(folder_, info, err), 0) << err.str();
+    EXPECT_EQ(exportCommand(tmp_.path(), {}, info, err), 0) << err.str();
+    QFile f(folder_ + u"/scores.csv"_qs);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), scores) << "nothing but the holder writes scores.csv";
+
+    // A refresh names the examiner from then on; the lock goes with its holder.
+    ASSERT_TRUE(first->model.lock()->refresh(u"甲 林"_qs).isOk());
+    EXPECT_EQ(Scoring(open()).model.readOnly()->args.value(0), u"甲 林"_qs);
+    first.reset();
+    EXPECT_FALSE(QFile::exists(folder_ + u'/' + lockFileName));
+    Scoring third(open(u"乙"_qs));
+    EXPECT_FALSE(third.model.readOnly()) << "the folder is free again";
+}
+
+struct StaleCase {
+    const char* name;
+    bool sameMachine;
+    bool alive;
+    int heartbeatAgeSeconds;
+    bool stale;
+};
+void PrintTo(const StaleCase& c, std::ostream* os) { *os << c.name; }
+
+class StaleLock : public ::testing::TestWithParam<StaleCase> {};
+
+TEST_P(StaleLock, IsOneWhoseProcessIsGoneOrWhoseHeartbeatStopped)
+{
+    const StaleCase& c = GetParam();
+    const QDateTime now = at(10000);
+    LockHolder h{u"甲"_qs, c.sameMachine ? u"here"_qs : u"there"_qs, 4242, now.addSecs(-3600),
+                 now.addSecs(-c.heartbeatAgeSeconds), u"abc"_qs};
+    EXPECT_EQ(lockIsStale(h, u"here"_qs, now, [&](qint64) { return c.alive; }), c.stale);
+    // And its file reads back.
+    const auto back = parseLockFile(lockFileText(h));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->who, h.who);
+    EXPECT_EQ(back->heartbeat, h.heartbeat);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, StaleLock,
+    ::testing::Values(StaleCase{"here_running", true, true, 30, false},
+                      StaleCase{"here_gone", true, false, 30, true},
+                      StaleCase{"here_running_but_not_refreshed", true, true, 400, true},
+                      StaleCase{"elsewhere_refreshed", false, false, 200, false},
+                      StaleCase{"elsewhere_not_refreshed", false, true, 301, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Review, ALockLeftByAKilledReviewIsTakenOver)
+{
+    // A process id no system hands out.
+    LockHolder dead{u"甲"_qs, thisMachineName(), 0x7ffffff0, QDateTime::currentDateTime(),
+                    QDateTime::currentDateTime(), u"old"_qs};
+    QFile file(folder_ + u'/' + lockFileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(lockFileText(dead));
+    file.close();
+    Scoring s(open(u"乙"_qs));
+    EXPECT_FALSE(s.model.readOnly());
+    ASSERT_NE(s.model.lock(), nullptr);
+    EXPECT_EQ(s.model.lock()->holder().who, u"乙"_qs);
+}
+
+// ------------------------------------------------ read-only, scratch files
+
+TEST_F(Review, AReadOnlyScoresFileOpensTheReviewReadOnlyAndIsKept)
+{
+    const QString path = folder_ + u"/scores.csv"_qs;
+    {
+        Scoring s(open());
+        ASSERT_TRUE(s.model.scoreKey(1));
+    }
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QByteArray before = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    Scoring s(open());
+    ASSERT_TRUE(s.model.readOnly());
+    EXPECT_EQ(s.model.readOnly()->kind, ReasonKind::readOnly);
+    EXPECT_EQ(s.model.readOnly()->file, path);
+    EXPECT_TRUE(s.model.scored(0));
+    EXPECT_FALSE(s.model.scoreKey(2));
+    EXPECT_FALSE(s.model.setNote(u"x"_qs));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_FALSE(QFileInfo(path).permissions() & QFile::WriteOwner) << "still read-only";
+    EXPECT_FALSE(QFile::exists(folder_ + u'/' + lockFileName));
+}
+
+TEST_F(Review, OpeningClearsTheScratchFilesOfKilledSavesButNotOfASaveUnderWay)
+{
+    ASSERT_TRUE(QDir().mkpath(folder_ + u'/' + replacedFolder));
+    const QStringList old{folder_ + u"/.rec-AbC123.part"_qs, folder_ + u'/' + replacedFolder + u"/.rec-XyZ789.part"_qs};
+    const QString young = folder_ + u"/.rec-New456.part"_qs;
+    for (const QString& path : old + QStringList{young}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("RIFF");
+        f.flush();
+        if (path != young) {
+            ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+    }
+    {
+        // Held by another: left alone.
+        Scoring holder(open(u"甲"_qs));
+        const ReviewFolder second = open(u"乙"_qs);
+        EXPECT_TRUE(second.readOnly);
+        // The holder cleared them when it opened.
+        for (const QString& path : old)
+            EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
+        EXPECT_TRUE(QFile::exists(young));
+        EXPECT_EQ(holder.model.count(), 2);
+    }
+}
+
+// ------------------------------------------------ failing writes
+
+struct WriteCase {
+    const char* name;
+    int failures;       // the writes that fail before one succeeds
+    ReasonKind kind;    // how they fail
+    int calls;          // the writes tried for one submit
+    bool reportedOk;
+};
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+
+class Writes : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(Writes, AFileInUseIsTriedAgainBeforeAFailureIsReported)
+{
+    const WriteCase& c = GetParam();
+    std::atomic<int> calls = 0;
+    QList<std::pair<quint64, bool>> reports;
+    {
+        BackgroundWriter writer(
+            [&](const QString&, const Status& s, quint64 g) { reports.append({g, s.isOk()}); },
+            [&](const QString& path, const QByteArray&) {
+                return ++calls <= c.failures ? Status::fail(Reason::of(c.kind, path, u"held"_qs)) : Status::ok();
+            });
+        writer.submit(u"/x/scores.csv"_qs, "a", 7);
+        EXPECT_EQ(writer.waitIdle().isOk(), c.reportedOk);
+    }
+    if (c.calls >= 0) {
+        EXPECT_EQ(calls.load(), c.calls);
+    } else {
+        EXPECT_GT(calls.load(), 2) << "tried again until the retries ran out";
+    }
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(reports.front().first, 7u);
+    EXPECT_EQ(reports.front().second, c.reportedOk);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, Writes,
+    ::testing::Values(WriteCase{"in_use_then_free", 2, ReasonKind::fileInUse, 3, true},
+                      WriteCase{"no_permission_at_once", 5, ReasonKind::noPermission, 1, false},
+                      WriteCase{"in_use_for_good", 1000000, ReasonKind::fileInUse, -1, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Review, AMarkIsUnsavedUntilAWriteHoldingItSucceeds)
+{
+    QList<quint64> given;
+    ReviewModel model(open(), [&](const QString&, const QByteArray&, quint64 g) { given << g; });
+    EXPECT_TRUE(model.closable());
+    ASSERT_TRUE(model.scoreKey(1));
+    model.select(1);
+    ASSERT_TRUE(model.scoreKey(2));
+    ASSERT_EQ(given, (QList<quint64>{1, 2}));
+    EXPECT_TRUE(model.writesPending());
+    model.writeReported(2, Status::fail(Reason::of(ReasonKind::noPermission, model.scoresPath(), u"denied"_qs)));
+    EXPECT_FALSE(model.writesPending());
+    EXPECT_EQ(model.unsavedCount(), 2);
+    EXPECT_TRUE(model.unsaved(0) && model.unsaved(1));
+    ASSERT_TRUE(model.saveFailure());
+    EXPECT_EQ(model.saveFailure()->kind, ReasonKind::noPermission);
+    EXPECT_FALSE(model.closable());
+    ASSERT_TRUE(model.retrySave());
+    EXPECT_EQ(given.back(), 3u);
+    model.writeReported(3, Status::ok());
+    EXPECT_FALSE(model.saveFailure());
+    EXPECT_TRUE(model.closable());
+}
+
+} // namespace
+} // namespace orvanti
