@@ -18,9 +18,11 @@
 // the click until the action has ended, beside the same window idle for 5 s
 // (the machine's own scheduling noise); the median of three runs.
 // Options: --takes=N (default 9); other arguments go to Google Benchmark.
+#include "app/flatbutton.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "audio/device.h"
+#include "storage/itemfile.h"
 #include "audio/pasession.h"
 #include "common/rows.h"
 #include "support/fixture.h"
@@ -28,6 +30,7 @@
 #include "support/soundpath.h"
 #include "support/audiosync.h"
 #include "support/window.h"
+#include "study/participant.h"
 
 #include <benchmark/benchmark.h>
 
@@ -190,6 +193,49 @@ void BM_GuiStall5s(benchmark::State& state)
     state.counters["idle_stall_ms"] = bench::median(stallFigures.idleMs);
 }
 
+// From the click to the take's first block, for a participant's session
+// folder: the longest stall of the GUI thread now (the folder was checked
+// when it was chosen), beside what the same checks cost when the click ran
+// them on the GUI thread before the capture (two probe files and a folder
+// flush), measured in the same run.
+void BM_ClickToFirstBlock(benchmark::State& state)
+{
+    Bench b;
+    if (!b.start(state, 1))
+        return;
+    MainWindow* w = b.w.get();
+    const StudyCodes codes = makeStudyCodes(QStringLiteral("P01"), QStringLiteral("T1")).value();
+    w->session().setStudyCodes(codes);
+    betweenClicks();
+    std::vector<double> stalls, checks;
+    for (auto _ : state) {
+        const auto checkStart = clk::now();
+        (void)inspectRecordingDir(wavpath);
+        (void)makeRecordingFolder(wavpath, codes);
+        (void)checkRecordingDir(recordingFolder(wavpath, codes));
+        checks.push_back(ms(clk::now() - checkStart));
+        const double stall = longestStallMs([&] {
+            w->session().rec(parts(*w).myentry->text());
+            QEventLoop loop;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (parts(*w).ok_button->busyText().startsWith(QString::fromUtf8("錄音中")) || !w->session().busy())
+                    loop.quit();
+            });
+            poll.start(1);
+            loop.exec();
+        });
+        testing::waitIdle(w->session());
+        betweenClicks();
+        stalls.push_back(stall);
+        state.SetIterationTime(stall / 1000.0);
+    }
+    state.counters["stall_to_first_block_ms"] = bench::median(stalls);
+    state.counters["folder_checks_on_click_ms"] = bench::median(checks);
+    state.counters["stall_max_ms"] = *std::max_element(stalls.begin(), stalls.end());
+    state.counters["checks_max_ms"] = *std::max_element(checks.begin(), checks.end());
+}
+
 void BM_GuiStall60s(benchmark::State& state)
 {
     Bench b;
@@ -322,6 +368,8 @@ int main(int argc, char** argv)
         return 1;
     }
     benchmark::RegisterBenchmark("BM_RecAction2s", BM_RecAction2s)
+        ->UseManualTime()->Iterations(takes)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ClickToFirstBlock", BM_ClickToFirstBlock)
         ->UseManualTime()->Iterations(takes)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_GuiStall5s", BM_GuiStall5s)
         ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

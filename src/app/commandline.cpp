@@ -167,9 +167,19 @@ CommandLine parseCommandLine(const QStringList& arguments)
     const QCommandLineOption textGrids(QStringLiteral("textgrids"),
                                        QStringLiteral("With --review: write a Praat TextGrid beside each take of\n"
                                                       "FOLDER and exit. Needs no display."));
+    const QCommandLineOption listDevices(QStringLiteral("list-devices"),
+                                         QStringLiteral("Print the sound devices (input and output, by name and host\n"
+                                                        "API, the system's default marked with *) and exit."));
+    const QCommandLineOption inputDevice(QStringLiteral("input-device"),
+                                         QStringLiteral("Record from the input device NAME (as --list-devices prints\n"
+                                                        "it) for this run, instead of the one chosen in the menu."),
+                                         QStringLiteral("NAME"));
+    const QCommandLineOption outputDevice(QStringLiteral("output-device"),
+                                          QStringLiteral("Play on the output device NAME for this run."),
+                                          QStringLiteral("NAME"));
     for (const QCommandLineOption& option :
          {help, version, folder, choose, participant, session, check, exportTable, output, site, excelCsv, agreement,
-          review, textGrids})
+          review, textGrids, listDevices, inputDevice, outputDevice})
         parser.addOption(option);
     for (const char* name : qtOptionsWithValue) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
@@ -246,6 +256,19 @@ CommandLine parseCommandLine(const QStringList& arguments)
     }
     result.folder = parser.value(folder);
     result.chooseFolder = parser.isSet(choose);
+    for (const QCommandLineOption* option : {&inputDevice, &outputDevice}) {
+        if (parser.isSet(*option) && parser.value(*option).isEmpty()) {
+            result.mode = CommandLine::Mode::error;
+            result.text = tryHelp(QStringLiteral("--%1 needs a device name, not an empty one.").arg(option->names().last()));
+            return result;
+        }
+    }
+    result.inputDevice = parser.value(inputDevice);
+    result.outputDevice = parser.value(outputDevice);
+    if (parser.isSet(listDevices)) {
+        result.mode = CommandLine::Mode::listDevices;
+        return result;
+    }
     if (parser.isSet(check)) {
         result.mode = CommandLine::Mode::check;
         result.list = positional.isEmpty() ? QStringLiteral("lomira.csv") : positional.front();

@@ -16,6 +16,7 @@ struct CommandLine {
         agreement,   // print the two examiners' agreement on `reviewFolder`, without a window
         textGrids,   // write the TextGrids of the recording folder `reviewFolder`, without a window
         review,      // open the review window on `reviewFolder` (empty: the participant's folder or picrecwav/)
+        listDevices, // print the sound devices, without a window
         help,    // print `text` on standard output, exit 0
         version, // print `text` on standard output, exit 0
         error,   // print `text` on standard error, exit 2
@@ -31,6 +32,8 @@ struct CommandLine {
     QStringList sites;         // --site NAME, once per folder in order: the sites' names
     QString output;            // -o FILE with --export; empty for the default
     bool excelCsv = false;     // --excel-csv: the CSV with a byte order mark, for Excel
+    QString inputDevice;       // --input-device NAME: for this run; empty for the kept choice
+    QString outputDevice;      // --output-device NAME, likewise
     QString text;              // help, version or error text, ending in a line feed
 };
 
@@ -38,7 +41,8 @@ struct CommandLine {
 // --folder DIR, --choose-folder, --participant CODE, --session LABEL,
 // --check [LIST], --export FOLDER [FOLDER...] [--site NAME]... [-o FILE]
 // [--excel-csv], --agreement FOLDER, --review [FOLDER],
-// --review FOLDER --textgrids;
+// --review FOLDER --textgrids, --list-devices, --input-device NAME,
+// --output-device NAME;
 // none means the working directory as it is. Qt's own options
 // (-platform, -style, -reverse ...) are accepted and left to the
 // QApplication. Anything else, a positional argument other than --check's

@@ -1,5 +1,7 @@
 #include "app/dialogs.h"
 
+#include "app/devicedialog.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -158,6 +160,27 @@ std::optional<Dialogs::ParticipantAnswer> QtDialogs::askParticipant(QWidget* par
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return ParticipantAnswer{participant->text(), session->text()};
+}
+
+std::optional<DeviceChoice> QtDialogs::chooseDevices(QWidget* parent, AudioEngine& engine, const DeviceChoice& current)
+{
+    DeviceDialog dialog(engine, current, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.model().choice();
+}
+
+Dialogs::MissingDeviceAnswer QtDialogs::askAboutMissingDevice(QWidget* parent, const QString& title,
+                                                              const QString& message)
+{
+    QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    QPushButton* choose = box.addButton(QStringLiteral(u"選擇裝置…"), QMessageBox::AcceptRole);
+    QPushButton* fallback = box.addButton(QStringLiteral(u"這次用系統預設"), QMessageBox::RejectRole);
+    box.setDefaultButton(choose);
+    box.exec();
+    return box.clickedButton() == fallback ? MissingDeviceAnswer::useDefault : MissingDeviceAnswer::chooseDevice;
 }
 
 } // namespace orvanti

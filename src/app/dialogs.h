@@ -4,6 +4,8 @@
 // program itself uses the real Qt boxes. All calls block until answered and
 // run on the GUI thread. `parent` may be null for the boxes shown before the
 // main window exists.
+#include "app/devicemodel.h"
+
 #include <QString>
 
 #include <optional>
@@ -11,6 +13,8 @@
 class QWidget;
 
 namespace orvanti {
+
+class AudioEngine;
 
 class Dialogs {
 public:
@@ -59,6 +63,14 @@ public:
     // A box with two entries, filled with `current`; empty on cancel.
     virtual std::optional<ParticipantAnswer> askParticipant(QWidget* parent, const QString& title,
                                                             const ParticipantAnswer& current) = 0;
+    // The device dialog over `engine`, opened on `current`; empty on cancel.
+    virtual std::optional<DeviceChoice> chooseDevices(QWidget* parent, AudioEngine& engine,
+                                                      const DeviceChoice& current) = 0;
+    // A chosen device is not there: use the system's default for this run,
+    // or choose in the device dialog (closing the box chooses).
+    enum class MissingDeviceAnswer { useDefault, chooseDevice };
+    virtual MissingDeviceAnswer askAboutMissingDevice(QWidget* parent, const QString& title,
+                                                      const QString& message) = 0;
 };
 
 // The real modal boxes, owned by `parent`. The file and folder dialogs are
@@ -81,6 +93,11 @@ public:
     // screen readers "受試者代號" and "場次".
     std::optional<ParticipantAnswer> askParticipant(QWidget* parent, const QString& title,
                                                     const ParticipantAnswer& current) override;
+    // DeviceDialog (devicedialog.h).
+    std::optional<DeviceChoice> chooseDevices(QWidget* parent, AudioEngine& engine,
+                                              const DeviceChoice& current) override;
+    MissingDeviceAnswer askAboutMissingDevice(QWidget* parent, const QString& title,
+                                              const QString& message) override;
 };
 
 } // namespace orvanti

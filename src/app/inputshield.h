@@ -13,18 +13,25 @@ class InputShield final : public QWidget {
 public:
     explicit InputShield(QWidget* parent);
 
+    // Starts learning the window system's stamps from the window's input;
+    // once the window is on the screen (the raise does it too).
+    void watchWindow();
     // Covers the parent and takes the keyboard focus.
     void raiseShield();
-    // Lets the input through again. What the window system has delivered
-    // until now, or had received and not yet delivered, reaches the shield
-    // first and is dropped: an input made during the action never acts
-    // after it.
+    // Lets the input through again. Input the window system stamped before
+    // now that arrives only later is dropped by its stamp (without a round
+    // trip or a nested event loop): an input made during the action never
+    // acts after it.
     void lowerShield();
 
 protected:
     bool event(QEvent* event) override;
     // Tab and Backtab stay here too.
     bool focusNextPrevChild(bool) override { return false; }
+
+private:
+    class LateInput;
+    LateInput* lateInput_ = nullptr;
 };
 
 } // namespace orvanti

@@ -145,6 +145,7 @@ void MainWindow::manuq()
     filemenu->addAction(QStringLiteral(u"受試者…"), this, [this] { session_->chooseparticipant(); });
     filemenu->addAction(QStringLiteral(u"檢查資料檔"), this, [this] { session_->checklist(); });
     filemenu->addAction(QStringLiteral(u"檢視與評分…"), this, [this] { openReview(); });
+    filemenu->addAction(QStringLiteral(u"錄音裝置…"), this, [this] { session_->choosedevices(); });
     filemenu->addSeparator();
     hideCaptionAction = filemenu->addAction(QStringLiteral(u"隱藏目標詞"), this,
                                             [this](bool checked) { session_->setHideCaption(checked); });
@@ -341,6 +342,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     // its first paint.
     if (watched == client && event->type() == QEvent::Paint && !painted) {
         painted = true;
+        shield->watchWindow();
         session_->windowShown();
     }
     return QMainWindow::eventFilter(watched, event);

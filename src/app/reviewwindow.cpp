@@ -234,8 +234,11 @@ ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* p
     playAll_->setObjectName(QStringLiteral("play_all_button"));
     playOnset_ = new QPushButton(QStringLiteral(u"從起點播放"), this);
     playOnset_->setObjectName(QStringLiteral("play_onset_button"));
+    playReason_ = new QLabel(this);
+    playReason_->setObjectName(QStringLiteral("play_reason"));
     buttons->addWidget(playAll_);
     buttons->addWidget(playOnset_);
+    buttons->addWidget(playReason_);
     buttons->addWidget(new QLabel(QStringLiteral(u"備註："), this));
     note_ = new QLineEdit(this);
     note_->setObjectName(QStringLiteral("note_entry"));
@@ -282,6 +285,9 @@ ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* p
     takeList_->installEventFilter(this);
     signalView_->installEventFilter(this);
 
+    audioWatcher_ = engine_->watch([this](const AudioActivity& activity) { showAudioActivity(activity); });
+    showAudioActivity(engine_->activity());
+
     const QString who = systemUserName();
     worker_->run<Result<ReviewFolder>>([folder, who] { return openReviewFolder(folder, who); },
                                       [this](Result<ReviewFolder> read) { folderRead(std::move(read)); });
@@ -290,6 +296,10 @@ ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* p
 ReviewWindow::~ReviewWindow()
 {
     destroying_ = true;
+    // The playback stops within a block; the engine closes its stream.
+    engine_->unwatch(audioWatcher_);
+    if (playing_)
+        engine_->forget(playing_);
     // Takes still queued for drawing are skipped; the folder's read, when
     // still under way, is waited for.
     *wanted_ = -1;
@@ -507,19 +517,42 @@ void ReviewWindow::play(bool fromOnset)
         return;
     PlaybackHandlers handlers;
     handlers.finished = [this](Result<Playback> played) {
-        playing_ = false;
-        playAll_->setEnabled(true);
-        playOnset_->setEnabled(true);
+        playing_ = 0;
         if (!played) {
             std::cerr << "review: " << played.error().toStdString() << std::endl;
             status_->setText(QStringLiteral(u"無法播放：%1").arg(texts::reason(played.reason())));
+        } else if (played.value().stopped) {
+            status_->setText(QStringLiteral(u"播放已停止：主視窗開始錄音。"));
         }
+        showAudioActivity(engine_->activity());
     };
-    if (!engine_.startPlayback(std::move(take), std::move(handlers)))
-        return;
-    playing_ = true;
-    playAll_->setEnabled(false);
-    playOnset_->setEnabled(false);
+    playing_ = engine_->startPlayback(std::move(take), std::move(handlers));
+    showAudioActivity(engine_->activity());
+}
+
+void ReviewWindow::showAudioActivity(const AudioActivity& activity)
+{
+    QString reason;
+    if (activity.kind != AudioActivity::Kind::idle && activity.id != playing_) {
+        switch (activity.kind) {
+        case AudioActivity::Kind::capture:
+            reason = QStringLiteral(u"主視窗正在錄音，錄完才能播放。");
+            break;
+        case AudioActivity::Kind::playback:
+            reason = QStringLiteral(u"主視窗正在播放（聽聽看），播完才能播放。");
+            break;
+        case AudioActivity::Kind::meter:
+        case AudioActivity::Kind::idle:
+            reason = QStringLiteral(u"正在設定錄音裝置，關閉設定後才能播放。");
+            break;
+        }
+    }
+    const bool canPlay = reason.isEmpty() && !playing_;
+    for (QPushButton* button : {playAll_, playOnset_}) {
+        button->setEnabled(canPlay);
+        button->setToolTip(reason);
+    }
+    playReason_->setText(reason);
 }
 
 void ReviewWindow::writeTextGrids()

@@ -3,12 +3,15 @@
 // selected one its picture, waveform, spectrogram, onset line and end of
 // speech, with the keys that score it (study/reviewmodel.h). A thin view:
 // the folder is read, each take decoded and drawn, and scores.csv written
-// off the GUI thread; the model decides everything. Playback runs on an
-// audio thread of its own (AudioEngine).
+// off the GUI thread; the model decides everything. Playback runs on the
+// program's one audio engine, shared with the main window: while a take or
+// a 聽聽看 playback runs there, the play buttons are disabled and
+// "play_reason" says why; a take asked for during a playback here stops it.
+// Closing the window stops its playback.
 //
 // Tests reach the widgets by their object names: "take_list", "signal_view",
 // "take_picture", "take_info", "examiner_entry", "note_entry",
-// "play_all_button", "play_onset_button", "textgrid_button", "review_status",
+// "play_all_button", "play_onset_button", "play_reason", "textgrid_button", "review_status",
 // "review_notice" (why the folder is read-only, or that marks are unsaved).
 //
 // The window follows the folder while it is open (a watcher on the folder
@@ -77,6 +80,8 @@ private:
     void selectRow(int row);
     void signalRead(int take, Result<TakeSignal> signal);
     void play(bool fromOnset);
+    // Enables or disables the play buttons for what the engine does.
+    void showAudioActivity(const AudioActivity& activity);
     void writeTextGrids();
     bool handleKey(int key, int modifiers);
     // Why the last edit was refused, in the status line.
@@ -124,10 +129,11 @@ private:
     std::shared_ptr<std::atomic<int>> wanted_ = std::make_shared<std::atomic<int>>(-1);
     std::shared_ptr<Mailbox> writes_ = std::make_shared<Mailbox>();
     MailboxWaker writesWaker_{*writes_};
-    AudioEngine engine_;
+    std::shared_ptr<AudioEngine> engine_ = AudioEngine::shared();
+    int audioWatcher_ = 0; // engine_->watch
+    quint64 playing_ = 0; // the id of this window's playback; 0 when none
     std::optional<TakeSignal> signal_; // of the selected take
     bool signalShown_ = false;
-    bool playing_ = false;
 
     QListWidget* takeList_ = nullptr;
     SignalView* signalView_ = nullptr;
@@ -139,6 +145,7 @@ private:
     QLineEdit* note_ = nullptr;
     QPushButton* playAll_ = nullptr;
     QPushButton* playOnset_ = nullptr;
+    QLabel* playReason_ = nullptr;
     QPushButton* textGrids_ = nullptr;
 };
 

@@ -84,6 +84,14 @@ void Session::presti()
 void Session::windowShown()
 {
     recorder_.renewAudio();
+    recorder_.checkFolder();
+    if (!devices_.input.isDefault() || !devices_.output.isDefault())
+        recorder_.engine().listDevices([this](Result<DeviceList> list) {
+            if (list)
+                checkChosenDevices(list.value());
+            else
+                std::cerr << "devices: " << list.error().toStdString() << std::endl;
+        });
     display_.prepareNeighbours();
 }
 
@@ -100,6 +108,7 @@ void Session::setStudyCodes(const StudyCodes& codes)
 {
     st.participant = codes.participant();
     st.session = codes.session();
+    recorder_.checkFolder();
     if (view_)
         view_->showStudy(st);
 }
@@ -266,6 +275,49 @@ void Session::setKeepAspect(bool keep)
     display_.fitChanged();
     if (settingsChanged_)
         settingsChanged_(st);
+}
+
+void Session::setDeviceChoice(const DeviceChoice& choice)
+{
+    devices_ = choice;
+    recorder_.setDevices(choice.input, choice.output);
+}
+
+void Session::checkChosenDevices(const DeviceList& list)
+{
+    const QString input = list.find(devices_.input, true) ? QString() : devices_.input.name;
+    const QString output = list.find(devices_.output, false) ? QString() : devices_.output.name;
+    if (input.isEmpty() && output.isEmpty())
+        return;
+    for (const QString& name : {input, output})
+        if (!name.isEmpty())
+            std::cerr << "devices: the chosen device \"" << name.toStdString() << "\" is not there" << std::endl;
+    // Until the examiner answers, a take fails on the missing device: none
+    // is recorded silently from another.
+    const auto answer = dialogs.askAboutMissingDevice(dialogParent_, texts::devicesTitle, texts::devicesMissing(input, output));
+    if (answer == Dialogs::MissingDeviceAnswer::chooseDevice) {
+        choosedevices();
+        return;
+    }
+    // For this run only: the choice is kept for when the device is back.
+    DeviceChoice fallback = devices_;
+    if (!input.isEmpty())
+        fallback.input = DeviceRef{};
+    if (!output.isEmpty())
+        fallback.output = DeviceRef{};
+    recorder_.setDevices(fallback.input, fallback.output);
+}
+
+void Session::choosedevices()
+{
+    if (busy())
+        return;
+    const std::optional<DeviceChoice> chosen = dialogs.chooseDevices(dialogParent_, recorder_.engine(), devices_);
+    if (!chosen)
+        return;
+    setDeviceChoice(*chosen);
+    if (devicesChanged_)
+        devicesChanged_(devices_);
 }
 
 void Session::instruction() { dialogs.inform(dialogParent_, QStringLiteral(u"注意事項"), instructionText); }

@@ -71,6 +71,14 @@ public:
     void setHideCaption(bool hide);
     void setKeepAspect(bool keep);
     void setSettingsHandler(std::function<void(const AppState&)> changed) { settingsChanged_ = std::move(changed); }
+    // "錄音裝置…": the device dialog; the choice is used from the next take
+    // on and handed to the devices handler to be kept for the next run.
+    void choosedevices();
+    // The devices to use from the start (the settings' or the command
+    // line's); checked against the devices there once the window is shown.
+    void setDeviceChoice(const DeviceChoice& choice);
+    const DeviceChoice& deviceChoice() const { return devices_; }
+    void setDevicesHandler(std::function<void(const DeviceChoice&)> changed) { devicesChanged_ = std::move(changed); }
     // Asks for the participant and session ("受試者…"). During a test (after
     // a step or a take) it asks first whether to change; a change starts
     // again at the opening instruction, with the list as it is.
@@ -134,6 +142,11 @@ private:
     TakeRecorder recorder_;
     QFutureWatcher<ListCheck> checkWatcher_;
     std::function<void(const AppState&)> settingsChanged_;
+    std::function<void(const DeviceChoice&)> devicesChanged_;
+    DeviceChoice devices_;
+    // The chosen devices are looked for among those listed; a missing one
+    // gets a box.
+    void checkChosenDevices(const DeviceList& list);
     bool checkPending_ = false;       // requested, and its report not yet shown
     bool checkReportWaiting_ = false; // the check ended during a take or playback
 };

@@ -3,6 +3,7 @@
 #include "app/texts.h"
 
 #include "app/commandline.h"
+#include "app/devicesettings.h"
 #include "app/displaysettings.h"
 #include "app/fonts.h"
 #include "app/platformentry.h"
@@ -71,7 +72,42 @@ int checkListCommand(int& argc, char** argv, const QString& list)
     return listCheckStatus(check);
 }
 
+// `orvanti --list-devices`: the devices on standard output, inputs then
+// outputs, "* " before the system's default.
+int listDevicesCommand(int& argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    int status = 0;
+    auto engine = AudioEngine::shared();
+    engine->listDevices([&](Result<DeviceList> list) {
+        if (!list) {
+            std::cerr << "Cannot list the sound devices: " << list.error().toStdString() << std::endl;
+            status = 1;
+        } else {
+            std::cout << formatDeviceList(list.value()).toStdString() << std::flush;
+        }
+        QCoreApplication::exit(status);
+    });
+    app.exec();
+    return status;
+}
+
 } // namespace
+
+QString formatDeviceList(const DeviceList& list)
+{
+    QString out;
+    for (const bool input : {true, false}) {
+        out += input ? QStringLiteral("Input devices:\n") : QStringLiteral("Output devices:\n");
+        for (const DeviceInfo& d : list.devices) {
+            if ((input ? d.inputChannels : d.outputChannels) < 1)
+                continue;
+            const bool isDefault = input ? d.defaultInput : d.defaultOutput;
+            out += QStringLiteral("%1%2 (%3)\n").arg(isDefault ? QStringLiteral("* ") : QStringLiteral("  "), d.name, d.hostApi);
+        }
+    }
+    return out;
+}
 
 Result<std::unique_ptr<MainWindow>> createMainWindow(AppState& st, Dialogs& dialogs, QSize screen,
                                                      RecorderOptions options)
@@ -127,6 +163,7 @@ int runApp(int argc, char** argv)
     case CommandLine::Mode::review:
     case CommandLine::Mode::run:
     case CommandLine::Mode::check:
+    case CommandLine::Mode::listDevices:
         break;
     }
     const auto cannotStart = [](const Reason& why) {
@@ -153,6 +190,8 @@ int runApp(int argc, char** argv)
     int qtArgc = static_cast<int>(qtArgv.size()) - 1;
     if (command.mode == CommandLine::Mode::check)
         return checkListCommand(qtArgc, qtArgv.data(), command.list);
+    if (command.mode == CommandLine::Mode::listDevices)
+        return listDevicesCommand(qtArgc, qtArgv.data());
 
     QApplication app(qtArgc, qtArgv.data());
     // The names the desktop knows the program by: the settings file
@@ -202,10 +241,17 @@ int runApp(int argc, char** argv)
     }
     st.participant = codes.participant();
     st.session = codes.session();
+    DeviceChoice devices;
     {
         QSettings settings;
         loadDisplaySettings(settings, st);
+        devices = loadDeviceChoice(settings);
     }
+    // For this run only: the kept choice stays as it is.
+    if (!command.inputDevice.isEmpty())
+        devices.input = DeviceRef{command.inputDevice, QString()};
+    if (!command.outputDevice.isEmpty())
+        devices.output = DeviceRef{command.outputDevice, QString()};
     const QSize screen = QGuiApplication::primaryScreen()->size();
     auto window = createMainWindow(st, dialogs, screen);
     if (!window) {
@@ -217,6 +263,11 @@ int runApp(int argc, char** argv)
     window.value()->session().setSettingsHandler([](const AppState& changed) {
         QSettings settings;
         saveDisplaySettings(settings, changed);
+    });
+    window.value()->session().setDeviceChoice(devices);
+    window.value()->session().setDevicesHandler([](const DeviceChoice& chosen) {
+        QSettings settings;
+        saveDeviceChoice(settings, chosen);
     });
     window.value()->show();
     return app.exec();

@@ -17,6 +17,11 @@ namespace orvanti {
 Result<std::unique_ptr<MainWindow>> createMainWindow(AppState& st, Dialogs& dialogs, QSize screen,
                                                      RecorderOptions options = {});
 
+// What --list-devices prints: "Input devices:", one line per input device
+// ("* " before the system's default, two blanks before the others, then the
+// name and the host API in parentheses), then the same for the outputs.
+QString formatDeviceList(const DeviceList& list);
+
 // The whole program: the command line (commandline.h), the working
 // directory (--folder, --choose-folder: testfolder.h), Qt's texts in
 // Traditional Chinese, start-up, then the event loop. Returns the exit

@@ -31,10 +31,41 @@ std::optional<double> pictureToCapture(const std::optional<std::chrono::steady_c
     return std::chrono::duration<double, std::milli>(firstFrame - *onset).count();
 }
 
+} // namespace
+
+// What the writable-folder check found. On the store worker: it writes and
+// removes probe files and may flush a folder.
+struct FolderVerdict {
+    DirCheck recordingDir;   // of wavpath
+    QString folder;          // the take's folder, when it is wavpath's subfolder
+    Status folderOk = Status::ok(); // that folder made (at the first take) and writable
+    bool ok() const { return recordingDir.fault == DirFault::none && folderOk.isOk(); }
+};
+
+// The participant's folder (and the session's inside it) is made here at
+// the first take; the codes were checked when they were given, and are
+// checked again by makeStudyCodes, so that no code can lead outside
+// picrecwav/.
+static FolderVerdict checkFolders(const QString& recordingDir, const StudyCodes& codes)
+{
+    FolderVerdict verdict;
+    verdict.recordingDir = inspectRecordingDir(recordingDir);
+    if (verdict.recordingDir.fault != DirFault::none || !codes.any())
+        return verdict;
+    verdict.folder = recordingFolder(recordingDir, codes);
+    verdict.folderOk = makeRecordingFolder(recordingDir, codes);
+    if (verdict.folderOk)
+        verdict.folderOk = checkRecordingDir(verdict.folder);
+    return verdict;
+}
+
+namespace {
+
 // What the store worker hands back for one take.
 struct StoreOutcome {
     std::optional<TakeAnalysis> analysis;
     Result<StoredTake> stored = Result<StoredTake>::fail(QString());
+    FolderVerdict folder; // checked again after the save
 };
 
 } // namespace
@@ -45,6 +76,7 @@ struct TakeRecorder::Pending {
     std::optional<std::chrono::steady_clock::time_point> pictureOnset;
     std::function<void()> captured;
     std::shared_ptr<const Take> take;
+    StudyCodes codes;
     Capture capture; // without its samples, which are in `take`
     std::optional<TakeAnalysis> analysis;
     AudioLoss loss;
@@ -52,7 +84,7 @@ struct TakeRecorder::Pending {
 };
 
 TakeRecorder::TakeRecorder(AppState& state, Dialogs& dlg, RecorderOptions options)
-    : st(state), dialogs(dlg), options_(options), engine_(options.limits)
+    : st(state), dialogs(dlg), options_(options), engine_(AudioEngine::shared(options.limits))
 {
 }
 
@@ -112,15 +144,6 @@ void TakeRecorder::rec(const QString& entryText, const TakeContext& context, std
         dialogs.warn(dialogParent_, texts::recTitle, texts::itemNameRefused(st.itemno));
         return;
     }
-    if (const DirCheck dir = inspectRecordingDir(wavpath); dir.fault != DirFault::none) {
-        diagnose("rec", dir.message);
-        dialogs.warn(dialogParent_, texts::recTitle,
-                     texts::recordingDirRefused(QDir::toNativeSeparators(QFileInfo(wavpath).absoluteFilePath()), dir));
-        return;
-    }
-    // The participant's folder (and the session's inside it) is made at the
-    // first take; the codes were checked when they were given, and are
-    // checked again here, so that no code can lead outside picrecwav/.
     const Result<StudyCodes> codes = makeStudyCodes(st.participant, st.session);
     if (!codes) {
         diagnose("rec", codes.error());
@@ -128,16 +151,6 @@ void TakeRecorder::rec(const QString& entryText, const TakeContext& context, std
         return;
     }
     const QString folder = recordingFolder(wavpath, codes.value());
-    if (codes.value().any()) {
-        Status ready = makeRecordingFolder(wavpath, codes.value());
-        if (ready)
-            ready = checkRecordingDir(folder);
-        if (!ready) {
-            diagnose("rec", ready.error());
-            dialogs.warn(dialogParent_, texts::recTitle, texts::participantDirRefused(folder));
-            return;
-        }
-    }
 
     lastTake_.reset();
     // What is on display now goes into the journal with the take; nothing
@@ -157,7 +170,64 @@ void TakeRecorder::rec(const QString& entryText, const TakeContext& context, std
     pending->pictureOnset = context.pictureOnset;
     pending->captured = std::move(captured);
     pending->requested = std::chrono::steady_clock::now();
+    pending->codes = codes.value();
 
+    // The folder was found writable when it was chosen, or after the last
+    // take: the capture starts at once. Otherwise it is checked first, on
+    // the store worker, and a folder that fails stops the take before
+    // anything is captured.
+    if (folderReady_ && readyFor_ == folder) {
+        startCapture(pending);
+        return;
+    }
+    begin(AudioAction::recording, st.seconds);
+    storer_.run<FolderVerdict>([codes = codes.value()] { return checkFolders(wavpath, codes); },
+                               [this, pending, folder](FolderVerdict verdict) {
+                                   folderChecked(folder, verdict);
+                                   if (!verdict.ok()) {
+                                       end(AudioAction::recording);
+                                       refuseFolder(verdict);
+                                       return;
+                                   }
+                                   startCapture(pending);
+                               });
+}
+
+void TakeRecorder::checkFolder()
+{
+    const Result<StudyCodes> codes = makeStudyCodes(st.participant, st.session);
+    if (!codes)
+        return;
+    const QString folder = recordingFolder(wavpath, codes.value());
+    folderReady_ = false;
+    storer_.run<FolderVerdict>([codes = codes.value()] { return checkFolders(wavpath, codes); },
+                               [this, folder](FolderVerdict verdict) { folderChecked(folder, verdict); });
+}
+
+void TakeRecorder::folderChecked(const QString& folder, const FolderVerdict& verdict)
+{
+    // A check of a folder no longer in use says nothing about the one in use.
+    if (folder != recordingDir())
+        return;
+    folderReady_ = verdict.ok();
+    readyFor_ = folder;
+}
+
+void TakeRecorder::refuseFolder(const FolderVerdict& verdict)
+{
+    if (verdict.recordingDir.fault != DirFault::none) {
+        diagnose("rec", verdict.recordingDir.message);
+        dialogs.warn(dialogParent_, texts::recTitle,
+                     texts::recordingDirRefused(QDir::toNativeSeparators(QFileInfo(wavpath).absoluteFilePath()),
+                                                verdict.recordingDir));
+        return;
+    }
+    diagnose("rec", verdict.folderOk.error());
+    dialogs.warn(dialogParent_, texts::recTitle, texts::participantDirRefused(verdict.folder));
+}
+
+void TakeRecorder::startCapture(std::shared_ptr<Pending> pending)
+{
     CaptureHandlers handlers;
     handlers.progress = [this](const BlockProgress& p) {
         if (view_)
@@ -165,9 +235,17 @@ void TakeRecorder::rec(const QString& entryText, const TakeContext& context, std
     };
     handlers.lost = [pending](AudioLoss loss) { pending->loss = std::move(loss); };
     handlers.finished = [this, pending](Result<Capture> captured) { captureEnded(pending, std::move(captured)); };
-    if (!engine_.startCapture(st.seconds, fs, std::move(handlers)))
+    // A review playback that runs is stopped first, never recorded.
+    CaptureOptions capture;
+    capture.device = input_;
+    capture.stopPlayback = true;
+    if (!engine_->startCapture(st.seconds, fs, std::move(handlers), capture)) {
+        if (busy_)
+            end(AudioAction::recording);
         return;
-    begin(AudioAction::recording, st.seconds);
+    }
+    if (!busy_)
+        begin(AudioAction::recording, st.seconds);
 }
 
 void TakeRecorder::captureEnded(std::shared_ptr<Pending> pending, Result<Capture> captured)
@@ -199,21 +277,29 @@ void TakeRecorder::store(std::shared_ptr<Pending> pending)
     if (view_)
         view_->takeStoring();
     pending->row.overflows = pending->capture.overflows;
+    pending->row.inputDevice = pending->capture.device.name;
     pending->row.pictureToCaptureMs = pictureToCapture(pending->pictureOnset, pending->capture.firstFrame);
     const auto delay = options_.storeDelay;
     // Analysed once: a save tried again keeps the first analysis.
     storer_.run<StoreOutcome>(
-        [take = pending->take, row = pending->row, known = pending->analysis, delay]() mutable {
+        [take = pending->take, row = pending->row, known = pending->analysis, codes = pending->codes, delay]() mutable {
             if (delay.count() > 0)
                 std::this_thread::sleep_for(delay);
             StoreOutcome out;
             out.analysis = known ? *known : analyseTake(*take);
             recordAnalysis(row, *out.analysis);
+            // The folder is made now if it went meanwhile; a failure shows
+            // as the save's.
+            if (codes.any())
+                (void)makeRecordingFolder(wavpath, codes);
             out.stored = storeTake(*take, std::move(row));
+            // For the next take.
+            out.folder = checkFolders(wavpath, codes);
             return out;
         },
         [this, pending](StoreOutcome out) {
             pending->analysis = out.analysis;
+            folderChecked(recordingFolder(wavpath, pending->codes), out.folder);
             stored(pending, std::move(out.stored));
         });
 }
@@ -368,8 +454,13 @@ void TakeRecorder::playrec()
                                   };
                                   handlers.lost = [this](AudioLoss l) { lastLoss_ = std::move(l); };
                                   handlers.finished = [this](Result<Playback> played) { playEnded(std::move(played)); };
-                                  if (!engine_.startPlayback(std::move(take).value(), std::move(handlers)))
+                                  PlaybackOptions playback;
+                                  playback.device = output_;
+                                  if (!engine_->startPlayback(std::move(take).value(), std::move(handlers), playback)) {
+                                      // The review window plays.
                                       end(AudioAction::playing);
+                                      dialogs.warn(dialogParent_, texts::playTitle, texts::playWhileReviewPlays());
+                                  }
                               });
 }
 

@@ -58,6 +58,8 @@ struct RecorderOptions {
     std::chrono::milliseconds storeDelay;
 };
 
+struct FolderVerdict;
+
 class TakeRecorder {
 public:
     TakeRecorder(AppState& st, Dialogs& dialogs, RecorderOptions options = {});
@@ -76,13 +78,32 @@ public:
     // The folder the next take goes to (see Session::recordingDir).
     QString recordingDir() const;
 
-    void renewAudio() { engine_.renewSession(); }
+    void renewAudio() { engine_->renewSession(); }
+    // The program's audio engine, shared with the review window.
+    AudioEngine& engine() { return *engine_; }
+    // The devices takes are recorded from and played to; empty: the default.
+    void setDevices(const DeviceRef& input, const DeviceRef& output)
+    {
+        input_ = input;
+        output_ = output;
+    }
+    const DeviceRef& inputDevice() const { return input_; }
+    const DeviceRef& outputDevice() const { return output_; }
     std::optional<AudioAction> busy() const { return busy_; }
     const std::optional<TakeRecord>& lastTake() const { return lastTake_; }
     void forgetLastTake() { lastTake_.reset(); }
 
+    // Checks on the store worker that the folder the next take goes to is
+    // writable (making a participant's folder): when the folder or the
+    // participant is chosen. A take whose folder has not been found
+    // writable so is checked first, before its capture.
+    void checkFolder();
+
 private:
     struct Pending; // a captured take on its way to the disk
+    void startCapture(std::shared_ptr<Pending> pending);
+    void folderChecked(const QString& folder, const FolderVerdict& verdict);
+    void refuseFolder(const FolderVerdict& verdict);
     void captureEnded(std::shared_ptr<Pending> pending, Result<Capture> captured);
     void store(std::shared_ptr<Pending> pending);
     void stored(std::shared_ptr<Pending> pending, Result<StoredTake> result);
@@ -102,11 +123,14 @@ private:
     SessionView* view_ = nullptr;
     QWidget* dialogParent_ = nullptr;
     std::function<void()> idle_;
-    AudioEngine engine_;
+    std::shared_ptr<AudioEngine> engine_;
+    DeviceRef input_, output_;
     SerialWorker storer_;
     std::optional<AudioAction> busy_;
     std::optional<TakeRecord> lastTake_;
     AudioLoss lastLoss_; // of the failed action that is ending
+    bool folderReady_ = false; // readyFor_ was found writable by the last check
+    QString readyFor_;
 };
 
 } // namespace orvanti

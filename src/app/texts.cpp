@@ -308,6 +308,7 @@ QString captureFailed(AudioFault fault, double partialSeconds, const QString& pa
         text = QStringLiteral(u"無法錄音：錄音裝置在錄音途中停止送出聲音。\n請檢查麥克風的連接與系統的音效設定。");
         break;
     case AudioFault::other:
+    case AudioFault::cancelled:
         text = QStringLiteral(u"無法錄音：錄音時發生錯誤。\n請檢查麥克風與系統的音效設定。");
         break;
     }
@@ -337,10 +338,71 @@ QString playbackFailed(AudioFault fault)
         text = QStringLiteral(u"無法播放：播放裝置在播放途中停止。\n請檢查喇叭或耳機，以及系統的音效設定。");
         break;
     case AudioFault::other:
+    case AudioFault::cancelled:
         text = QStringLiteral(u"無法播放：播放時發生錯誤。\n請檢查喇叭或耳機，以及系統的音效設定。");
         break;
     }
     return text + QStringLiteral(u"之後可以再按一次聽聽看。錄音檔不受影響。");
+}
+
+QString systemDefaultDevice(const QString& currentName)
+{
+    return currentName.isEmpty() ? QStringLiteral(u"系統預設") : QStringLiteral(u"系統預設（目前為 %1）").arg(currentName);
+}
+
+QString deviceLabel(const QString& name, const QString& hostApi, bool isDefault)
+{
+    QString label = QStringLiteral("%1 [%2]").arg(name, hostApi);
+    if (isDefault)
+        label += QStringLiteral(u"（系統預設）");
+    return label;
+}
+
+QString deviceBusy() { return QStringLiteral(u"另一個視窗正在錄音或播放，請稍後再試。"); }
+
+QString soundVerdictText(SoundVerdict verdict)
+{
+    switch (verdict) {
+    case SoundVerdict::good:
+        return QStringLiteral(u"良好：音量與背景噪音都合適，可以開始施測。");
+    case SoundVerdict::tooQuiet:
+        return QStringLiteral(u"太小聲：請把麥克風靠近說話者，或在系統的音效設定中調高輸入音量；"
+                              u"若完全沒有聲音，請確認選的是正確的麥克風。");
+    case SoundVerdict::tooLoud:
+        return QStringLiteral(u"太大聲（有破音）：請把麥克風移遠一點，或在系統的音效設定中調低輸入音量。");
+    case SoundVerdict::tooNoisy:
+        return QStringLiteral(u"背景噪音太大：請關掉風扇、冷氣等噪音來源或換到安靜的房間，"
+                              u"並把麥克風靠近說話者。");
+    }
+    return QString();
+}
+
+QString soundCheckReport(const SoundCheck& check)
+{
+    const auto level = [](double dbfs) {
+        return dbfs <= -199 ? QStringLiteral(u"無聲") : QStringLiteral("%1 dBFS").arg(dbfs, 0, 'f', 1);
+    };
+    return QStringLiteral(u"背景噪音：%1\n峰值：%2\n破音：%3\n結果：%4")
+        .arg(level(check.noiseFloorDbfs), level(check.peakDbfs),
+             check.clippedPercent > 0 ? QStringLiteral(u"有（%1% 的樣本）").arg(check.clippedPercent, 0, 'f', 2)
+                                      : QStringLiteral(u"無"),
+             soundVerdictText(check.verdict));
+}
+
+QString devicesMissing(const QString& input, const QString& output)
+{
+    QStringList lines;
+    if (!input.isEmpty())
+        lines << QStringLiteral(u"選定的錄音裝置「%1」找不到。").arg(input);
+    if (!output.isEmpty())
+        lines << QStringLiteral(u"選定的播放裝置「%1」找不到。").arg(output);
+    lines << QStringLiteral(u"請接上裝置後重新選擇，或這次改用系統預設的裝置。在選好之前不會錄音。");
+    return lines.join(u'\n');
+}
+
+QString playWhileReviewPlays()
+{
+    return QStringLiteral(u"檢視與評分視窗正在播放錄音，請等它播完或停止後再按聽聽看。");
 }
 
 QString saveRetry(const QString& path)

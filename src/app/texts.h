@@ -4,6 +4,7 @@
 // apart from the logic that decides to show them, so that each text is
 // written once and the tests can compare against the same words.
 #include "audio/device.h"
+#include "audio/soundcheck.h"
 #include "storage/itemfile.h"
 #include "core/reason.h"
 #include "study/listcheck.h"
@@ -36,6 +37,22 @@ QString participantDirRefused(const QString& folder);
 // keeping them failed.
 QString captureFailed(AudioFault fault, double partialSeconds, const QString& partialPath, bool partialFailed);
 QString playbackFailed(AudioFault fault);
+// The device dialog ("錄音裝置").
+inline const QString devicesTitle = QStringLiteral(u"錄音裝置");
+// The first line of a device list: the system's default, and which device that is now.
+QString systemDefaultDevice(const QString& currentName);
+// A device's line: its name, its host API, and "（系統預設）" for the default.
+QString deviceLabel(const QString& name, const QString& hostApi, bool isDefault);
+// Another window records or plays.
+QString deviceBusy();
+// The sound check's figures and its verdict with the remedy, in lines.
+QString soundCheckReport(const SoundCheck& check);
+QString soundVerdictText(SoundVerdict verdict);
+// At start: the chosen input or output device (or both) is not there.
+QString devicesMissing(const QString& input, const QString& output);
+
+// 聽聽看 while the review window plays.
+QString playWhileReviewPlays();
 
 QString saveRetry(const QString& path);
 QString journalFailed(const QString& path, const QString& journal);

@@ -9,8 +9,11 @@
 #include <QEvent>
 #include <QTimer>
 
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <limits>
+#include <map>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -59,6 +62,9 @@ struct Orphans {
 // its own watchdog gives it up in turn if the server stays hung.
 std::mutex portAudioGate;
 
+// The audio threads whose loop runs, given-up ones included.
+std::atomic<int> runningThreads{0};
+
 // One audio thread's queue. The thread holds the PortAudio session kept
 // between actions; all its PortAudio calls are made by the jobs it runs.
 struct Worker {
@@ -77,6 +83,7 @@ struct Worker {
 
     static void loop(const std::shared_ptr<Worker>& self)
     {
+        ++runningThreads;
         std::optional<PaSession> kept;
         while (auto job = self->jobs.next()) {
             {
@@ -109,6 +116,7 @@ struct Worker {
             self->exited = true;
         }
         self->exitedWake.notify_all();
+        --runningThreads;
     }
 
     // Waits up to `bound` for the loop to end.
@@ -133,7 +141,7 @@ QString describe(const std::exception_ptr& error)
 } // namespace
 
 struct AudioEngine::Impl {
-    enum class Kind { Capture, Playback };
+    enum class Kind { Capture, Playback, Meter };
 
     explicit Impl(AudioEngine* engine, AudioLimits l) : q(engine), limits(l)
     {
@@ -153,6 +161,13 @@ struct AudioEngine::Impl {
     // The running action; `run` is empty while none runs.
     std::shared_ptr<StreamRun> run;
     quint64 runId = 0;
+    quint64 lastId = 0; // the last id handed out
+    // A capture asked for while a playback or a meter ran: started once
+    // that has ended.
+    std::function<void()> pendingStart;
+    quint64 pendingId = 0;
+    std::map<int, std::function<void(const AudioActivity&)>> watchers;
+    int lastWatcher = 0;
     Kind kind = Kind::Capture;
     Clock::time_point requested;
     Clock::time_point lastProgressAt;
@@ -218,12 +233,34 @@ struct AudioEngine::Impl {
         liveWorker().jobs.push([](std::optional<PaSession>& kept) { kept.reset(); });
     }
 
-    // Starts the bookkeeping of a new action and returns its run.
-    std::shared_ptr<StreamRun> begin(Kind k, double seconds, std::function<void(const StreamStarted&)> s,
+    AudioActivity activity() const
+    {
+        if (pendingStart)
+            return AudioActivity{AudioActivity::Kind::capture, pendingId};
+        if (!run)
+            return {};
+        const auto k = kind == Kind::Capture ? AudioActivity::Kind::capture
+            : kind == Kind::Playback         ? AudioActivity::Kind::playback
+                                             : AudioActivity::Kind::meter;
+        return AudioActivity{k, runId};
+    }
+
+    void notify()
+    {
+        const AudioActivity now = activity();
+        // A watcher may unwatch (or watch) from its call.
+        const auto calls = watchers;
+        for (const auto& [id, call] : calls)
+            if (watchers.count(id))
+                call(now);
+    }
+
+    // Starts the bookkeeping of action `id` and returns its run.
+    std::shared_ptr<StreamRun> begin(quint64 id, Kind k, double seconds, std::function<void(const StreamStarted&)> s,
                                      std::function<void(const BlockProgress&)> p)
     {
         run = std::make_shared<StreamRun>();
-        ++runId;
+        runId = id;
         kind = k;
         requested = Clock::now();
         lastProgressAt = requested;
@@ -297,6 +334,22 @@ struct AudioEngine::Impl {
             lostCall(std::move(loss));
         if (call)
             call(std::move(result));
+        if (pendingStart && !run) {
+            auto start = std::move(pendingStart);
+            pendingStart = nullptr;
+            start();
+        }
+        notify();
+    }
+
+    // Drops the handlers of the running action.
+    void dropHandlers()
+    {
+        started = nullptr;
+        progress = nullptr;
+        lost = nullptr;
+        captureDone = nullptr;
+        playbackDone = nullptr;
     }
 
     void watch()
@@ -309,9 +362,11 @@ struct AudioEngine::Impl {
             lastDone = done;
             lastProgressAt = now;
         }
-        const auto deadline = requested + std::chrono::duration_cast<Clock::duration>(
-                                              std::chrono::duration<double>(lengthSeconds))
-            + limits.slack;
+        // A meter runs until it is stopped: it has no deadline.
+        const auto deadline = std::isfinite(lengthSeconds)
+            ? requested + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(lengthSeconds))
+                + limits.slack
+            : Clock::time_point::max();
         const bool closing = run->phase == StreamRun::Phase::Closing;
         const auto stallLimit = done == 0 ? limits.firstBlock : limits.blockStall;
         if (closing ? now <= deadline : now - lastProgressAt <= stallLimit && now <= deadline)
@@ -320,8 +375,8 @@ struct AudioEngine::Impl {
         run->givenUp = true;
         run->fault = done == 0 ? AudioFault::cannotOpen : AudioFault::stopped;
         abandonWorker();
-        const QString action = kind == Kind::Capture ? QStringLiteral("capture from the default input device")
-                                                     : QStringLiteral("playback on the default output device");
+        const QString action = kind == Kind::Playback ? QStringLiteral("playback on the output device")
+                                                      : QStringLiteral("capture from the input device");
         QString message;
         if (closing) {
             message = QStringLiteral("%1: stopping the stream did not end within %2 s of the action's length; "
@@ -339,10 +394,10 @@ struct AudioEngine::Impl {
                           .arg(done)
                           .arg(wanted);
         }
-        if (kind == Kind::Capture)
-            finish(captureDone, Result<Capture>::fail(message));
-        else
+        if (kind == Kind::Playback)
             finish(playbackDone, Result<Playback>::fail(message));
+        else
+            finish(captureDone, Result<Capture>::fail(message));
     }
 
     // The job that runs one action on the audio thread: `body` makes the
@@ -398,24 +453,86 @@ AudioEngine::~AudioEngine()
 {
     d->mailbox->close();
     d->watchdog.stop();
+    d->pendingStart = nullptr;
     if (!d->worker)
         return;
-    if (d->run) {
-        // An action still runs: waiting for it could block for good.
-        d->run->givenUp = true;
-        d->abandonWorker();
-        return;
-    }
+    // A running action ends after the block under way, and its thread closes
+    // its stream and session.
+    if (d->run)
+        d->run->stopAsked = true;
     d->worker->jobs.stop();
-    // The queue's renewal may be stuck inside PortAudio with a hung sound
-    // server: the wait is bounded, and a thread still stuck is left to the
-    // process exit.
+    // The action, or the queue's renewal, may be stuck inside PortAudio with
+    // a hung sound server: the wait is bounded, and a thread still stuck is
+    // left to the process exit with what it holds.
     if (d->worker->waitExited(d->limits.quitWait)) {
         d->thread.join();
     } else {
+        if (d->run)
+            d->run->givenUp = true;
         d->worker->jobs.abandon();
         d->thread.detach();
     }
+}
+
+std::shared_ptr<AudioEngine> AudioEngine::shared(AudioLimits limits)
+{
+    static std::weak_ptr<AudioEngine> one;
+    if (auto engine = one.lock())
+        return engine;
+    auto engine = std::make_shared<AudioEngine>(limits);
+    one = engine;
+    return engine;
+}
+
+int AudioEngine::openStreams() { return openStreamCount(); }
+
+int AudioEngine::audioThreads() { return runningThreads.load(); }
+
+AudioActivity AudioEngine::activity() const { return d->activity(); }
+
+int AudioEngine::watch(std::function<void(const AudioActivity&)> changed)
+{
+    const int id = ++d->lastWatcher;
+    d->watchers.emplace(id, std::move(changed));
+    return id;
+}
+
+void AudioEngine::unwatch(int watcher) { d->watchers.erase(watcher); }
+
+void AudioEngine::stop(quint64 id)
+{
+    if (d->run && d->runId == id)
+        d->run->stopAsked = true;
+}
+
+void AudioEngine::forget(quint64 id)
+{
+    if (d->pendingStart && d->pendingId == id) {
+        d->pendingStart = nullptr;
+        d->notify();
+        return;
+    }
+    if (!d->run || d->runId != id)
+        return;
+    d->run->stopAsked = true;
+    d->dropHandlers();
+}
+
+void AudioEngine::listDevices(std::function<void(Result<DeviceList>)> listed)
+{
+    auto box = d->mailbox;
+    auto call = std::make_shared<std::function<void(Result<DeviceList>)>>(std::move(listed));
+    d->liveWorker().jobs.push([box, call](std::optional<PaSession>& kept) {
+        // The old session ends first, so that PortAudio lists the devices
+        // afresh (inside it a new one would keep the old list).
+        kept.reset();
+        auto session = PaSession::open();
+        Result<DeviceList> result = session ? Result<DeviceList>::ok(orvanti::listDevices())
+                                            : Result<DeviceList>::fail(session.error());
+        if (session)
+            kept.emplace(std::move(session).value());
+        box->post([call, result = std::move(result)]() mutable { (*call)(std::move(result)); });
+    });
 }
 
 void AudioEngine::renewSession()
@@ -427,44 +544,81 @@ void AudioEngine::renewSession()
 
 bool AudioEngine::busy() const { return d->run != nullptr; }
 
-bool AudioEngine::startCapture(int seconds, int rate, CaptureHandlers handlers, CaptureOptions options)
+quint64 AudioEngine::startCapture(int seconds, int rate, CaptureHandlers handlers, CaptureOptions options)
 {
-    if (d->run)
-        return false;
-    auto run = d->begin(Impl::Kind::Capture, seconds, std::move(handlers.started), std::move(handlers.progress));
-    d->captureRate = rate;
-    d->lost = std::move(handlers.lost);
-    d->captureDone = std::move(handlers.finished);
-    const RunHooks hooks = d->hooksFor(d->runId);
-    d->liveWorker();
-    d->worker->jobs.push(d->job<Capture>(
-        d->runId, std::move(run),
-        [seconds, rate, options, hooks](StreamRun& r, std::optional<PaSession>& session,
-                                        std::optional<PaStreamHandle>& stream) {
-            return runCapture(r, session, stream, seconds, rate, options, hooks);
-        },
-        QStringLiteral("capture")));
-    return true;
+    if (d->pendingStart)
+        return 0;
+    const quint64 id = ++d->lastId;
+    const auto startNow = [this, id, seconds, rate, options](CaptureHandlers h) {
+        auto run = d->begin(id, Impl::Kind::Capture, seconds, std::move(h.started), std::move(h.progress));
+        d->captureRate = rate;
+        d->lost = std::move(h.lost);
+        d->captureDone = std::move(h.finished);
+        const RunHooks hooks = d->hooksFor(id);
+        d->liveWorker();
+        d->worker->jobs.push(d->job<Capture>(
+            id, std::move(run),
+            [seconds, rate, options, hooks](StreamRun& r, std::optional<PaSession>& session,
+                                            std::optional<PaStreamHandle>& stream) {
+                return runCapture(r, session, stream, seconds, rate, options, hooks);
+            },
+            QStringLiteral("capture")));
+    };
+    if (d->run) {
+        if (!options.stopPlayback || d->kind == Impl::Kind::Capture)
+            return 0;
+        // Started once the playback's (or meter's) stream is closed.
+        d->run->stopAsked = true;
+        d->pendingId = id;
+        d->pendingStart = [startNow, h = std::move(handlers)]() mutable { startNow(std::move(h)); };
+    } else {
+        startNow(std::move(handlers));
+    }
+    d->notify();
+    return id;
 }
 
-bool AudioEngine::startPlayback(Take take, PlaybackHandlers handlers, PlaybackOptions options)
+quint64 AudioEngine::startMeter(CaptureHandlers handlers, CaptureOptions options)
 {
-    if (d->run)
-        return false;
+    if (d->run || d->pendingStart)
+        return 0;
+    const quint64 id = ++d->lastId;
+    auto run = d->begin(id, Impl::Kind::Meter, std::numeric_limits<double>::infinity(), std::move(handlers.started),
+                        std::move(handlers.progress));
+    d->lost = std::move(handlers.lost);
+    d->captureDone = std::move(handlers.finished);
+    const RunHooks hooks = d->hooksFor(id);
+    d->liveWorker();
+    d->worker->jobs.push(d->job<Capture>(
+        id, std::move(run),
+        [options, hooks](StreamRun& r, std::optional<PaSession>& session, std::optional<PaStreamHandle>& stream) {
+            return runMeter(r, session, stream, options, hooks);
+        },
+        QStringLiteral("level meter")));
+    d->notify();
+    return id;
+}
+
+quint64 AudioEngine::startPlayback(Take take, PlaybackHandlers handlers, PlaybackOptions options)
+{
+    if (d->run || d->pendingStart)
+        return 0;
+    const quint64 id = ++d->lastId;
     const double seconds = take.rate > 0 ? static_cast<double>(take.frames()) / take.rate : 0.0;
-    auto run = d->begin(Impl::Kind::Playback, seconds, std::move(handlers.started), std::move(handlers.progress));
+    auto run = d->begin(id, Impl::Kind::Playback, seconds, std::move(handlers.started), std::move(handlers.progress));
     d->lost = std::move(handlers.lost);
     d->playbackDone = std::move(handlers.finished);
-    const RunHooks hooks = d->hooksFor(d->runId);
+    const RunHooks hooks = d->hooksFor(id);
     d->liveWorker();
     d->worker->jobs.push(d->job<Playback>(
-        d->runId, std::move(run),
+        id, std::move(run),
         [take = std::move(take), options, hooks](StreamRun& r, std::optional<PaSession>& session,
                                                  std::optional<PaStreamHandle>& stream) {
             return runPlayback(r, session, stream, take, options, hooks);
         },
         QStringLiteral("playback")));
-    return true;
+    d->notify();
+    return id;
 }
 
 } // namespace orvanti

@@ -1,9 +1,12 @@
 #pragma once
 // The audio thread. Every PortAudio call of the program is made there:
-// opening and renewing the session, the streams, the reads, the writes and
-// closing. The thread that owns the engine (the GUI thread) only asks for a
-// capture or a playback and hears back through queued calls, so it never
-// waits for the sound server.
+// opening and renewing the session, listing the devices, the streams, the
+// reads, the writes and closing. The thread that owns the engine (the GUI
+// thread) only asks for a capture, a playback, a level meter or the device
+// list and hears back through queued calls, so it never waits for the sound
+// server. The program has one engine (AudioEngine::shared), which the
+// recorder and the review window share, so that only one stream runs at a
+// time and one PortAudio session sees the devices as they are.
 #include "audio/device.h"
 #include "audio/take.h"
 #include "core/result.h"
@@ -55,6 +58,14 @@ struct AudioHandlers {
 using CaptureHandlers = AudioHandlers<Capture>;
 using PlaybackHandlers = AudioHandlers<Playback>;
 
+// What the engine is doing, as its watchers hear it. A capture that waits
+// for a playback to stop already counts as the capture.
+struct AudioActivity {
+    enum class Kind { idle, capture, playback, meter };
+    Kind kind = Kind::idle;
+    quint64 id = 0; // the action's, as its start returned it; 0 when idle
+};
+
 // Owns the audio thread; lives on the thread that creates it, whose event
 // loop must run for the handlers to be called. One action at a time.
 //
@@ -68,11 +79,18 @@ using PlaybackHandlers = AudioHandlers<Playback>;
 // count never drops to zero), and only a new start of the program sees new
 // devices.
 //
-// Destroying the engine waits at most quitWait for the audio thread to end
-// its queue; a thread stuck inside PortAudio (a hung sound server) is left
-// to the process exit.
+// Destroying the engine stops a running action (its stream is aborted after
+// the block under way, and closed) and waits at most quitWait for the audio
+// thread to end its queue; a thread stuck inside PortAudio (a hung sound
+// server) is left to the process exit.
 class AudioEngine : public QObject {
 public:
+    // The program's one engine, made at the first call (on the GUI thread)
+    // with `limits`, which later calls do not change; it lives as long as
+    // one of its holders keeps it.
+    static std::shared_ptr<AudioEngine> shared(AudioLimits limits = {});
+
+    // An engine of its own, for the tests of the engine itself.
     explicit AudioEngine(AudioLimits limits = {}, QObject* parent = nullptr);
     ~AudioEngine() override;
     AudioEngine(const AudioEngine&) = delete;
@@ -89,15 +107,46 @@ public:
 
     // True from an accepted start until its `finished` has been called.
     bool busy() const;
+    AudioActivity activity() const;
+    // `changed` is called on the owner's thread whenever the activity
+    // changes, until unwatch with the number returned.
+    int watch(std::function<void(const AudioActivity&)> changed);
+    void unwatch(int watcher);
 
-    // Captures `seconds` x `rate` frames, mono, signed 16-bit, from the
-    // default input device (converted from the device's default rate when it
-    // refuses `rate`). False, with nothing started, while another action runs.
-    bool startCapture(int seconds, int rate, CaptureHandlers handlers, CaptureOptions options = {});
+    // The starts return the action's id, or 0, with nothing started, while
+    // another action runs.
+    //
+    // Captures `seconds` x `rate` frames, mono, signed 16-bit, from
+    // options.device (converted from the device's default rate when it
+    // refuses `rate`). With options.stopPlayback, a playback or meter that
+    // runs is stopped first (CaptureOptions).
+    quint64 startCapture(int seconds, int rate, CaptureHandlers handlers, CaptureOptions options = {});
 
-    // Plays `take` on the default output device and finishes once its last
-    // frame has been heard. False, with nothing started, while another action runs.
-    bool startPlayback(Take take, PlaybackHandlers handlers, PlaybackOptions options = {});
+    // Plays `take` on options.device and finishes once its last frame has
+    // been heard, or once stopped (Playback::stopped).
+    quint64 startPlayback(Take take, PlaybackHandlers handlers, PlaybackOptions options = {});
+
+    // The level of options.device: `progress` after every block with its
+    // peak, until stopped; `finished` then, with a Capture without frames.
+    quint64 startMeter(CaptureHandlers handlers, CaptureOptions options = {});
+
+    // Ends action `id` early: its stream is aborted after the block under
+    // way and closed, and its `finished` follows (a capture's as a failure,
+    // AudioFault::cancelled). Nothing when that action is not running.
+    void stop(quint64 id);
+    // As stop, but none of the action's handlers is called any more: for an
+    // owner that goes away.
+    void forget(quint64 id);
+
+    // The devices as they are now, after the running action: the session is
+    // renewed first, so that devices attached or removed since are seen
+    // (unless a thread given up inside PortAudio still holds a session).
+    void listDevices(std::function<void(Result<DeviceList>)> listed);
+
+    // What the process holds: PortAudio streams opened and not closed, and
+    // audio threads running (those given up included).
+    static int openStreams();
+    static int audioThreads();
 
 private:
     struct Impl;

@@ -37,6 +37,56 @@ Result<double> pickRate(const PaStreamParameters* input, const PaStreamParameter
     return Result<double>::ok(rate);
 }
 
+// The device an action uses, found afresh at every action: PortAudio's
+// device numbers change whenever its session is renewed.
+struct Resolved {
+    PaDeviceIndex index = paNoDevice;
+    const PaDeviceInfo* info = nullptr;
+    DeviceRef ref; // its own name and host API
+};
+
+DeviceRef refOf(const PaDeviceInfo& info)
+{
+    const PaHostApiInfo* api = Pa_GetHostApiInfo(info.hostApi);
+    return DeviceRef{deviceNameText(info.name, api ? api->type : paInDevelopment),
+                     api ? QString::fromUtf8(api->name) : QString()};
+}
+
+Result<Resolved> resolveDevice(const DeviceRef& wanted, bool input)
+{
+    using R = Result<Resolved>;
+    const QString kind = input ? QStringLiteral("input") : QStringLiteral("output");
+    const auto channels = [input](const PaDeviceInfo& info) {
+        return input ? info.maxInputChannels : info.maxOutputChannels;
+    };
+    Resolved found;
+    if (wanted.isDefault()) {
+        found.index = input ? Pa_GetDefaultInputDevice() : Pa_GetDefaultOutputDevice();
+        if (found.index == paNoDevice)
+            return R::fail(QStringLiteral("there is no default %1 device").arg(kind));
+        found.info = Pa_GetDeviceInfo(found.index);
+        if (!found.info || channels(*found.info) < 1)
+            return R::fail(QStringLiteral("the default %1 device has no %1 channel").arg(kind));
+        found.ref = refOf(*found.info);
+        return R::ok(found);
+    }
+    const PaDeviceIndex count = Pa_GetDeviceCount();
+    for (PaDeviceIndex i = 0; i < count; ++i) {
+        const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
+        if (!info || channels(*info) < 1)
+            continue;
+        const DeviceRef ref = refOf(*info);
+        if (ref.name == wanted.name && (wanted.hostApi.isEmpty() || ref.hostApi == wanted.hostApi)) {
+            found.index = i;
+            found.info = info;
+            found.ref = ref;
+            return R::ok(found);
+        }
+    }
+    return R::fail(QStringLiteral("the %1 device \"%2\" (%3) is not there")
+                       .arg(kind, wanted.name, wanted.hostApi.isEmpty() ? QStringLiteral("any host API") : wanted.hostApi));
+}
+
 const QString givenUpCapture = QStringLiteral("capture: given up by the caller");
 const QString givenUpPlayback = QStringLiteral("playback: given up by the caller");
 
@@ -49,15 +99,17 @@ double blockPeak(const std::int16_t* samples, std::size_t count)
     return peak / 32768.0;
 }
 
-} // namespace
+struct OpenedInput {
+    double deviceRate = 0;
+    DeviceRef device;
+};
 
-Result<Capture> runCapture(StreamRun& run, std::optional<PaSession>& session,
-                           std::optional<PaStreamHandle>& stream, int seconds, int rate,
-                           const CaptureOptions& options, const RunHooks& hooks)
+// Opens the session and an input stream on options.device at `rate`, or at
+// the device's default rate when it refuses `rate` (or options force it).
+Result<OpenedInput> openInput(StreamRun& run, std::optional<PaSession>& session,
+                              std::optional<PaStreamHandle>& stream, int rate, const CaptureOptions& options)
 {
-    using R = Result<Capture>;
-    if (seconds < 1 || rate < 1)
-        return R::fail(QStringLiteral("capture: invalid duration %1 s at %2 Hz").arg(seconds).arg(rate));
+    using R = Result<OpenedInput>;
     auto opened = PaSession::open();
     if (opened)
         session.emplace(std::move(opened).value());
@@ -67,19 +119,15 @@ Result<Capture> runCapture(StreamRun& run, std::optional<PaSession>& session,
     if (!session)
         return R::fail(opened.error());
 
-    const PaDeviceIndex dev = Pa_GetDefaultInputDevice();
-    if (dev == paNoDevice) {
+    const auto resolved = resolveDevice(options.device, true);
+    if (!resolved) {
         run.fault = AudioFault::noDevice;
-        return R::fail(QStringLiteral("capture: there is no default input device"));
+        return R::fail(QStringLiteral("capture: %1").arg(resolved.error()));
     }
-    const PaDeviceInfo* info = Pa_GetDeviceInfo(dev);
-    if (!info || info->maxInputChannels < 1) {
-        run.fault = AudioFault::noDevice;
-        return R::fail(QStringLiteral("capture: the default input device has no input channel"));
-    }
+    const PaDeviceInfo* info = resolved.value().info;
 
     PaStreamParameters params{};
-    params.device = dev;
+    params.device = resolved.value().index;
     params.channelCount = 1;
     params.sampleFormat = paInt16;
     // The high latency gives a large buffer, which rides out a slow repaint
@@ -91,7 +139,7 @@ Result<Capture> runCapture(StreamRun& run, std::optional<PaSession>& session,
     // PulseAudio adds 15 to 25 ms between the click and the first frame.
     // Only when the device refuses the rate (or conversion is forced) is the
     // rate picked and the stream opened again, with pickRate's messages.
-    const QString what = QStringLiteral("capture from \"%1\"").arg(QString::fromUtf8(info->name));
+    const QString what = QStringLiteral("capture from \"%1\"").arg(resolved.value().ref.name);
     double deviceRate = rate;
     if (!options.forceDeviceRate) {
         if (auto direct = PaStreamHandle::open(&params, nullptr, deviceRate, blockFramesAt(deviceRate), what))
@@ -101,20 +149,117 @@ Result<Capture> runCapture(StreamRun& run, std::optional<PaSession>& session,
     }
     if (!stream) {
         const auto picked = pickRate(&params, nullptr, *info, rate, options.forceDeviceRate,
-                                     QStringLiteral("capture: the default input device"));
+                                     QStringLiteral("capture: the input device"));
         if (run.abandoned())
             return R::fail(givenUpCapture);
         if (!picked)
             return R::fail(picked.error());
         deviceRate = picked.value();
-        auto opened = PaStreamHandle::open(&params, nullptr, deviceRate, blockFramesAt(deviceRate), what);
-        if (opened)
-            stream.emplace(std::move(opened).value());
+        auto reopened = PaStreamHandle::open(&params, nullptr, deviceRate, blockFramesAt(deviceRate), what);
+        if (reopened)
+            stream.emplace(std::move(reopened).value());
         if (run.abandoned())
             return R::fail(givenUpCapture);
         if (!stream)
-            return R::fail(opened.error());
+            return R::fail(reopened.error());
     }
+    return R::ok(OpenedInput{deviceRate, resolved.value().ref});
+}
+
+const QString stoppedCapture = QStringLiteral("capture: stopped by the program");
+
+} // namespace
+
+std::optional<DeviceInfo> DeviceList::find(const DeviceRef& ref, bool input) const
+{
+    for (const DeviceInfo& d : devices) {
+        if ((input ? d.inputChannels : d.outputChannels) < 1)
+            continue;
+        if (ref.isDefault() ? (input ? d.defaultInput : d.defaultOutput)
+                            : d.name == ref.name && (ref.hostApi.isEmpty() || d.hostApi == ref.hostApi))
+            return d;
+    }
+    return std::nullopt;
+}
+
+DeviceList listDevices()
+{
+    DeviceList list;
+    const PaDeviceIndex count = Pa_GetDeviceCount();
+    const PaDeviceIndex in = Pa_GetDefaultInputDevice();
+    const PaDeviceIndex out = Pa_GetDefaultOutputDevice();
+    for (PaDeviceIndex i = 0; i < count; ++i) {
+        const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
+        if (!info)
+            continue;
+        DeviceInfo d;
+        const DeviceRef ref = refOf(*info);
+        d.name = ref.name;
+        d.hostApi = ref.hostApi;
+        d.inputChannels = info->maxInputChannels;
+        d.outputChannels = info->maxOutputChannels;
+        d.defaultRate = info->defaultSampleRate;
+        d.defaultInput = i == in;
+        d.defaultOutput = i == out;
+        list.devices.append(d);
+    }
+    return list;
+}
+
+Result<Capture> runMeter(StreamRun& run, std::optional<PaSession>& session, std::optional<PaStreamHandle>& stream,
+                         const CaptureOptions& options, const RunHooks& hooks)
+{
+    using R = Result<Capture>;
+    constexpr int meterRate = 22050;
+    const auto opened = openInput(run, session, stream, meterRate, options);
+    if (!opened)
+        return R::fail(opened.error());
+    const double deviceRate = opened.value().deviceRate;
+    const unsigned long block = blockFramesAt(deviceRate);
+    std::vector<std::int16_t> frames(block);
+    run.deviceRate = deviceRate;
+    const Status startedOk = stream->start();
+    const auto running = std::chrono::steady_clock::now();
+    if (run.abandoned())
+        return R::fail(givenUpCapture);
+    if (!startedOk)
+        return R::fail(startedOk.error());
+    if (hooks.started)
+        hooks.started(running, deviceRate);
+    run.fault = AudioFault::stopped;
+    long long done = 0;
+    while (!run.stopAsked) {
+        const PaError err = Pa_ReadStream(stream->get(), frames.data(), block);
+        if (run.abandoned())
+            return R::fail(givenUpCapture);
+        if (err != paNoError && err != paInputOverflowed)
+            return R::fail(stream->message(QStringLiteral("reading after %1 frames").arg(done), err));
+        done += static_cast<long long>(block);
+        run.framesDone = done;
+        if (hooks.block)
+            hooks.block(0, blockPeak(frames.data(), block));
+    }
+    run.phase = StreamRun::Phase::Closing;
+    if (Status s = stream->abort(); !s)
+        return R::fail(s.error());
+    Capture cap;
+    cap.deviceRate = deviceRate;
+    cap.device = opened.value().device;
+    cap.streamRunning = running;
+    return R::ok(std::move(cap));
+}
+
+Result<Capture> runCapture(StreamRun& run, std::optional<PaSession>& session,
+                           std::optional<PaStreamHandle>& stream, int seconds, int rate,
+                           const CaptureOptions& options, const RunHooks& hooks)
+{
+    using R = Result<Capture>;
+    if (seconds < 1 || rate < 1)
+        return R::fail(QStringLiteral("capture: invalid duration %1 s at %2 Hz").arg(seconds).arg(rate));
+    const auto opened = openInput(run, session, stream, rate, options);
+    if (!opened)
+        return R::fail(opened.error());
+    const double deviceRate = opened.value().deviceRate;
 
     const bool convert = deviceRate != static_cast<double>(rate);
     const long long wantFrames = static_cast<long long>(seconds) * rate;
@@ -126,6 +271,7 @@ Result<Capture> runCapture(StreamRun& run, std::optional<PaSession>& session,
 
     Capture cap;
     cap.deviceRate = deviceRate;
+    cap.device = opened.value().device;
     run.captured.assign(static_cast<std::size_t>(deviceFrames), 0);
     std::vector<std::int16_t>& raw = run.captured;
     run.deviceRate = deviceRate;
@@ -147,6 +293,13 @@ Result<Capture> runCapture(StreamRun& run, std::optional<PaSession>& session,
         const PaError err = Pa_ReadStream(stream->get(), raw.data() + done, n);
         if (run.abandoned())
             return R::fail(givenUpCapture);
+        if (run.stopAsked) {
+            run.fault = AudioFault::cancelled;
+            run.phase = StreamRun::Phase::Closing;
+            if (Status s = stream->abort(); !s)
+                return R::fail(s.error());
+            return R::fail(stoppedCapture);
+        }
         if (err == paInputOverflowed) {
             ++cap.overflows; // the frames read are valid; some before them were lost
         } else if (err != paNoError) {
@@ -230,15 +383,15 @@ Result<Playback> runPlayback(StreamRun& run, std::optional<PaSession>& session,
     if (!session)
         return R::fail(opened.error());
 
-    const PaDeviceIndex dev = Pa_GetDefaultOutputDevice();
-    if (dev == paNoDevice) {
+    const auto resolved = resolveDevice(options.device, false);
+    if (!resolved) {
         run.fault = AudioFault::noDevice;
-        return R::fail(QStringLiteral("playback: there is no default output device"));
+        return R::fail(QStringLiteral("playback: %1").arg(resolved.error()));
     }
-    const PaDeviceInfo* info = Pa_GetDeviceInfo(dev);
-    if (!info || info->maxOutputChannels < take.channels)
-        return R::fail(QStringLiteral("playback: the default output device cannot play %1 channels")
-                           .arg(take.channels));
+    const PaDeviceIndex dev = resolved.value().index;
+    const PaDeviceInfo* info = resolved.value().info;
+    if (info->maxOutputChannels < take.channels)
+        return R::fail(QStringLiteral("playback: the output device cannot play %1 channels").arg(take.channels));
 
     PaStreamParameters params{};
     params.device = dev;
@@ -247,7 +400,7 @@ Result<Playback> runPlayback(StreamRun& run, std::optional<PaSession>& session,
     params.suggestedLatency = info->defaultHighOutputLatency;
 
     const auto picked = pickRate(nullptr, &params, *info, take.rate, options.forceDeviceRate,
-                                 QStringLiteral("playback: the default output device"));
+                                 QStringLiteral("playback: the output device"));
     if (run.abandoned())
         return R::fail(givenUpPlayback);
     if (!picked)
@@ -269,8 +422,7 @@ Result<Playback> runPlayback(StreamRun& run, std::optional<PaSession>& session,
 
     const unsigned long block = blockFramesAt(deviceRate);
     auto openedStream = PaStreamHandle::open(nullptr, &params, deviceRate, block,
-                                             QStringLiteral("playback on \"%1\"")
-                                                 .arg(QString::fromUtf8(info->name)));
+                                             QStringLiteral("playback on \"%1\"").arg(resolved.value().ref.name));
     run.fault = AudioFault::cannotOpen;
     if (openedStream)
         stream.emplace(std::move(openedStream).value());
@@ -320,6 +472,15 @@ Result<Playback> runPlayback(StreamRun& run, std::optional<PaSession>& session,
         const PaError err = Pa_WriteStream(stream->get(), src, count);
         if (run.abandoned())
             return R::fail(givenUpPlayback);
+        if (run.stopAsked) {
+            // What is still buffered is dropped: nothing more reaches the
+            // speaker once the stream is aborted.
+            run.phase = StreamRun::Phase::Closing;
+            if (Status s = stream->abort(); !s)
+                return R::fail(s.error());
+            pb.stopped = true;
+            return R::ok(pb);
+        }
         if (err == paOutputUnderflowed) {
             ++pb.underflows;
         } else if (err != paNoError) {

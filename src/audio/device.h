@@ -1,24 +1,65 @@
 #pragma once
-// What a capture or a playback on the default devices gives back, and their
-// options. The work itself runs on the audio thread (audioengine.h).
+// What a capture or a playback gives back, and their options; the devices
+// as the sound system lists them, and how an action names the one it uses.
+// The work itself runs on the audio thread (audioengine.h).
 #include "audio/take.h"
 #include "core/result.h"
 
+#include <QList>
+#include <QString>
+
 #include <chrono>
+#include <optional>
 
 namespace orvanti {
 
+// A device as the examiner chose it: by its name and its host API's name
+// ("ALSA", "MME", ...), which stay the same from one start to the next while
+// PortAudio's device numbers do not. An empty name is the system's default.
+struct DeviceRef {
+    QString name;
+    QString hostApi;
+    bool isDefault() const { return name.isEmpty(); }
+    bool operator==(const DeviceRef&) const = default;
+};
+
+struct DeviceInfo {
+    QString name;
+    QString hostApi;
+    int inputChannels = 0;
+    int outputChannels = 0;
+    double defaultRate = 0;
+    bool defaultInput = false;  // the system's default input device
+    bool defaultOutput = false; // the system's default output device
+    DeviceRef ref() const { return DeviceRef{name, hostApi}; }
+};
+
+// The devices PortAudio lists, in its order.
+struct DeviceList {
+    QList<DeviceInfo> devices;
+    // The device `ref` names among the inputs (or outputs): the default one
+    // for an empty name; for a name with an empty host API, the first of
+    // that name. Empty when there is none.
+    std::optional<DeviceInfo> find(const DeviceRef& ref, bool input) const;
+};
+
 struct CaptureOptions {
+    DeviceRef device; // the input; the default when empty
     // Capture at the device's default rate and convert, even when the device
     // would take the asked rate itself. Lets the conversion path run on a
     // device that accepts every rate.
     bool forceDeviceRate = false;
+    // A playback or a level meter that runs when the capture is asked for
+    // is stopped first, and the capture starts once its stream is closed:
+    // what it played is never recorded. Without, the capture is refused then.
+    bool stopPlayback = false;
 };
 
 struct Capture {
     Take take;              // mono, exactly seconds x rate frames at `rate`
     double deviceRate = 0;  // the rate the device ran at
     long overflows = 0;     // reads that reported paInputOverflowed (frames lost)
+    DeviceRef device;       // the device that captured the take, by its own name (never empty)
     // When Pa_StartStream returned: frames are captured from about then on.
     std::chrono::steady_clock::time_point streamRunning{};
     // When the take's first frame was captured, estimated as the return of the
@@ -34,6 +75,7 @@ enum class AudioFault {
     noDevice,   // there is no default input (output) device
     cannotOpen, // the device or the sound system could not be opened or started
     stopped,    // the device stopped delivering (taking) sound in the middle
+    cancelled,  // the program stopped the action (AudioEngine::stop)
 };
 
 // What a failed action leaves: why, and for a capture the frames captured
@@ -52,7 +94,7 @@ struct AudioLoss {
 Take partialTake(const AudioLoss& loss);
 
 struct PlaybackOptions {
-    // Play at the device's default rate through conversion, even when the
+    DeviceRef device; // the output; the default when empty    // Play at the device's default rate through conversion, even when the
     // device would take the take's own rate.
     bool forceDeviceRate = false;
 };
@@ -61,6 +103,7 @@ struct Playback {
     double deviceRate = 0;     // the rate the device ran at
     double outputLatency = 0;  // seconds, as PortAudio reported for the stream
     long underflows = 0;       // writes that reported paOutputUnderflowed
+    bool stopped = false;      // stopped before its end (AudioEngine::stop)
 };
 
 } // namespace orvanti

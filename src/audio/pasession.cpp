@@ -5,8 +5,14 @@
 #include <jack/jack.h>
 #endif
 
+#include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
+
+#ifdef _WIN32
+#include "core/windowsapi.h"
+#endif
 
 namespace orvanti {
 
@@ -31,6 +37,32 @@ void quietAudioLibraries()
 // ALSA and JACK, whose chatter this silences, are Linux's only.
 void quietAudioLibraries() {}
 #endif
+
+namespace {
+std::atomic<int> openStreams{0};
+} // namespace
+
+int openStreamCount() { return openStreams.load(); }
+
+QString deviceNameText(const char* name, PaHostApiTypeId hostApi)
+{
+    if (!name)
+        return QString();
+#ifdef _WIN32
+    if (hostApi == paMME || hostApi == paDirectSound) {
+        const int length = static_cast<int>(std::strlen(name));
+        const int wide = MultiByteToWideChar(CP_ACP, 0, name, length, nullptr, 0);
+        if (wide > 0) {
+            std::wstring text(static_cast<std::size_t>(wide), L'\0');
+            MultiByteToWideChar(CP_ACP, 0, name, length, text.data(), wide);
+            return QString::fromStdWString(text);
+        }
+    }
+#else
+    (void)hostApi;
+#endif
+    return QString::fromUtf8(name);
+}
 
 QString paMessage(const QString& doing, PaError err)
 {
@@ -82,6 +114,7 @@ Result<PaStreamHandle> PaStreamHandle::open(const PaStreamParameters* input,
         return Result<PaStreamHandle>::fail(
             paMessage(QStringLiteral("%1: opening the stream at %2 Hz").arg(what).arg(rate), err));
     }
+    ++openStreams;
     return Result<PaStreamHandle>::ok(PaStreamHandle(s, what));
 }
 
@@ -91,6 +124,7 @@ void PaStreamHandle::closeNow() noexcept
         return;
     if (const PaError err = Pa_CloseStream(stream_); err != paNoError)
         std::fprintf(stderr, "%s\n", qPrintable(message(QStringLiteral("closing the stream"), err)));
+    --openStreams;
     stream_ = nullptr;
 }
 
@@ -124,6 +158,13 @@ Status PaStreamHandle::stop()
 {
     if (const PaError err = Pa_StopStream(stream_); err != paNoError)
         return Status::fail(message(QStringLiteral("stopping the stream"), err));
+    return Status::ok();
+}
+
+Status PaStreamHandle::abort()
+{
+    if (const PaError err = Pa_AbortStream(stream_); err != paNoError)
+        return Status::fail(message(QStringLiteral("aborting the stream"), err));
     return Status::ok();
 }
 

@@ -53,6 +53,8 @@ public:
     void release() noexcept { stream_ = nullptr; }
     Status start();
     Status stop();
+    // Stops at once, dropping what is still buffered.
+    Status abort();
 
     // "<what>: <doing>: <PortAudio error text>"
     QString message(const QString& doing, PaError err) const;
@@ -67,5 +69,15 @@ private:
 // "<doing>: <PortAudio error text>", with the host API's own error for
 // paUnanticipatedHostError.
 QString paMessage(const QString& doing, PaError err);
+
+// The streams open in the process (opened and not yet closed, those left
+// open on purpose included).
+int openStreamCount();
+
+// A device's name as PortAudio gives it, as text. PortAudio hands most host
+// APIs' names on in UTF-8, but MME's (and DirectSound's) in the system's
+// ANSI code page on Windows, where a Chinese name read as UTF-8 would come
+// out broken.
+QString deviceNameText(const char* name, PaHostApiTypeId hostApi);
 
 } // namespace orvanti

@@ -32,6 +32,10 @@ struct StreamRun {
     std::atomic<Phase> phase{Phase::Running};
     // Set by the watcher when it gives up; never cleared.
     std::atomic<bool> givenUp{false};
+    // Set by the owner to end the action early (AudioEngine::stop): the
+    // audio thread aborts the stream after the block under way, closes it,
+    // and returns.
+    std::atomic<bool> stopAsked{false};
 
     bool abandoned() const { return givenUp.load(); }
 
@@ -53,8 +57,13 @@ struct RunHooks {
     std::function<void(double secondsLeft, double peak)> block;
 };
 
-// Captures `seconds` x `rate` frames, mono, signed 16-bit, from the default
-// input device. If that device refuses `rate`, it runs at its default rate and
+// The devices of the open PortAudio session.
+DeviceList listDevices();
+
+// Captures `seconds` x `rate` frames, mono, signed 16-bit, from
+// options.device (the default input when empty; a named device that is not
+// there fails with AudioFault::noDevice, and nothing is captured from
+// another). If that device refuses `rate`, it runs at its default rate and
 // the take is converted to `rate` (libsamplerate). `session` and `stream`
 // receive the handles, so that the caller can leave them open when the run
 // was given up (closing a hung stream can block for good). Checks after every
@@ -64,7 +73,14 @@ Result<Capture> runCapture(StreamRun& run, std::optional<PaSession>& session,
                            std::optional<PaStreamHandle>& stream, int seconds, int rate,
                            const CaptureOptions& options, const RunHooks& hooks);
 
-// Plays `take` on the default output device at its own rate (converted to the
+// Reads options.device (the default input when empty) in blocks and reports
+// each block's peak through hooks.block, until the run is stopped; then
+// returns the frames read, empty.
+Result<Capture> runMeter(StreamRun& run, std::optional<PaSession>& session,
+                         std::optional<PaStreamHandle>& stream, const CaptureOptions& options,
+                         const RunHooks& hooks);
+
+// Plays `take` on options.device (the default output when empty), at its own rate (converted to the
 // device's default rate if the device refuses it), and returns once the last
 // frame has been heard: the ALSA back end drops what is still buffered on
 // Pa_StopStream, so a stretch of silence as long as the stream's output

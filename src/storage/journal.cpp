@@ -54,6 +54,7 @@ QList<std::pair<QString, QString>> journalFields(const JournalRow& row)
         {QStringLiteral("voice_onset_ms"), optionalMs(row.voiceOnsetMs)},
         {QStringLiteral("naming_latency_ms"), optionalMs(row.namingLatencyMs())},
         {QStringLiteral("partial"), row.partial ? QStringLiteral("1") : QStringLiteral("0")},
+        {QStringLiteral("input_device"), row.inputDevice},
         {QStringLiteral("speech_end_ms"), optionalMs(row.speechEndMs)},
     };
 }
@@ -108,9 +109,10 @@ const QList<QStringList>& journalForms()
         // A take cut off by a device failure.
         QStringList third = second;
         third << QStringLiteral("partial");
-        // The end of speech, so that the export reads no take again.
+        // The device that recorded the take, and the end of speech, so that
+        // the export reads no take again.
         QStringList fourth = third;
-        fourth << QStringLiteral("speech_end_ms");
+        fourth << QStringLiteral("input_device") << QStringLiteral("speech_end_ms");
         QList<QStringList> all = {first, second, third, fourth};
         Q_ASSERT(all.back() == journalColumns());
         return all;

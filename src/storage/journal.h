@@ -40,6 +40,8 @@ struct JournalRow {
     std::optional<double> pictureToCaptureMs;
     // The voice key's onset within the take; empty when no speech was found.
     std::optional<double> voiceOnsetMs;
+    // The name of the input device that recorded the take.
+    QString inputDevice;
     // The voice key's end of speech within the take (just after its last
     // frame of speech), so that a reader needs not analyse the take again;
     // empty when no speech was found, and in rows of the earlier forms.

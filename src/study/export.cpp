@@ -74,7 +74,7 @@ QStringList exportColumns()
             QStringLiteral("onset_ms"),         QStringLiteral("onset_source"),     QStringLiteral("naming_latency_ms"),
             QStringLiteral("duration_ms"),      QStringLiteral("score"),            QStringLiteral("note"),
             QStringLiteral("checked_by"),       QStringLiteral("checked_at"),       QStringLiteral("rerecorded_after_scoring"),
-            QStringLiteral("answer"),           QStringLiteral("site")};
+            QStringLiteral("answer"),           QStringLiteral("site"),             QStringLiteral("input_device")};
 }
 
 QStringList recordingFolders(const QString& wavFolder)
@@ -319,7 +319,8 @@ QList<ExportRow> exportRows(const Study& study)
                                own ? localTimeText(own->checkedAt) : QString(),
                                again ? QStringLiteral("1") : QStringLiteral("0"),
                                answer,
-                               folder.site};
+                               folder.site,
+                               take.inputDevice};
             const QString score = own ? own->score : QString();
             line.row.response = Response{folder.site, takes.participant, takes.session, take.itemno, take.caption, score,
                                          !score.isEmpty() && folder.review.labels.isCorrect(score), latency, answer};

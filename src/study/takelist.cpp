@@ -128,6 +128,7 @@ Result<JournalRead> parseJournal(const QByteArray& bytes, const QString& source)
         row.showord = col.get(r.fields, "showord");
         row.file = col.get(r.fields, "file");
         row.replaced = col.get(r.fields, "replaced");
+        row.inputDevice = col.get(r.fields, "input_device");
         long long position = 0, seconds = 0, frames = 0, rate = 0, overflows = 0, retake = 0, partial = 0;
         bool ok = readLong(col.get(r.fields, "position"), position) && readLong(col.get(r.fields, "seconds"), seconds) &&
                   readLong(col.get(r.fields, "frames"), frames) && readLong(col.get(r.fields, "rate"), rate) &&
@@ -244,6 +245,7 @@ Result<TakeList> readTakeList(const QString& folder)
         entry.pictureToCaptureMs = row.pictureToCaptureMs;
         entry.voiceOnsetMs = row.voiceOnsetMs;
         entry.speechEndMs = row.speechEndMs;
+        entry.inputDevice = row.inputDevice;
         entry.retake = row.retake;
         entry.frames = row.frames;
         entry.rate = row.rate;

@@ -59,6 +59,7 @@ struct TakeEntry {
     // The voice key's end of speech within the take, from the journal; empty
     // when the row does not say (an earlier form) or no speech was found.
     std::optional<double> speechEndMs;
+    QString inputDevice;      // the device that recorded it, from the journal; empty when unknown
     bool retake = false;
     long long frames = 0;     // from the journal; 0 when unknown
     int rate = 0;             // frames per second; 0 when unknown

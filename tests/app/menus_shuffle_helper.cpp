@@ -27,6 +27,14 @@ public:
     {
         return std::nullopt;
     }
+    std::optional<orvanti::DeviceChoice> chooseDevices(QWidget*, orvanti::AudioEngine&, const orvanti::DeviceChoice&) override
+    {
+        return std::nullopt;
+    }
+    MissingDeviceAnswer askAboutMissingDevice(QWidget*, const QString&, const QString&) override
+    {
+        return MissingDeviceAnswer::useDefault;
+    }
 };
 
 } // namespace

@@ -172,7 +172,7 @@ private slots:
         QCOMPARE(titles, (QStringList{"Setup", "Help"}));
         // A separator (no text) before the two display settings.
         QCOMPARE(entries.value(0), (QStringList{u"設定資料檔(csv)"_qs, u"順序設定"_qs, u"受試者…"_qs, u"檢查資料檔"_qs,
-                                                u"檢視與評分…"_qs, QString(), u"隱藏目標詞"_qs, u"保持圖片比例"_qs}));
+                                                u"檢視與評分…"_qs, u"錄音裝置…"_qs, QString(), u"隱藏目標詞"_qs, u"保持圖片比例"_qs}));
         QCOMPARE(entries.value(1), (QStringList{u"使用說明"_qs, u"版權"_qs, u"退出"_qs}));
     }
 
@@ -187,6 +187,7 @@ private slots:
         QTest::newRow("受試者…") << "Setup" << u"受試者…"_qs << QStringList{u"askParticipant:受試者"_qs};
         QTest::newRow("使用說明") << "Help" << u"使用說明"_qs << QStringList{u"inform:注意事項"_qs};
         QTest::newRow("版權") << "Help" << u"版權"_qs << QStringList{u"inform:開發"_qs};
+        QTest::newRow("錄音裝置…") << "Setup" << u"錄音裝置…"_qs << QStringList{u"chooseDevices:"_qs};
     }
     void entryOpensItsBox()
     {

@@ -59,7 +59,7 @@ TEST_P(CaptureTest, TakesTheToneForTheWholeDuration)
     ASSERT_TRUE(tone.ok);
     std::vector<double> left;
     auto cap = captureTake(c.seconds, 22050, [&](double s, double) { left.push_back(s); },
-                           CaptureOptions{c.forceDeviceRate});
+                           CaptureOptions{.device = {}, .forceDeviceRate = c.forceDeviceRate});
     ASSERT_TRUE(cap.isOk()) << cap.error().toStdString();
     const Take& t = cap.value().take;
     EXPECT_EQ(t.rate, 22050);
@@ -158,7 +158,7 @@ TEST_P(PlaybackTest, ReachesTheSinkWholeAtItsOwnRate)
 
     std::string error;
     ASSERT_TRUE(shared()->startSinkRecording(44100, error)) << error;
-    auto played = playTake(take, {}, PlaybackOptions{c.forceDeviceRate});
+    auto played = playTake(take, {}, PlaybackOptions{.device = {}, .forceDeviceRate = c.forceDeviceRate});
     const auto heard = shared()->stopSinkRecording();
     ASSERT_TRUE(played.isOk()) << played.error().toStdString();
     if (c.forceDeviceRate) {

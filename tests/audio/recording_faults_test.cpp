@@ -352,7 +352,10 @@ TEST_F(RecordingFault, AFolderThatCannotBeFlushedKeepsTheTakeAndWarns)
     EXPECT_GT(toneIn(take2, 882), 0.2) << "the file holds the take just recorded";
 }
 
-// A folder that is read-only before the take: nothing is captured.
+// A folder that turns read-only after it was found writable: that take is
+// captured and its save fails (the examiner may try again); the failed save
+// checks the folder again, and the next take is refused before it starts,
+// with nothing captured.
 TEST_F(RecordingFault, AReadOnlyFolderRefusesTheTakeBeforeItStarts)
 {
     const QByteArray first = recordFirstTake(441);
@@ -360,9 +363,21 @@ TEST_F(RecordingFault, AReadOnlyFolderRefusesTheTakeBeforeItStarts)
     mount = Mount::readOnly(dir(), error);
     if (!mount)
         GTEST_SKIP() << "a read-only folder cannot be staged here: " << error;
-    testing::StderrCapture err;
     recAndWait(*w);
+    ASSERT_EQ(dialogs.shown.size(), 1) << dialogs.summary().toStdString();
+    EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("askRetry"));
+    dialogs.shown.clear();
+    testing::StderrCapture err;
+    bool captured = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        captured = captured || parts(w).ok_button->busyText().startsWith(QString::fromUtf8("錄音中"));
+    });
+    watch.start(10);
+    recAndWait(*w);
+    watch.stop();
     const QString diagnostics = err.text();
+    EXPECT_FALSE(captured) << "nothing may be captured into a read-only folder";
     ASSERT_EQ(dialogs.shown.size(), 1) << dialogs.summary().toStdString();
     EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("warn"));
     // Told apart from a missing folder: the full path, the system's reason
@@ -527,7 +542,10 @@ TEST_P(ServerFaultTest, TheActionEndsWithAMessageAndTheNextOnesWork)
         const QByteArray journal = fileBytes(dir() + QStringLiteral("/journal.csv"));
         EXPECT_TRUE(journal.contains(QFile::encodeName(partialPath.mid(partialPath.indexOf(QStringLiteral("picrecwav"))))))
             << journal.toStdString();
-        EXPECT_TRUE(journal.trimmed().endsWith(",1")) << "the last row is marked partial: " << journal.toStdString();
+        const QStringList rows = QString::fromUtf8(journal).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        const qsizetype column = rows.first().split(u',').indexOf(QStringLiteral("partial"));
+        EXPECT_EQ(rows.last().split(u',').value(column), QStringLiteral("1"))
+            << "the last row is marked partial: " << journal.toStdString();
     }
     if (!c.play) {
         EXPECT_EQ(st.filename1, QStringLiteral("picrecwav/w_1.wav"));

@@ -92,6 +92,14 @@ public:
     {
         return note(inner.askParticipant(p, t, c));
     }
+    std::optional<DeviceChoice> chooseDevices(QWidget* p, AudioEngine& e, const DeviceChoice& c) override
+    {
+        return note(inner.chooseDevices(p, e, c));
+    }
+    MissingDeviceAnswer askAboutMissingDevice(QWidget* p, const QString& t, const QString& m) override
+    {
+        return note(inner.askAboutMissingDevice(p, t, m));
+    }
     testing::ScriptedDialogs inner;
 
 private:
@@ -228,6 +236,7 @@ struct CheckCase {
     const char* entry;
     std::function<void(AppState&)> arrange;
     const char* box;
+    bool folder = false; // a check of the folder, made off the GUI thread
 };
 void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 
@@ -240,10 +249,14 @@ TEST_P(CheckBeforeCapture, RefusesWithOneBox)
         c.arrange(st);
     testing::StderrCapture err;
     session.rec(QString::fromUtf8(c.entry));
-    EXPECT_FALSE(session.busy().has_value());
+    ASSERT_TRUE(waitIdle(session));
     // "{cwd}": the working directory; the box names the folder by its full path.
     const QString box = QString::fromUtf8(c.box).replace(QStringLiteral("{cwd}"), QDir::currentPath());
-    EXPECT_EQ(log(), "box warn " + box.toStdString());
+    // The folder is checked on the store worker, the controls held meanwhile;
+    // no block is ever captured.
+    const std::string held = c.folder ? "started rec 1\nended rec\n" : "";
+    EXPECT_EQ(log(), held + "box warn " + box.toStdString());
+    EXPECT_EQ(view.blocks, 0);
     EXPECT_TRUE(err.text().startsWith(QStringLiteral("rec: "))) << err.text().toStdString();
 }
 
@@ -255,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"unsafe_item_number", "1", [](AppState& st) { st.itemno = QStringLiteral("a/b"); },
                   "題號「a/b」無法作為錄音檔名，未錄音。"},
         CheckCase{"no_recording_folder", "1", [](AppState&) { QDir(QStringLiteral("picrecwav")).removeRecursively(); },
-                  "錄音目錄「{cwd}/picrecwav」不存在，未錄音。"},
+                  "錄音目錄「{cwd}/picrecwav」不存在，未錄音。", true},
         // A file where the participant's folder would be: nothing is captured.
         CheckCase{"participant_folder_blocked", "1",
                   [](AppState& st) {
@@ -263,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QFile blocker(QStringLiteral(u"picrecwav/王小明"));
                       ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
                   },
-                  "受試者的錄音目錄「picrecwav/王小明」無法建立或無法寫入，未錄音。"}),
+                  "受試者的錄音目錄「picrecwav/王小明」無法建立或無法寫入，未錄音。", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The journal's records as field lists, the header first (without the byte
@@ -452,7 +465,7 @@ TEST_F(SessionTest, WithoutAParticipantAnEarlierJournalGoesOnInItsOwnColumns)
     ASSERT_TRUE(waitIdle(session));
     EXPECT_EQ(tree(QStringLiteral("picrecwav")), (QStringList{u"journal.csv"_qs, u"w_2.wav"_qs}));
     const QByteArray bytes = testing::fileBytes(QStringLiteral("picrecwav/journal.csv"));
-    const QByteArray widened = "\xEF\xBB\xBF" + earlierHeader + ",participant,session,retake,partial\r\n";
+    const QByteArray widened = "\xEF\xBB\xBF" + earlierHeader + ",participant,session,retake,partial,input_device,speech_end_ms\r\n";
     ASSERT_TRUE(bytes.startsWith(widened + earlierRows)) << bytes.toStdString();
     const QList<QStringList> rows = journalRecords();
     ASSERT_EQ(rows.size(), 3);

@@ -359,7 +359,8 @@ const QStringList columns{
     QStringLiteral("seconds"), QStringLiteral("file"), QStringLiteral("replaced"), QStringLiteral("retake"),
     QStringLiteral("frames"), QStringLiteral("rate"), QStringLiteral("peak_dbfs"), QStringLiteral("clipped_percent"),
     QStringLiteral("overflows"), QStringLiteral("picture_to_capture_ms"), QStringLiteral("voice_onset_ms"),
-    QStringLiteral("naming_latency_ms"), QStringLiteral("partial"), QStringLiteral("speech_end_ms")};
+    QStringLiteral("naming_latency_ms"), QStringLiteral("partial"), QStringLiteral("input_device"),
+    QStringLiteral("speech_end_ms")};
 
 // The header of a journal begun before the participant, session and retake
 // columns existed.
@@ -400,7 +401,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"seconds", "2"}, {"file", "picrecwav/w_3.wav"}, {"replaced", ""}, {"frames", "44100"},
                   {"rate", "22050"}, {"peak_dbfs", "-6.0"}, {"clipped_percent", "0.00"}, {"overflows", "0"},
                   {"picture_to_capture_ms", "1234.6"}, {"voice_onset_ms", "612.0"},
-                  {"naming_latency_ms", "1846.6"}, {"partial", "0"}, {"speech_end_ms", "1480.0"}}},
+                  {"naming_latency_ms", "1846.6"}, {"partial", "0"}, {"input_device", ""}, {"speech_end_ms", "1480.0"}}},
+        // The device by its own name, quoted where CSV needs it.
+        LineCase{"an_input_device", [](JournalRow& r) { r.inputDevice = QStringLiteral(u"USB 耳機, 左"); },
+                 {{"input_device", "USB 耳機, 左"}}},
         // Cut off by the sound device: its frames are kept, with no latency.
         LineCase{"a_partial_take", [](JournalRow& r) { r.partial = true; },
                  {{"partial", "1"}, {"voice_onset_ms", "612.0"}, {"naming_latency_ms", ""}}},

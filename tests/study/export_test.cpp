@@ -64,7 +64,7 @@ protected:
         cut.file = p2 + u"/w_1.wav"_qs;
         const auto kept = storePartialTake(Take{std::vector<std::int16_t>(2205, 500), testing::takeRate, 1}, cut);
         ASSERT_TRUE(kept.isOk()) << kept.error().toStdString();
-        recordTake(p10, {u"5"_qs, 2, 455.5, 38.5, false, at(50), u"P10"_qs, u"S1"_qs});
+        recordTake(p10, {u"5"_qs, 2, 455.5, 38.5, false, at(50), u"P10"_qs, u"S1"_qs}, true, true, u"USB 耳機, 左"_qs);
         recordTake(p10, {u"4"_qs, 1, std::nullopt, 38.0, false, at(40), u"P10"_qs, u"S1"_qs});
         QFile scores(p2 + u"/scores.csv"_qs);
         ASSERT_TRUE(scores.open(QIODevice::WriteOnly));
@@ -133,7 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{2, "file_missing", u"1"_qs}, RowCase{2, "position", u"3"_qs},
         RowCase{3, "voice_onset_ms", u""_qs}, RowCase{3, "onset_source", u""_qs},
         RowCase{3, "picture_to_capture_ms", u"38.0"_qs}, RowCase{4, "naming_latency_ms", u"494.0"_qs},
-        RowCase{4, "file", u"w_5.wav"_qs}, RowCase{4, "rerecorded_after_scoring", u"0"_qs}));
+        RowCase{4, "file", u"w_5.wav"_qs}, RowCase{4, "rerecorded_after_scoring", u"0"_qs},
+        // Where each take came from; empty for a journal without the column's value.
+        RowCase{4, "input_device", u"USB 耳機, 左"_qs}, RowCase{3, "input_device", u""_qs}));
 
 struct NaturalCase {
     QString a, b;

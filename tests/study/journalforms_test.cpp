@@ -34,7 +34,7 @@ const char* const partialForm = "time,participant,session,list,position,itemno,p
                                 "voice_onset_ms,naming_latency_ms,partial";
 const char* const endForm = "time,participant,session,list,position,itemno,picname,showord,seconds,file,replaced,"
                             "retake,frames,rate,peak_dbfs,clipped_percent,overflows,picture_to_capture_ms,"
-                            "voice_onset_ms,naming_latency_ms,partial,speech_end_ms";
+                            "voice_onset_ms,naming_latency_ms,partial,input_device,speech_end_ms";
 
 // One row as an earlier version wrote it: the given cells in the form's
 // columns, the rest empty.

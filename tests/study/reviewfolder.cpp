@@ -18,7 +18,7 @@ QDateTime at(int seconds)
     return QDateTime(QDate(2026, 3, 2), QTime(10, 0), QTimeZone::systemTimeZone()).addSecs(seconds);
 }
 
-void recordTake(const QString& folder, const JournalTake& take, bool writeFile, bool writeRow)
+void recordTake(const QString& folder, const JournalTake& take, bool writeFile, bool writeRow, const QString& inputDevice)
 {
     const QString name = recordingFileName(take.itemno);
     const QString path = folder + u'/' + name;
@@ -38,6 +38,7 @@ void recordTake(const QString& folder, const JournalTake& take, bool writeFile, 
         row.time = take.time;
         row.participant = take.participant;
         row.session = take.session;
+        row.inputDevice = inputDevice;
         row.listFile = QStringLiteral("lomira.csv");
         row.position = take.position;
         row.itemno = take.itemno;

@@ -29,7 +29,9 @@ struct JournalTake {
 // named "picrecwav/.../w_<itemno>.wav" as the program names it). Stops the
 // test with a failure when either cannot be written. The journal is given
 // the row's time, as a session leaves it.
-void recordTake(const QString& folder, const JournalTake& take, bool writeFile = true, bool writeRow = true);
+// `inputDevice` goes into the row's input_device.
+void recordTake(const QString& folder, const JournalTake& take, bool writeFile = true, bool writeRow = true,
+                const QString& inputDevice = {});
 
 // A fixed moment of the test day, `seconds` later.
 QDateTime at(int seconds);

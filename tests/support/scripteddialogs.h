@@ -73,6 +73,19 @@ public:
         return participants.takeFirst();
     }
 
+    std::optional<DeviceChoice> chooseDevices(QWidget* parent, AudioEngine&, const DeviceChoice& current) override
+    {
+        shown.append({QStringLiteral("chooseDevices"), parent, current.input.name, current.output.name});
+        if (deviceChoices.isEmpty())
+            return std::nullopt;
+        return deviceChoices.takeFirst();
+    }
+    MissingDeviceAnswer askAboutMissingDevice(QWidget* parent, const QString& title, const QString& message) override
+    {
+        shown.append({QStringLiteral("askAboutMissingDevice"), parent, title, message});
+        return missingAnswers.isEmpty() ? MissingDeviceAnswer::chooseDevice : missingAnswers.takeFirst();
+    }
+
     // One line per box: "kind [title] text".
     QString summary() const
     {
@@ -92,6 +105,10 @@ public:
     QList<FolderAnswer> folderAnswers; // answers to askAboutFolder in turn; none left cancels
     // Answers to askParticipant in turn; an empty optional or none left cancels.
     QList<std::optional<ParticipantAnswer>> participants;
+    // Answers to chooseDevices in turn (an empty optional cancels), and to
+    // askAboutMissingDevice (none left: choose a device).
+    QList<std::optional<DeviceChoice>> deviceChoices;
+    QList<MissingDeviceAnswer> missingAnswers;
 };
 
 } // namespace orvanti::testing

@@ -316,29 +316,35 @@ bool PulseServer::startTone(double freq, std::string& error, const std::string& 
     // The tone flows once it reaches the default source (the inject sink's
     // monitor); on a loaded machine paplay can take well over a second to
     // get there, so a fixed wait would let a take start in silence.
-    const std::string probeFile = dir_ + "/tone-probe.raw";
-    Child probe = Child::spawn({"parec", "-d", "inject.monitor", "--raw", "--format=s16le", "--channels=1",
+    const auto loudEnough = static_cast<int>(std::min(volume, 1.0) * 32767 / 4);
+    if (!waitForSound("inject.monitor", loudEnough, error)) {
+        error = "the tone did not reach the default source: " + error;
+        return false;
+    }
+    return true;
+}
+
+bool PulseServer::waitForSound(const std::string& monitor, int threshold, std::string& error) const
+{
+    const std::string probeFile = dir_ + "/sound-probe.raw";
+    Child probe = Child::spawn({"parec", "-d", monitor, "--raw", "--format=s16le", "--channels=1",
                                 "--rate=22050", "--latency-msec=20"},
                                probeFile);
     const auto deadline = std::chrono::steady_clock::now() + 20s;
-    const auto loudEnough = static_cast<int>(std::min(volume, 1.0) * 32767 / 4);
     for (;;) {
         std::ifstream in(probeFile, std::ios::binary);
         const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::vector<std::int16_t> samples(bytes.size() / 2);
         if (!samples.empty())
             std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-        if (soundSpan(samples, loudEnough).frames() > 0)
-            break;
+        if (soundSpan(samples, threshold).frames() > 0)
+            return true;
         if (std::chrono::steady_clock::now() > deadline) {
-            probe.stop();
-            error = "the tone did not reach the default source within 20 s";
+            error = "no sound reached " + monitor + " within 20 s";
             return false;
         }
         std::this_thread::sleep_for(20ms);
     }
-    probe.stop();
-    return true;
 }
 
 void PulseServer::stopTone() { tone_.stop(); }

@@ -72,6 +72,9 @@ public:
     bool startTone(double freq, std::string& error, const std::string& wave = "sine",
                    double volume = 0.5);
     void stopTone();
+    // Waits until `monitor` (e.g. "speaker.monitor") carries a sample of at
+    // least `threshold` in magnitude; false after 20 s without.
+    bool waitForSound(const std::string& monitor, int threshold, std::string& error) const;
 
     // Plays the WAV file at `path` once into the inject sink (and so into
     // the default source), beside any tone; returns once the player runs.
