@@ -23,7 +23,9 @@ public:
     virtual void showPosition(const AppState& st) = 0;
     // A take or a playback of `seconds` has been asked for: the controls take
     // no input until audioEnded. The device is being opened; the countdown
-    // starts with the first audioProgress.
+    // starts with the first audioProgress. A playback is told once its file
+    // has been read, with the file's length; a file that cannot be read is
+    // told by a box alone.
     virtual void audioStarted(AudioAction action, double seconds) = 0;
     // After every block: the seconds still to come, and the block's peak as
     // a share of full scale (0..1; -1 for a playback).

@@ -103,6 +103,12 @@ QString TakeRecorder::recordingDir() const
 void TakeRecorder::begin(AudioAction action, double seconds)
 {
     busy_ = action;
+    tellView(action, seconds);
+}
+
+void TakeRecorder::tellView(AudioAction action, double seconds)
+{
+    viewTold_ = true;
     if (view_)
         view_->audioStarted(action, seconds);
 }
@@ -110,8 +116,9 @@ void TakeRecorder::begin(AudioAction action, double seconds)
 void TakeRecorder::end(AudioAction action)
 {
     // The view drops the input made meanwhile before anything can act again.
-    if (view_)
+    if (view_ && viewTold_)
         view_->audioEnded(action);
+    viewTold_ = false;
     busy_.reset();
     if (idle_)
         idle_();
@@ -274,6 +281,9 @@ void TakeRecorder::captureEnded(std::shared_ptr<Pending> pending, Result<Capture
 void TakeRecorder::store(std::shared_ptr<Pending> pending)
 {
     busy_ = AudioAction::recording;
+    // The view holds its input from here (takeStoring), also on a retry
+    // after the take had ended: its end is told again.
+    viewTold_ = true;
     if (view_)
         view_->takeStoring();
     pending->row.overflows = pending->capture.overflows;
@@ -374,6 +384,7 @@ void TakeRecorder::warnAfterStore(const Pending& pending, const StoredTake& save
 
 void TakeRecorder::storePartial(std::shared_ptr<Pending> pending)
 {
+    viewTold_ = true;
     if (view_)
         view_->takeStoring();
     JournalRow row = pending->row;
@@ -436,11 +447,16 @@ void TakeRecorder::playrec()
         dialogs.warn(dialogParent_, texts::playTitle, texts::nothingToPlay());
         return;
     }
-    // The file is read on the store worker, after any save still queued.
+    // The file is read on the store worker, after any save still queued;
+    // the view is told of the playback once its length is known. Meanwhile
+    // the recorder is busy and takes no other action.
     const QString path = st.filename1;
-    begin(AudioAction::playing, 0);
+    busy_ = AudioAction::playing;
     storer_.run<Result<Take>>([path] { return readWav(path); },
                               [this, path](Result<Take> take) {
+                                  if (take && take.value().rate > 0)
+                                      tellView(AudioAction::playing,
+                                               static_cast<double>(take.value().frames()) / take.value().rate);
                                   if (!take) {
                                       diagnose("playrec", take.error());
                                       end(AudioAction::playing);

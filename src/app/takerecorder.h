@@ -111,6 +111,8 @@ private:
     void partialStored(std::shared_ptr<Pending> pending, Result<StoredTake> result);
     void playEnded(Result<Playback> played);
     void begin(AudioAction action, double seconds);
+    // Tells the view that `action` of `seconds` is under way (audioStarted).
+    void tellView(AudioAction action, double seconds);
     void end(AudioAction action);
     // A journal row that could not be written, or a file that may not be on
     // disk yet: to stderr and in a box.
@@ -127,6 +129,7 @@ private:
     DeviceRef input_, output_;
     SerialWorker storer_;
     std::optional<AudioAction> busy_;
+    bool viewTold_ = false; // the view has had audioStarted for the action under way
     std::optional<TakeRecord> lastTake_;
     AudioLoss lastLoss_; // of the failed action that is ending
     bool folderReady_ = false; // readyFor_ was found writable by the last check

@@ -541,7 +541,7 @@ TEST_F(SessionTest, PlaybackAtTheLastItemEndsWithTheEnd)
     session.playrec();
     EXPECT_EQ(*session.busy(), AudioAction::playing);
     ASSERT_TRUE(waitIdle(session));
-    EXPECT_EQ(log(), "started play 0\nended play\nbox inform 測試完畢，請檢視錄音音檔!");
+    EXPECT_EQ(log(), "started play 1\nended play\nbox inform 測試完畢，請檢視錄音音檔!");
 }
 
 } // namespace
