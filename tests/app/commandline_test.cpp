@@ -202,6 +202,38 @@ private slots:
         QCOMPARE(got.output, output);
     }
 
+    // The sound devices: listed, or chosen by name for one run.
+    void parsesDeviceOptions_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<Mode>("mode");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("textPart");
+        QTest::newRow("list") << QStringList{"--list-devices"} << Mode::listDevices << "" << "" << "";
+        QTest::newRow("input") << QStringList{"--input-device", u"USB 耳機"_qs} << Mode::run << u"USB 耳機"_qs << ""
+                               << "";
+        QTest::newRow("both, with a folder") << QStringList{"--folder", "/t", "--input-device=mic", "--output-device", "spk"}
+                                             << Mode::run << "mic" << "spk" << "";
+        QTest::newRow("empty input") << QStringList{"--input-device", ""} << Mode::error << "" << ""
+                                     << "--input-device needs a device name";
+        QTest::newRow("no NAME") << QStringList{"--output-device"} << Mode::error << "" << "" << "'--output-device'";
+    }
+    void parsesDeviceOptions()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(Mode, mode);
+        QFETCH(QString, input);
+        QFETCH(QString, output);
+        QFETCH(QString, textPart);
+        const CommandLine got = parsed(args);
+        checkModeAndText(got, mode, textPart);
+        if (QTest::currentTestFailed() || mode == Mode::error)
+            return;
+        QCOMPARE(got.inputDevice, input);
+        QCOMPARE(got.outputDevice, output);
+    }
+
     // --export and --review --textgrids run with no display at all, write
     // their files and exit.
     void reviewTasksWithoutADisplay_data()
