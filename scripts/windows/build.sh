@@ -2,8 +2,8 @@
 # The Windows chain, run by `./package windows`: Debian's sources of
 # PortAudio, libsndfile, libsamplerate, KissFFT, zlib, libxlsxwriter and
 # qtbase cross-built with mingw-w64 into a cache folder outside the
-# repository, then the program, its deployment folder, the NSIS installer and the ZIP, and last the smoke
-# test under wine64 (scripts/windows/smoke.sh).
+# repository, then the program, its deployment folder, the NSIS installer
+# and the ZIP, and last the smoke test under wine64 (scripts/windows/smoke.sh).
 #
 # The cache is ORVANTI_WINDOWS_CACHE, by default
 # ${XDG_CACHE_HOME:-$HOME/.cache}/orvanti-windows. Every stage there writes
