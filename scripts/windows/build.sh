@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Windows chain, run by `./package windows`: Debian's sources of
-# PortAudio, libsndfile, libsamplerate and qtbase cross-built with
-# mingw-w64 into a cache folder outside the repository, then the program,
-# its deployment folder, the NSIS installer and the ZIP, and last the smoke
-# test under wine64 (scripts/windows/smoke.sh).
+# PortAudio, libsndfile, libsamplerate, KissFFT, zlib, libxlsxwriter and
+# qtbase cross-built with mingw-w64 into a cache folder outside the
+# repository, then the program, its deployment folder, the NSIS installer
+# and the ZIP, and last the smoke test under wine64 (scripts/windows/smoke.sh).
 #
 # The cache is ORVANTI_WINDOWS_CACHE, by default
 # ${XDG_CACHE_HOME:-$HOME/.cache}/orvanti-windows. Every stage there writes
@@ -52,11 +52,20 @@ tools() {
 # Debian's source packages of the same suite as the machine. The deb-src
 # entry lives in a sources file of its own with a private apt state folder,
 # so the system's sources and package lists stay as they are.
+packages=(portaudio19 libsndfile libsamplerate kissfft qt6-base zlib libxlsxwriter)
 sources() {
+  rm -rf "$cache/src"
+  mkdir -p "$cache/src"
+  fetch "${packages[@]}"
+}
+
+# Fetches and unpacks the source packages named into src/ of the cache,
+# next to those already there.
+fetch() {
   local apt="$cache/apt"
   local suite
   suite="$(. /etc/os-release && echo "$VERSION_CODENAME")"
-  mkdir -p "$apt/lists/partial" "$apt/archives/partial" "$apt/parts"
+  mkdir -p "$apt/lists/partial" "$apt/archives/partial" "$apt/parts" "$cache/src"
   cat > "$apt/sources.list" <<LIST
 deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian $suite main
 deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian $suite-updates main
@@ -67,9 +76,25 @@ LIST
               -o Dir::Cache::pkgcache="" -o Dir::Cache::srcpkgcache=""
               -o APT::Sandbox::User=root)
   apt-get "${opts[@]}" update -q >&2
-  rm -rf "$cache/src"
-  mkdir -p "$cache/src"
-  (cd "$cache/src" && apt-get "${opts[@]}" source -q portaudio19 libsndfile libsamplerate kissfft qt6-base >&2)
+  # The newest version of each, from the updates when they have one. A
+  # mirror may list an update whose files it lacks: the suite's own release
+  # then serves, and the log says so.
+  local package
+  for package in "$@"; do
+    (cd "$cache/src" && apt-get "${opts[@]}" source -q "$package" >&2) && continue
+    say "sources: the newest source of $package cannot be fetched; taking the one of $suite itself"
+    (cd "$cache/src" && apt-get "${opts[@]}" source -q "$package/$suite" >&2)
+  done
+}
+
+# Fetches the source packages named whose trees are missing: a cache whose
+# sources were fetched before a library was needed keeps the others.
+fetch_missing() {
+  local package missing=()
+  for package in "$@"; do
+    srcdir "$package" > /dev/null 2>&1 || missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] || fetch "${missing[@]}"
 }
 
 # The source tree of Debian source package $1 (its one unpacked folder).
@@ -102,7 +127,8 @@ check_installed() {
 # Debian source package $1, configured with the cross toolchain and the
 # options that follow, built, and installed into the prefix; its build
 # folder is build/$1 in the cache, made afresh. The install folders are
-# given outright, since some CMake builds set them only on Unix.
+# given outright, since some CMake builds set them only on Unix. With
+# cross_targets set (a list of targets, blank-separated) only those are built.
 cross_build() {
   local package=$1 src b="$cache/build/$1" into="$prefix"
   shift
@@ -114,7 +140,9 @@ cross_build() {
   done
   cross_cmake -S "$src" -B "$b" -DCMAKE_INSTALL_BINDIR=bin -DCMAKE_INSTALL_LIBDIR=lib \
     -DCMAKE_INSTALL_INCLUDEDIR=include -DCMAKE_INSTALL_DATAROOTDIR=share "$@"
-  "${nice[@]}" cmake --build "$b" -j"$jobs" >&2
+  local targets=()
+  [ -z "${cross_targets:-}" ] || read -r -a targets <<< "--target $cross_targets"
+  "${nice[@]}" cmake --build "$b" -j"$jobs" "${targets[@]}" >&2
   "${nice[@]}" cmake --install "$b" >&2
   check_installed "$b" "$into"
 }
@@ -140,11 +168,31 @@ samplerate() {
 
 # KissFFT's float build, static, with its pkg-config file (kissfft-float),
 # for the review's spectrogram. A cache whose sources were fetched before
-# KissFFT was needed fetches them again.
+# KissFFT was needed fetches its source.
 kissfft() {
-  srcdir kissfft > /dev/null 2>&1 || sources
+  fetch_missing kissfft
   cross_build kissfft -DKISSFFT_DATATYPE=float -DKISSFFT_STATIC=ON -DKISSFFT_PKGCONFIG=ON \
     -DKISSFFT_TEST=OFF -DKISSFFT_TOOLS=OFF -DKISSFFT_OPENMP=OFF
+}
+
+# zlib for libxlsxwriter (Qt keeps its own copy), static. Its CMake build
+# makes a DLL too, which needs the resource file that Debian's source lacks
+# (win32/ is left out): only the static library is built, its install
+# skipped, and it goes into the prefix by the name that the pkg-config files
+# link (-lz), so the program links it in and deploys no zlib DLL.
+zlib() {
+  fetch_missing zlib
+  cross_targets=zlibstatic cross_build zlib -DSKIP_INSTALL_LIBRARIES=ON \
+    -DINSTALL_PKGCONFIG_DIR="$prefix/lib/pkgconfig"
+  install -m 644 "$cache/build/zlib/libzlibstatic.a" "$prefix/lib/libz.a"
+}
+
+# libxlsxwriter for the workbook, static, with its own minizip; its
+# pkg-config file (xlsxwriter) links zlib after it.
+xlsxwriter() {
+  fetch_missing libxlsxwriter
+  cross_build libxlsxwriter -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF \
+    -DUSE_SYSTEM_MINIZIP=OFF -DZLIB_ROOT="$prefix"
 }
 
 # qtbase: Core, Gui, Widgets, Concurrent and Test, the windows platform
@@ -190,6 +238,8 @@ libraries() {
   stage sndfile
   stage samplerate
   stage kissfft
+  stage zlib
+  stage xlsxwriter
   stage qtbase
 }
 

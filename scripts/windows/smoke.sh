@@ -11,7 +11,8 @@
 # installed program with --folder on a copy of the installed demo set in a
 # folder with a Chinese name; waits for its window; clicks the record button;
 # checks the take (22050 Hz, mono, 16-bit, exactly 2 s = 44100 frames, the
-# tone in it); runs the held-file check with the installed program's DLLs
+# tone in it); exports the folder's workbook (--export, -o *.xlsx) and
+# checks it is a ZIP with a workbook in it; runs the held-file check with the installed program's DLLs
 # on a folder with a Chinese name (the file calls against a file another
 # program holds: tests/windows/heldfile_smoke.cpp); then uninstalls silently
 # and checks the program is gone.
@@ -180,6 +181,32 @@ kill "$program" 2>/dev/null || true
 wait "$program" 2>/dev/null || true
 "$WINESERVER" -k 2>/dev/null || true
 "$WINESERVER" -w
+
+# --- the workbook of the test folder, with the take just made, written
+# into that folder (the Chinese name in its path)
+book="$folder/匯出.xlsx"
+winbook="$("$wine" winepath -w "$book" 2>/dev/null | tr -d '\r')"
+say "exporting the workbook $winbook"
+"$wine" "C:\\Program Files\\Orvanti\\bin\\orvanti.exe" --export "$winfolder" -o "$winbook" \
+  >"$out/export-stdout.log" 2>"$out/export-stderr.log" \
+  || { cat "$out/export-stderr.log" >&2; fail "the export of the workbook failed (see $out/export-stderr.log)"; }
+"$WINESERVER" -w
+[ -s "$book" ] || fail "no workbook appeared at ${book#"$work/"}"
+tr -d '\r' <"$out/export-stdout.log" | grep -q '^Wrote 1 rows from 1 folders to ' \
+  || fail "the export did not report the one take (see $out/export-stdout.log)"
+python3 - "$book" <<'PY' || fail "the workbook is not a sound .xlsx (a ZIP with the workbook's parts)"
+import sys, zipfile
+path = sys.argv[1]
+with zipfile.ZipFile(path) as z:
+    bad = z.testzip()
+    names = set(z.namelist())
+missing = {"[Content_Types].xml", "xl/workbook.xml"} - names
+if bad or missing:
+    print(f"workbook: damaged member {bad}" if bad else f"workbook: no {', '.join(sorted(missing))}", file=sys.stderr)
+    sys.exit(1)
+print(f"workbook: a ZIP of {len(names)} parts")
+PY
+say "workbook written: 匯出.xlsx"
 
 # --- the file calls against a file another program holds
 held="$work/持有的檔案"
