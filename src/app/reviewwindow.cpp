@@ -576,6 +576,12 @@ void ReviewWindow::explainRefusal()
     case ReviewModel::Refusal::takeChanged:
         status_->setText(QStringLiteral(u"這個錄音剛在磁碟上變更（重錄或刪除），請等畫面顯示目前的錄音後再評分。"));
         break;
+    case ReviewModel::Refusal::missing:
+        status_->setText(QStringLiteral(u"這個錄音的檔案不見了，不能評分或設定起點。"));
+        break;
+    case ReviewModel::Refusal::noOnset:
+        status_->setText(QStringLiteral(u"這個錄音沒有自動起點：請在圖上點一下設定起點，之後才能用方向鍵微調。"));
+        break;
     case ReviewModel::Refusal::none:
         break;
     }

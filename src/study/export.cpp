@@ -107,8 +107,12 @@ QByteArray exportTable(const QList<ReviewFolder>& folders)
             const ScoreMark* mark = markOf(folder.marks, take.itemno);
             const bool again = mark && reRecordedAfterScoring(take, *mark);
             const ScoreMark* own = again ? nullptr : mark;
+            // A take whose file is gone has nothing to score or time: its
+            // row says file_missing, and only the note stays.
+            const ScoreMark* scoring = take.missing ? nullptr : own;
             bool checked = false;
-            const std::optional<double> onset = effectiveOnsetMs(take, own, &checked);
+            const std::optional<double> onset =
+                take.missing ? std::nullopt : effectiveOnsetMs(take, scoring, &checked);
             const std::optional<double> endMs = speechEndOf(folder.ends, take.itemno);
             Line line{folder.takes.participant, folder.takes.session, take.itemno, take.position, {}};
             line.fields = {folder.takes.participant,
@@ -125,12 +129,12 @@ QByteArray exportTable(const QList<ReviewFolder>& folders)
                            localTimeText(take.recorded),
                            msText(take.pictureToCaptureMs),
                            msText(take.voiceOnsetMs),
-                           own ? msText(own->checkedOnsetMs) : QString(),
+                           scoring ? msText(scoring->checkedOnsetMs) : QString(),
                            msText(onset),
                            onset ? (checked ? QStringLiteral("checked") : QStringLiteral("voice_key")) : QString(),
                            msText(take.latencyMs(onset)),
                            msText(responseDurationMs(onset, endMs)),
-                           own ? own->score : QString(),
+                           scoring ? scoring->score : QString(),
                            own ? own->note : QString(),
                            own ? own->checkedBy : QString(),
                            own ? localTimeText(own->checkedAt) : QString(),
