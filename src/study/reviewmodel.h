@@ -303,7 +303,7 @@ public:
 
     // The zoom of the drawing: 1 shows the whole take, each step in doubles
     // it, up to maxZoom.
-    static constexpr int maxZoom = 64;
+    static constexpr int maxZoom = 16;
     int zoom() const { return zoom_; }
     bool zoomBy(int steps);
     // The part of the selected take the drawing shows, in ms, for a take
