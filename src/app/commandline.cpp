@@ -88,10 +88,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
     // Qt's options begin with one dash: "-platform" is one option, not -p -l ...
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(QStringLiteral(
-        "Orvanti runs a picture-naming speech test: it shows the pictures of a stimulus list\n"
-        "one at a time and records each spoken answer into a WAV file.\n"
-        "Without options it works in the current directory, which must hold lomira.csv,\n"
-        "pic/ok.png, r.ico and picrecwav/."));
+        "Orvanti runs a picture-naming speech test: it shows the pictures of a stimulus list one at a time and records each spoken answer into a WAV file.\n\nWithout options it works in the current directory, which must hold lomira.csv, pic/ok.png, r.ico and picrecwav/."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help and exit."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
@@ -100,35 +97,24 @@ CommandLine parseCommandLine(const QStringList& arguments)
                                     QStringLiteral("Work in the test folder DIR instead of the current directory."),
                                     QStringLiteral("DIR"));
     const QCommandLineOption choose(QStringLiteral("choose-folder"),
-                                    QStringLiteral("Ask for the test folder in a dialog; a folder that lacks\n"
-                                                   "the needed files can be chosen again or, when empty,\n"
-                                                   "filled with the demo set. Used by the desktop launcher."));
+                                    QStringLiteral("Ask for the test folder in a dialog; a folder that lacks the needed files can be chosen again or, when empty, filled with the demo set. Used by the desktop launcher."));
     const QCommandLineOption participant(QStringLiteral("participant"),
-                                         QStringLiteral("Record into picrecwav/CODE/, with its own journal.csv and\n"
-                                                        "replaced/. CODE must be usable as a folder name."),
+                                         QStringLiteral("Record into picrecwav/CODE/, with its own journal.csv and replaced/. CODE must be usable as a folder name."),
                                          QStringLiteral("CODE"));
     const QCommandLineOption session(QStringLiteral("session"),
                                      QStringLiteral("With --participant: record into picrecwav/CODE/LABEL/."),
                                      QStringLiteral("LABEL"));
     const QCommandLineOption check(QStringLiteral("check"),
-                                   QStringLiteral("Check the stimulus list LIST (lomira.csv when not given) and\n"
-                                                  "its pictures, print the report and exit: 0 when clean,\n"
-                                                  "1 with problems, 2 when the list cannot be read.\n"
-                                                  "Needs no display. Written as --check [LIST]."));
+                                   QStringLiteral("Check the stimulus list LIST (lomira.csv when not given) and its pictures, print the report and exit: 0 when clean, 1 with problems, 2 when the list cannot be read. Needs no display. Written as --check [LIST]."));
     const QCommandLineOption exportTable(QStringLiteral("export"),
-                                         QStringLiteral("Write one table of every participant's latest takes, their\n"
-                                                        "onsets and scores, from FOLDER/picrecwav/ to FILE (-o)\n"
-                                                        "or FOLDER/orvanti-export.csv, and exit. Needs no display."),
+                                         QStringLiteral("Write one table of every participant's latest takes, their onsets and scores, from FOLDER/picrecwav/ to FILE (-o) or FOLDER/orvanti-export.csv, and exit. Needs no display."),
                                          QStringLiteral("FOLDER"));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("With --export: the table's file."), QStringLiteral("FILE"));
     const QCommandLineOption review(QStringLiteral("review"),
-                                    QStringLiteral("[FOLDER]: open the review and scoring window on the recording\n"
-                                                   "folder FOLDER (without it: the participant's folder, or\n"
-                                                   "picrecwav/)."));
+                                    QStringLiteral("[FOLDER]: open the review and scoring window on the recording folder FOLDER (without it: the participant's folder, or picrecwav/)."));
     const QCommandLineOption textGrids(QStringLiteral("textgrids"),
-                                       QStringLiteral("With --review: write a Praat TextGrid beside each take of\n"
-                                                      "FOLDER and exit. Needs no display."));
+                                       QStringLiteral("With --review: write a Praat TextGrid beside each take of FOLDER and exit. Needs no display."));
     for (const QCommandLineOption& option :
          {help, version, folder, choose, participant, session, check, exportTable, output, review, textGrids})
         parser.addOption(option);
