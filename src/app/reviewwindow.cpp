@@ -115,9 +115,17 @@ protected:
         const double half = wave.height() / 2.0 * gain_ / 32768.0;
         const double perMs = static_cast<double>(columns.size()) / length;
         for (int x = 0; x < wave.width() && !columns.empty(); ++x) {
-            const double t = from + (to - from) * x / wave.width();
-            const auto c = columns[std::min(columns.size() - 1, static_cast<std::size_t>(t * perMs))];
-            p.drawLine(QPointF(wave.left() + x, mid - c.max * half), QPointF(wave.left() + x, mid - c.min * half));
+            // The lowest and highest of the columns under this pixel.
+            const auto at = [&](int px) {
+                return std::min(columns.size() - 1,
+                                static_cast<std::size_t>((from + (to - from) * px / wave.width()) * perMs));
+            };
+            int low = 0, high = 0;
+            for (std::size_t c = at(x), last = std::max(at(x), at(x + 1) - (at(x + 1) > at(x) ? 1 : 0)); c <= last; ++c) {
+                low = std::min(low, static_cast<int>(columns[c].min));
+                high = std::max(high, static_cast<int>(columns[c].max));
+            }
+            p.drawLine(QPointF(wave.left() + x, mid - high * half), QPointF(wave.left() + x, mid - low * half));
         }
         p.setPen(QColor(0x70, 0x70, 0x70));
         p.drawText(wave.adjusted(4, 2, -4, 0), Qt::AlignRight | Qt::AlignTop,
@@ -132,12 +140,17 @@ protected:
         // The time axis in ms, its labels never touching.
         p.setPen(Qt::black);
         const int labelPx = fontMetrics().horizontalAdvance(QString::number(std::ceil(to)));
+        int lastRight = -1000;
         for (const double t : axisTicks(from, to, area.width(), labelPx)) {
             const int x = static_cast<int>(std::lround(xOf(t)));
             p.drawLine(x, area.bottom() + 1, x, area.bottom() + 5);
-            // Centred under its tick, but kept inside the view at both ends.
+            // Centred under its tick, but kept inside the view at both ends;
+            // one pushed onto its neighbour there is left out.
             QRect label(x - labelPx / 2 - 2, area.bottom() + 6, labelPx + 4, axisHeight - 8);
             label.moveLeft(std::clamp(label.left(), 0, width() - label.width()));
+            if (label.left() <= lastRight + 4)
+                continue;
+            lastRight = label.right();
             p.drawText(label, Qt::AlignHCenter | Qt::AlignTop, QString::number(t, 'f', 0));
         }
         const auto line = [&](std::optional<double> at, QColor colour, Qt::PenStyle style) {
@@ -450,6 +463,7 @@ void ReviewWindow::studyListed(Result<QList<StudyFolder>> folders, bool pick)
     int current = -1;
     for (const StudyFolder& f : folders.value()) {
         picker_->addItem(QStringLiteral(u"%1　已評分 %2/%3").arg(f.label).arg(f.scored).arg(f.total), f.path);
+        picker_->setItemData(picker_->count() - 1, f.label, Qt::UserRole + 1);
         if (f.path == open)
             current = picker_->count() - 1;
     }
@@ -477,6 +491,13 @@ void ReviewWindow::showProgress()
         return;
     }
     const int scored = model_->scoredCount(), total = model_->scorableCount();
+    // The open folder's line in the picker counts as the model does.
+    const int open = picker_->findData(QFileInfo(folder_).absoluteFilePath());
+    if (open >= 0)
+        picker_->setItemText(open, QStringLiteral(u"%1　已評分 %2/%3")
+                                       .arg(picker_->itemData(open, Qt::UserRole + 1).toString())
+                                       .arg(scored)
+                                       .arg(total));
     progress_->setText(scored == total && total > 0 ? QStringLiteral(u"已評分 %1/%2　全部評分完成").arg(scored).arg(total)
                                                     : QStringLiteral(u"已評分 %1/%2").arg(scored).arg(total));
     progress_->setStyleSheet(scored == total && total > 0 ? QStringLiteral("QLabel { color: #206020; }") : QString());
