@@ -90,7 +90,9 @@ Result<JournalRead> parseJournal(const QByteArray& bytes, const QString& source)
     const QList<int> widths = journalRowWidths(header);
     const bool hasRetake = col.has("retake");
     int widest = 0; // rows never become narrower: a narrower one is cut off
-    const JournalRow* previous = nullptr; // the last whole take's row, for the retakes of an earlier form
+    // The last whole take's row, for the retakes of an earlier form: an
+    // index, since a pointer into the growing list would dangle.
+    qsizetype last = -1;
     QList<bool> retakeKnown;
     for (const csv::Record& r : table.rows) {
         const auto skip = [&](const QString& why) {
@@ -158,6 +160,7 @@ Result<JournalRead> parseJournal(const QByteArray& bytes, const QString& source)
         // earlier take had ended, counted from the same picture onset, was
         // a retake.
         const bool knowsRetake = hasRetake && header.indexOf(QStringLiteral("retake")) < width;
+        const JournalRow* previous = last >= 0 ? &out.rows.at(last) : nullptr;
         if (!knowsRetake && !row.partial && previous && previous->itemno == row.itemno &&
             previous->position == row.position && previous->participant == row.participant &&
             previous->session == row.session && row.pictureToCaptureMs && previous->pictureToCaptureMs &&
@@ -168,7 +171,7 @@ Result<JournalRead> parseJournal(const QByteArray& bytes, const QString& source)
         out.rows << row;
         out.lines << r.line;
         if (!row.partial)
-            previous = &out.rows.back();
+            last = out.rows.size() - 1;
     }
     return R::ok(out);
 }
