@@ -110,10 +110,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
     // Qt's options begin with one dash: "-platform" is one option, not -p -l ...
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(QStringLiteral(
-        "Orvanti runs a picture-naming speech test: it shows the pictures of a stimulus list\n"
-        "one at a time and records each spoken answer into a WAV file.\n"
-        "Without options it works in the current directory, which must hold lomira.csv,\n"
-        "pic/ok.png, r.ico and picrecwav/."));
+        "Orvanti runs a picture-naming speech test: it shows the pictures of a stimulus list one at a time and records each spoken answer into a WAV file.\n\nWithout options it works in the current directory, which must hold lomira.csv, pic/ok.png, r.ico and picrecwav/."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Show this help and exit."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
@@ -122,57 +119,37 @@ CommandLine parseCommandLine(const QStringList& arguments)
                                     QStringLiteral("Work in the test folder DIR instead of the current directory."),
                                     QStringLiteral("DIR"));
     const QCommandLineOption choose(QStringLiteral("choose-folder"),
-                                    QStringLiteral("Ask for the test folder in a dialog; a folder that lacks\n"
-                                                   "the needed files can be chosen again or, when empty,\n"
-                                                   "filled with the demo set. Used by the desktop launcher."));
+                                    QStringLiteral("Ask for the test folder in a dialog; a folder that lacks the needed files can be chosen again or, when empty, filled with the demo set. Used by the desktop launcher."));
     const QCommandLineOption participant(QStringLiteral("participant"),
-                                         QStringLiteral("Record into picrecwav/CODE/, with its own journal.csv and\n"
-                                                        "replaced/. CODE must be usable as a folder name."),
+                                         QStringLiteral("Record into picrecwav/CODE/, with its own journal.csv and replaced/. CODE must be usable as a folder name."),
                                          QStringLiteral("CODE"));
     const QCommandLineOption session(QStringLiteral("session"),
                                      QStringLiteral("With --participant: record into picrecwav/CODE/LABEL/."),
                                      QStringLiteral("LABEL"));
     const QCommandLineOption check(QStringLiteral("check"),
-                                   QStringLiteral("Check the stimulus list LIST (lomira.csv when not given) and\n"
-                                                  "its pictures, print the report and exit: 0 when clean,\n"
-                                                  "1 with problems, 2 when the list cannot be read.\n"
-                                                  "Needs no display. Written as --check [LIST]."));
+                                   QStringLiteral("Check the stimulus list LIST (lomira.csv when not given) and its pictures, print the report and exit: 0 when clean, 1 with problems, 2 when the list cannot be read. Needs no display. Written as --check [LIST]."));
     const QCommandLineOption exportTable(QStringLiteral("export"),
-                                         QStringLiteral("Write one table of every participant's latest takes, their\n"
-                                                        "onsets and scores, from FOLDER/picrecwav/ to FILE (-o)\n"
-                                                        "or FOLDER/orvanti-export.csv, and exit. Further folders\n"
-                                                        "after it are further sites of the study. Needs no display.\n"
-                                                        "Written as --export FOLDER [FOLDER...]."),
+                                         QStringLiteral("Write one table of every participant's latest takes, their onsets and scores, from FOLDER/picrecwav/ to FILE (-o) or FOLDER/orvanti-export.csv, and exit. Further folders after it are further sites of the study. Needs no display. Written as --export FOLDER [FOLDER...]."),
                                          QStringLiteral("FOLDER"));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                    QStringLiteral("With --export: the table's file; a name ending in .xlsx\n"
-                                                   "gives an Excel workbook with summaries and charts."),
+                                    QStringLiteral("With --export: the table's file; a name ending in .xlsx gives an Excel workbook with summaries and charts."),
                                     QStringLiteral("FILE"));
     const QCommandLineOption site(QStringLiteral("site"),
-                                  QStringLiteral("With --export: the name of the next folder's site in the\n"
-                                                 "site column (by default the folder's own name)."),
+                                  QStringLiteral("With --export: the name of the next folder's site in the site column (by default the folder's own name)."),
                                   QStringLiteral("NAME"));
     const QCommandLineOption excelCsv(QStringLiteral("excel-csv"),
-                                      QStringLiteral("With --export: write the CSV with a byte order mark, so that\n"
-                                                     "Excel reads its Chinese right (R and pandas want it without)."));
+                                      QStringLiteral("With --export: write the CSV with a byte order mark, so that Excel reads its Chinese right (R and pandas want it without)."));
     const QCommandLineOption agreement(QStringLiteral("agreement"),
-                                       QStringLiteral("Print the agreement of the two examiners (scores.csv and\n"
-                                                      "scores-second.csv) on FOLDER's recordings as CSV, and exit.\n"
-                                                      "Needs no display."),
+                                       QStringLiteral("Print the agreement of the two examiners (scores.csv and scores-second.csv) on FOLDER's recordings as CSV, and exit. Needs no display."),
                                        QStringLiteral("FOLDER"));
     const QCommandLineOption review(QStringLiteral("review"),
-                                    QStringLiteral("[FOLDER]: open the review and scoring window on the recording\n"
-                                                   "folder FOLDER (without it: the participant's folder, or\n"
-                                                   "picrecwav/)."));
+                                    QStringLiteral("[FOLDER]: open the review and scoring window on the recording folder FOLDER (without it: the participant's folder, or picrecwav/)."));
     const QCommandLineOption textGrids(QStringLiteral("textgrids"),
-                                       QStringLiteral("With --review: write a Praat TextGrid beside each take of\n"
-                                                      "FOLDER and exit. Needs no display."));
+                                       QStringLiteral("With --review: write a Praat TextGrid beside each take of FOLDER and exit. Needs no display."));
     const QCommandLineOption listDevices(QStringLiteral("list-devices"),
-                                         QStringLiteral("Print the sound devices (input and output, by name and host\n"
-                                                        "API, the system's default marked with *) and exit."));
+                                         QStringLiteral("Print the sound devices (input and output, by name and host API, the system's default marked with *) and exit."));
     const QCommandLineOption inputDevice(QStringLiteral("input-device"),
-                                         QStringLiteral("Record from the input device NAME (as --list-devices prints\n"
-                                                        "it) for this run, instead of the one chosen in the menu."),
+                                         QStringLiteral("Record from the input device NAME (as --list-devices prints it) for this run, instead of the one chosen in the menu."),
                                          QStringLiteral("NAME"));
     const QCommandLineOption outputDevice(QStringLiteral("output-device"),
                                           QStringLiteral("Play on the output device NAME for this run."),

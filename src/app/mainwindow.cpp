@@ -81,6 +81,17 @@ MainWindow::MainWindow(std::unique_ptr<Session> session, const Layout& l, const 
                                   QSize(std::max(layout_.ok_button.left() - 10 - studyLeft, 100),
                                         study_text->sizeHint().height() + 6)));
     showStudy(st);
+    // Below study_text, in the same place: the examiner's word about the last
+    // take (takeNotice), where no box covers the participant's picture.
+    take_notice = new QLabel(client);
+    take_notice->setObjectName(QStringLiteral("take_notice"));
+    take_notice->setTextFormat(Qt::PlainText);
+    take_notice->setWordWrap(true);
+    take_notice->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    take_notice->setStyleSheet(QStringLiteral("QLabel { color: #a00000; }"));
+    take_notice->setGeometry(QRect(study_text->geometry().bottomLeft() + QPoint(0, 4),
+                                   QSize(study_text->width(), 3 * study_text->sizeHint().height() + 6)));
+    take_notice->hide();
     manuq();
     // The client area keeps swidth x sheight; the menu bar adds to the window.
     resize(layout_.swidth, layout_.sheight + menuBar()->sizeHint().height());
@@ -313,6 +324,12 @@ void MainWindow::audioEnded(AudioAction action)
         focusBefore->setFocus(Qt::OtherFocusReason);
     else
         mycanvas->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::takeNotice(const QString& text)
+{
+    take_notice->setText(text);
+    take_notice->setVisible(!text.isEmpty());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -73,6 +73,7 @@ private:
     void audioProgress(AudioAction action, double secondsLeft, double peak) override;
     void audioEnded(AudioAction action) override;
     void showStudy(const AppState& st) override;
+    void takeNotice(const QString& text) override;
     void showSettings(const AppState& st) override;
     void showOpening(const AppState& st) override;
     FlatButton* busyButton(AudioAction action) const;
@@ -96,6 +97,7 @@ private:
     PictureArea* picture = nullptr;
     // The participant and session, below 上一題; hidden without a participant.
     QLabel* study_text = nullptr;
+    QLabel* take_notice = nullptr; // the examiner's word about the last take
     // Covers the whole window while a take runs and is stored, and during a playback.
     InputShield* shield = nullptr;
     QPointer<QWidget> focusBefore; // the focus to give back after the action

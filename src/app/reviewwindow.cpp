@@ -2,11 +2,17 @@
 
 #include "app/texts.h"
 #include "stimuli/picture.h"
+#include "study/reviewdrawing.h"
 #include "study/textgrid.h"
 
 #include "storage/atomicfile.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QAbstractItemView>
+#include <QSettings>
+#include <QWheelEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -30,35 +36,21 @@ namespace orvanti {
 
 namespace {
 
-constexpr int signalWidth = 900; // pixel columns the waveform is computed for
+// Waveform columns computed over the whole take: enough for the drawing's
+// width at the deepest zoom.
+constexpr int signalWidth = 900 * ReviewModel::maxZoom;
 constexpr QSize pictureSize(160, 160);
 
 // What the worker gives for the selected take: its signal, the spectrogram
-// as a picture (bin 0 at the bottom, darker for more power, over the
-// loudest 70 dB), and the item's picture, small.
+// as a picture (reviewdrawing.h: a column per spectrogram column, on the
+// fixed dB scale), and the item's picture, small.
 struct TakeDrawing {
     Result<TakeSignal> signal = Result<TakeSignal>::fail(QString());
     FileStamp file; // the file read; not `exists` when it changed while read
     QImage spectrum;
     QImage picture;
+    bool pictureMissing = false; // named, but not found in the pictures' folder
 };
-
-QImage spectrumImage(const Spectrogram& s, int width)
-{
-    if (s.columns <= 0 || s.bins <= 0 || width <= 0)
-        return {};
-    const float top = *std::max_element(s.db.cbegin(), s.db.cend());
-    const float range = 70.0f;
-    QImage image(width, s.bins, QImage::Format_Grayscale8);
-    for (int x = 0; x < width; ++x) {
-        const int column = std::min(s.columns - 1, x * s.columns / width);
-        for (int bin = 0; bin < s.bins; ++bin) {
-            const float level = std::clamp((s.at(column, bin) - (top - range)) / range, 0.0f, 1.0f);
-            image.scanLine(s.bins - 1 - bin)[x] = static_cast<uchar>(255 - std::lround(level * 255.0f));
-        }
-    }
-    return image;
-}
 
 QString ms(std::optional<double> value)
 {
@@ -68,8 +60,10 @@ QString ms(std::optional<double> value)
 } // namespace
 
 // The waveform above the spectrogram, the time axis below them, the onset
-// (red; dashed while it is the voice key's) and the end of speech (blue).
-// A click sets the onset.
+// (red; dashed while it is the voice key's) and the end of speech (blue),
+// over the span the model shows. The waveform is drawn at the gain that fits
+// the take's peak, its top edge's level written beside it. A click sets the
+// onset; Ctrl+wheel zooms.
 class SignalView final : public QWidget {
 public:
     explicit SignalView(QWidget* parent) : QWidget(parent)
@@ -83,16 +77,19 @@ public:
     {
         signal_ = signal;
         spectrum_ = spectrum;
+        gain_ = signal ? waveformGain(signal->waveform) : 1;
         update();
     }
-    void setMarks(std::optional<double> onsetMs, bool checked, std::optional<double> endMs)
+    void setMarks(std::optional<double> onsetMs, bool checked, std::optional<double> endMs, std::pair<double, double> span)
     {
         onsetMs_ = onsetMs;
         checked_ = checked;
         endMs_ = endMs;
+        span_ = span;
         update();
     }
-    std::function<void(double x, int width)> clicked;
+    std::function<void(double x, int width, double startMs, double endMs)> clicked;
+    std::function<void(int steps)> zoomed;
 
     // The drawing's area, left of which nothing is drawn.
     QRect plot() const { return rect().adjusted(4, 4, -4, -axisHeight); }
@@ -105,38 +102,61 @@ protected:
         const QRect area = plot();
         if (!signal_ || signal_->lengthMs <= 0)
             return;
+        const double length = signal_->lengthMs;
+        const auto [from, to] = span_.second > span_.first ? span_ : std::pair<double, double>(0, length);
+        const auto xOf = [&](double t) { return area.left() + (t - from) / (to - from) * area.width(); };
         const QRect wave(area.left(), area.top(), area.width(), area.height() * 2 / 5);
         const QRect spec(area.left(), wave.bottom() + 4, area.width(), area.bottom() - wave.bottom() - 4);
         // Waveform: one vertical line per pixel column from its lowest to
-        // its highest sample.
+        // its highest sample, the peak filling the height.
         p.setPen(QColor(0x20, 0x40, 0x80));
         const auto& columns = signal_->waveform;
         const double mid = wave.center().y();
-        const double half = wave.height() / 2.0;
+        const double half = wave.height() / 2.0 * gain_ / 32768.0;
+        const double perMs = static_cast<double>(columns.size()) / length;
         for (int x = 0; x < wave.width() && !columns.empty(); ++x) {
-            const auto& c = columns[static_cast<std::size_t>(x) * columns.size() / static_cast<std::size_t>(wave.width())];
-            p.drawLine(QPointF(wave.left() + x, mid - c.max / 32768.0 * half),
-                       QPointF(wave.left() + x, mid - c.min / 32768.0 * half));
+            // The lowest and highest of the columns under this pixel.
+            const auto at = [&](int px) {
+                return std::min(columns.size() - 1,
+                                static_cast<std::size_t>((from + (to - from) * px / wave.width()) * perMs));
+            };
+            int low = 0, high = 0;
+            for (std::size_t c = at(x), last = std::max(at(x), at(x + 1) - (at(x + 1) > at(x) ? 1 : 0)); c <= last; ++c) {
+                low = std::min(low, static_cast<int>(columns[c].min));
+                high = std::max(high, static_cast<int>(columns[c].max));
+            }
+            p.drawLine(QPointF(wave.left() + x, mid - high * half), QPointF(wave.left() + x, mid - low * half));
         }
-        if (!spectrum_.isNull())
-            p.drawImage(spec, spectrum_);
-        // The time axis in ms.
+        p.setPen(QColor(0x70, 0x70, 0x70));
+        p.drawText(wave.adjusted(4, 2, -4, 0), Qt::AlignRight | Qt::AlignTop,
+                   QStringLiteral(u"頂端 %1 dBFS").arg(waveformTopDbfs(gain_), 0, 'f', 0));
+        if (!spectrum_.isNull()) {
+            const QRectF source(from / length * spectrum_.width(), 0, (to - from) / length * spectrum_.width(),
+                                spectrum_.height());
+            p.drawImage(QRectF(spec), spectrum_, source);
+            p.drawText(spec.adjusted(4, 2, -4, 0), Qt::AlignRight | Qt::AlignTop,
+                       QStringLiteral(u"%1 至 %2 dB").arg(spectrumFloorDb, 0, 'f', 0).arg(spectrumTopDb, 0, 'f', 0));
+        }
+        // The time axis in ms, its labels never touching.
         p.setPen(Qt::black);
-        const double length = signal_->lengthMs;
-        const double step = length > 4000 ? 1000 : length > 1000 ? 250 : 100;
-        for (double t = 0; t <= length; t += step) {
-            const int x = area.left() + static_cast<int>(std::lround(t / length * area.width()));
+        const int labelPx = fontMetrics().horizontalAdvance(QString::number(std::ceil(to)));
+        int lastRight = -1000;
+        for (const double t : axisTicks(from, to, area.width(), labelPx)) {
+            const int x = static_cast<int>(std::lround(xOf(t)));
             p.drawLine(x, area.bottom() + 1, x, area.bottom() + 5);
-            // Centred under its tick, but kept inside the view at both ends.
-            QRect label(x - 40, area.bottom() + 6, 80, axisHeight - 8);
+            // Centred under its tick, but kept inside the view at both ends;
+            // one pushed onto its neighbour there is left out.
+            QRect label(x - labelPx / 2 - 2, area.bottom() + 6, labelPx + 4, axisHeight - 8);
             label.moveLeft(std::clamp(label.left(), 0, width() - label.width()));
-            const int align = label.center().x() == x ? Qt::AlignHCenter : x < width() / 2 ? Qt::AlignLeft : Qt::AlignRight;
-            p.drawText(label, align | Qt::AlignTop, QString::number(t, 'f', 0));
+            if (label.left() <= lastRight + 4)
+                continue;
+            lastRight = label.right();
+            p.drawText(label, Qt::AlignHCenter | Qt::AlignTop, QString::number(t, 'f', 0));
         }
         const auto line = [&](std::optional<double> at, QColor colour, Qt::PenStyle style) {
-            if (!at)
+            if (!at || *at < from || *at > to)
                 return;
-            const double x = area.left() + *at / length * area.width();
+            const double x = xOf(*at);
             p.setPen(QPen(colour, 2, style));
             p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
         };
@@ -147,26 +167,36 @@ protected:
     {
         const QRect area = plot();
         if (event->button() == Qt::LeftButton && clicked && area.contains(event->position().toPoint()))
-            clicked(event->position().x() - area.left(), area.width());
+            clicked(event->position().x() - area.left(), area.width(), span_.first, span_.second);
+    }
+    void wheelEvent(QWheelEvent* event) override
+    {
+        if (!(event->modifiers() & Qt::ControlModifier) || !zoomed || event->angleDelta().y() == 0) {
+            QWidget::wheelEvent(event);
+            return;
+        }
+        zoomed(event->angleDelta().y() > 0 ? 1 : -1);
+        event->accept();
     }
 
 private:
     static constexpr int axisHeight = 28;
     const TakeSignal* signal_ = nullptr;
     QImage spectrum_;
+    double gain_ = 1;
     std::optional<double> onsetMs_;
     bool checked_ = false;
     std::optional<double> endMs_;
+    std::pair<double, double> span_;
 };
 
 ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* parent, Dialogs* dialogs,
                            BackgroundWriter::WriteFile write)
-    : QWidget(parent, Qt::Window), folder_(folder), pictureDir_(std::move(pictureDir)), write_(std::move(write))
+    : QWidget(parent, Qt::Window), givenPictureDir_(std::move(pictureDir)), write_(std::move(write))
 {
     if (!dialogs)
         ownDialogs_ = std::make_unique<QtDialogs>();
     dialogs_ = dialogs ? dialogs : ownDialogs_.get();
-    setWindowTitle(QStringLiteral(u"檢視與評分：%1").arg(folder));
     writes_->open(&writesWaker_);
     rescanTimer_ = new QTimer(this);
     rescanTimer_->setSingleShot(true);
@@ -180,12 +210,24 @@ ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* p
     lockTimer_->setInterval(std::chrono::milliseconds(refreshEvery));
     connect(lockTimer_, &QTimer::timeout, this, [this] { refreshLock(); });
 
+    QSettings settings;
     auto* top = new QHBoxLayout;
+    picker_ = new QComboBox(this);
+    picker_->setObjectName(QStringLiteral("study_picker"));
+    picker_->setAccessibleName(QStringLiteral(u"參與者與場次"));
+    picker_->setFocusPolicy(Qt::ClickFocus);
+    picker_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    top->addWidget(picker_);
     top->addWidget(new QLabel(QStringLiteral(u"評分者："), this));
     examiner_ = new QLineEdit(this);
     examiner_->setObjectName(QStringLiteral("examiner_entry"));
     examiner_->setAccessibleName(QStringLiteral(u"評分者"));
+    examiner_->setText(settings.value(QStringLiteral("review/examiner")).toString());
     top->addWidget(examiner_);
+    progress_ = new QLabel(this);
+    progress_->setObjectName(QStringLiteral("review_progress"));
+    progress_->setTextFormat(Qt::PlainText);
+    top->addWidget(progress_);
     textGrids_ = new QPushButton(QStringLiteral(u"寫出 TextGrid"), this);
     textGrids_->setObjectName(QStringLiteral("textgrid_button"));
     top->addWidget(textGrids_);
@@ -206,12 +248,13 @@ ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* p
 
     takeList_ = new QListWidget(this);
     takeList_->setObjectName(QStringLiteral("take_list"));
-    takeList_->setMinimumWidth(300);
+    takeList_->setMinimumWidth(340);
 
     picture_ = new QLabel(this);
     picture_->setObjectName(QStringLiteral("take_picture"));
     picture_->setFixedSize(pictureSize);
     picture_->setAlignment(Qt::AlignCenter);
+    picture_->setWordWrap(true);
     info_ = new QLabel(this);
     info_->setObjectName(QStringLiteral("take_info"));
     info_->setTextFormat(Qt::PlainText);
@@ -220,37 +263,51 @@ ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* p
     head->addWidget(info_, 1);
 
     signalView_ = new SignalView(this);
-    signalView_->clicked = [this](double x, int width) {
+    signalView_->clicked = [this](double x, int width, double startMs, double endMs) {
         if (!model_ || !signal_)
             return;
-        if (model_->setOnsetAtPixel(x, width, 0, signal_->lengthMs))
+        if (model_->setOnsetAtPixel(x, width, startMs, endMs))
             refreshTake();
         else
             explainRefusal();
+        askForExaminer();
+    };
+    signalView_->zoomed = [this](int steps) {
+        if (model_ && model_->zoomBy(steps))
+            refreshTake();
     };
 
     auto* buttons = new QHBoxLayout;
-    playAll_ = new QPushButton(QStringLiteral(u"播放全部"), this);
+    playAll_ = new QPushButton(QStringLiteral(u"播放全部（空白鍵）"), this);
     playAll_->setObjectName(QStringLiteral("play_all_button"));
-    playOnset_ = new QPushButton(QStringLiteral(u"從起點播放"), this);
+    playOnset_ = new QPushButton(QStringLiteral(u"從起點播放到語音結束（Shift+空白鍵）"), this);
     playOnset_->setObjectName(QStringLiteral("play_onset_button"));
     playReason_ = new QLabel(this);
     playReason_->setObjectName(QStringLiteral("play_reason"));
+    autoAdvance_ = new QCheckBox(QStringLiteral(u"評分後跳到下一個未評分"), this);
+    autoAdvance_->setObjectName(QStringLiteral("auto_advance"));
+    autoAdvance_->setChecked(settings.value(QStringLiteral("review/autoAdvance"), false).toBool());
     buttons->addWidget(playAll_);
     buttons->addWidget(playOnset_);
     buttons->addWidget(playReason_);
+    buttons->addWidget(autoAdvance_);
     buttons->addWidget(new QLabel(QStringLiteral(u"備註："), this));
     note_ = new QLineEdit(this);
     note_->setObjectName(QStringLiteral("note_entry"));
     note_->setAccessibleName(QStringLiteral(u"備註"));
     buttons->addWidget(note_, 1);
+    // Clicking them leaves the focus where scoring is.
+    for (QWidget* w : std::initializer_list<QWidget*>{playAll_, playOnset_, textGrids_, autoAdvance_})
+        w->setFocusPolicy(Qt::NoFocus);
 
     auto* right = new QVBoxLayout;
     right->addLayout(head);
     right->addWidget(signalView_, 1);
     right->addLayout(buttons);
-    auto* keys = new QLabel(QStringLiteral(u"按鍵：數字鍵評分，←/→ 移動起點 1 ms（加 Shift 為 10 ms），"
-                                           u"Enter 到下一個未評分的錄音；在圖上點一下設定起點。"),
+    auto* keys = new QLabel(QStringLiteral(u"按鍵：數字鍵評分，Delete 清除評分，空白鍵播放（Shift+空白鍵從起點播放到語音結束），"
+                                           u"←/→ 移動起點 1 ms（加 Shift 為 10 ms），R 起點回到自動偵測，Ctrl+Z 復原，"
+                                           u"+/− 或 Ctrl+滾輪 縮放，Enter 到下一個未評分的錄音，F5 重新讀取，"
+                                           u"Esc 離開備註與評分者欄；沒有自動起點的錄音請在圖上點一下設定起點。"),
                             this);
     keys->setWordWrap(true);
     right->addWidget(keys);
@@ -265,10 +322,14 @@ ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* p
 
     connect(takeList_, &QListWidget::currentRowChanged, this, [this](int row) { selectRow(row); });
     connect(examiner_, &QLineEdit::textChanged, this, [this](const QString& name) {
+        examiner_->setStyleSheet(QString());
         if (model_)
             model_->setExaminer(name.trimmed());
     });
-    connect(examiner_, &QLineEdit::editingFinished, this, [this] { refreshLock(); });
+    connect(examiner_, &QLineEdit::editingFinished, this, [this] {
+        QSettings().setValue(QStringLiteral("review/examiner"), examiner_->text().trimmed());
+        refreshLock();
+    });
     connect(note_, &QLineEdit::editingFinished, this, [this] {
         // Only the selected take's line changes.
         if (!model_)
@@ -277,20 +338,37 @@ ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* p
             refreshTake();
         else if (model_->refusal() != ReviewModel::Refusal::none)
             explainRefusal();
+        askForExaminer();
     });
-    connect(playAll_, &QPushButton::clicked, this, [this] { play(false); });
-    connect(playOnset_, &QPushButton::clicked, this, [this] { play(true); });
+    connect(autoAdvance_, &QCheckBox::toggled, this, [this](bool on) {
+        QSettings().setValue(QStringLiteral("review/autoAdvance"), on);
+        if (model_)
+            model_->setAutoAdvance(on);
+    });
+    connect(playAll_, &QPushButton::clicked, this, [this] {
+        if (model_)
+            if (const auto span = model_->playSpan(false))
+                play(*span);
+    });
+    connect(playOnset_, &QPushButton::clicked, this, [this] {
+        if (model_)
+            if (const auto span = model_->playSpan(true))
+                play(*span);
+    });
     connect(textGrids_, &QPushButton::clicked, this, [this] { writeTextGrids(); });
+    connect(picker_, &QComboBox::activated, this, [this](int index) {
+        const QString chosen = picker_->itemData(index).toString();
+        if (!chosen.isEmpty() && chosen != folder_)
+            openFolder(chosen);
+    });
     // The score keys act wherever the focus is, but in the two entries.
-    takeList_->installEventFilter(this);
-    signalView_->installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
 
     audioWatcher_ = engine_->watch([this](const AudioActivity& activity) { showAudioActivity(activity); });
     showAudioActivity(engine_->activity());
 
-    const QString who = systemUserName();
-    worker_->run<Result<ReviewFolder>>([folder, who] { return openReviewFolder(folder, who); },
-                                      [this](Result<ReviewFolder> read) { folderRead(std::move(read)); });
+    openFolder(folder);
 }
 
 ReviewWindow::~ReviewWindow()
@@ -313,8 +391,141 @@ ReviewWindow::~ReviewWindow()
         rescueUnsaved();
 }
 
-void ReviewWindow::folderRead(Result<ReviewFolder> read)
+void ReviewWindow::openFolder(const QString& folder)
 {
+    if (model_ && !model_->closable()) {
+        // Another folder only once this one's marks are on disk.
+        status_->setText(QStringLiteral(u"評分尚未寫入完成，請稍候再換資料夾。"));
+        listStudy(false);
+        return;
+    }
+    ++opening_;
+    // What belongs to the folder open goes: its lock with the model, its
+    // watcher, its drawing.
+    lockTimer_->stop();
+    delete watcher_;
+    watcher_ = nullptr;
+    *wanted_ = -1;
+    signal_.reset();
+    signalShown_ = false;
+    signalView_->setSignal(nullptr, {});
+    picture_->clear();
+    info_->clear();
+    note_->clear();
+    model_.reset();
+    writer_.reset(); // nothing pending: closable
+    {
+        const QSignalBlocker blocker(takeList_);
+        takeList_->clear();
+    }
+    folder_ = folder;
+    setWindowTitle(QStringLiteral(u"檢視與評分：%1").arg(QDir::toNativeSeparators(folder)));
+    status_->setText(QStringLiteral(u"讀取中…"));
+    showProgress();
+    const QString found = pictureFolderOf(folder);
+    const QString given = QDir(givenPictureDir_).absolutePath();
+    pictureDir_ = !found.isEmpty() ? found : QFileInfo(given).isDir() ? given : QString();
+    const QString who = systemUserName();
+    const quint64 opening = opening_;
+    struct Opened {
+        bool onlyParticipants = false;
+        Result<ReviewFolder> read = Result<ReviewFolder>::fail(QString());
+    };
+    worker_->run<std::shared_ptr<Opened>>(
+        [folder, who] {
+            auto opened = std::make_shared<Opened>();
+            opened->onlyParticipants = holdsOnlyParticipants(folder);
+            if (!opened->onlyParticipants)
+                opened->read = openReviewFolder(folder, who);
+            return opened;
+        },
+        [this, opening](std::shared_ptr<Opened> opened) {
+            if (opening != opening_)
+                return;
+            if (opened->onlyParticipants) {
+                status_->setText(QStringLiteral(u"這個資料夾裡是參與者的資料夾：請在左上方選擇參與者與場次。"));
+                listStudy(true);
+                return;
+            }
+            folderRead(opening, std::move(opened->read));
+        });
+    listStudy(false);
+}
+
+void ReviewWindow::listStudy(bool pick)
+{
+    const QString root = studyRootOf(folder_);
+    worker_->run<Result<QList<PickedFolder>>>([root] { return studyFolders(root); },
+                                            [this, pick](Result<QList<PickedFolder>> folders) {
+                                                studyListed(std::move(folders), pick);
+                                            });
+}
+
+void ReviewWindow::studyListed(Result<QList<PickedFolder>> folders, bool pick)
+{
+    if (!folders) {
+        std::cerr << "review: " << folders.error().toStdString() << std::endl;
+        return;
+    }
+    const QString open = QFileInfo(folder_).absoluteFilePath();
+    const QSignalBlocker blocker(picker_);
+    picker_->clear();
+    int current = -1;
+    for (const PickedFolder& f : folders.value()) {
+        picker_->addItem(QStringLiteral(u"%1　已評分 %2/%3").arg(f.label).arg(f.scored).arg(f.total), f.path);
+        picker_->setItemData(picker_->count() - 1, f.label, Qt::UserRole + 1);
+        if (f.path == open)
+            current = picker_->count() - 1;
+    }
+    if (current < 0) {
+        picker_->insertItem(0, QStringLiteral(u"（選擇參與者與場次）"), QString());
+        current = 0;
+    }
+    picker_->setCurrentIndex(current);
+    if (pick && picker_->count() > 1 && isVisible())
+        picker_->showPopup();
+}
+
+void ReviewWindow::reload()
+{
+    reloadAsked_ = true;
+    status_->setText(QStringLiteral(u"重新讀取中…"));
+    rescan();
+    listStudy(false);
+}
+
+void ReviewWindow::showProgress()
+{
+    if (!model_) {
+        progress_->clear();
+        return;
+    }
+    const int scored = model_->scoredCount(), total = model_->scorableCount();
+    // The open folder's line in the picker counts as the model does.
+    const int open = picker_->findData(QFileInfo(folder_).absoluteFilePath());
+    if (open >= 0)
+        picker_->setItemText(open, QStringLiteral(u"%1　已評分 %2/%3")
+                                       .arg(picker_->itemData(open, Qt::UserRole + 1).toString())
+                                       .arg(scored)
+                                       .arg(total));
+    progress_->setText(scored == total && total > 0 ? QStringLiteral(u"已評分 %1/%2　全部評分完成").arg(scored).arg(total)
+                                                    : QStringLiteral(u"已評分 %1/%2").arg(scored).arg(total));
+    progress_->setStyleSheet(scored == total && total > 0 ? QStringLiteral("QLabel { color: #206020; }") : QString());
+}
+
+void ReviewWindow::askForExaminer()
+{
+    if (!model_ || !model_->takeExaminerRequest())
+        return;
+    // Once, without taking the focus from scoring.
+    status_->setText(QStringLiteral(u"請在「評分者」填入您的姓名：之後的評分會記下是誰評的（之前的評分沒有姓名）。"));
+    examiner_->setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid #d08000; }"));
+}
+
+void ReviewWindow::folderRead(quint64 opening, Result<ReviewFolder> read)
+{
+    if (opening != opening_)
+        return;
     if (!read) {
         std::cerr << "review: " << read.error().toStdString() << std::endl;
         status_->setText(QStringLiteral(u"無法讀取：%1").arg(texts::reason(read.reason())));
@@ -334,9 +545,13 @@ void ReviewWindow::folderRead(Result<ReviewFolder> read)
                                                writer->submit(path, bytes, generation);
                                            });
     model_->setExaminer(examiner_->text().trimmed());
-    status_->setText(QStringLiteral(u"%1 個錄音").arg(model_->count()));
+    model_->setAutoAdvance(autoAdvance_->isChecked());
+    status_->setText(pictureDir_.isEmpty()
+                         ? QStringLiteral(u"%1 個錄音。找不到圖片：測驗資料夾裡沒有 pic/ 資料夾。").arg(model_->count())
+                         : QStringLiteral(u"%1 個錄音").arg(model_->count()));
     note_->setReadOnly(model_->readOnly().has_value());
     showNotice();
+    showProgress();
     if (model_->lock())
         lockTimer_->start();
     // Takes saved, saved again or deleted while the window is open.
@@ -366,7 +581,8 @@ void ReviewWindow::refreshList()
         auto* item = new QListWidgetItem(takeList_);
         describeRow(item, i);
     }
-    takeList_->setCurrentRow(current >= 0 ? current : model_->selected());
+    takeList_->setCurrentRow(current >= 0 && current < model_->count() ? current : model_->selected());
+    showProgress();
 }
 
 void ReviewWindow::describeRow(QListWidgetItem* item, int i) const
@@ -377,13 +593,25 @@ void ReviewWindow::describeRow(QListWidgetItem* item, int i) const
         : model_->reRecorded(i)        ? QStringLiteral(u"評分後重錄")
         : !model_->scored(i)           ? QStringLiteral(u"未評分")
                                        : model_->mark(i)->score;
-    item->setText(QStringLiteral(u"%1. 題號 %2　%3　［%4］　起點 %5%6")
+    const ReviewModel::Flags flags = model_->flags(i);
+    QStringList marks;
+    if (flags.note)
+        marks << QStringLiteral(u"備註");
+    if (flags.retake)
+        marks << QStringLiteral(u"重錄");
+    if (flags.speechAtStart)
+        marks << QStringLiteral(u"開頭有語音");
+    if (flags.silent)
+        marks << QStringLiteral(u"無聲");
+    item->setText(QStringLiteral(u"%1. 題號 %2　%3　［%4］　起點 %5%6%7")
                       .arg(take.position)
                       .arg(take.itemno, take.caption, state, ms(model_->onsetMs(i)),
+                           marks.isEmpty() ? QString() : QStringLiteral(u"　⚑ ") + marks.join(u'、'),
                            model_->unsaved(i) ? QStringLiteral(u"　（未儲存）") : QString()));
     QFont font = item->font();
     font.setBold(open);
     item->setFont(font);
+    item->setForeground(take.missing ? QColor(0x90, 0x90, 0x90) : QColor(Qt::black));
 }
 
 void ReviewWindow::selectRow(int row)
@@ -398,11 +626,12 @@ void ReviewWindow::selectRow(int row)
     refreshTake();
     const TakeEntry& take = model_->take(row);
     if (take.missing) {
-        info_->setText(info_->text() + QStringLiteral(u"\n檔案不見：%1").arg(take.file));
+        info_->setText(info_->text() + QStringLiteral(u"\n檔案不見：%1（不能評分或設定起點）").arg(take.file));
         return;
     }
     const QString path = folder_ + u'/' + take.file;
-    const QString picture = take.picname.isEmpty() ? QString() : pictureDir_ + take.picname;
+    const QString picture = take.picname.isEmpty() || pictureDir_.isEmpty() ? QString() : pictureDir_ + u'/' + take.picname;
+    const quint64 opening = opening_;
     *wanted_ = row;
     worker_->run<std::shared_ptr<TakeDrawing>>(
         [path, picture, row, wanted = wanted_] {
@@ -413,18 +642,25 @@ void ReviewWindow::selectRow(int row)
             drawing->signal = readTakeSignal(path, signalWidth);
             if (fileStamp(path) == before)
                 drawing->file = before;
-            if (drawing->signal)
-                drawing->spectrum = spectrumImage(drawing->signal.value().spectrogram, signalWidth);
-            if (!picture.isEmpty())
+            if (drawing->signal) {
+                const Spectrogram& s = drawing->signal.value().spectrogram;
+                drawing->spectrum = spectrumImage(s, s.columns);
+            }
+            if (!picture.isEmpty()) {
                 if (auto image = loadPicture(picture, pictureSize, PictureFit::keepAspect))
                     drawing->picture = std::move(image).value();
+                else
+                    drawing->pictureMissing = true;
+            }
             return drawing;
         },
-        [this, row](std::shared_ptr<TakeDrawing> drawing) {
-            if (!model_ || row != model_->selected())
-                return; // another take was selected meanwhile
+        [this, row, opening, picname = take.picname](std::shared_ptr<TakeDrawing> drawing) {
+            if (opening != opening_ || !model_ || row != model_->selected())
+                return; // another take (or folder) was selected meanwhile
             if (!drawing->picture.isNull())
                 picture_->setPixmap(QPixmap::fromImage(drawing->picture));
+            else if (drawing->pictureMissing || (pictureDir_.isEmpty() && !picname.isEmpty()))
+                picture_->setText(QStringLiteral(u"找不到圖片\n%1").arg(picname));
             if (!drawing->signal) {
                 std::cerr << "review: " << drawing->signal.error().toStdString() << std::endl;
                 status_->setText(QStringLiteral(u"無法讀取錄音：%1").arg(texts::reason(drawing->signal.reason())));
@@ -450,29 +686,45 @@ void ReviewWindow::refreshTake()
     QString score = model_->scored(i) && !model_->reRecorded(i) ? mark->score : QStringLiteral(u"未評分");
     if (model_->reRecorded(i))
         score += QStringLiteral(u"（評分後重錄）");
-    info_->setText(QStringLiteral(u"題號 %1　%2\n評分：%3\n起點：%4（%5）\n命名潛伏期：%6\n反應長度：%7")
+    info_->setText(QStringLiteral(u"題號 %1　%2\n評分：%3\n起點：%4（%5）\n命名潛伏期：%6\n反應長度：%7\n評分者：%8")
                        .arg(take.itemno, take.caption, score, ms(model_->onsetMs(i)),
                             model_->onsetChecked(i) ? QStringLiteral(u"已確認") : QStringLiteral(u"自動"),
-                            ms(model_->latencyMs(i)), ms(model_->durationMs(i))));
-    signalView_->setMarks(model_->onsetMs(i), model_->onsetChecked(i), model_->speechEndMs(i));
+                            ms(model_->latencyMs(i)), ms(model_->durationMs(i)),
+                            mark && !mark->checkedBy.isEmpty() ? mark->checkedBy : QStringLiteral(u"—")));
+    if (take.missing)
+        info_->setText(info_->text() + QStringLiteral(u"\n檔案不見：%1（不能評分或設定起點）").arg(take.file));
+    // An undo may have changed the note; one being typed stays.
+    if (!note_->hasFocus())
+        note_->setText(mark ? mark->note : QString());
+    signalView_->setMarks(model_->onsetMs(i), model_->onsetChecked(i), model_->speechEndMs(i),
+                          model_->shownSpanMs(signal_ ? signal_->lengthMs : 0));
     // The list's line of this take.
     if (QListWidgetItem* item = takeList_->item(i)) {
         const QSignalBlocker blocker(takeList_);
         describeRow(item, i);
     }
+    showProgress();
 }
 
 bool ReviewWindow::handleKey(int key, int modifiers)
 {
     if (!model_)
         return false;
+    if (key == Qt::Key_F5) {
+        reload();
+        return true;
+    }
     const int before = model_->selected();
-    if (!model_->key(key, modifiers)) {
+    const bool taken = model_->key(key, modifiers);
+    askForExaminer();
+    if (!taken) {
         if (model_->refusal() == ReviewModel::Refusal::none)
             return false;
         explainRefusal();
         return true;
     }
+    if (const auto span = model_->takePlayRequest())
+        play(*span);
     if (model_->selected() != before)
         takeList_->setCurrentRow(model_->selected());
     else
@@ -489,32 +741,52 @@ void ReviewWindow::keyPressEvent(QKeyEvent* event)
 
 bool ReviewWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    // The list would take ←/→, Enter and the digits for itself.
-    if (event->type() == QEvent::KeyPress && (watched == takeList_ || watched == signalView_)) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Up && key->key() != Qt::Key_Down
-            && handleKey(key->key(), static_cast<int>(key->modifiers())))
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == note_ || watched == examiner_) {
+        // Typing goes into the field; Esc goes back to scoring (the note is
+        // kept as typed, as on leaving it any other way).
+        if (key->key() == Qt::Key_Escape) {
+            takeList_->setFocus(Qt::OtherFocusReason);
             return true;
+        }
+        return QWidget::eventFilter(watched, event);
     }
+    // The list keeps ↑/↓ and the picker its popup's keys; the rest is
+    // scoring, wherever the focus is.
+    if (watched == picker_->view() || (watched == picker_ && picker_->view()->isVisible()))
+        return QWidget::eventFilter(watched, event);
+    if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+        if (watched != takeList_ && model_) {
+            const int row = takeList_->currentRow() + (key->key() == Qt::Key_Up ? -1 : 1);
+            if (row >= 0 && row < model_->count())
+                takeList_->setCurrentRow(row);
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    if (handleKey(key->key(), static_cast<int>(key->modifiers())))
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 
-void ReviewWindow::play(bool fromOnset)
+void ReviewWindow::play(const ReviewModel::PlaySpan& span)
 {
     if (!model_ || !signal_ || playing_)
         return;
     Take take;
     take.rate = signal_->rate;
     take.channels = 1;
-    long long first = 0;
-    if (fromOnset) {
-        if (const auto onset = model_->onsetMs(model_->selected()))
-            first = std::clamp(static_cast<long long>(std::llround(*onset * take.rate / 1000.0)), 0LL,
-                               static_cast<long long>(signal_->frames.size()));
-    }
-    take.samples.assign(signal_->frames.begin() + first, signal_->frames.end());
-    if (take.samples.empty())
+    const auto frameAt = [&](double ms) {
+        return std::clamp(static_cast<long long>(std::llround(ms * take.rate / 1000.0)), 0LL,
+                          static_cast<long long>(signal_->frames.size()));
+    };
+    const long long first = frameAt(span.fromMs);
+    const long long last = span.toMs ? frameAt(*span.toMs) : static_cast<long long>(signal_->frames.size());
+    if (last <= first)
         return;
+    take.samples.assign(signal_->frames.begin() + first, signal_->frames.begin() + last);
     PlaybackHandlers handlers;
     handlers.finished = [this](Result<Playback> played) {
         playing_ = 0;
@@ -608,6 +880,12 @@ void ReviewWindow::explainRefusal()
         break;
     case ReviewModel::Refusal::takeChanged:
         status_->setText(QStringLiteral(u"這個錄音剛在磁碟上變更（重錄或刪除），請等畫面顯示目前的錄音後再評分。"));
+        break;
+    case ReviewModel::Refusal::missing:
+        status_->setText(QStringLiteral(u"這個錄音的檔案不見了，不能評分或設定起點。"));
+        break;
+    case ReviewModel::Refusal::noOnset:
+        status_->setText(QStringLiteral(u"這個錄音沒有自動起點：請在圖上點一下設定起點，之後才能用方向鍵微調。"));
         break;
     case ReviewModel::Refusal::none:
         break;
@@ -802,12 +1080,19 @@ void ReviewWindow::rescan()
     const QString folder = folder_;
     const QMap<QString, FileStamp> before = model_->files();
     worker_->run<Result<TakesNow>>([folder, before] { return readTakesNow(folder, before); },
-                                   [this](Result<TakesNow> now) { takesRead(std::move(now)); });
+                                   [this, opening = opening_](Result<TakesNow> now) {
+                                       if (opening != opening_) {
+                                           rescanning_ = rescanAgain_ = false;
+                                           return;
+                                       }
+                                       takesRead(std::move(now));
+                                   });
 }
 
 void ReviewWindow::takesRead(Result<TakesNow> now)
 {
     rescanning_ = false;
+    const bool read = now.isOk();
     // A journal rewritten whole (renamed over) is a new file to watch.
     const QString journal = folder_ + QStringLiteral("/journal.csv");
     if (watcher_ && !watcher_->files().contains(journal) && QFileInfo::exists(journal))
@@ -816,6 +1101,7 @@ void ReviewWindow::takesRead(Result<TakesNow> now)
         std::cerr << "review: " << now.error().toStdString() << std::endl;
         status_->setText(QStringLiteral(u"無法重新讀取錄音：%1").arg(texts::reason(now.reason())));
     } else if (const ReviewModel::Changes changes = model_->takesChanged(std::move(now).value()); !changes.items.isEmpty()) {
+        reloadAsked_ = false;
         status_->setText(QStringLiteral(u"錄音有變更（題號 %1），已顯示目前的錄音。").arg(changes.items.join(u'、')));
         refreshList();
         if (changes.selectedChanged && model_->selected() >= 0) {
@@ -823,6 +1109,8 @@ void ReviewWindow::takesRead(Result<TakesNow> now)
             selectRow(model_->selected());
         }
     }
+    if (std::exchange(reloadAsked_, false) && read)
+        status_->setText(QStringLiteral(u"已重新讀取，沒有變更。"));
     if (rescanAgain_) {
         rescanAgain_ = false;
         rescan();
@@ -835,8 +1123,8 @@ void ReviewWindow::refreshLock()
         return;
     const QString who = examiner_->text().trimmed();
     worker_->run<Status>([lock = model_->lock(), who] { return lock->refresh(who); },
-                         [this](Status refreshed) {
-                             if (refreshed || !model_)
+                         [this, opening = opening_](Status refreshed) {
+                             if (refreshed || !model_ || opening != opening_)
                                  return;
                              std::cerr << "review: " << refreshed.error().toStdString() << std::endl;
                              if (refreshed.reason().kind == ReasonKind::heldByOther) {

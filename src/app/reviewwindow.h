@@ -12,7 +12,13 @@
 // Tests reach the widgets by their object names: "take_list", "signal_view",
 // "take_picture", "take_info", "examiner_entry", "note_entry",
 // "play_all_button", "play_onset_button", "play_reason", "textgrid_button", "review_status",
-// "review_notice" (why the folder is read-only, or that marks are unsaved).
+// "review_notice" (why the folder is read-only, or that marks are unsaved),
+// "study_picker" (the study's recording folders with their counts),
+// "review_progress" ("已評分 n/N") and "auto_advance".
+//
+// The keyboard stays with scoring: the buttons never take the focus, the
+// model's keys act wherever the focus is but in 備註 and 評分者, and Esc
+// leaves those two. F5 reads the folder again.
 //
 // The window follows the folder while it is open (a watcher on the folder
 // and its journal): a take saved, saved again or deleted shows as it is now.
@@ -24,6 +30,7 @@
 #include "core/mailbox.h"
 #include "core/serialworker.h"
 #include "study/reviewmodel.h"
+#include "study/studyfolders.h"
 #include "study/takesignal.h"
 
 #include <QWidget>
@@ -33,6 +40,8 @@
 #include <memory>
 #include <optional>
 
+class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -71,7 +80,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void folderRead(Result<ReviewFolder> read);
+    // Opens `folder` (after the marks of the one open are written); one that
+    // holds only participants' folders opens the picker instead.
+    void openFolder(const QString& folder);
+    void folderRead(quint64 opening, Result<ReviewFolder> read);
+    // The picker's folders and counts, read again.
+    void listStudy(bool pick);
+    void studyListed(Result<QList<PickedFolder>> folders, bool pick);
+    void reload();
+    void showProgress();
+    void askForExaminer();
     void refreshList();
     void refreshTake();
     // The list's line of take `i`: its position, item, caption, score and
@@ -79,7 +97,7 @@ private:
     void describeRow(QListWidgetItem* item, int i) const;
     void selectRow(int row);
     void signalRead(int take, Result<TakeSignal> signal);
-    void play(bool fromOnset);
+    void play(const ReviewModel::PlaySpan& span);
     // Enables or disables the play buttons for what the engine does.
     void showAudioActivity(const AudioActivity& activity);
     void writeTextGrids();
@@ -105,8 +123,14 @@ private:
     // in the temporary folder) as the window goes.
     void rescueUnsaved();
 
-    const QString folder_;
-    const QString pictureDir_;
+    QString folder_;
+    // Where the pictures are: pic/ of the test folder above the recording
+    // folder, else the one given; empty when neither exists.
+    QString pictureDir_;
+    const QString givenPictureDir_;
+    // Grows with each folder opened: a job's result for an earlier one is
+    // dropped.
+    quint64 opening_ = 0;
     std::unique_ptr<Dialogs> ownDialogs_;
     Dialogs* dialogs_ = nullptr;
     BackgroundWriter::WriteFile write_;
@@ -115,6 +139,7 @@ private:
     bool asking_ = false;     // the failure box is open
     bool destroying_ = false;
     bool rescanning_ = false, rescanAgain_ = false;
+    bool reloadAsked_ = false; // F5: the status says what the rescan found
     QFileSystemWatcher* watcher_ = nullptr;
     QTimer* rescanTimer_ = nullptr;
     QTimer* closeTimer_ = nullptr;
@@ -147,6 +172,9 @@ private:
     QPushButton* playOnset_ = nullptr;
     QLabel* playReason_ = nullptr;
     QPushButton* textGrids_ = nullptr;
+    QComboBox* picker_ = nullptr;
+    QCheckBox* autoAdvance_ = nullptr;
+    QLabel* progress_ = nullptr;
 };
 
 } // namespace orvanti

@@ -36,6 +36,10 @@ public:
     // The take is stored (or given up) or the playback is over, before any
     // box about it is shown. Input made until now has been dropped.
     virtual void audioEnded(AudioAction action) = 0;
+    // A word for the examiner about the take just stored (silent, speech at
+    // its start, a level problem), shown beside the record button and not
+    // over the participant's picture; empty: none. Cleared by the next take.
+    virtual void takeNotice(const QString& text) { (void)text; }
     // The participant or session changed (st.participant, st.session).
     virtual void showStudy(const AppState& st) { (void)st; }
     // The display settings changed (st.hideCaption, st.keepAspect).

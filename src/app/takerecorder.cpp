@@ -359,24 +359,34 @@ void TakeRecorder::warnAfterStore(const Pending& pending, const StoredTake& save
                             .arg(pending.capture.overflows));
         dialogs.warn(dialogParent_, texts::recTitle, texts::framesLost());
     }
+    // The examiner's warnings go to the notice beside the record button when
+    // there is a window to show it, so that no box opens over the picture.
+    const auto notice = [this](const QString& text) {
+        if (view_)
+            view_->takeNotice(text);
+        else
+            dialogs.warn(dialogParent_, texts::recTitle, text);
+    };
+    if (view_)
+        view_->takeNotice(QString());
     const TakeAnalysis& analysis = *pending.analysis;
     const TakeLevel& level = analysis.level;
     switch (judgeTake(level)) {
     case TakeVerdict::Silent:
         diagnose("rec", QStringLiteral("\"%1\" may be silent: peak %2 dBFS").arg(path).arg(level.peakDbfs, 0, 'f', 1));
-        dialogs.warn(dialogParent_, texts::recTitle, texts::takeSilent());
+        notice(texts::takeSilent());
         break;
     case TakeVerdict::Clipped:
         diagnose("rec", QStringLiteral("\"%1\" may be clipped: %2 % of samples at full scale")
                             .arg(path)
                             .arg(level.clippedFraction * 100, 0, 'f', 1));
-        dialogs.warn(dialogParent_, texts::recTitle, texts::takeClipped());
+        notice(texts::takeClipped());
         break;
     case TakeVerdict::Ok:
         if (analysis.speechAtStart) {
             diagnose("rec", QStringLiteral("\"%1\": speech within the first 50 ms, the answer may have begun before the recording")
                                 .arg(path));
-            dialogs.warn(dialogParent_, texts::recTitle, texts::speechAtStart());
+            notice(texts::speechAtStart());
         }
         break;
     }

@@ -287,8 +287,12 @@ QList<ExportRow> exportRows(const Study& study)
             const ScoreMark* mark = markOf(folder.review.marks, take.itemno);
             const bool again = mark && reRecordedAfterScoring(take, *mark);
             const ScoreMark* own = again ? nullptr : mark;
+            // A take whose file is gone has nothing to score or time: its
+            // row says file_missing, and only the note stays.
+            const ScoreMark* scoring = take.missing ? nullptr : own;
             bool checked = false;
-            const std::optional<double> onset = effectiveOnsetMs(take, own, &checked);
+            const std::optional<double> onset =
+                take.missing ? std::nullopt : effectiveOnsetMs(take, scoring, &checked);
             const std::optional<double> endMs = speechEndOf(folder.review.ends, take.itemno);
             const std::optional<double> latency = take.latencyMs(onset);
             const QString answer = folder.answers.value(take.itemno);
@@ -308,12 +312,12 @@ QList<ExportRow> exportRows(const Study& study)
                                localTimeText(take.recorded),
                                msText(take.pictureToCaptureMs),
                                msText(take.voiceOnsetMs),
-                               own ? msText(own->checkedOnsetMs) : QString(),
+                               scoring ? msText(scoring->checkedOnsetMs) : QString(),
                                msText(onset),
                                onset ? (checked ? QStringLiteral("checked") : QStringLiteral("voice_key")) : QString(),
                                msText(latency),
                                msText(responseDurationMs(onset, endMs)),
-                               own ? own->score : QString(),
+                               scoring ? scoring->score : QString(),
                                own ? own->note : QString(),
                                own ? own->checkedBy : QString(),
                                own ? localTimeText(own->checkedAt) : QString(),
@@ -321,7 +325,7 @@ QList<ExportRow> exportRows(const Study& study)
                                answer,
                                folder.site,
                                take.inputDevice};
-            const QString score = own ? own->score : QString();
+            const QString score = scoring ? scoring->score : QString();
             line.row.response = Response{folder.site, takes.participant, takes.session, take.itemno, take.caption, score,
                                          !score.isEmpty() && folder.review.labels.isCorrect(score), latency, answer};
             lines << line;

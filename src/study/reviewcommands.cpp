@@ -124,6 +124,9 @@ int textGridsCommand(const QString& folder, std::ostream& info, std::ostream& er
     }
     for (const Reason& problem : written.value().problems)
         err << problem.english.toStdString() << '\n';
+    for (const QString& item : written.value().missing)
+        err << "orvanti: item " << item.toStdString() << ": no TextGrid, its take file is missing"
+            << (written.value().removed.contains(item) ? "; the TextGrid of an earlier take was removed" : "") << '\n';
     info << "Wrote " << written.value().written << " TextGrids in " << folder.toStdString() << std::endl;
     return written.value().problems.isEmpty() ? 0 : 1;
 }

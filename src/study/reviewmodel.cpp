@@ -1,5 +1,6 @@
 #include "study/reviewmodel.h"
 
+#include "audio/level.h"
 #include "audio/voicekey.h"
 #include "audio/wavfile.h"
 
@@ -16,20 +17,25 @@
 
 namespace orvanti {
 
-SpeechEnds findSpeechEnds(const TakeList& list)
+TakeVoices findTakeVoices(const TakeList& list)
 {
-    SpeechEnds ends;
+    TakeVoices voices;
     for (const TakeEntry& take : list.takes) {
         if (take.missing)
             continue;
         const auto read = readWav(list.folder + u'/' + take.file);
         if (!read || read.value().rate <= 0 || read.value().channels != 1)
             continue;
-        const VoiceOnset voice = findVoiceOnset(read.value().samples, read.value().rate);
+        const auto& samples = read.value().samples;
+        const VoiceOnset voice = findVoiceOnset(samples, read.value().rate);
         if (voice.endFrame)
-            ends.insert(take.itemno, static_cast<double>(*voice.endFrame + 1) * 1000.0 / read.value().rate);
+            voices.ends.insert(take.itemno, static_cast<double>(*voice.endFrame + 1) * 1000.0 / read.value().rate);
+        if (voice.speechAtStart)
+            voices.speechAtStart.insert(take.itemno);
+        if (judgeTake(measureTake(samples)) == TakeVerdict::Silent)
+            voices.silent.insert(take.itemno);
     }
-    return ends;
+    return voices;
 }
 
 Result<ReviewFolder> readReviewFolder(const QString& folder, bool findEnds)
@@ -48,8 +54,12 @@ Result<ReviewFolder> readReviewFolder(const QString& folder, bool findEnds)
     data.takes = std::move(takes).value();
     data.labels = std::move(labels).value();
     data.marks = std::move(marks).value();
-    if (findEnds)
-        data.ends = findSpeechEnds(data.takes);
+    if (findEnds) {
+        TakeVoices voices = findTakeVoices(data.takes);
+        data.ends = std::move(voices.ends);
+        data.speechAtStart = std::move(voices.speechAtStart);
+        data.silent = std::move(voices.silent);
+    }
     data.files = takeFiles(data.takes);
     return R::ok(std::move(data));
 }
@@ -127,7 +137,10 @@ Result<TakesNow> readTakesNow(const QString& folder, const QMap<QString, FileSta
     for (const TakeEntry& take : now.takes.takes)
         if (before.value(take.itemno) != now.files.value(take.itemno))
             changed.takes << take;
-    now.ends = findSpeechEnds(changed);
+    TakeVoices voices = findTakeVoices(changed);
+    now.ends = std::move(voices.ends);
+    now.speechAtStart = std::move(voices.speechAtStart);
+    now.silent = std::move(voices.silent);
     return R::ok(std::move(now));
 }
 
@@ -255,6 +268,12 @@ ReviewModel::Changes ReviewModel::takesChanged(TakesNow now)
         data_.ends.remove(item);
         if (const auto end = speechEndOf(now.ends, item))
             data_.ends.insert(item, *end);
+        data_.speechAtStart.remove(item);
+        data_.silent.remove(item);
+        if (now.speechAtStart.contains(item))
+            data_.speechAtStart.insert(item);
+        if (now.silent.contains(item))
+            data_.silent.insert(item);
     }
     data_.takes = std::move(now.takes);
     data_.files = std::move(now.files);
@@ -351,11 +370,19 @@ ScoreMark& ReviewModel::editMark(int i)
 
 bool ReviewModel::mayEdit()
 {
-    refusal_ = selected_ < 0        ? Refusal::none
-        : data_.readOnly            ? Refusal::readOnly
-        : changedUnderView_         ? Refusal::takeChanged
-                                    : Refusal::none;
+    refusal_ = selected_ < 0              ? Refusal::none
+        : data_.readOnly                  ? Refusal::readOnly
+        : changedUnderView_               ? Refusal::takeChanged
+        : take(selected_).missing         ? Refusal::missing
+                                          : Refusal::none;
     return selected_ >= 0 && refusal_ == Refusal::none;
+}
+
+void ReviewModel::remember()
+{
+    const QString item = take(selected_).itemno;
+    const ScoreMark* m = markOf(data_.marks, item);
+    undo_.append({item, m ? std::optional<ScoreMark>(*m) : std::nullopt});
 }
 
 void ReviewModel::changed()
@@ -365,6 +392,8 @@ void ReviewModel::changed()
     m.takeSaved = take(selected_).recorded;
     m.checkedAt = now_();
     m.checkedBy = examiner_;
+    if (examiner_.isEmpty() && !askedExaminer_)
+        askExaminer_ = askedExaminer_ = true;
     ++generation_;
     changedAt_.insert(item, generation_);
     save();
@@ -417,6 +446,7 @@ bool ReviewModel::setOnsetMs(double ms)
     double onset = std::max(0.0, std::round(ms * 10) / 10);
     if (const auto length = lengthMs(selected_))
         onset = std::min(onset, std::floor(*length * 10) / 10);
+    remember();
     ScoreMark& m = editMark(selected_);
     m.checkedOnsetMs = onset;
     changed();
@@ -432,7 +462,14 @@ bool ReviewModel::nudgeOnsetMs(double deltaMs)
 {
     if (!mayEdit())
         return false;
-    return setOnsetMs(onsetMs(selected_).value_or(0) + deltaMs);
+    // A take without an onset has no place to move one from: a 0 ms start
+    // would make a latency out of nothing.
+    const auto onset = onsetMs(selected_);
+    if (!onset) {
+        refusal_ = Refusal::noOnset;
+        return false;
+    }
+    return setOnsetMs(*onset + deltaMs);
 }
 
 bool ReviewModel::scoreKey(int key)
@@ -442,8 +479,11 @@ bool ReviewModel::scoreKey(int key)
     const QString label = data_.labels.labelOf(key);
     if (label.isEmpty() || !mayEdit())
         return false;
+    remember();
     editMark(selected_).score = label;
     changed();
+    if (autoAdvance_)
+        nextUnscored();
     return true;
 }
 
@@ -454,8 +494,51 @@ bool ReviewModel::setNote(const QString& note)
     const ScoreMark* m = mark(selected_);
     if ((m ? m->note : QString()) == note || !mayEdit())
         return false;
+    remember();
     editMark(selected_).note = note;
     changed();
+    return true;
+}
+
+bool ReviewModel::clearScore()
+{
+    if (!mayEdit() || !scored(selected_))
+        return false;
+    remember();
+    editMark(selected_).score.clear();
+    changed();
+    return true;
+}
+
+bool ReviewModel::resetOnset()
+{
+    if (!mayEdit() || !onsetChecked(selected_))
+        return false;
+    remember();
+    editMark(selected_).checkedOnsetMs.reset();
+    changed();
+    return true;
+}
+
+bool ReviewModel::undo()
+{
+    if (undo_.isEmpty())
+        return false;
+    const Before& last = undo_.back();
+    int found = -1;
+    for (int i = 0; i < count() && found < 0; ++i)
+        if (take(i).itemno == last.itemno)
+            found = i;
+    if (found < 0 || !select(found) || !mayEdit())
+        return false;
+    if (last.mark)
+        data_.marks.insert(last.itemno, *last.mark);
+    else
+        data_.marks.remove(last.itemno);
+    undo_.removeLast();
+    ++generation_;
+    changedAt_.insert(take(found).itemno, generation_);
+    save();
     return true;
 }
 
@@ -471,11 +554,79 @@ bool ReviewModel::nextUnscored()
     return false;
 }
 
+int ReviewModel::scorableCount() const
+{
+    int n = 0;
+    for (int i = 0; i < count(); ++i)
+        n += take(i).missing ? 0 : 1;
+    return n;
+}
+
+int ReviewModel::scoredCount() const
+{
+    int n = 0;
+    for (int i = 0; i < count(); ++i)
+        n += !take(i).missing && scored(i) ? 1 : 0;
+    return n;
+}
+
+ReviewModel::Flags ReviewModel::flags(int i) const
+{
+    const TakeEntry& t = take(i);
+    const ScoreMark* m = mark(i);
+    Flags f;
+    f.note = m && !m->note.trimmed().isEmpty();
+    f.retake = t.retake || t.journalRows > 1;
+    f.speechAtStart = data_.speechAtStart.contains(t.itemno);
+    f.silent = data_.silent.contains(t.itemno);
+    f.missing = t.missing;
+    return f;
+}
+
+std::optional<ReviewModel::PlaySpan> ReviewModel::playSpan(bool speechOnly) const
+{
+    if (selected_ < 0 || take(selected_).missing)
+        return std::nullopt;
+    if (!speechOnly)
+        return PlaySpan{};
+    const auto onset = onsetMs(selected_);
+    const auto end = speechEndMs(selected_);
+    PlaySpan span{onset.value_or(0), std::nullopt};
+    if (end && *end > span.fromMs)
+        span.toMs = end;
+    return span;
+}
+
+bool ReviewModel::zoomBy(int steps)
+{
+    int z = zoom_;
+    for (; steps > 0 && z < maxZoom; --steps)
+        z *= 2;
+    for (; steps < 0 && z > 1; ++steps)
+        z /= 2;
+    return std::exchange(zoom_, z) != z;
+}
+
+std::pair<double, double> ReviewModel::shownSpanMs(double lengthMs) const
+{
+    if (zoom_ <= 1 || !(lengthMs > 0))
+        return {0, std::max(lengthMs, 0.0)};
+    const double width = lengthMs / zoom_;
+    const auto onset = selected_ >= 0 ? onsetMs(selected_) : std::nullopt;
+    const double centre = onset ? *onset : lengthMs / 2;
+    const double start = std::clamp(centre - width / 2, 0.0, lengthMs - width);
+    return {start, start + width};
+}
+
 bool ReviewModel::key(int qtKey, int modifiers)
 {
     const int shift = Qt::ShiftModifier;
-    const int others = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-    if (modifiers & others)
+    const int control = Qt::ControlModifier;
+    // The keypad's keys come with their own modifier.
+    modifiers &= ~static_cast<int>(Qt::KeypadModifier);
+    if (qtKey == Qt::Key_Z && modifiers == control)
+        return undo();
+    if (modifiers & (control | Qt::AltModifier | Qt::MetaModifier))
         return false;
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
         return !(modifiers & shift) && scoreKey(qtKey - Qt::Key_0);
@@ -483,9 +634,30 @@ bool ReviewModel::key(int qtKey, int modifiers)
         const double step = (modifiers & shift) ? 10 : 1;
         return nudgeOnsetMs(qtKey == Qt::Key_Left ? -step : step);
     }
-    if (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter)
+    if (qtKey == Qt::Key_Space) {
+        playRequest_ = playSpan(modifiers & shift);
+        return playRequest_.has_value();
+    }
+    if (modifiers & shift && qtKey != Qt::Key_Plus)
+        return false;
+    switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
         return nextUnscored();
-    return false;
+    case Qt::Key_Delete:
+        return clearScore();
+    case resetOnsetKey:
+        return resetOnset();
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        zoomBy(1);
+        return true;
+    case Qt::Key_Minus:
+        zoomBy(-1);
+        return true;
+    default:
+        return false;
+    }
 }
 
 QByteArray ReviewModel::scoresBytes() const { return scoresFile(data_.takes, data_.marks, data_.ends); }

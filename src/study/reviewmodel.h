@@ -10,8 +10,10 @@
 #include "study/takelist.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QDateTime>
 #include <QString>
+#include <QtCore/qnamespace.h>
 
 #include <condition_variable>
 #include <chrono>
@@ -20,6 +22,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 namespace orvanti {
 
@@ -30,6 +33,10 @@ struct ReviewFolder {
     ScoreMarks marks;
     // The end of speech of the folder's takes, by the voice key.
     SpeechEnds ends;
+    // The takes (by item number) whose file holds speech in its first 50 ms,
+    // and those whose peak lies below silentBelowDbfs: read from the files
+    // with the ends.
+    QSet<QString> speechAtStart, silent;
     // The take files as they were read, by item number.
     QMap<QString, FileStamp> files;
     // Held while this review scores the folder (openReviewFolder); null
@@ -46,10 +53,16 @@ struct ReviewFolder {
 // The take files of `list` as they are now, by item number.
 QMap<QString, FileStamp> takeFiles(const TakeList& list);
 
-// The voice key's end of speech of every take of `list` whose file can be
-// read, in ms from the take's start (just after its last frame of speech).
-// Reads every take: on a worker.
-SpeechEnds findSpeechEnds(const TakeList& list);
+// What the files of a folder's takes tell of their voice: the voice key's
+// end of speech of every take whose file can be read, in ms from the take's
+// start (just after its last frame of speech), the takes with speech at
+// their start and the silent ones. Reads every take: on a worker.
+struct TakeVoices {
+    SpeechEnds ends;
+    QSet<QString> speechAtStart, silent;
+};
+TakeVoices findTakeVoices(const TakeList& list);
+inline SpeechEnds findSpeechEnds(const TakeList& list) { return findTakeVoices(list).ends; }
 // Fails when the journal, the labels or scores.csv cannot be read, so that a
 // scores.csv that cannot be understood is never written over. The ends of
 // speech (findSpeechEnds, which reads every take) are found only when
@@ -78,6 +91,7 @@ struct TakesNow {
     TakeList takes;
     QMap<QString, FileStamp> files;
     SpeechEnds ends; // of the takes changed
+    QSet<QString> speechAtStart, silent; // among the takes changed
 };
 Result<TakesNow> readTakesNow(const QString& folder, const QMap<QString, FileStamp>& before);
 
@@ -189,8 +203,10 @@ public:
     // The selected take changed on disk after the view showed it.
     bool selectedChangedUnderView() const { return changedUnderView_; }
 
-    // Why the last edit was refused.
-    enum class Refusal { none, readOnly, takeChanged };
+    // Why the last edit was refused: the folder is read-only, the take
+    // changed on disk under the view, its file is missing, or an arrow key
+    // was pressed on a take without an onset (one comes only from a click).
+    enum class Refusal { none, readOnly, takeChanged, missing, noOnset };
     Refusal refusal() const { return refusal_; }
 
     // Each write of scores.csv, as the writer reports it (generation as
@@ -213,6 +229,23 @@ public:
 
     // The examiner's name, written with each mark from now on.
     void setExaminer(const QString& name) { examiner_ = name; }
+    const QString& examiner() const { return examiner_; }
+    // True once, at the first mark made without a name: the window then
+    // asks for one.
+    bool takeExaminerRequest() { return std::exchange(askExaminer_, false); }
+    // Each score moves on to the next unscored take (nextUnscored).
+    void setAutoAdvance(bool on) { autoAdvance_ = on; }
+    bool autoAdvance() const { return autoAdvance_; }
+
+    // The takes that can be scored (those whose file is there), and how many
+    // of them are.
+    int scorableCount() const;
+    int scoredCount() const;
+    // What the list shows beside a take.
+    struct Flags {
+        bool note = false, retake = false, speechAtStart = false, silent = false, missing = false;
+    };
+    Flags flags(int i) const;
     // The take's length once its file is read (bounds the onset); the
     // journal's frames and rate give it before.
     void setTakeLengthMs(int i, double ms);
@@ -230,21 +263,61 @@ public:
     bool nudgeOnsetMs(double deltaMs);
     bool scoreKey(int key);
     bool setNote(const QString& note);
+    // Clears the score (the onset and the note stay).
+    bool clearScore();
+    // Puts the onset back to the voice key's: the checked one goes.
+    bool resetOnset();
+    // Takes back the last change to the marks that is not taken back yet,
+    // selecting its take: repeated, back through the session. False when
+    // there is none left (or the take is gone).
+    bool undo();
+    bool canUndo() const { return !undo_.isEmpty(); }
     // Selects the next take after the selected one (going round) that is
     // not scored and not missing; false when there is none.
     bool nextUnscored();
 
+    // What the window is asked to play of the selected take: from `fromMs`
+    // to `toMs` (empty: to the end).
+    struct PlaySpan {
+        double fromMs = 0;
+        std::optional<double> toMs;
+        bool operator==(const PlaySpan&) const = default;
+    };
+    // The whole take; with `speechOnly`, from the onset to the end of speech
+    // (the end when either is unknown, or the end lies before the onset).
+    // Empty for a missing take.
+    std::optional<PlaySpan> playSpan(bool speechOnly) const;
+    // The span asked for by the last Space key, once.
+    std::optional<PlaySpan> takePlayRequest() { return std::exchange(playRequest_, std::nullopt); }
+
+    // The keys, written so in the window's help line.
+    static constexpr int resetOnsetKey = Qt::Key_R;
     // A key as the window gets it (Qt::Key and Qt::KeyboardModifiers as
     // integers): a digit scores, ←/→ nudge the onset by 1 ms and with Shift
     // by 10 ms, Enter (Return or the keypad's) moves to the next unscored
-    // take. True when the key was taken.
+    // take, Space asks to play the take and Shift+Space its speech
+    // (takePlayRequest), Delete clears the score, resetOnsetKey puts the
+    // onset back to the voice key's, Ctrl+Z undoes, + and - zoom. True when
+    // the key was taken.
     bool key(int qtKey, int modifiers);
+
+    // The zoom of the drawing: 1 shows the whole take, each step in doubles
+    // it, up to maxZoom.
+    static constexpr int maxZoom = 16;
+    int zoom() const { return zoom_; }
+    bool zoomBy(int steps);
+    // The part of the selected take the drawing shows, in ms, for a take
+    // `lengthMs` long: all of it unzoomed, else 1/zoom of it centred on the
+    // onset (the middle when there is none), kept within the take.
+    std::pair<double, double> shownSpanMs(double lengthMs) const;
 
     // scores.csv as it stands now.
     QByteArray scoresBytes() const;
 
 private:
     bool mayEdit();
+    // Keeps the selected take's mark as it is before an edit, for undo.
+    void remember();
     ScoreMark& editMark(int i);
     void changed();
     void save();
@@ -263,6 +336,15 @@ private:
     quint64 safe_ = 0;       // the last whose bytes are on disk somewhere
     QMap<QString, quint64> changedAt_; // the generation of each item's last change
     std::optional<Reason> saveFailure_;
+    bool autoAdvance_ = false;
+    bool askExaminer_ = false, askedExaminer_ = false;
+    std::optional<PlaySpan> playRequest_;
+    int zoom_ = 1;
+    struct Before {
+        QString itemno;
+        std::optional<ScoreMark> mark; // empty: the item had none
+    };
+    QList<Before> undo_; // the oldest first
 };
 
 } // namespace orvanti

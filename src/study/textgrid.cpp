@@ -1,8 +1,11 @@
 #include "study/textgrid.h"
 
 #include "storage/atomicfile.h"
+#include "storage/platformfile.h"
 #include "audio/wavfile.h"
 #include "study/reviewmodel.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -84,8 +87,18 @@ Result<TextGridsWritten> writeTextGrids(const QString& folder, const SpeechEnds&
         return R::fail(data.reason());
     TextGridsWritten out;
     for (const TakeEntry& take : data.value().takes.takes) {
-        if (take.missing)
+        if (take.missing) {
+            // A TextGrid beside no take would be read as the item's.
+            out.missing << take.itemno;
+            const QString stale = folder + u'/' + textGridName(take.itemno);
+            if (QFileInfo::exists(stale)) {
+                if (Status gone = removeFile(stale); gone)
+                    out.removed << take.itemno;
+                else
+                    out.problems << gone.reason();
+            }
             continue;
+        }
         const QString wav = folder + u'/' + take.file;
         TextGridTake grid;
         if (const auto length = take.lengthMs()) {

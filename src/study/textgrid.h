@@ -38,6 +38,10 @@ QString textGridName(const QString& itemno);
 struct TextGridsWritten {
     int written = 0;
     QList<Reason> problems; // one per take not written, naming the file and why
+    // The items whose take file is missing: none gets a TextGrid, and one
+    // left from an earlier take is removed (those are in `removed`; one that
+    // cannot be removed is a problem).
+    QStringList missing, removed;
 };
 
 // Writes a TextGrid (writeFileAtomic) beside each take of `folder` that is

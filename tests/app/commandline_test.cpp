@@ -88,6 +88,30 @@ private slots:
         QCOMPARE(got.chooseFolder, choose);
     }
 
+    // --help breaks no sentence by hand: a paragraph is one line, for the
+    // terminal to wrap, and an option's text goes on to its next line only
+    // where its next word would not have fitted the parser's width.
+    void helpBreaksNoSentence()
+    {
+        const QStringList lines = parsed({QStringLiteral("--help")}).text.split(u'\n');
+        const qsizetype options = lines.indexOf(QStringLiteral("Options:"));
+        QVERIFY(options > 0);
+        for (qsizetype i = 1; i < options; ++i) {
+            const QString& line = lines.at(i);
+            QVERIFY2(line.isEmpty() || line.endsWith(u'.'), qPrintable(u"a paragraph broken by hand: "_qs + line));
+        }
+        const qsizetype indent = lines.at(options + 1).indexOf(QStringLiteral("Show"));
+        QVERIFY(indent > 0);
+        for (qsizetype i = options + 2; i < lines.size(); ++i) {
+            const QString& line = lines.at(i);
+            if (line.size() <= indent || !line.left(indent).trimmed().isEmpty())
+                continue; // an option's first line, or the end
+            const QString firstWord = line.mid(indent).section(u' ', 0, 0);
+            QVERIFY2(lines.at(i - 1).size() + 1 + firstWord.size() > 79,
+                     qPrintable(u"broken by hand before \""_qs + firstWord + u"\": "_qs + lines.at(i - 1)));
+        }
+    }
+
     // The study's options: the codes are checked as folder names and kept in
     // NFC; --check takes one list or none.
     void parsesStudyOptions_data()

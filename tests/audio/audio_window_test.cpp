@@ -11,6 +11,8 @@
 #include "support/windowfixture.h"
 
 #include <gtest/gtest.h>
+
+#include <QLabel>
 #include <sndfile.h>
 
 #include <QApplication>
@@ -56,6 +58,14 @@ using orvanti::testing::fileBytes;
 using soundpath::shared;
 
 class AudioWindow : public testing::WindowFixture {
+public:
+    // The examiner's word beside the record button; empty while hidden.
+    QString takeNotice() const
+    {
+        const auto* notice = w->findChild<QLabel*>(QStringLiteral("take_notice"));
+        return notice && !notice->isHidden() ? notice->text() : QString();
+    }
+
 protected:
     void SetUp() override { startShown(); }
     void TearDown() override { shared()->stopTone(); }
@@ -240,9 +250,9 @@ TEST_F(AudioWindow, ASilentTakeIsKeptAndReported)
 {
     // Nothing feeds the source: the take is silence.
     recWith(QStringLiteral("1"));
-    ASSERT_EQ(dialogs.shown.size(), 1) << boxes();
-    EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("warn"));
-    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QString::fromUtf8("錄音可能無聲"))) << boxes();
+    // Told beside the record button, not in a box over the picture.
+    EXPECT_EQ(boxes(), "");
+    EXPECT_TRUE(takeNotice().startsWith(QString::fromUtf8("錄音可能無聲"))) << takeNotice().toStdString();
     EXPECT_EQ(take(QStringLiteral("picrecwav/w_0.wav")).frames(), 22050);
     EXPECT_EQ(st.filename1, QStringLiteral("picrecwav/w_0.wav"));
 }
@@ -253,9 +263,8 @@ TEST_F(AudioWindow, AClippedTakeIsKeptAndReported)
     // Twice full scale: sox clips it, as an overdriven input would.
     ASSERT_TRUE(shared()->startTone(441, error, "square", 2.0)) << error;
     recWith(QStringLiteral("1"));
-    ASSERT_EQ(dialogs.shown.size(), 1) << boxes();
-    EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("warn"));
-    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QString::fromUtf8("錄音音量過大"))) << boxes();
+    EXPECT_EQ(boxes(), "");
+    EXPECT_TRUE(takeNotice().startsWith(QString::fromUtf8("錄音音量過大"))) << takeNotice().toStdString();
     EXPECT_EQ(take(QStringLiteral("picrecwav/w_0.wav")).frames(), 22050);
 }
 

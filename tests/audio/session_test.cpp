@@ -62,6 +62,11 @@ public:
         (void)action;
     }
     void audioEnded(AudioAction action) override { log << QStringLiteral("ended %1").arg(name(action)); }
+    void takeNotice(const QString& text) override
+    {
+        if (!text.isEmpty())
+            log << QStringLiteral("notice ") + text;
+    }
     void showStudy(const AppState& st) override { log << QStringLiteral("study %1 %2").arg(st.participant, st.session); }
     void showOpening(const AppState& st) override { log << QStringLiteral("opening %1").arg(st.showno); }
 
@@ -227,7 +232,7 @@ TEST_F(SessionTest, ActionsDuringATakeAreRefusedAndTheBoxesComeAfterItsEnd)
     ASSERT_TRUE(waitIdle(session));
     EXPECT_EQ(tried, 2) << "once during the take, once while it was stored";
     EXPECT_EQ(st.showno, 1);
-    EXPECT_EQ(log(), "started rec 1\nstoring\nended rec\nbox warn 錄音可能無聲，請檢查麥克風後重錄。");
+    EXPECT_EQ(log(), "started rec 1\nstoring\nended rec\nnotice 錄音可能無聲，請檢查麥克風後重錄。");
 }
 
 // Each check before the capture ends rec with one box, and nothing is started.
@@ -518,7 +523,7 @@ TEST_F(SessionTest, SpeechAtTheStartOfTheTakeIsReported)
     };
     session.rec(QStringLiteral("3"));
     ASSERT_TRUE(waitIdle(session));
-    EXPECT_EQ(log(), "started rec 3\nstoring\nended rec\nbox warn 錄音開始時已有語音，答案開頭可能被截掉，建議重錄此題。");
+    EXPECT_EQ(log(), "started rec 3\nstoring\nended rec\nnotice 錄音開始時已有語音，答案開頭可能被截掉，建議重錄此題。");
     ASSERT_TRUE(session.lastTake().has_value());
     EXPECT_TRUE(session.lastTake()->speechAtStart);
     EXPECT_TRUE(session.lastTake()->journaled);

@@ -84,8 +84,12 @@ TEST_F(SharedAudio, ATakeDuringAReviewPlaybackStopsItAndDoesNotRecordIt)
     reviewPlays();
     parts(w).myentry->setText(QStringLiteral("2"));
     ASSERT_TRUE(testing::recAndWait(*w));
-    // Nothing else plays into the microphone: the take is silent, and says so.
-    EXPECT_EQ(boxes(), "warn [" + texts::recTitle.toStdString() + "] " + texts::takeSilent().toStdString() + "\n");
+    // Nothing else plays into the microphone: the take is silent, and the
+    // examiner's notice beside the record button says so, with no box.
+    EXPECT_EQ(boxes(), "");
+    const auto* notice = w->findChild<QLabel*>(QStringLiteral("take_notice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->text().startsWith(texts::takeSilent())) << notice->text().toStdString();
     auto take = readWav(work.file(QStringLiteral("picrecwav/w_0.wav")));
     ASSERT_TRUE(take.isOk()) << take.error().toStdString();
     EXPECT_EQ(take.value().frames(), 2LL * fs);

@@ -70,7 +70,7 @@ protected:
         ASSERT_TRUE(scores.open(QIODevice::WriteOnly));
         scores.write(u"itemno,checked_onset_ms,score,note,checked_by,take_saved\r\n"
                      "1,530.0,正確,\"說了「貓」, 很快\",林,"_qs.toUtf8() +
-                     at(10).toString(Qt::ISODateWithMs).toUtf8() + "\r\n");
+                     at(10).toString(Qt::ISODateWithMs).toUtf8() + "\r\n" + u"3,,錯誤,檔案不見了,林,\r\n"_qs.toUtf8());
         scores.close();
 
         const QString out = tmp_->path() + u"/table.csv"_qs;
@@ -130,7 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{0, "duration_ms", u""_qs}, RowCase{0, "file_missing", u"0"_qs},
         RowCase{1, "retake", u"1"_qs}, RowCase{1, "takes", u"2"_qs}, RowCase{1, "voice_onset_ms", u"630.0"_qs},
         RowCase{1, "onset_source", u"voice_key"_qs}, RowCase{1, "naming_latency_ms", u""_qs},
-        RowCase{2, "file_missing", u"1"_qs}, RowCase{2, "position", u"3"_qs},
+        RowCase{2, "file_missing", u"1"_qs}, RowCase{2, "position", u"3"_qs}, RowCase{2, "score", u""_qs},
+        RowCase{2, "onset_ms", u""_qs}, RowCase{2, "onset_source", u""_qs}, RowCase{2, "naming_latency_ms", u""_qs},
+        RowCase{2, "note", u"檔案不見了"_qs},
         RowCase{3, "voice_onset_ms", u""_qs}, RowCase{3, "onset_source", u""_qs},
         RowCase{3, "picture_to_capture_ms", u"38.0"_qs}, RowCase{4, "naming_latency_ms", u"494.0"_qs},
         RowCase{4, "file", u"w_5.wav"_qs}, RowCase{4, "rerecorded_after_scoring", u"0"_qs},

@@ -164,12 +164,19 @@ protected:
 struct Key {
     int key;
     int modifiers = 0;
+    double clickMs = -1; // with key 0: a click that sets the onset there
 };
+// Not keys: a click on the drawing at `ms`, and the list's selection.
+Key click(double ms) { return {0, 0, ms}; }
+Key pick(int take) { return {-1, take}; }
 struct KeysCase {
     const char* name;
     std::vector<Key> keys;
     QStringList rows; // scores.csv after them; empty: never written
     int selected;     // the take selected at the end
+    bool autoAdvance = false;
+    bool thirdMissing = false; // w_3.wav deleted before the review
+    QStringList plays = {};    // what the Space keys asked to play, "from-to"
 };
 void PrintTo(const KeysCase& c, std::ostream* os) { *os << c.name; }
 
@@ -180,6 +187,9 @@ constexpr int shift = Qt::ShiftModifier;
 TEST_P(Keys, GiveTheRowsOfScoresCsv)
 {
     const KeysCase& c = GetParam();
+    if (c.thirdMissing) {
+        ASSERT_TRUE(QFile::remove(folder_ + u"/w_3.wav"_qs));
+    }
     int writes = 0;
     {
         BackgroundWriter writer([&writes](const QString&, const Status& s, quint64) {
@@ -189,9 +199,20 @@ TEST_P(Keys, GiveTheRowsOfScoresCsv)
         ReviewModel model(read(), [&writer](const QString& path, const QByteArray& bytes, quint64 g) { writer.submit(path, bytes, g); },
                           [] { return at(1000); });
         model.setExaminer(u"林"_qs);
-        for (const Key& k : c.keys)
-            model.key(k.key, k.modifiers);
+        model.setAutoAdvance(c.autoAdvance);
+        QStringList plays;
+        for (const Key& k : c.keys) {
+            if (k.key == 0)
+                model.setOnsetMs(k.clickMs);
+            else if (k.key == -1)
+                model.select(k.modifiers);
+            else
+                model.key(k.key, k.modifiers);
+            if (const auto span = model.takePlayRequest())
+                plays << msText(span->fromMs) + u'-' + (span->toMs ? u"speech"_qs : u"end"_qs);
+        }
         EXPECT_EQ(model.selected(), c.selected);
+        EXPECT_EQ(plays, c.plays);
         EXPECT_TRUE(writer.waitIdle().isOk());
     }
     if (c.rows.isEmpty()) {
@@ -213,10 +234,54 @@ INSTANTIATE_TEST_SUITE_P(
                  {{Qt::Key_Right}, {Qt::Key_Right}, {Qt::Key_Right, shift}, {Qt::Key_Left}},
                  {u"1|511.0||551.0|0"_qs, u"2||||0"_qs, u"3||||0"_qs},
                  0},
-        KeysCase{"no_onset_nudged_below_zero_stays_at_zero",
+        KeysCase{"arrows_never_give_a_take_without_an_onset_one",
                  {{Qt::Key_Enter}, {Qt::Key_Left, shift}, {Qt::Key_Right}},
-                 {u"1|||540.0|0"_qs, u"2|1.0||42.5|0"_qs, u"3||||0"_qs},
+                 {},
                  1},
+        KeysCase{"a_click_gives_one_the_arrows_then_move",
+                 {{Qt::Key_Enter}, {Qt::Key_Right}, click(120), {Qt::Key_Right}, {Qt::Key_Left, shift}},
+                 {u"1|||540.0|0"_qs, u"2|111.0||152.5|0"_qs, u"3||||0"_qs},
+                 1},
+        KeysCase{"play_then_a_digit_scores",
+                 {{Qt::Key_Space, shift}, {Qt::Key_2}, {Qt::Key_Enter}, {Qt::Key_Space}, {Qt::Key_1}},
+                 {u"1||錯誤|540.0|0"_qs, u"2||正確||0"_qs, u"3||||0"_qs},
+                 1,
+                 false,
+                 false,
+                 {u"500.0-end"_qs, u"0.0-end"_qs}},
+        KeysCase{"delete_clears_the_score_and_r_the_checked_onset",
+                 {{Qt::Key_1}, {Qt::Key_Right, shift}, {Qt::Key_Delete}, {ReviewModel::resetOnsetKey}},
+                 {u"1|||540.0|0"_qs, u"2||||0"_qs, u"3||||0"_qs},
+                 0},
+        KeysCase{"ctrl_z_undoes_back_through_the_session",
+                 {{Qt::Key_1}, {Qt::Key_Right}, {Qt::Key_Enter}, {Qt::Key_2}, {Qt::Key_Delete},
+                  {Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_Z, Qt::ControlModifier},
+                  {Qt::Key_Z, Qt::ControlModifier}},
+                 {u"1||正確|540.0|0"_qs, u"2||||0"_qs, u"3||||0"_qs},
+                 0},
+        KeysCase{"undo_with_nothing_to_undo_writes_nothing",
+                 {{Qt::Key_Z, Qt::ControlModifier}},
+                 {},
+                 0},
+        KeysCase{"auto_advance_goes_to_the_next_unscored_round",
+                 {{Qt::Key_Enter}, {Qt::Key_1}, {Qt::Key_0}},
+                 {u"1|||540.0|0"_qs, u"2||正確||0"_qs, u"3||無反應||0"_qs},
+                 0,
+                 true},
+        KeysCase{"auto_advance_stays_when_all_are_scored",
+                 {{Qt::Key_1}, {Qt::Key_2}, {Qt::Key_3}, {Qt::Key_Space}},
+                 {u"1||正確|540.0|0"_qs, u"2||錯誤||0"_qs, u"3||自我更正||0"_qs},
+                 2,
+                 true,
+                 false,
+                 {u"0.0-end"_qs}},
+        KeysCase{"a_missing_take_takes_no_mark_and_is_skipped",
+                 {pick(2), {Qt::Key_1}, {Qt::Key_Right}, {Qt::Key_Space}, click(100), pick(1), {Qt::Key_Enter},
+                  {Qt::Key_Enter}},
+                 {},
+                 1,
+                 true,
+                 true},
         KeysCase{"enter_skips_the_scored_and_stays_when_all_are",
                  {{Qt::Key_1}, {Qt::Key_Return}, {Qt::Key_0}, {Qt::Key_Return}, {Qt::Key_3}, {Qt::Key_Return},
                   {Qt::Key_2}},

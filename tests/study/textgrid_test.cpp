@@ -115,9 +115,16 @@ TEST(TextGrids, AreWrittenBesideTheTakesThatAreThere)
                  testing::at(10).toString(Qt::ISODateWithMs).toUtf8() + "\r\n");
     scores.close();
 
+    // Left from the take of item 2 before its file went.
+    QFile stale(folder + u"/w_2.TextGrid"_qs);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+
     const auto written = writeTextGrids(folder, {{u"1"_qs, 1400.0}});
     ASSERT_TRUE(written.isOk()) << written.error().toStdString();
     EXPECT_EQ(written.value().written, 2);
+    EXPECT_EQ(written.value().missing, QStringList{u"2"_qs});
+    EXPECT_EQ(written.value().removed, QStringList{u"2"_qs});
     EXPECT_TRUE(written.value().problems.isEmpty()) << written.value().problems.value(0).english.toStdString();
     EXPECT_FALSE(QFile::exists(folder + u"/w_2.TextGrid"_qs)) << "its take is missing";
     EXPECT_EQ(praatReads(tmp.path(), folder + u"/w_1.TextGrid"_qs).split(u'\n').join(u" / "_qs),
