@@ -260,6 +260,11 @@ void TakeRecorder::captureEnded(std::shared_ptr<Pending> pending, Result<Capture
     if (!captured) {
         diagnose("rec", captured.error());
         if (!pending->loss.frames.empty()) {
+            // Frames came: the participant has seen this picture and may
+            // have answered into them. The next take at this step counts
+            // from the same picture, so it is a retake without a latency.
+            if (pending->captured)
+                pending->captured();
             storePartial(pending);
             return;
         }

@@ -7,6 +7,7 @@
 // take or the next one is stored once the fault is gone. A folder that cannot
 // be flushed after the take is in place is no failed save: the take counts
 // as saved, with a warning.
+#include "storage/csv.h"
 #include "app/flatbutton.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
@@ -573,6 +574,35 @@ TEST_P(ServerFaultTest, TheActionEndsWithAMessageAndTheNextOnesWork)
     EXPECT_GT(toneIn(take1(), 882), 0.2);
     EXPECT_LT(toneIn(take1(), 441), 0.05) << "the file holds the new take, not the earlier one";
     EXPECT_EQ(fileBytes(take1()).size(), 44 + 2 * 22050);
+}
+
+// The frames of a take cut off by the device are the participant's answer
+// at that step, or part of it: the next take there counts from the same
+// picture, so it is a retake, without a naming latency.
+TEST_F(ServerFaultTest, ATakeAfterACutOffOneIsARetake)
+{
+    const auto p = parts(w);
+    tone(441);
+    p.myentry->setText(QStringLiteral("60"));
+    w->session().rec(p.myentry->text());
+    ASSERT_TRUE(waitFor([&] { return !w->session().busy() || p.ok_button->level() > 0.1; }));
+    ASSERT_TRUE(w->session().busy()) << "the take ended before the fault: " << dialogs.summary().toStdString();
+    strike(false);
+    ASSERT_TRUE(testing::waitIdle(w->session()));
+    recover();
+    dialogs.shown.clear();
+    p.myentry->setText(QStringLiteral("1"));
+    recAndWait(*w);
+    EXPECT_EQ(dialogs.summary().toStdString(), "");
+
+    const csv::Table journal = csv::readTable(fileBytes(dir() + QStringLiteral("/journal.csv")));
+    const csv::Columns col(journal.header);
+    ASSERT_EQ(journal.rows.size(), 2);
+    const QStringList& cut = journal.rows.at(0).fields;
+    const QStringList& again = journal.rows.at(1).fields;
+    EXPECT_EQ(col.get(cut, "partial") + u'/' + col.get(cut, "retake"), QStringLiteral("1/0"));
+    EXPECT_EQ(col.get(again, "partial") + u'/' + col.get(again, "retake"), QStringLiteral("0/1"));
+    EXPECT_EQ(col.get(again, "naming_latency_ms"), QString()) << "counted from the picture before the cut-off take";
 }
 
 INSTANTIATE_TEST_SUITE_P(SoundServer, ServerFaultTest,
