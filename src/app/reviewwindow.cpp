@@ -160,13 +160,15 @@ private:
 };
 
 ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* parent, Dialogs* dialogs,
-                           BackgroundWriter::WriteFile write)
-    : QWidget(parent, Qt::Window), folder_(folder), pictureDir_(std::move(pictureDir)), write_(std::move(write))
+                           BackgroundWriter::WriteFile write, Examiner examiner)
+    : QWidget(parent, Qt::Window), folder_(folder), pictureDir_(std::move(pictureDir)), whose_(examiner),
+      write_(std::move(write))
 {
     if (!dialogs)
         ownDialogs_ = std::make_unique<QtDialogs>();
     dialogs_ = dialogs ? dialogs : ownDialogs_.get();
-    setWindowTitle(QStringLiteral(u"檢視與評分：%1").arg(folder));
+    setWindowTitle(whose_ == Examiner::second ? QStringLiteral(u"檢視與評分（第二評分者）：%1").arg(folder)
+                                              : QStringLiteral(u"檢視與評分：%1").arg(folder));
     writes_->open(&writesWaker_);
     rescanTimer_ = new QTimer(this);
     rescanTimer_->setSingleShot(true);
@@ -188,6 +190,10 @@ ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* p
     top->addWidget(examiner_);
     textGrids_ = new QPushButton(QStringLiteral(u"寫出 TextGrid"), this);
     textGrids_->setObjectName(QStringLiteral("textgrid_button"));
+    if (whose_ == Examiner::second) {
+        textGrids_->setEnabled(false);
+        textGrids_->setToolTip(QStringLiteral(u"TextGrid 帶有第一評分者的評分，第二評分者不寫出。"));
+    }
     top->addWidget(textGrids_);
     status_ = new QLabel(QStringLiteral(u"讀取中…"), this);
     status_->setObjectName(QStringLiteral("review_status"));
@@ -239,6 +245,11 @@ ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* p
     buttons->addWidget(playAll_);
     buttons->addWidget(playOnset_);
     buttons->addWidget(playReason_);
+    buttons->addWidget(new QLabel(QStringLiteral(u"回答："), this));
+    answer_ = new QLineEdit(this);
+    answer_->setObjectName(QStringLiteral("answer_entry"));
+    answer_->setAccessibleName(QStringLiteral(u"回答"));
+    buttons->addWidget(answer_, 1);
     buttons->addWidget(new QLabel(QStringLiteral(u"備註："), this));
     note_ = new QLineEdit(this);
     note_->setObjectName(QStringLiteral("note_entry"));
@@ -278,10 +289,18 @@ ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* p
         else if (model_->refusal() != ReviewModel::Refusal::none)
             explainRefusal();
     });
+    connect(answer_, &QLineEdit::editingFinished, this, [this] {
+        if (!model_)
+            return;
+        if (model_->setAnswer(answer_->text()))
+            refreshTake();
+        else if (model_->refusal() != ReviewModel::Refusal::none)
+            explainRefusal();
+    });
     connect(playAll_, &QPushButton::clicked, this, [this] { play(false); });
     connect(playOnset_, &QPushButton::clicked, this, [this] { play(true); });
     connect(textGrids_, &QPushButton::clicked, this, [this] { writeTextGrids(); });
-    // The score keys act wherever the focus is, but in the two entries.
+    // The score keys act wherever the focus is, but in the entries.
     takeList_->installEventFilter(this);
     signalView_->installEventFilter(this);
 
@@ -289,13 +308,17 @@ ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* p
     showAudioActivity(engine_->activity());
 
     const QString who = systemUserName();
-    worker_->run<Result<ReviewFolder>>([folder, who] { return openReviewFolder(folder, who); },
+    worker_->run<Result<ReviewFolder>>([folder, who, examiner] { return openReviewFolder(folder, who, examiner); },
                                       [this](Result<ReviewFolder> read) { folderRead(std::move(read)); });
 }
 
 ReviewWindow::~ReviewWindow()
 {
     destroying_ = true;
+    // QWidget's destructor, after this one has destroyed the model, takes
+    // the focus from an entry, which then reports its editing finished.
+    for (QLineEdit* entry : {examiner_, answer_, note_})
+        entry->disconnect(this);
     // The playback stops within a block; the engine closes its stream.
     engine_->unwatch(audioWatcher_);
     if (playing_)
@@ -336,6 +359,7 @@ void ReviewWindow::folderRead(Result<ReviewFolder> read)
     model_->setExaminer(examiner_->text().trimmed());
     status_->setText(QStringLiteral(u"%1 個錄音").arg(model_->count()));
     note_->setReadOnly(model_->readOnly().has_value());
+    answer_->setReadOnly(model_->readOnly().has_value());
     showNotice();
     if (model_->lock())
         lockTimer_->start();
@@ -395,6 +419,7 @@ void ReviewWindow::selectRow(int row)
     signalView_->setSignal(nullptr, {});
     picture_->clear();
     note_->setText(model_->mark(row) ? model_->mark(row)->note : QString());
+    answer_->setText(model_->answer(row));
     refreshTake();
     const TakeEntry& take = model_->take(row);
     if (take.missing) {
@@ -455,6 +480,9 @@ void ReviewWindow::refreshTake()
                             model_->onsetChecked(i) ? QStringLiteral(u"已確認") : QStringLiteral(u"自動"),
                             ms(model_->latencyMs(i)), ms(model_->durationMs(i))));
     signalView_->setMarks(model_->onsetMs(i), model_->onsetChecked(i), model_->speechEndMs(i));
+    // A correct score fills the answer; the examiner's typing is left alone.
+    if (!answer_->hasFocus())
+        answer_->setText(model_->answer(i));
     // The list's line of this take.
     if (QListWidgetItem* item = takeList_->item(i)) {
         const QSignalBlocker blocker(takeList_);
@@ -626,7 +654,9 @@ void ReviewWindow::showNotice()
                    .arg(model_->unsavedCount())
                    .arg(QDir::toNativeSeparators(model_->scoresPath()), texts::reason(*failed));
     else if (model_->unsavedCount() > 0 && !model_->writesPending())
-        text = QStringLiteral(u"%1 筆評分只另存到其他檔案，scores.csv 尚未更新。").arg(model_->unsavedCount());
+        text = QStringLiteral(u"%1 筆評分只另存到其他檔案，%2 尚未更新。")
+                   .arg(model_->unsavedCount())
+                   .arg(QFileInfo(model_->scoresPath()).fileName());
     notice_->setText(text);
     notice_->setVisible(!text.isEmpty());
 }
@@ -843,6 +873,7 @@ void ReviewWindow::refreshLock()
                                  model_->lockLost(refreshed.reason());
                                  lockTimer_->stop();
                                  note_->setReadOnly(true);
+                                 answer_->setReadOnly(true);
                                  showNotice();
                              }
                          });

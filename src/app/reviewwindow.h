@@ -9,8 +9,12 @@
 // "play_reason" says why; a take asked for during a playback here stops it.
 // Closing the window stops its playback.
 //
+// Opened for a second examiner (第二評分者), it shows and writes only that
+// examiner's marks (scores-second.csv), never the first one's, and writes no
+// TextGrids (they carry the first one's scores).
+//
 // Tests reach the widgets by their object names: "take_list", "signal_view",
-// "take_picture", "take_info", "examiner_entry", "note_entry",
+// "take_picture", "take_info", "examiner_entry", "answer_entry", "note_entry",
 // "play_all_button", "play_onset_button", "play_reason", "textgrid_button", "review_status",
 // "review_notice" (why the folder is read-only, or that marks are unsaved).
 //
@@ -50,10 +54,11 @@ public:
     // Opens `folder` (a recording folder: picrecwav/ or a participant's);
     // the take list appears once the folder has been read. Pictures are
     // looked for in `pictureDir`. Boxes go through `dialogs` (the Qt boxes
-    // when null); scores.csv is written through `write` (writeFileAtomic
-    // when empty).
+    // when null); the marks are written through `write` (writeFileAtomic
+    // when empty), as `examiner`'s.
     ReviewWindow(const QString& folder, QString pictureDir = QStringLiteral("pic/"), QWidget* parent = nullptr,
-                 Dialogs* dialogs = nullptr, BackgroundWriter::WriteFile write = {});
+                 Dialogs* dialogs = nullptr, BackgroundWriter::WriteFile write = {},
+                 Examiner examiner = Examiner::first);
     ~ReviewWindow() override;
 
     // The model once the folder has been read; null before, or when it
@@ -107,6 +112,7 @@ private:
 
     const QString folder_;
     const QString pictureDir_;
+    const Examiner whose_;
     std::unique_ptr<Dialogs> ownDialogs_;
     Dialogs* dialogs_ = nullptr;
     BackgroundWriter::WriteFile write_;
@@ -142,6 +148,7 @@ private:
     QLabel* status_ = nullptr;
     QLabel* notice_ = nullptr;
     QLineEdit* examiner_ = nullptr;
+    QLineEdit* answer_ = nullptr;
     QLineEdit* note_ = nullptr;
     QPushButton* playAll_ = nullptr;
     QPushButton* playOnset_ = nullptr;
