@@ -20,7 +20,8 @@ const char* const qtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sy
 
 // The review's tasks without a window: each alone, each with its own options.
 struct TaskOptions {
-    const QCommandLineOption &check, &choose, &exportTable, &output, &site, &excelCsv, &agreement, &review, &textGrids;
+    const QCommandLineOption &check, &choose, &exportTable, &output, &site, &excelCsv, &agreement, &review, &textGrids,
+        &secondExaminer;
 };
 
 Status reviewTasks(const QCommandLineParser& parser, const TaskOptions& o, CommandLine& result)
@@ -39,6 +40,9 @@ Status reviewTasks(const QCommandLineParser& parser, const TaskOptions& o, Comma
     const QString reviewFolder = reviewing ? parser.positionalArguments().value(0) : QString();
     if (parser.isSet(o.textGrids) && (!reviewing || reviewFolder.isEmpty()))
         return Status::fail(QStringLiteral("--textgrids needs --review FOLDER."));
+    if (parser.isSet(o.secondExaminer) && (!reviewing || parser.isSet(o.textGrids)))
+        return Status::fail(QStringLiteral("--second-examiner needs --review, without --textgrids "
+                                           "(the TextGrids carry the first examiner's scores)."));
     for (const QCommandLineOption* option : {&o.exportTable, &o.output, &o.agreement}) {
         if (parser.isSet(*option) && parser.value(*option).isEmpty())
             return Status::fail(QStringLiteral("--%1 needs a name, not an empty one.").arg(option->names().last()));
@@ -65,6 +69,7 @@ Status reviewTasks(const QCommandLineParser& parser, const TaskOptions& o, Comma
     } else if (reviewing) {
         result.mode = parser.isSet(o.textGrids) ? CommandLine::Mode::textGrids : CommandLine::Mode::review;
         result.reviewFolder = reviewFolder;
+        result.secondExaminer = parser.isSet(o.secondExaminer);
     }
     return Status::ok();
 }
@@ -146,6 +151,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
                                     QStringLiteral("[FOLDER]: open the review and scoring window on the recording folder FOLDER (without it: the participant's folder, or picrecwav/)."));
     const QCommandLineOption textGrids(QStringLiteral("textgrids"),
                                        QStringLiteral("With --review: write a Praat TextGrid beside each take of FOLDER and exit. Needs no display."));
+    const QCommandLineOption secondExaminer(QStringLiteral("second-examiner"),
+                                            QStringLiteral("With --review: score as the second examiner (第二評分者), blind to the first one's marks, into scores-second.csv beside scores.csv, for --agreement."));
     const QCommandLineOption listDevices(QStringLiteral("list-devices"),
                                          QStringLiteral("Print the sound devices (input and output, by name and host API, the system's default marked with *) and exit."));
     const QCommandLineOption inputDevice(QStringLiteral("input-device"),
@@ -156,7 +163,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
                                           QStringLiteral("NAME"));
     for (const QCommandLineOption& option :
          {help, version, folder, choose, participant, session, check, exportTable, output, site, excelCsv, agreement,
-          review, textGrids, listDevices, inputDevice, outputDevice})
+          review, textGrids, secondExaminer, listDevices, inputDevice, outputDevice})
         parser.addOption(option);
     for (const char* name : qtOptionsWithValue) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
@@ -202,7 +209,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
         result.text = tryHelp(QStringLiteral("--check and --choose-folder cannot be used together."));
         return result;
     }
-    if (const Status tasks = reviewTasks(parser, {check, choose, exportTable, output, site, excelCsv, agreement, review, textGrids}, result);
+    if (const Status tasks = reviewTasks(parser, {check, choose, exportTable, output, site, excelCsv, agreement, review, textGrids, secondExaminer}, result);
         !tasks) {
         result = CommandLine();
         result.mode = CommandLine::Mode::error;

@@ -28,6 +28,7 @@ struct CommandLine {
     QString session;           // --session LABEL, likewise; only with a participant
     QString list;              // --check [LIST]: the list to check; lomira.csv when not given
     QString reviewFolder;      // --review [FOLDER] or --agreement FOLDER
+    bool secondExaminer = false; // --second-examiner with --review: score blind into scores-second.csv
     QStringList exportFolders; // --export FOLDER [FOLDER...]: the test folders, a site each
     QStringList sites;         // --site NAME, once per folder in order: the sites' names
     QString output;            // -o FILE with --export; empty for the default
@@ -40,7 +41,7 @@ struct CommandLine {
 // Reads `arguments` (the program's name first): --help (-h), --version (-v),
 // --folder DIR, --choose-folder, --participant CODE, --session LABEL,
 // --check [LIST], --export FOLDER [FOLDER...] [--site NAME]... [-o FILE]
-// [--excel-csv], --agreement FOLDER, --review [FOLDER],
+// [--excel-csv], --agreement FOLDER, --review [FOLDER] [--second-examiner],
 // --review FOLDER --textgrids, --list-devices, --input-device NAME,
 // --output-device NAME;
 // none means the working directory as it is. Qt's own options
@@ -50,6 +51,7 @@ struct CommandLine {
 // --choose-folder, --export, --agreement or --review with another task, -o,
 // --site or --excel-csv without --export, more sites than folders,
 // --excel-csv with an .xlsx, --textgrids without --review FOLDER,
+// --second-examiner without --review or with --textgrids,
 // a session without a participant, or a code that cannot
 // name a folder (study/participant.h, the reason in Chinese) is an error
 // whose text names it.

@@ -191,8 +191,8 @@ private:
 };
 
 ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* parent, Dialogs* dialogs,
-                           BackgroundWriter::WriteFile write)
-    : QWidget(parent, Qt::Window), givenPictureDir_(std::move(pictureDir)), write_(std::move(write))
+                           BackgroundWriter::WriteFile write, Examiner examiner)
+    : QWidget(parent, Qt::Window), givenPictureDir_(std::move(pictureDir)), whose_(examiner), write_(std::move(write))
 {
     if (!dialogs)
         ownDialogs_ = std::make_unique<QtDialogs>();
@@ -230,6 +230,10 @@ ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* p
     top->addWidget(progress_);
     textGrids_ = new QPushButton(QStringLiteral(u"寫出 TextGrid"), this);
     textGrids_->setObjectName(QStringLiteral("textgrid_button"));
+    if (whose_ == Examiner::second) {
+        textGrids_->setEnabled(false);
+        textGrids_->setToolTip(QStringLiteral(u"TextGrid 帶有第一評分者的評分，第二評分者不寫出。"));
+    }
     top->addWidget(textGrids_);
     status_ = new QLabel(QStringLiteral(u"讀取中…"), this);
     status_->setObjectName(QStringLiteral("review_status"));
@@ -291,6 +295,11 @@ ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* p
     buttons->addWidget(playOnset_);
     buttons->addWidget(playReason_);
     buttons->addWidget(autoAdvance_);
+    buttons->addWidget(new QLabel(QStringLiteral(u"回答："), this));
+    answer_ = new QLineEdit(this);
+    answer_->setObjectName(QStringLiteral("answer_entry"));
+    answer_->setAccessibleName(QStringLiteral(u"回答"));
+    buttons->addWidget(answer_, 1);
     buttons->addWidget(new QLabel(QStringLiteral(u"備註："), this));
     note_ = new QLineEdit(this);
     note_->setObjectName(QStringLiteral("note_entry"));
@@ -355,13 +364,21 @@ ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* p
             if (const auto span = model_->playSpan(true))
                 play(*span);
     });
+    connect(answer_, &QLineEdit::editingFinished, this, [this] {
+        if (!model_)
+            return;
+        if (model_->setAnswer(answer_->text()))
+            refreshTake();
+        else if (model_->refusal() != ReviewModel::Refusal::none)
+            explainRefusal();
+    });
     connect(textGrids_, &QPushButton::clicked, this, [this] { writeTextGrids(); });
     connect(picker_, &QComboBox::activated, this, [this](int index) {
         const QString chosen = picker_->itemData(index).toString();
         if (!chosen.isEmpty() && chosen != folder_)
             openFolder(chosen);
     });
-    // The score keys act wherever the focus is, but in the two entries.
+    // The score keys act wherever the focus is, but in the entries.
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
 
@@ -374,6 +391,10 @@ ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* p
 ReviewWindow::~ReviewWindow()
 {
     destroying_ = true;
+    // QWidget's destructor, after this one has destroyed the model, takes
+    // the focus from an entry, which then reports its editing finished.
+    for (QLineEdit* entry : {examiner_, answer_, note_})
+        entry->disconnect(this);
     // The playback stops within a block; the engine closes its stream.
     engine_->unwatch(audioWatcher_);
     if (playing_)
@@ -419,7 +440,9 @@ void ReviewWindow::openFolder(const QString& folder)
         takeList_->clear();
     }
     folder_ = folder;
-    setWindowTitle(QStringLiteral(u"檢視與評分：%1").arg(QDir::toNativeSeparators(folder)));
+    setWindowTitle(whose_ == Examiner::second
+                       ? QStringLiteral(u"檢視與評分（第二評分者）：%1").arg(QDir::toNativeSeparators(folder))
+                       : QStringLiteral(u"檢視與評分：%1").arg(QDir::toNativeSeparators(folder)));
     status_->setText(QStringLiteral(u"讀取中…"));
     showProgress();
     const QString found = pictureFolderOf(folder);
@@ -431,12 +454,13 @@ void ReviewWindow::openFolder(const QString& folder)
         bool onlyParticipants = false;
         Result<ReviewFolder> read = Result<ReviewFolder>::fail(QString());
     };
+    const Examiner whose = whose_;
     worker_->run<std::shared_ptr<Opened>>(
-        [folder, who] {
+        [folder, who, whose] {
             auto opened = std::make_shared<Opened>();
             opened->onlyParticipants = holdsOnlyParticipants(folder);
             if (!opened->onlyParticipants)
-                opened->read = openReviewFolder(folder, who);
+                opened->read = openReviewFolder(folder, who, whose);
             return opened;
         },
         [this, opening](std::shared_ptr<Opened> opened) {
@@ -550,6 +574,7 @@ void ReviewWindow::folderRead(quint64 opening, Result<ReviewFolder> read)
                          ? QStringLiteral(u"%1 個錄音。找不到圖片：測驗資料夾裡沒有 pic/ 資料夾。").arg(model_->count())
                          : QStringLiteral(u"%1 個錄音").arg(model_->count()));
     note_->setReadOnly(model_->readOnly().has_value());
+    answer_->setReadOnly(model_->readOnly().has_value());
     showNotice();
     showProgress();
     if (model_->lock())
@@ -623,6 +648,7 @@ void ReviewWindow::selectRow(int row)
     signalView_->setSignal(nullptr, {});
     picture_->clear();
     note_->setText(model_->mark(row) ? model_->mark(row)->note : QString());
+    answer_->setText(model_->answer(row));
     refreshTake();
     const TakeEntry& take = model_->take(row);
     if (take.missing) {
@@ -698,6 +724,9 @@ void ReviewWindow::refreshTake()
         note_->setText(mark ? mark->note : QString());
     signalView_->setMarks(model_->onsetMs(i), model_->onsetChecked(i), model_->speechEndMs(i),
                           model_->shownSpanMs(signal_ ? signal_->lengthMs : 0));
+    // A correct score fills the answer; the examiner's typing is left alone.
+    if (!answer_->hasFocus())
+        answer_->setText(model_->answer(i));
     // The list's line of this take.
     if (QListWidgetItem* item = takeList_->item(i)) {
         const QSignalBlocker blocker(takeList_);
@@ -744,9 +773,9 @@ bool ReviewWindow::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    if (watched == note_ || watched == examiner_) {
-        // Typing goes into the field; Esc goes back to scoring (the note is
-        // kept as typed, as on leaving it any other way).
+    if (watched == note_ || watched == examiner_ || watched == answer_) {
+        // Typing goes into the field; Esc goes back to scoring (what was
+        // typed is kept, as on leaving the field any other way).
         if (key->key() == Qt::Key_Escape) {
             takeList_->setFocus(Qt::OtherFocusReason);
             return true;
@@ -904,7 +933,9 @@ void ReviewWindow::showNotice()
                    .arg(model_->unsavedCount())
                    .arg(QDir::toNativeSeparators(model_->scoresPath()), texts::reason(*failed));
     else if (model_->unsavedCount() > 0 && !model_->writesPending())
-        text = QStringLiteral(u"%1 筆評分只另存到其他檔案，scores.csv 尚未更新。").arg(model_->unsavedCount());
+        text = QStringLiteral(u"%1 筆評分只另存到其他檔案，%2 尚未更新。")
+                   .arg(model_->unsavedCount())
+                   .arg(QFileInfo(model_->scoresPath()).fileName());
     notice_->setText(text);
     notice_->setVisible(!text.isEmpty());
 }
@@ -1131,6 +1162,7 @@ void ReviewWindow::refreshLock()
                                  model_->lockLost(refreshed.reason());
                                  lockTimer_->stop();
                                  note_->setReadOnly(true);
+                                 answer_->setReadOnly(true);
                                  showNotice();
                              }
                          });

@@ -9,8 +9,12 @@
 // "play_reason" says why; a take asked for during a playback here stops it.
 // Closing the window stops its playback.
 //
+// Opened for a second examiner (第二評分者), it shows and writes only that
+// examiner's marks (scores-second.csv), never the first one's, and writes no
+// TextGrids (they carry the first one's scores).
+//
 // Tests reach the widgets by their object names: "take_list", "signal_view",
-// "take_picture", "take_info", "examiner_entry", "note_entry",
+// "take_picture", "take_info", "examiner_entry", "answer_entry", "note_entry",
 // "play_all_button", "play_onset_button", "play_reason", "textgrid_button", "review_status",
 // "review_notice" (why the folder is read-only, or that marks are unsaved),
 // "study_picker" (the study's recording folders with their counts),
@@ -59,10 +63,11 @@ public:
     // Opens `folder` (a recording folder: picrecwav/ or a participant's);
     // the take list appears once the folder has been read. Pictures are
     // looked for in `pictureDir`. Boxes go through `dialogs` (the Qt boxes
-    // when null); scores.csv is written through `write` (writeFileAtomic
-    // when empty).
+    // when null); the marks are written through `write` (writeFileAtomic
+    // when empty), as `examiner`'s.
     ReviewWindow(const QString& folder, QString pictureDir = QStringLiteral("pic/"), QWidget* parent = nullptr,
-                 Dialogs* dialogs = nullptr, BackgroundWriter::WriteFile write = {});
+                 Dialogs* dialogs = nullptr, BackgroundWriter::WriteFile write = {},
+                 Examiner examiner = Examiner::first);
     ~ReviewWindow() override;
 
     // The model once the folder has been read; null before, or when it
@@ -128,6 +133,9 @@ private:
     // folder, else the one given; empty when neither exists.
     QString pictureDir_;
     const QString givenPictureDir_;
+    // Whose marks the window shows and writes: the first examiner's
+    // scores.csv, or the second's scores-second.csv, blind to the first's.
+    const Examiner whose_;
     // Grows with each folder opened: a job's result for an earlier one is
     // dropped.
     quint64 opening_ = 0;
@@ -167,6 +175,7 @@ private:
     QLabel* status_ = nullptr;
     QLabel* notice_ = nullptr;
     QLineEdit* examiner_ = nullptr;
+    QLineEdit* answer_ = nullptr;
     QLineEdit* note_ = nullptr;
     QPushButton* playAll_ = nullptr;
     QPushButton* playOnset_ = nullptr;

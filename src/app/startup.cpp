@@ -219,7 +219,8 @@ int runApp(int argc, char** argv)
         // The review window alone: the folder given, else the participant's
         // (and session's), else picrecwav/.
         const QString folder = command.reviewFolder.isEmpty() ? recordingFolder(wavpath, codes) : command.reviewFolder;
-        ReviewWindow review(folder, picdir);
+        ReviewWindow review(folder, picdir, nullptr, nullptr, {},
+                            command.secondExaminer ? Examiner::second : Examiner::first);
         review.resize(1100, 700);
         review.show();
         return app.exec();

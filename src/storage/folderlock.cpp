@@ -165,10 +165,10 @@ Result<std::optional<LockHolder>> readHolder(const QString& path)
 
 } // namespace
 
-Result<FolderLock::Taken> FolderLock::take(const QString& folder, const QString& who)
+Result<FolderLock::Taken> FolderLock::take(const QString& folder, const QString& who, const QString& name)
 {
     using R = Result<Taken>;
-    const QString path = folder + u'/' + lockFileName;
+    const QString path = folder + u'/' + name;
     const QString machine = thisMachineName();
     LockHolder mine;
     mine.who = who.isEmpty() ? systemUserName() : who;

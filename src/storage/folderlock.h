@@ -71,12 +71,13 @@ public:
         std::unique_ptr<FolderLock> lock;
         std::optional<LockHolder> heldBy; // set when `lock` is null
     };
-    // Takes the lock of `folder` for `who` (empty: the system's user). A
-    // lock file that cannot be read as one is held by "?" since its
-    // modification time: a lock cut off while written, or not this program's
-    // file. Fails when the folder takes no file (a read-only folder): the
-    // caller then opens it read-only as well.
-    static Result<Taken> take(const QString& folder, const QString& who);
+    // Takes the lock of `folder` for `who` (empty: the system's user): the
+    // file `name` in it, lockFileName unless a folder has several locks,
+    // each for files of its own. A lock file that cannot be read as one is
+    // held by "?" since its modification time: a lock cut off while
+    // written, or not this program's file. Fails when the folder takes no
+    // file (a read-only folder): the caller then opens it read-only as well.
+    static Result<Taken> take(const QString& folder, const QString& who, const QString& name = lockFileName);
 
     // Removes the lock file while it is still this holder's.
     ~FolderLock();

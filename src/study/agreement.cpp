@@ -1,7 +1,5 @@
 #include "study/agreement.h"
 
-#include "storage/csv.h"
-
 #include <QHash>
 
 #include <algorithm>
@@ -9,21 +7,6 @@
 #include <vector>
 
 namespace orvanti {
-
-Result<ScoreMarks> readSecondScores(const QString& folder)
-{
-    using R = Result<ScoreMarks>;
-    const QString path = folder + u'/' + secondScoresFileName;
-    auto bytes = csv::readSmallFile(path, "second examiner's scores");
-    if (!bytes)
-        return R::fail(bytes.reason());
-    if (!bytes.value())
-        return R::ok(ScoreMarks{});
-    const auto text = csv::decodeUtf8(*bytes.value(), path + QStringLiteral(": "));
-    if (!text)
-        return R::fail(text.reason());
-    return parseScores(text.value(), path);
-}
 
 QList<MarkPair> markPairs(const TakeList& list, const ScoreMarks& first, const ScoreMarks& second)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // How far two examiners agree who scored the same takes blind: the first's
 // marks in scores.csv, the second's in scores-second.csv beside it, in the
-// same form. Pure arithmetic, and one reader of the second's file.
+// same form (readScores with Examiner::second). Pure arithmetic.
 #include "core/result.h"
 #include "study/scores.h"
 #include "study/takelist.h"
@@ -12,13 +12,6 @@
 #include <optional>
 
 namespace orvanti {
-
-// The second examiner's marks, beside scores.csv.
-inline const QString secondScoresFileName = QStringLiteral("scores-second.csv");
-
-// Reads <folder>/scores-second.csv as parseScores reads scores.csv; a
-// missing file holds no marks.
-Result<ScoreMarks> readSecondScores(const QString& folder);
 
 // One take that both examiners scored, with the onset that holds for each
 // (the one they checked, else the voice key's).

@@ -150,32 +150,6 @@ StudySite siteOf(const QString& testFolder)
     return {testFolder, QDir(QDir::cleanPath(QDir(testFolder).absolutePath())).dirName()};
 }
 
-Result<QMap<QString, QString>> readAnswers(const QString& folder)
-{
-    using R = Result<QMap<QString, QString>>;
-    const QString path = folder + u'/' + scoresFileName;
-    auto bytes = csv::readSmallFile(path, "scores");
-    if (!bytes)
-        return R::fail(bytes.reason());
-    QMap<QString, QString> answers;
-    if (!bytes.value())
-        return R::ok(answers);
-    const auto text = csv::decodeUtf8(*bytes.value(), path + QStringLiteral(": "));
-    if (!text)
-        return R::fail(text.reason());
-    const csv::Table table = csv::readTable(text.value());
-    const csv::Columns col(table.header);
-    if (!col.has("answer") || !col.has("itemno"))
-        return R::ok(answers);
-    for (const csv::Record& r : table.rows) {
-        // A row cut off is refused by readScores, which reads the file first.
-        const QString answer = col.get(r.fields, "answer");
-        if (r.ended && !answer.trimmed().isEmpty())
-            answers.insert(col.get(r.fields, "itemno"), answer);
-    }
-    return R::ok(answers);
-}
-
 Result<Study> readStudy(const QList<StudySite>& sites, const Progress& progress)
 {
     using R = Result<Study>;
@@ -214,14 +188,11 @@ Result<Study> readStudy(const QList<StudySite>& sites, const Progress& progress)
         auto review = readReviewFolder(folder, false);
         if (!review)
             return fail(review.reason());
-        auto answers = readAnswers(folder);
-        if (!answers)
-            return fail(answers.reason());
-        auto second = readSecondScores(folder);
+        auto second = readScores(folder, Examiner::second);
         if (!second)
             return fail(second.reason());
         read[static_cast<std::size_t>(i)] = Result<StudyFolder>::ok(
-            StudyFolder{siteOfFolder.at(i), std::move(review).value(), std::move(answers).value(), std::move(second).value()});
+            StudyFolder{siteOfFolder.at(i), std::move(review).value(), std::move(second).value()});
     });
     for (int i = 0; i < count; ++i) {
         auto& one = *read[static_cast<std::size_t>(i)];
@@ -295,7 +266,7 @@ QList<ExportRow> exportRows(const Study& study)
                 take.missing ? std::nullopt : effectiveOnsetMs(take, scoring, &checked);
             const std::optional<double> endMs = speechEndOf(folder.review.ends, take.itemno);
             const std::optional<double> latency = take.latencyMs(onset);
-            const QString answer = folder.answers.value(take.itemno);
+            const QString answer = own ? own->answer : QString();
             Sorted line{static_cast<int>(siteOrder.indexOf(folder.site)), takes.participant, takes.session, take.itemno,
                         take.position, {}};
             line.row.fields = {takes.participant,

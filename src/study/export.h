@@ -41,9 +41,8 @@ StudySite siteOf(const QString& testFolder);
 // One recording folder read for the export.
 struct StudyFolder {
     QString site;
-    ReviewFolder review; // its ends of speech complete (readStudy)
-    QMap<QString, QString> answers; // what was said, by item (scores.csv's "answer")
-    ScoreMarks second;              // the second examiner's (scores-second.csv)
+    ReviewFolder review; // its ends of speech complete (readStudy); the marks hold what was said
+    ScoreMarks second;   // the second examiner's (scores-second.csv)
 };
 
 struct Study {
@@ -66,10 +65,6 @@ using Progress = std::function<void(int done, int total)>;
 // the site and named in the notes.
 Result<Study> readStudy(const QList<StudySite>& sites, const Progress& progress = {});
 
-// The answer as said, by item: the "answer" column of <folder>/scores.csv;
-// none when the file or the column is missing.
-Result<QMap<QString, QString>> readAnswers(const QString& folder);
-
 // One take of the table: its cells in exportColumns()' order, and what the
 // summaries make of it.
 struct ExportRow {
@@ -79,9 +74,9 @@ struct ExportRow {
 
 // A row per take, sorted by site (in the order given), participant,
 // session (digits compared as numbers: P2 before P10) and position, the
-// takes the journal lacks last in item order. A score given to an earlier
-// take of an item (re-recorded after scoring) is left out, with its flag
-// set.
+// takes the journal lacks last in item order. A mark given to an earlier
+// take of an item (re-recorded after scoring) is left out, its score and
+// its answer with it, and its flag set.
 QList<ExportRow> exportRows(const Study& study);
 
 // The columns whose cells are numbers (or empty).

@@ -81,12 +81,12 @@ int agreementCommand(const QString& folder, std::ostream& info, std::ostream& er
     } else {
         for (const QString& one : recordingFolders(folder)) {
             auto review = readReviewFolder(one, false);
-            auto second = review ? readSecondScores(one) : Result<ScoreMarks>::fail(review.error());
+            auto second = review ? readScores(one, Examiner::second) : Result<ScoreMarks>::fail(review.error());
             if (!second) {
                 err << "orvanti: " << second.error().toStdString() << std::endl;
                 return 1;
             }
-            study.folders << StudyFolder{{}, std::move(review).value(), {}, std::move(second).value()};
+            study.folders << StudyFolder{{}, std::move(review).value(), std::move(second).value()};
         }
     }
     for (const QString& note : study.notes)

@@ -38,7 +38,7 @@ TakeVoices findTakeVoices(const TakeList& list)
     return voices;
 }
 
-Result<ReviewFolder> readReviewFolder(const QString& folder, bool findEnds)
+Result<ReviewFolder> readReviewFolder(const QString& folder, bool findEnds, Examiner examiner)
 {
     using R = Result<ReviewFolder>;
     ReviewFolder data;
@@ -48,11 +48,12 @@ Result<ReviewFolder> readReviewFolder(const QString& folder, bool findEnds)
     auto labels = readScoreLabels(folder);
     if (!labels)
         return R::fail(labels.reason());
-    auto marks = readScores(folder);
+    auto marks = readScores(folder, examiner);
     if (!marks)
         return R::fail(marks.reason());
     data.takes = std::move(takes).value();
     data.labels = std::move(labels).value();
+    data.examiner = examiner;
     data.marks = std::move(marks).value();
     if (findEnds) {
         TakeVoices voices = findTakeVoices(data.takes);
@@ -88,31 +89,33 @@ bool scoresMarkedReadOnly(const QString& path)
 
 } // namespace
 
-Result<ReviewFolder> openReviewFolder(const QString& folder, const QString& who)
+Result<ReviewFolder> openReviewFolder(const QString& folder, const QString& who, Examiner examiner)
 {
     using R = Result<ReviewFolder>;
-    auto read = readReviewFolder(folder);
+    auto read = readReviewFolder(folder, true, examiner);
     if (!read)
         return read;
     ReviewFolder data = std::move(read).value();
-    const QString scores = folder + u'/' + scoresFileName;
+    const QString scores = folder + u'/' + scoresFileNameOf(examiner);
+    const QString lockName = scoringLockFileNameOf(examiner);
     if (scoresMarkedReadOnly(scores)) {
         data.readOnly = Reason::of(ReasonKind::readOnly, scores,
                                    QStringLiteral("%1 is marked read-only; the review opens read-only").arg(scores));
         return R::ok(std::move(data));
     }
-    auto taken = FolderLock::take(folder, who);
+    auto taken = FolderLock::take(folder, who, lockName);
     if (!taken) {
         data.readOnly = taken.reason().within(QStringLiteral("opened read-only"));
         return R::ok(std::move(data));
     }
     if (!taken.value().lock) {
-        data.readOnly = heldByOtherReason(folder + u'/' + lockFileName, *taken.value().heldBy);
+        data.readOnly = heldByOtherReason(folder + u'/' + lockName, *taken.value().heldBy);
         return R::ok(std::move(data));
     }
     data.lock = std::move(taken.value().lock);
-    // Holding the folder, nobody else writes scores.csv here; the recorder's
-    // save under way keeps its young scratch file.
+    // Holding the folder, nobody else writes this examiner's marks here; the
+    // recorder's save under way, and the other examiner's, keep their young
+    // scratch files.
     const QDateTime before = QDateTime::currentDateTime().addSecs(-std::chrono::seconds(scratchKeptFor).count());
     for (const QString& dir : {folder, folder + u'/' + replacedFolder}) {
         const ScratchCleanup cleaned = removeStaleScratch(dir, before);
@@ -330,6 +333,12 @@ std::optional<double> ReviewModel::speechEndMs(int i) const
     return speechEndOf(data_.ends, take(i).itemno);
 }
 
+QString ReviewModel::answer(int i) const
+{
+    const ScoreMark* m = mark(i);
+    return m && !reRecorded(i) ? m->answer : QString();
+}
+
 std::optional<double> ReviewModel::durationMs(int i) const { return responseDurationMs(onsetMs(i), speechEndMs(i)); }
 
 void ReviewModel::setTakeLengthMs(int i, double ms)
@@ -361,9 +370,10 @@ ScoreMark& ReviewModel::editMark(int i)
     ScoreMark& m = data_.marks[t.itemno];
     m.itemno = t.itemno;
     if (again) {
-        // Onset and score were given for an earlier take of the item.
+        // Onset, score and answer were given for an earlier take of the item.
         m.checkedOnsetMs.reset();
         m.score.clear();
+        m.answer.clear();
     }
     return m;
 }
@@ -480,7 +490,7 @@ bool ReviewModel::scoreKey(int key)
     if (label.isEmpty() || !mayEdit())
         return false;
     remember();
-    editMark(selected_).score = label;
+    giveScore(editMark(selected_), label, data_.labels, take(selected_).caption);
     changed();
     if (autoAdvance_)
         nextUnscored();
@@ -539,6 +549,19 @@ bool ReviewModel::undo()
     ++generation_;
     changedAt_.insert(take(found).itemno, generation_);
     save();
+    return true;
+}
+
+bool ReviewModel::setAnswer(const QString& answer)
+{
+    if (selected_ < 0)
+        return false;
+    const QString said = answer.trimmed();
+    if (this->answer(selected_) == said || !mayEdit())
+        return false;
+    remember();
+    editMark(selected_).answer = said;
+    changed();
     return true;
 }
 

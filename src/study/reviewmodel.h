@@ -1,9 +1,11 @@
 #pragma once
 // The review of a recording folder without widgets: which take is selected,
-// its onset (checked by the examiner or the voice key's), its score and
-// note, and the keys that change them. The window forwards its events here
-// and paints what this says; a test drives it the same way. Every change is
-// handed to a writer that puts scores.csv on disk off the GUI thread.
+// its onset (checked by the examiner or the voice key's), its score, what
+// was said and a note, and the keys that change them. The window forwards
+// its events here and paints what this says; a test drives it the same way.
+// Every change is handed to a writer that puts the examiner's marks file
+// (scores.csv, or scores-second.csv for a second examiner) on disk off the
+// GUI thread.
 #include "storage/filestamp.h"
 #include "storage/folderlock.h"
 #include "study/scores.h"
@@ -30,6 +32,9 @@ namespace orvanti {
 struct ReviewFolder {
     TakeList takes;
     ScoreLabels labels;
+    // Whose marks these are: a second examiner's review holds only its own,
+    // read from and written to scores-second.csv, never the first one's.
+    Examiner examiner = Examiner::first;
     ScoreMarks marks;
     // The end of speech of the folder's takes, by the voice key.
     SpeechEnds ends;
@@ -42,8 +47,8 @@ struct ReviewFolder {
     // Held while this review scores the folder (openReviewFolder); null
     // when it is read-only.
     std::shared_ptr<FolderLock> lock;
-    // Why the marks cannot be written: scores.csv is read-only, the folder
-    // is held by another window, or it takes no file. Empty: they can.
+    // Why the marks cannot be written: the marks file is read-only, the
+    // folder is held by another window, or it takes no file. Empty: they can.
     std::optional<Reason> readOnly;
     // The scratch files of cut-off saves that were removed, and those that
     // could not be, one line each for standard error.
@@ -63,11 +68,11 @@ struct TakeVoices {
 };
 TakeVoices findTakeVoices(const TakeList& list);
 inline SpeechEnds findSpeechEnds(const TakeList& list) { return findTakeVoices(list).ends; }
-// Fails when the journal, the labels or scores.csv cannot be read, so that a
-// scores.csv that cannot be understood is never written over. The ends of
-// speech (findSpeechEnds, which reads every take) are found only when
-// `findEnds` holds.
-Result<ReviewFolder> readReviewFolder(const QString& folder, bool findEnds = true);
+// Fails when the journal, the labels or the examiner's marks file cannot be
+// read, so that a marks file that cannot be understood is never written
+// over. The ends of speech (findSpeechEnds, which reads every take) are
+// found only when `findEnds` holds.
+Result<ReviewFolder> readReviewFolder(const QString& folder, bool findEnds = true, Examiner examiner = Examiner::first);
 
 // Scratch files younger than this are left alone when a folder is opened:
 // they may belong to a save under way (a take being saved while the review
@@ -75,14 +80,17 @@ Result<ReviewFolder> readReviewFolder(const QString& folder, bool findEnds = tru
 // most.
 inline constexpr std::chrono::minutes scratchKeptFor{2};
 
-// readReviewFolder for scoring: takes the folder's scoring lock for `who`
-// and, holding it, removes the scratch files that a killed save left in the
-// folder and its replaced/ (older than scratchKeptFor). Opens read-only,
-// saying why in ReviewFolder::readOnly, when scores.csv is marked read-only
-// (no write permission at all: a finished scoring closed by its
-// supervisor), when another window holds the folder, or when the lock
-// cannot be made. Pure file work: on a worker.
-Result<ReviewFolder> openReviewFolder(const QString& folder, const QString& who);
+// readReviewFolder for scoring: takes the folder's scoring lock of the
+// examiner (scoringLockFileNameOf) for `who` and, holding it, removes the
+// scratch files that a killed save left in the folder and its replaced/
+// (older than scratchKeptFor). Opens read-only, saying why in
+// ReviewFolder::readOnly, when the examiner's marks file is marked
+// read-only (no write permission at all: a finished scoring closed by its
+// supervisor), when another window holds that examiner's lock, or when the
+// lock cannot be made. A first and a second examiner each hold a lock of
+// their own and may score the folder at the same time. Pure file work: on
+// a worker.
+Result<ReviewFolder> openReviewFolder(const QString& folder, const QString& who, Examiner examiner = Examiner::first);
 
 // The takes of a folder read again while it is reviewed: the take list, its
 // files, and the end of speech of the takes whose file differs from
@@ -156,7 +164,9 @@ public:
                 std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); });
 
     const QString& folder() const { return data_.takes.folder; }
-    QString scoresPath() const { return folder() + u'/' + scoresFileName; }
+    Examiner role() const { return data_.examiner; }
+    // The marks file this review writes: scores.csv, or scores-second.csv.
+    QString scoresPath() const { return folder() + u'/' + scoresFileNameOf(data_.examiner); }
     int count() const { return static_cast<int>(data_.takes.takes.size()); }
     const TakeEntry& take(int i) const { return data_.takes.takes.at(i); }
     // The selected take; -1 when the folder has none.
@@ -174,6 +184,9 @@ public:
     std::optional<double> latencyMs(int i) const;
     std::optional<double> durationMs(int i) const;
     std::optional<double> speechEndMs(int i) const;
+    // What the participant said on take `i`; empty when not written down,
+    // and when the answer was given for an earlier take of the item.
+    QString answer(int i) const;
 
     // The take file of take `i` as the review last read it.
     FileStamp file(int i) const { return data_.files.value(take(i).itemno); }
@@ -256,11 +269,13 @@ public:
     // The edits of the selected take; each writes scores.csv and stamps the
     // mark with the time, the examiner and the take's own time. On a take
     // recorded again after it was scored, the first edit drops the earlier
-    // take's checked onset and score (the note stays). False when nothing
+    // take's checked onset, score and answer (the note stays). False when nothing
     // changed (no take selected, a key without a label, the same note).
     bool setOnsetAtPixel(double x, int width, double startMs, double endMs);
     bool setOnsetMs(double ms);
     bool nudgeOnsetMs(double deltaMs);
+    // A score key fills an empty answer with the caption when its label
+    // counts as correct (giveScore).
     bool scoreKey(int key);
     bool setNote(const QString& note);
     // Clears the score (the onset and the note stay).
@@ -272,6 +287,8 @@ public:
     // there is none left (or the take is gone).
     bool undo();
     bool canUndo() const { return !undo_.isEmpty(); }
+    // What the participant said, blanks around it dropped.
+    bool setAnswer(const QString& answer);
     // Selects the next take after the selected one (going round) that is
     // not scored and not missing; false when there is none.
     bool nextUnscored();

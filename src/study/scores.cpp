@@ -3,6 +3,7 @@
 #include "storage/atomicfile.h"
 #include "storage/itemfile.h"
 #include "storage/csv.h"
+#include "storage/folderlock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -147,6 +148,23 @@ Result<ScoreLabels> readScoreLabels(const QString& folder)
     return R::ok(defaultScoreLabels());
 }
 
+QString scoresFileNameOf(Examiner examiner)
+{
+    return examiner == Examiner::second ? secondScoresFileName : scoresFileName;
+}
+
+QString scoringLockFileNameOf(Examiner examiner)
+{
+    return examiner == Examiner::second ? QStringLiteral("scoring-second.lock") : lockFileName;
+}
+
+void giveScore(ScoreMark& mark, const QString& label, const ScoreLabels& labels, const QString& caption)
+{
+    mark.score = label;
+    if (labels.isCorrect(label) && mark.answer.trimmed().isEmpty())
+        mark.answer = caption.trimmed();
+}
+
 bool reRecordedAfterScoring(const TakeEntry& take, const ScoreMark& mark)
 {
     if (mark.empty() || !mark.takeSaved.isValid() || !take.recorded.isValid())
@@ -187,7 +205,8 @@ QStringList scoreColumns()
             QStringLiteral("caption"),          QStringLiteral("file"),          QStringLiteral("voice_onset_ms"),
             QStringLiteral("checked_onset_ms"), QStringLiteral("naming_latency_ms"), QStringLiteral("duration_ms"),
             QStringLiteral("score"),            QStringLiteral("note"),          QStringLiteral("checked_at"),
-            QStringLiteral("checked_by"),       QStringLiteral("take_saved"),    QStringLiteral("rerecorded_after_scoring")};
+            QStringLiteral("checked_by"),       QStringLiteral("take_saved"),    QStringLiteral("rerecorded_after_scoring"),
+            QStringLiteral("answer")};
 }
 
 QByteArray scoresFile(const TakeList& list, const ScoreMarks& marks, const SpeechEnds& ends)
@@ -204,7 +223,8 @@ QByteArray scoresFile(const TakeList& list, const ScoreMarks& marks, const Speec
                           msText(take.latencyMs(onset)), msText(responseDurationMs(onset, endMs)),
                           mark ? mark->score : QString(), mark ? mark->note : QString(),
                           mark ? localTimeText(mark->checkedAt) : QString(), mark ? mark->checkedBy : QString(),
-                          mark ? localTimeText(mark->takeSaved) : QString(), again ? QStringLiteral("1") : QStringLiteral("0")});
+                          mark ? localTimeText(mark->takeSaved) : QString(), again ? QStringLiteral("1") : QStringLiteral("0"),
+                          mark ? mark->answer : QString()});
         written.insert(take.itemno);
     }
     for (const ScoreMark& mark : marks) {
@@ -212,7 +232,7 @@ QByteArray scoresFile(const TakeList& list, const ScoreMarks& marks, const Speec
             continue;
         out += csv::line({list.participant, list.session, mark.itemno, {}, {}, {}, msText(mark.checkedOnsetMs), {}, {},
                           mark.score, mark.note, localTimeText(mark.checkedAt), mark.checkedBy, localTimeText(mark.takeSaved),
-                          QStringLiteral("0")});
+                          QStringLiteral("0"), mark.answer});
     }
     return out;
 }
@@ -250,6 +270,7 @@ Result<ScoreMarks> parseScores(const QString& text, const QString& source)
             mark.checkedOnsetMs = ms;
         }
         mark.score = get(r, "score");
+        mark.answer = get(r, "answer");
         mark.note = get(r, "note");
         mark.checkedBy = get(r, "checked_by");
         for (const auto& [name, time] : {std::pair{"checked_at", &mark.checkedAt}, std::pair{"take_saved", &mark.takeSaved}}) {
@@ -273,11 +294,11 @@ Result<ScoreMarks> parseScores(const QString& text, const QString& source)
     return R::ok(marks);
 }
 
-Result<ScoreMarks> readScores(const QString& folder)
+Result<ScoreMarks> readScores(const QString& folder, Examiner examiner)
 {
     using R = Result<ScoreMarks>;
-    const QString path = folder + u'/' + scoresFileName;
-    auto bytes = csv::readSmallFile(path, "scores");
+    const QString path = folder + u'/' + scoresFileNameOf(examiner);
+    auto bytes = csv::readSmallFile(path, examiner == Examiner::second ? "second examiner's scores" : "scores");
     if (!bytes)
         return R::fail(bytes.reason());
     if (!bytes.value())
@@ -288,9 +309,9 @@ Result<ScoreMarks> readScores(const QString& folder)
     return parseScores(text.value(), path);
 }
 
-Status writeScores(const QString& folder, const QByteArray& bytes)
+Status writeScores(const QString& folder, const QByteArray& bytes, Examiner examiner)
 {
-    return writeFileAtomic(folder + u'/' + scoresFileName, bytes);
+    return writeFileAtomic(folder + u'/' + scoresFileNameOf(examiner), bytes);
 }
 
 } // namespace orvanti

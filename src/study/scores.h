@@ -1,7 +1,9 @@
 #pragma once
 // The examiner's marks on the takes of a recording folder: the score labels,
-// a mark per item (checked onset, score, note, who and when), and scores.csv
-// beside the journal, always written whole. Pure data and file work.
+// a mark per item (checked onset, score, what was said, note, who and when),
+// and scores.csv beside the journal, always written whole; a second examiner
+// scoring the same takes blind keeps marks of the same form in
+// scores-second.csv. Pure data and file work.
 #include "core/result.h"
 #include "study/takelist.h"
 
@@ -59,12 +61,27 @@ Result<ScoreLabels> parseScoreLabels(const QByteArray& bytes, const QString& sou
 Result<ScoreLabels> readScoreLabels(const QString& folder);
 
 inline const QString scoresFileName = QStringLiteral("scores.csv");
+inline const QString secondScoresFileName = QStringLiteral("scores-second.csv");
+
+// Whose marks: the examiner of the study (scores.csv), or a second one who
+// scores the same takes blind for the agreement of the two
+// (scores-second.csv), never seeing the first one's marks.
+enum class Examiner { first, second };
+
+// scores.csv or scores-second.csv.
+QString scoresFileNameOf(Examiner examiner);
+// The scoring lock each examiner holds a folder with (FolderLock::take):
+// scoring.lock, or scoring-second.lock for the second examiner. Each lock
+// guards its own marks file only, so that the two can score a folder at the
+// same time (each in a window of their own) but never two windows one file.
+QString scoringLockFileNameOf(Examiner examiner);
 
 // The examiner's mark on the take of one item.
 struct ScoreMark {
     QString itemno;
     std::optional<double> checkedOnsetMs; // within the take; empty: the voice key's stands
     QString score;            // the label; empty: not scored
+    QString answer;           // what the participant said; empty: not written down
     QString note;
     QDateTime checkedAt;      // the last change
     QString checkedBy;
@@ -73,8 +90,14 @@ struct ScoreMark {
     QDateTime takeSaved;
 
     bool scored() const { return !score.isEmpty(); }
-    bool empty() const { return !checkedOnsetMs && score.isEmpty() && note.isEmpty(); }
+    bool empty() const { return !checkedOnsetMs && score.isEmpty() && answer.isEmpty() && note.isEmpty(); }
 };
+
+// Gives `mark` the score `label`. A label that counts as correct (`labels`)
+// means the participant said the target word: an empty answer becomes
+// `caption`, the take's target. Any other label, and an answer already
+// written down, leave the answer to the examiner.
+void giveScore(ScoreMark& mark, const QString& label, const ScoreLabels& labels, const QString& caption);
 
 using ScoreMarks = QMap<QString, ScoreMark>; // by item number
 
@@ -110,18 +133,21 @@ QStringList scoreColumns();
 // 8601 with the UTC offset.
 QByteArray scoresFile(const TakeList& list, const ScoreMarks& marks, const SpeechEnds& ends = {});
 
-// The marks in a scores.csv; rows without a checked onset, a score or a
-// note give none. Refused with "source:line: reason" for a header without
+// The marks in a scores.csv (or scores-second.csv); rows without a checked
+// onset, a score, an answer or a note give none. A file without the
+// "answer" column (one written before the answer was kept) has no answers. Refused with "source:line: reason" for a header without
 // "itemno", a row cut off, an item twice, a number or a time that cannot
 // be read: the file is then left as it is, and not written over.
 Result<ScoreMarks> parseScores(const QString& text, const QString& source);
 
-// Reads <folder>/scores.csv; a missing file holds no marks.
-Result<ScoreMarks> readScores(const QString& folder);
+// Reads the marks file of `examiner` in `folder`; a missing file holds no
+// marks. The one reader of both examiners' files.
+Result<ScoreMarks> readScores(const QString& folder, Examiner examiner = Examiner::first);
 
-// Writes `bytes` as <folder>/scores.csv whole (writeFileAtomic): a kill at
-// any moment leaves the previous version or this one.
-Status writeScores(const QString& folder, const QByteArray& bytes);
+// Writes `bytes` as the marks file of `examiner` in `folder` whole
+// (writeFileAtomic): a kill at any moment leaves the previous version or
+// this one.
+Status writeScores(const QString& folder, const QByteArray& bytes, Examiner examiner = Examiner::first);
 
 // A number of ms as the study's files write it: one decimal, a dot; empty
 // for none.

@@ -166,7 +166,8 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<Mode>("mode");
-        QTest::addColumn<QString>("reviewFolder"); // --export's folders and their sites, "folder=site|..."
+        // --export's folders and their sites, "folder=site|..."; " second" for a second examiner's review.
+        QTest::addColumn<QString>("reviewFolder");
         QTest::addColumn<QString>("output");
         QTest::addColumn<QString>("textPart"); // part of the error text; empty: no text
         QTest::newRow("export") << QStringList{"--export", "/t"} << Mode::exportTable << "/t=" << "" << "";
@@ -192,6 +193,14 @@ private slots:
         QTest::newRow("review window") << QStringList{"--review", "picrecwav"} << Mode::review << "picrecwav" << ""
                                        << "";
         QTest::newRow("review window, no folder") << QStringList{"--review"} << Mode::review << "" << "" << "";
+        QTest::newRow("second examiner") << QStringList{"--second-examiner", "--review", "picrecwav/P01"} << Mode::review
+                                         << "picrecwav/P01 second" << "" << "";
+        QTest::newRow("second examiner alone") << QStringList{"--second-examiner"} << Mode::error << "" << ""
+                                               << "--second-examiner needs --review";
+        QTest::newRow("second examiner's textgrids") << QStringList{"--review", "picrecwav/P01", "--textgrids", "--second-examiner"}
+                                                     << Mode::error << "" << "" << "without --textgrids";
+        QTest::newRow("second examiner and export") << QStringList{"--export", "/t", "--second-examiner"} << Mode::error
+                                                    << "" << "" << "needs --review";
         QTest::newRow("textgrids without a folder") << QStringList{"--review", "--textgrids"} << Mode::error << ""
                                                     << "" << "needs --review FOLDER";
         QTest::newRow("textgrids alone") << QStringList{"--textgrids"} << Mode::error << "" << "" << "needs --review";
@@ -222,6 +231,8 @@ private slots:
                 each << got.exportFolders.at(i) + u'=' + got.sites.value(i);
             folders = each.join(u'|') + (got.excelCsv ? u" excel"_qs : QString());
         }
+        if (got.secondExaminer)
+            folders += u" second"_qs;
         QCOMPARE(folders, reviewFolder);
         QCOMPARE(got.output, output);
     }

@@ -1,6 +1,7 @@
 // The review window without a display: what its TextGrid button reports
-// when every TextGrid is written and when one cannot be, and what a write of
-// scores.csv that fails does to a close.
+// when every TextGrid is written and when one cannot be, what a write of
+// scores.csv that fails does to a close, and the answer entry of the first
+// and of a second examiner.
 #include "app/reviewwindow.h"
 #include "audio/takestore.h"
 #include "support/fixture.h"
@@ -11,6 +12,7 @@
 #include "study/textgrid.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -34,6 +36,7 @@ QString folderWithTakes(const WorkDir& dir, int items)
         JournalRow row;
         row.position = item;
         row.itemno = QString::number(item);
+        row.showord = QStringLiteral(u"詞%1").arg(item);
         row.file = QStringLiteral("%1/w_%2.wav").arg(folder).arg(item);
         if (!storeTake(take, row))
             return {};
@@ -128,6 +131,66 @@ private slots:
         QFile file(folder + u'/' + rescued.front());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(QString::fromUtf8(file.readAll()).contains(QString::fromUtf8("錯誤")));
+    }
+
+    // Item 1 was scored 錯誤 by the first examiner, who wrote down "狗".
+    // The first sees it, and 1 正確 keeps it; a second examiner sees
+    // nothing of it, and 1 正確 writes the target word down, into a file of
+    // their own. What is typed into the entry is the answer.
+    void theAnswerEntryShowsTheExaminersOwnAnswer_data()
+    {
+        QTest::addColumn<bool>("second");
+        QTest::addColumn<QString>("shown");   // in answer_entry once the folder is read
+        QTest::addColumn<QString>("scored");  // after the key 1
+        QTest::addColumn<QString>("written"); // the file the marks go to
+        QTest::newRow("first examiner") << false << QString::fromUtf8("狗") << QString::fromUtf8("狗") << "scores.csv";
+        QTest::newRow("second examiner") << true << QString() << QString::fromUtf8("詞1") << "scores-second.csv";
+    }
+    void theAnswerEntryShowsTheExaminersOwnAnswer()
+    {
+        QFETCH(bool, second);
+        QFETCH(QString, shown);
+        QFETCH(QString, scored);
+        QFETCH(QString, written);
+        WorkDir dir;
+        const QString folder = folderWithTakes(dir, 2);
+        QVERIFY(!folder.isEmpty());
+        const QByteArray firstMarks = QStringLiteral(u"itemno,score,answer\r\n1,錯誤,狗\r\n").toUtf8();
+        {
+            QFile file(folder + QStringLiteral("/scores.csv"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(firstMarks);
+        }
+        ScriptedDialogs dialogs;
+        ReviewWindow window(folder, QStringLiteral("pic/"), nullptr, &dialogs, {},
+                            second ? Examiner::second : Examiner::first);
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(window.model() != nullptr, 30000);
+        auto* answer = window.findChild<QLineEdit*>(QStringLiteral("answer_entry"));
+        auto* textGrids = window.findChild<QPushButton*>(QStringLiteral("textgrid_button"));
+        QVERIFY(answer && textGrids);
+        QCOMPARE(window.windowTitle().contains(QString::fromUtf8("第二評分者")), second);
+        QCOMPARE(textGrids->isEnabled(), !second);
+        QCOMPARE(answer->text(), shown);
+
+        QTest::keyClick(&window, Qt::Key_1);
+        QCOMPARE(answer->text(), scored);
+        answer->setFocus();
+        answer->selectAll();
+        QTest::sendKeyEvent(QTest::Click, answer, Qt::Key_unknown, QString::fromUtf8("貓"), Qt::NoModifier);
+        QTest::keyClick(answer, Qt::Key_Return);
+        QCOMPARE(window.model()->answer(0), QString::fromUtf8("貓"));
+        QTRY_VERIFY_WITH_TIMEOUT(window.model()->closable(), 30000);
+
+        QFile file(folder + u'/' + written);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        const QString marks = QString::fromUtf8(file.readAll());
+        QVERIFY2(marks.contains(QString::fromUtf8("正確")) && marks.contains(QString::fromUtf8("貓")), qPrintable(marks));
+        if (second) {
+            QFile first(folder + QStringLiteral("/scores.csv"));
+            QVERIFY(first.open(QIODevice::ReadOnly));
+            QCOMPARE(first.readAll(), firstMarks);
+        }
     }
 
     void reportsTheTextGrids_data()

@@ -75,7 +75,7 @@ void journal(const QByteArray& bytes)
 
 QString markText(const ScoreMark& m)
 {
-    return QStringList{m.itemno, msText(m.checkedOnsetMs), m.score, m.note, m.checkedBy}.join(QStringLiteral(" | "));
+    return QStringList{m.itemno, msText(m.checkedOnsetMs), m.score, m.answer, m.note, m.checkedBy}.join(QStringLiteral(" | "));
 }
 
 void scores(const QString& text)

@@ -68,9 +68,12 @@ protected:
         recordTake(p10, {u"4"_qs, 1, std::nullopt, 38.0, false, at(40), u"P10"_qs, u"S1"_qs});
         QFile scores(p2 + u"/scores.csv"_qs);
         ASSERT_TRUE(scores.open(QIODevice::WriteOnly));
-        scores.write(u"itemno,checked_onset_ms,score,note,checked_by,take_saved\r\n"
+        // Item 2's mark, with what was said, was given to the take before
+        // its retake.
+        scores.write(u"itemno,checked_onset_ms,score,note,checked_by,take_saved,answer\r\n"
                      "1,530.0,正確,\"說了「貓」, 很快\",林,"_qs.toUtf8() +
-                     at(10).toString(Qt::ISODateWithMs).toUtf8() + "\r\n" + u"3,,錯誤,檔案不見了,林,\r\n"_qs.toUtf8());
+                     at(10).toString(Qt::ISODateWithMs).toUtf8() + u",貓咪\r\n2,,錯誤,,林,"_qs.toUtf8() +
+                     at(20).toString(Qt::ISODateWithMs).toUtf8() + u",狗\r\n3,,錯誤,檔案不見了,林,,\r\n"_qs.toUtf8());
         scores.close();
 
         const QString out = tmp_->path() + u"/table.csv"_qs;
@@ -130,6 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{0, "duration_ms", u""_qs}, RowCase{0, "file_missing", u"0"_qs},
         RowCase{1, "retake", u"1"_qs}, RowCase{1, "takes", u"2"_qs}, RowCase{1, "voice_onset_ms", u"630.0"_qs},
         RowCase{1, "onset_source", u"voice_key"_qs}, RowCase{1, "naming_latency_ms", u""_qs},
+        // What was said goes with its mark, and is the earlier take's no more than its score.
+        RowCase{0, "answer", u"貓咪"_qs}, RowCase{1, "rerecorded_after_scoring", u"1"_qs},
+        RowCase{1, "score", u""_qs}, RowCase{1, "answer", u""_qs}, RowCase{3, "answer", u""_qs},
         RowCase{2, "file_missing", u"1"_qs}, RowCase{2, "position", u"3"_qs}, RowCase{2, "score", u""_qs},
         RowCase{2, "onset_ms", u""_qs}, RowCase{2, "onset_source", u""_qs}, RowCase{2, "naming_latency_ms", u""_qs},
         RowCase{2, "note", u"檔案不見了"_qs},

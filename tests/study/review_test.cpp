@@ -191,6 +191,79 @@ TEST_F(Review, TheSecondReviewOfAFolderIsReadOnlyAndSaysWhoHoldsIt)
     EXPECT_FALSE(third.model.readOnly()) << "the folder is free again";
 }
 
+// A second examiner scores the same takes blind: the review holds none of
+// the first one's marks, writes scores-second.csv under a lock of its own
+// while the first holds the folder, and leaves scores.csv as it was, byte
+// for byte; --agreement then reads both.
+TEST_F(Review, ASecondExaminerScoresBlindIntoAFileOfTheirOwn)
+{
+    const auto bytesOf = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    };
+    const QString firstFile = folder_ + u"/scores.csv"_qs, secondFile = folder_ + u"/scores-second.csv"_qs;
+    auto first = std::make_unique<Scoring>(open(u"甲"_qs));
+    ASSERT_TRUE(first->model.setOnsetMs(620));
+    ASSERT_TRUE(first->model.scoreKey(1));
+    ASSERT_TRUE(first->model.setNote(u"很快"_qs));
+    first->model.select(1);
+    ASSERT_TRUE(first->model.scoreKey(2));
+    ASSERT_TRUE(first->model.setAnswer(u"狗"_qs));
+    const QByteArray firstBytes = bytesOf(firstFile);
+
+    auto opened = openReviewFolder(folder_, u"乙"_qs, Examiner::second);
+    ASSERT_TRUE(opened.isOk()) << opened.error().toStdString();
+    auto second = std::make_unique<Scoring>(std::move(opened).value());
+    ReviewModel& blind = second->model;
+    EXPECT_FALSE(blind.readOnly()) << "the first one's lock does not hold the second examiner";
+    EXPECT_EQ(blind.role(), Examiner::second);
+    EXPECT_EQ(blind.scoresPath(), secondFile);
+    for (int i = 0; i < blind.count(); ++i) {
+        EXPECT_EQ(blind.mark(i), nullptr) << "take " << i;
+        EXPECT_FALSE(blind.scored(i)) << "take " << i;
+        EXPECT_FALSE(blind.onsetChecked(i)) << "take " << i;
+        EXPECT_EQ(blind.onsetMs(i), blind.take(i).voiceOnsetMs) << "take " << i;
+        EXPECT_EQ(blind.answer(i), QString()) << "take " << i;
+    }
+    EXPECT_FALSE(blind.scoresBytes().contains(u"很快"_qs.toUtf8())) << "nor does it write them";
+    blind.select(0);
+    ASSERT_TRUE(blind.setOnsetMs(610));
+    ASSERT_TRUE(blind.scoreKey(1));
+    blind.select(1);
+    ASSERT_TRUE(blind.scoreKey(1));
+    EXPECT_EQ(blind.answer(1), u"詞2"_qs);
+    EXPECT_EQ(bytesOf(firstFile), firstBytes);
+
+    const auto marks = readScores(folder_, Examiner::second);
+    ASSERT_TRUE(marks.isOk()) << marks.error().toStdString();
+    QStringList rows;
+    for (const ScoreMark& m : marks.value())
+        rows << QStringList{m.itemno, msText(m.checkedOnsetMs), m.score, m.answer, m.note}.join(u'|');
+    EXPECT_EQ(rows, (QStringList{u"1|610.0|正確|詞1|"_qs, u"2||正確|詞2|"_qs}));
+
+    // One second examiner at a time.
+    auto third = openReviewFolder(folder_, u"丙"_qs, Examiner::second);
+    ASSERT_TRUE(third.isOk()) << third.error().toStdString();
+    ASSERT_TRUE(third.value().readOnly);
+    EXPECT_EQ(third.value().readOnly->args.value(0), u"乙"_qs);
+    EXPECT_TRUE(third.value().marks.contains(u"1"_qs)) << "it shows the second examiner's marks";
+
+    // Both examiners' marks, as --agreement reads them: item 1 agreed with
+    // onsets 620 and 610, item 2 not, with the voice key's onset for both.
+    std::ostringstream info, err;
+    ASSERT_EQ(agreementCommand(folder_, info, err), 0) << err.str();
+    EXPECT_NE(info.str().find(",P01,,2,1,0.500,0.000,2,5.0,1.000,1.000"), std::string::npos) << info.str();
+
+    second.reset();
+    EXPECT_FALSE(QFile::exists(folder_ + u"/scoring-second.lock"_qs));
+    EXPECT_TRUE(QFile::exists(folder_ + u'/' + lockFileName)) << "the first one still holds its own";
+    first.reset();
+    EXPECT_EQ(bytesOf(firstFile), firstBytes) << "scores.csv is the first examiner's alone";
+    Scoring reopened(open(u"甲"_qs));
+    EXPECT_EQ(reopened.model.answer(1), u"狗"_qs) << "the first one's marks are theirs as before";
+    EXPECT_EQ(reopened.model.mark(0)->checkedOnsetMs, std::optional<double>(620.0));
+}
+
 struct StaleCase {
     const char* name;
     bool sameMachine;

@@ -4,6 +4,7 @@
 #include "storage/itemfile.h"
 #include "audio/takestore.h"
 #include "storage/csv.h"
+#include "study/export.h"
 #include "study/reviewmodel.h"
 #include "reviewfolder.h"
 #include "support/printers.h"
@@ -119,6 +120,109 @@ INSTANTIATE_TEST_SUITE_P(Clicks, ClickToMs,
                                            PixelCase{1200, 1000, 0, 3000, 3000}, PixelCase{1, 3, 0, 1000, 333.3},
                                            PixelCase{2, 3, 0, 1000, 666.7}, PixelCase{33.5, 100, 1000, 2000, 1335},
                                            PixelCase{10, 0, 250, 900, 250}));
+
+// ------------------------------------------------------- what was said
+
+struct AnswersCase {
+    const char* name;
+    QString file;
+    QString answers; // "itemno=answer;..." as read, in item order
+};
+void PrintTo(const AnswersCase& c, std::ostream* os) { *os << c.name; }
+
+class Answers : public ::testing::TestWithParam<AnswersCase> {};
+
+QString answersOf(const ScoreMarks& marks)
+{
+    QStringList out;
+    for (const ScoreMark& m : marks)
+        out << m.itemno + u'=' + m.answer;
+    return out.join(u';');
+}
+
+// Every mark's cells, to compare a file read back with the first reading.
+QString marksText(const ScoreMarks& marks)
+{
+    QStringList out;
+    for (const ScoreMark& m : marks)
+        out << QStringList{m.itemno, msText(m.checkedOnsetMs), m.score, m.answer, m.note, m.checkedBy,
+                           localTimeText(m.checkedAt), localTimeText(m.takeSaved)}
+                   .join(u'|');
+    return out.join(u'\n');
+}
+
+TEST_P(Answers, AreReadWithOrWithoutTheirColumnAndWrittenBack)
+{
+    const AnswersCase& c = GetParam();
+    const auto read = parseScores(c.file, u"scores.csv"_qs);
+    ASSERT_TRUE(read.isOk()) << read.error().toStdString();
+    EXPECT_EQ(answersOf(read.value()), c.answers);
+
+    const QByteArray written = scoresFile(TakeList{}, read.value());
+    const csv::Table table = csv::readTable(QString::fromUtf8(written));
+    EXPECT_TRUE(table.header.contains(u"answer"_qs)) << "written with the column, also when read without it";
+    const auto back = parseScores(QString::fromUtf8(written), u"again.csv"_qs);
+    ASSERT_TRUE(back.isOk()) << back.error().toStdString();
+    EXPECT_EQ(marksText(back.value()), marksText(read.value()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Answers,
+    ::testing::Values(
+        AnswersCase{"an_earlier_file_without_the_column",
+                    u"itemno,checked_onset_ms,score,note,checked_at\r\n1,512.5,正確,,2026-03-02T10:00:00.000+08:00\r\n2,,錯誤,慢,\r\n"_qs,
+                    u"1=;2="_qs},
+        AnswersCase{"with_the_column",
+                    u"itemno,score,answer,note\r\n1,正確,貓,\r\n2,錯誤,狗,像狗\r\n3,,,\r\n"_qs,
+                    u"1=貓;2=狗"_qs},
+        AnswersCase{"an_answer_alone_is_a_mark",
+                    u"itemno,score,answer\r\n7,,杯子\r\n"_qs,
+                    u"7=杯子"_qs},
+        AnswersCase{"an_answer_with_commas_quotes_and_a_line_break",
+                    u"itemno,score,answer\r\n1,錯誤,\"說「貓」, 又說\"\"狗\"\"\r\n就停了\"\r\n"_qs,
+                    u"1=說「貓」, 又說\"狗\"\r\n就停了"_qs}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ScoreGivenCase {
+    const char* name;
+    QString labelsFile; // empty: the built-in labels
+    QString label;
+    QString before;     // the answer before the score
+    QString after;
+};
+void PrintTo(const ScoreGivenCase& c, std::ostream* os) { *os << c.name; }
+
+class ScoreGiven : public ::testing::TestWithParam<ScoreGivenCase> {};
+
+TEST_P(ScoreGiven, FillsAnEmptyAnswerWithTheTargetOnlyWhenCorrect)
+{
+    const ScoreGivenCase& c = GetParam();
+    ScoreLabels labels = defaultScoreLabels();
+    if (!c.labelsFile.isEmpty()) {
+        auto parsed = parseScoreLabels(c.labelsFile.toUtf8(), u"score-labels.csv"_qs);
+        ASSERT_TRUE(parsed.isOk()) << parsed.error().toStdString();
+        labels = std::move(parsed).value();
+    }
+    ScoreMark mark;
+    mark.answer = c.before;
+    giveScore(mark, c.label, labels, u"蝴蝶"_qs);
+    EXPECT_EQ(mark.score, c.label);
+    EXPECT_EQ(mark.answer, c.after);
+}
+
+const QString selfCorrected = u"key,label,correct\r\n1,正確,1\r\n2,錯誤,0\r\n3,自我更正,1\r\n"_qs;
+
+INSTANTIATE_TEST_SUITE_P(
+    Labels, ScoreGiven,
+    ::testing::Values(ScoreGivenCase{"correct_fills_an_empty_answer", {}, u"正確"_qs, {}, u"蝴蝶"_qs},
+                      ScoreGivenCase{"correct_fills_a_blank_answer", {}, u"正確"_qs, u"  "_qs, u"蝴蝶"_qs},
+                      ScoreGivenCase{"correct_keeps_what_was_written", {}, u"正確"_qs, u"蝶"_qs, u"蝶"_qs},
+                      ScoreGivenCase{"wrong_leaves_it_empty", {}, u"錯誤"_qs, {}, {}},
+                      ScoreGivenCase{"no_response_leaves_it_empty", {}, u"無反應"_qs, {}, {}},
+                      ScoreGivenCase{"wrong_keeps_what_was_written", {}, u"錯誤"_qs, u"蛾"_qs, u"蛾"_qs},
+                      ScoreGivenCase{"a_label_the_file_counts_as_correct", selfCorrected, u"自我更正"_qs, {}, u"蝴蝶"_qs},
+                      ScoreGivenCase{"a_label_the_file_counts_as_wrong", selfCorrected, u"錯誤"_qs, {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------- keys and rows
 
@@ -311,6 +415,7 @@ TEST_F(Folder, ReopeningRestoresEveryMark)
         model.setOnsetAtPixel(250, 1000, 0, 3000);
         model.scoreKey(3);
         model.setNote(u"先說「嗯」, 再說\n正確的詞"_qs);
+        model.setAnswer(u"杯, 杯子"_qs);
         model.select(1);
         model.scoreKey(0);
         ASSERT_TRUE(writeScores(folder_, written).isOk());
@@ -321,6 +426,7 @@ TEST_F(Folder, ReopeningRestoresEveryMark)
     EXPECT_EQ(again.mark(0)->checkedOnsetMs, std::optional<double>(750.0));
     EXPECT_EQ(again.mark(0)->score, u"自我更正"_qs);
     EXPECT_EQ(again.mark(0)->note, u"先說「嗯」, 再說\n正確的詞"_qs);
+    EXPECT_EQ(again.answer(0), u"杯, 杯子"_qs);
     EXPECT_EQ(again.mark(0)->checkedBy, u"林, \"小\""_qs);
     EXPECT_EQ(again.mark(0)->checkedAt, at(1000));
     EXPECT_TRUE(again.onsetChecked(0));
@@ -361,6 +467,7 @@ TEST_F(Folder, ATakeRecordedAgainAfterScoringIsFlaggedUntilScoredAgain)
         ReviewModel model(read(), [&](const QString&, const QByteArray& bytes, quint64) { written = bytes; });
         model.setOnsetMs(620);
         model.scoreKey(1);
+        EXPECT_EQ(model.answer(0), u"詞1"_qs);
         ASSERT_TRUE(writeScores(folder_, written).isOk());
     }
     recordTake(folder_, {u"1"_qs, 1, 480.0, 40.0, false, at(500), u"P01"_qs, {}});
@@ -369,6 +476,7 @@ TEST_F(Folder, ATakeRecordedAgainAfterScoringIsFlaggedUntilScoredAgain)
     EXPECT_TRUE(model.reRecorded(0));
     EXPECT_FALSE(model.scored(0));
     EXPECT_FALSE(model.onsetChecked(0)) << "the checked onset was the earlier take's";
+    EXPECT_EQ(model.answer(0), QString()) << "so was what was said";
     EXPECT_EQ(model.onsetMs(0), std::optional<double>(480.0));
     EXPECT_TRUE(model.nextUnscored() && model.selected() == 1);
     model.select(0);
@@ -379,9 +487,43 @@ TEST_F(Folder, ATakeRecordedAgainAfterScoringIsFlaggedUntilScoredAgain)
     EXPECT_FALSE(model.reRecorded(0));
     EXPECT_TRUE(model.scored(0));
     EXPECT_EQ(model.mark(0)->checkedOnsetMs, std::nullopt);
+    EXPECT_EQ(model.mark(0)->answer, QString()) << "the earlier take's answer is dropped with its score";
     EXPECT_EQ(model.mark(0)->takeSaved, at(500));
     ASSERT_TRUE(writeScores(folder_, written).isOk());
     EXPECT_EQ(rowsOnDisk().front(), u"1||錯誤|520.0|0"_qs);
+}
+
+// 1 正確 writes the target word down as what was said; other keys leave
+// it to the examiner, whose own answer no key overwrites. The export takes
+// it from the marks.
+TEST_F(Folder, ACorrectScoreWritesTheTargetDownAndTheExportTakesItFromTheMarks)
+{
+    QByteArray written;
+    {
+        ReviewModel model(read(), [&](const QString&, const QByteArray& bytes, quint64) { written = bytes; });
+        ASSERT_TRUE(model.scoreKey(1));
+        EXPECT_EQ(model.answer(0), u"詞1"_qs);
+        model.select(1);
+        ASSERT_TRUE(model.scoreKey(2));
+        EXPECT_EQ(model.answer(1), QString());
+        ASSERT_TRUE(model.setAnswer(u" 刺 "_qs));
+        EXPECT_FALSE(model.setAnswer(u"刺"_qs)) << "the same answer changes nothing";
+        ASSERT_TRUE(model.scoreKey(1));
+        EXPECT_EQ(model.answer(1), u"刺"_qs);
+        model.select(2);
+        ASSERT_TRUE(model.scoreKey(3));
+        ASSERT_TRUE(model.scoreKey(0));
+        EXPECT_EQ(model.answer(2), QString());
+        ASSERT_TRUE(writeScores(folder_, written).isOk());
+    }
+    const auto study = readStudy({siteOf(tmp_.path())});
+    ASSERT_TRUE(study.isOk()) << study.error().toStdString();
+    const qsizetype column = exportColumns().indexOf(u"answer"_qs);
+    ASSERT_GE(column, 0);
+    QStringList answers;
+    for (const ExportRow& row : exportRows(study.value()))
+        answers << row.fields.at(column) + u'/' + row.response.answer;
+    EXPECT_EQ(answers, (QStringList{u"詞1/詞1"_qs, u"刺/刺"_qs, u"/"_qs}));
 }
 
 // The end of speech is an input (the voice key does not give it yet): the
