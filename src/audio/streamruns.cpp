@@ -170,18 +170,6 @@ const QString stoppedCapture = QStringLiteral("capture: stopped by the program")
 
 } // namespace
 
-std::optional<DeviceInfo> DeviceList::find(const DeviceRef& ref, bool input) const
-{
-    for (const DeviceInfo& d : devices) {
-        if ((input ? d.inputChannels : d.outputChannels) < 1)
-            continue;
-        if (ref.isDefault() ? (input ? d.defaultInput : d.defaultOutput)
-                            : d.name == ref.name && (ref.hostApi.isEmpty() || d.hostApi == ref.hostApi))
-            return d;
-    }
-    return std::nullopt;
-}
-
 DeviceList listDevices()
 {
     DeviceList list;
@@ -343,25 +331,6 @@ Result<Capture> runCapture(StreamRun& run, std::optional<PaSession>& session,
         cap.take.samples = raw;
     }
     return R::ok(std::move(cap));
-}
-
-
-Take partialTake(const AudioLoss& loss)
-{
-    Take take;
-    take.rate = loss.rate;
-    take.channels = 1;
-    if (loss.frames.empty() || loss.rate <= 0 || !(loss.deviceRate > 0))
-        return take;
-    if (loss.deviceRate == static_cast<double>(loss.rate)) {
-        take.samples = loss.frames;
-    } else {
-        const auto wanted = static_cast<long long>(
-            std::floor(static_cast<double>(loss.frames.size()) * loss.rate / loss.deviceRate));
-        if (auto converted = resample(loss.frames, 1, loss.deviceRate, loss.rate, wanted))
-            take.samples = std::move(converted).value();
-    }
-    return take;
 }
 
 Result<Playback> runPlayback(StreamRun& run, std::optional<PaSession>& session,
