@@ -5,7 +5,7 @@
 // work: a worker or the command line.
 #include "core/result.h"
 #include "study/agreement.h"
-#include "study/reviewmodel.h"
+#include "study/reviewfolder.h"
 #include "study/summary.h"
 
 #include <QByteArray>

@@ -3,7 +3,7 @@
 #include "storage/atomicfile.h"
 #include "storage/platformfile.h"
 #include "audio/wavfile.h"
-#include "study/reviewmodel.h"
+#include "study/reviewfolder.h"
 
 #include <QFileInfo>
 

@@ -1,0 +1,146 @@
+#include "study/reviewfolder.h"
+
+#include "audio/level.h"
+#include "audio/voicekey.h"
+#include "audio/wavfile.h"
+
+#include "storage/itemfile.h"
+#include "storage/versions.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+namespace orvanti {
+
+TakeVoices findTakeVoices(const TakeList& list)
+{
+    TakeVoices voices;
+    for (const TakeEntry& take : list.takes) {
+        if (take.missing)
+            continue;
+        const auto read = readWav(list.folder + u'/' + take.file);
+        if (!read || read.value().rate <= 0 || read.value().channels != 1)
+            continue;
+        const auto& samples = read.value().samples;
+        const VoiceOnset voice = findVoiceOnset(samples, read.value().rate);
+        if (voice.endFrame)
+            voices.ends.insert(take.itemno, static_cast<double>(*voice.endFrame + 1) * 1000.0 / read.value().rate);
+        if (voice.speechAtStart)
+            voices.speechAtStart.insert(take.itemno);
+        if (judgeTake(measureTake(samples)) == TakeVerdict::Silent)
+            voices.silent.insert(take.itemno);
+    }
+    return voices;
+}
+
+Result<ReviewFolder> readReviewFolder(const QString& folder, bool findEnds, Examiner examiner)
+{
+    using R = Result<ReviewFolder>;
+    ReviewFolder data;
+    auto takes = readTakeList(folder);
+    if (!takes)
+        return R::fail(takes.reason());
+    auto labels = readScoreLabels(folder);
+    if (!labels)
+        return R::fail(labels.reason());
+    auto marks = readScores(folder, examiner);
+    if (!marks)
+        return R::fail(marks.reason());
+    data.takes = std::move(takes).value();
+    data.labels = std::move(labels).value();
+    data.examiner = examiner;
+    data.marks = std::move(marks).value();
+    if (findEnds) {
+        TakeVoices voices = findTakeVoices(data.takes);
+        data.ends = std::move(voices.ends);
+        data.speechAtStart = std::move(voices.speechAtStart);
+        data.silent = std::move(voices.silent);
+    }
+    data.files = takeFiles(data.takes);
+    return R::ok(std::move(data));
+}
+
+QMap<QString, FileStamp> takeFiles(const TakeList& list)
+{
+    QMap<QString, FileStamp> files;
+    for (const TakeEntry& take : list.takes)
+        files.insert(take.itemno, fileStamp(list.folder + u'/' + take.file));
+    return files;
+}
+
+namespace {
+
+// scores.csv exists and nobody may write it: no write permission at all, as
+// chmod 444 or Windows' read-only attribute leaves it. Looked at by its
+// permission bits, since an administrator (or root) could write it anyway.
+bool scoresMarkedReadOnly(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    constexpr auto writable = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return !(info.permissions() & writable);
+}
+
+} // namespace
+
+Result<ReviewFolder> openReviewFolder(const QString& folder, const QString& who, Examiner examiner)
+{
+    using R = Result<ReviewFolder>;
+    auto read = readReviewFolder(folder, true, examiner);
+    if (!read)
+        return read;
+    ReviewFolder data = std::move(read).value();
+    const QString scores = folder + u'/' + scoresFileNameOf(examiner);
+    const QString lockName = scoringLockFileNameOf(examiner);
+    if (scoresMarkedReadOnly(scores)) {
+        data.readOnly = Reason::of(ReasonKind::readOnly, scores,
+                                   QStringLiteral("%1 is marked read-only; the review opens read-only").arg(scores));
+        return R::ok(std::move(data));
+    }
+    auto taken = FolderLock::take(folder, who, lockName);
+    if (!taken) {
+        data.readOnly = taken.reason().within(QStringLiteral("opened read-only"));
+        return R::ok(std::move(data));
+    }
+    if (!taken.value().lock) {
+        data.readOnly = heldByOtherReason(folder + u'/' + lockName, *taken.value().heldBy);
+        return R::ok(std::move(data));
+    }
+    data.lock = std::move(taken.value().lock);
+    // Holding the folder, nobody else writes this examiner's marks here; the
+    // recorder's save under way, and the other examiner's, keep their young
+    // scratch files.
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-std::chrono::seconds(scratchKeptFor).count());
+    for (const QString& dir : {folder, folder + u'/' + replacedFolder}) {
+        const ScratchCleanup cleaned = removeStaleScratch(dir, before);
+        for (const QString& name : cleaned.removed)
+            data.notes << QStringLiteral("removed \"%1/%2\", the scratch file of a save that was cut off").arg(dir, name);
+        data.notes << cleaned.problems;
+    }
+    return R::ok(std::move(data));
+}
+
+Result<TakesNow> readTakesNow(const QString& folder, const QMap<QString, FileStamp>& before)
+{
+    using R = Result<TakesNow>;
+    auto takes = readTakeList(folder);
+    if (!takes)
+        return R::fail(takes.reason());
+    TakesNow now;
+    now.takes = std::move(takes).value();
+    now.files = takeFiles(now.takes);
+    TakeList changed;
+    changed.folder = now.takes.folder;
+    for (const TakeEntry& take : now.takes.takes)
+        if (before.value(take.itemno) != now.files.value(take.itemno))
+            changed.takes << take;
+    TakeVoices voices = findTakeVoices(changed);
+    now.ends = std::move(voices.ends);
+    now.speechAtStart = std::move(voices.speechAtStart);
+    now.silent = std::move(voices.silent);
+    return R::ok(std::move(now));
+}
+
+} // namespace orvanti
