@@ -33,6 +33,7 @@
 #include "audio/audioengine.h"
 #include "core/mailbox.h"
 #include "core/serialworker.h"
+#include "study/backgroundwriter.h"
 #include "study/reviewmodel.h"
 #include "study/studyfolders.h"
 #include "study/takesignal.h"

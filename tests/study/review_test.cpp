@@ -9,6 +9,7 @@
 #include "storage/versions.h"
 #include "study/export.h"
 #include "study/reviewcommands.h"
+#include "study/backgroundwriter.h"
 #include "study/reviewmodel.h"
 #include "study/textgrid.h"
 #include "reviewfolder.h"

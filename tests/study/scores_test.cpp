@@ -5,6 +5,7 @@
 #include "audio/takestore.h"
 #include "storage/csv.h"
 #include "study/export.h"
+#include "study/backgroundwriter.h"
 #include "study/reviewmodel.h"
 #include "reviewfolder.h"
 #include "support/printers.h"
