@@ -59,4 +59,12 @@ QList<double> axisTicks(double startMs, double endMs, int widthPx, int labelPx)
     return ticks;
 }
 
+double msAtPixel(double x, int width, double startMs, double endMs)
+{
+    if (width < 1 || !(endMs > startMs))
+        return std::round(startMs * 10) / 10;
+    const double ms = startMs + std::clamp(x, 0.0, static_cast<double>(width)) / width * (endMs - startMs);
+    return std::clamp(std::round(ms * 10) / 10, startMs, endMs);
+}
+
 } // namespace orvanti

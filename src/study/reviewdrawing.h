@@ -1,7 +1,7 @@
 #pragma once
 // What the review draws of a take, as numbers and pictures without widgets:
-// the spectrogram on a fixed scale, the waveform's gain, and the time
-// axis's ticks. Pure arithmetic, tested headless; the window paints it.
+// the spectrogram on a fixed scale, the waveform's gain, the time axis's
+// ticks, and the ms a click on the drawing stands for. Pure arithmetic, tested headless; the window paints it.
 #include "audio/spectrogram.h"
 #include "audio/waveform.h"
 
@@ -40,5 +40,11 @@ double waveformTopDbfs(double gain);
 // that no two labels touch. The ticks are the step's multiples within the
 // span.
 QList<double> axisTicks(double startMs, double endMs, int widthPx, int labelPx);
+
+// The ms a click at `x` pixels (0 at the left edge of the drawing, fractions
+// allowed) stands for in a drawing `width` pixels wide that shows the take
+// from `startMs` to `endMs`: linear, clamped to the shown span, rounded to
+// 0.1 ms (the journal's resolution).
+double msAtPixel(double x, int width, double startMs, double endMs);
 
 } // namespace orvanti

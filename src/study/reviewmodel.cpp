@@ -1,29 +1,13 @@
 #include "study/reviewmodel.h"
 
-#include "audio/level.h"
-#include "audio/voicekey.h"
-#include "audio/wavfile.h"
+#include "study/reviewdrawing.h"
 
-#include "storage/atomicfile.h"
-#include "storage/itemfile.h"
-#include "storage/versions.h"
-
-#include <QFile>
-#include <QFileInfo>
 #include <QtGlobal>
 
 #include <algorithm>
 #include <cmath>
 
 namespace orvanti {
-
-double msAtPixel(double x, int width, double startMs, double endMs)
-{
-    if (width < 1 || !(endMs > startMs))
-        return std::round(startMs * 10) / 10;
-    const double ms = startMs + std::clamp(x, 0.0, static_cast<double>(width)) / width * (endMs - startMs);
-    return std::clamp(std::round(ms * 10) / 10, startMs, endMs);
-}
 
 ReviewModel::ReviewModel(ReviewFolder folder, Save save, std::function<QDateTime()> now)
     : data_(std::move(folder)), save_(std::move(save)), now_(std::move(now))

@@ -15,22 +15,12 @@
 #include <QString>
 #include <QtCore/qnamespace.h>
 
-#include <condition_variable>
-#include <chrono>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <utility>
 
 namespace orvanti {
-
-// The ms a click at `x` pixels (0 at the left edge of the drawing, fractions
-// allowed) stands for in a drawing `width` pixels wide that shows the take
-// from `startMs` to `endMs`: linear, clamped to the shown span, rounded to
-// 0.1 ms (the journal's resolution).
-double msAtPixel(double x, int width, double startMs, double endMs);
 
 class ReviewModel {
 public:

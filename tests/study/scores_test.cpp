@@ -6,6 +6,7 @@
 #include "storage/csv.h"
 #include "study/export.h"
 #include "study/backgroundwriter.h"
+#include "study/reviewdrawing.h"
 #include "study/reviewmodel.h"
 #include "reviewfolder.h"
 #include "support/printers.h"
