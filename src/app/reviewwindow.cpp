@@ -1,5 +1,7 @@
 #include "app/reviewwindow.h"
 
+#include "app/signalview.h"
+
 #include "app/texts.h"
 #include "stimuli/picture.h"
 #include "study/reviewdrawing.h"
@@ -12,7 +14,6 @@
 #include <QComboBox>
 #include <QAbstractItemView>
 #include <QSettings>
-#include <QWheelEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -23,8 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -58,137 +57,6 @@ QString ms(std::optional<double> value)
 }
 
 } // namespace
-
-// The waveform above the spectrogram, the time axis below them, the onset
-// (red; dashed while it is the voice key's) and the end of speech (blue),
-// over the span the model shows. The waveform is drawn at the gain that fits
-// the take's peak, its top edge's level written beside it. A click sets the
-// onset; Ctrl+wheel zooms.
-class SignalView final : public QWidget {
-public:
-    explicit SignalView(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("signal_view"));
-        setMinimumSize(600, 320);
-        setFocusPolicy(Qt::ClickFocus);
-    }
-
-    void setSignal(const TakeSignal* signal, const QImage& spectrum)
-    {
-        signal_ = signal;
-        spectrum_ = spectrum;
-        gain_ = signal ? waveformGain(signal->waveform) : 1;
-        update();
-    }
-    void setMarks(std::optional<double> onsetMs, bool checked, std::optional<double> endMs, std::pair<double, double> span)
-    {
-        onsetMs_ = onsetMs;
-        checked_ = checked;
-        endMs_ = endMs;
-        span_ = span;
-        update();
-    }
-    std::function<void(double x, int width, double startMs, double endMs)> clicked;
-    std::function<void(int steps)> zoomed;
-
-    // The drawing's area, left of which nothing is drawn.
-    QRect plot() const { return rect().adjusted(4, 4, -4, -axisHeight); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), Qt::white);
-        const QRect area = plot();
-        if (!signal_ || signal_->lengthMs <= 0)
-            return;
-        const double length = signal_->lengthMs;
-        const auto [from, to] = span_.second > span_.first ? span_ : std::pair<double, double>(0, length);
-        const auto xOf = [&](double t) { return area.left() + (t - from) / (to - from) * area.width(); };
-        const QRect wave(area.left(), area.top(), area.width(), area.height() * 2 / 5);
-        const QRect spec(area.left(), wave.bottom() + 4, area.width(), area.bottom() - wave.bottom() - 4);
-        // Waveform: one vertical line per pixel column from its lowest to
-        // its highest sample, the peak filling the height.
-        p.setPen(QColor(0x20, 0x40, 0x80));
-        const auto& columns = signal_->waveform;
-        const double mid = wave.center().y();
-        const double half = wave.height() / 2.0 * gain_ / 32768.0;
-        const double perMs = static_cast<double>(columns.size()) / length;
-        for (int x = 0; x < wave.width() && !columns.empty(); ++x) {
-            // The lowest and highest of the columns under this pixel.
-            const auto at = [&](int px) {
-                return std::min(columns.size() - 1,
-                                static_cast<std::size_t>((from + (to - from) * px / wave.width()) * perMs));
-            };
-            int low = 0, high = 0;
-            for (std::size_t c = at(x), last = std::max(at(x), at(x + 1) - (at(x + 1) > at(x) ? 1 : 0)); c <= last; ++c) {
-                low = std::min(low, static_cast<int>(columns[c].min));
-                high = std::max(high, static_cast<int>(columns[c].max));
-            }
-            p.drawLine(QPointF(wave.left() + x, mid - high * half), QPointF(wave.left() + x, mid - low * half));
-        }
-        p.setPen(QColor(0x70, 0x70, 0x70));
-        p.drawText(wave.adjusted(4, 2, -4, 0), Qt::AlignRight | Qt::AlignTop,
-                   QStringLiteral(u"頂端 %1 dBFS").arg(waveformTopDbfs(gain_), 0, 'f', 0));
-        if (!spectrum_.isNull()) {
-            const QRectF source(from / length * spectrum_.width(), 0, (to - from) / length * spectrum_.width(),
-                                spectrum_.height());
-            p.drawImage(QRectF(spec), spectrum_, source);
-            p.drawText(spec.adjusted(4, 2, -4, 0), Qt::AlignRight | Qt::AlignTop,
-                       QStringLiteral(u"%1 至 %2 dB").arg(spectrumFloorDb, 0, 'f', 0).arg(spectrumTopDb, 0, 'f', 0));
-        }
-        // The time axis in ms, its labels never touching.
-        p.setPen(Qt::black);
-        const int labelPx = fontMetrics().horizontalAdvance(QString::number(std::ceil(to)));
-        int lastRight = -1000;
-        for (const double t : axisTicks(from, to, area.width(), labelPx)) {
-            const int x = static_cast<int>(std::lround(xOf(t)));
-            p.drawLine(x, area.bottom() + 1, x, area.bottom() + 5);
-            // Centred under its tick, but kept inside the view at both ends;
-            // one pushed onto its neighbour there is left out.
-            QRect label(x - labelPx / 2 - 2, area.bottom() + 6, labelPx + 4, axisHeight - 8);
-            label.moveLeft(std::clamp(label.left(), 0, width() - label.width()));
-            if (label.left() <= lastRight + 4)
-                continue;
-            lastRight = label.right();
-            p.drawText(label, Qt::AlignHCenter | Qt::AlignTop, QString::number(t, 'f', 0));
-        }
-        const auto line = [&](std::optional<double> at, QColor colour, Qt::PenStyle style) {
-            if (!at || *at < from || *at > to)
-                return;
-            const double x = xOf(*at);
-            p.setPen(QPen(colour, 2, style));
-            p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
-        };
-        line(endMs_, QColor(0x20, 0x60, 0xd0), Qt::SolidLine);
-        line(onsetMs_, QColor(0xd0, 0x20, 0x20), checked_ ? Qt::SolidLine : Qt::DashLine);
-    }
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        const QRect area = plot();
-        if (event->button() == Qt::LeftButton && clicked && area.contains(event->position().toPoint()))
-            clicked(event->position().x() - area.left(), area.width(), span_.first, span_.second);
-    }
-    void wheelEvent(QWheelEvent* event) override
-    {
-        if (!(event->modifiers() & Qt::ControlModifier) || !zoomed || event->angleDelta().y() == 0) {
-            QWidget::wheelEvent(event);
-            return;
-        }
-        zoomed(event->angleDelta().y() > 0 ? 1 : -1);
-        event->accept();
-    }
-
-private:
-    static constexpr int axisHeight = 28;
-    const TakeSignal* signal_ = nullptr;
-    QImage spectrum_;
-    double gain_ = 1;
-    std::optional<double> onsetMs_;
-    bool checked_ = false;
-    std::optional<double> endMs_;
-    std::pair<double, double> span_;
-};
 
 ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* parent, Dialogs* dialogs,
                            BackgroundWriter::WriteFile write, Examiner examiner)

@@ -1,0 +1,108 @@
+#include "app/signalview.h"
+
+#include "study/reviewdrawing.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvanti {
+
+void SignalView::setSignal(const TakeSignal* signal, const QImage& spectrum)
+{
+    signal_ = signal;
+    spectrum_ = spectrum;
+    gain_ = signal ? waveformGain(signal->waveform) : 1;
+    update();
+}
+
+void SignalView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    const QRect area = plot();
+    if (!signal_ || signal_->lengthMs <= 0)
+        return;
+    const double length = signal_->lengthMs;
+    const auto [from, to] = span_.second > span_.first ? span_ : std::pair<double, double>(0, length);
+    const auto xOf = [&](double t) { return area.left() + (t - from) / (to - from) * area.width(); };
+    const QRect wave(area.left(), area.top(), area.width(), area.height() * 2 / 5);
+    const QRect spec(area.left(), wave.bottom() + 4, area.width(), area.bottom() - wave.bottom() - 4);
+    // Waveform: one vertical line per pixel column from its lowest to
+    // its highest sample, the peak filling the height.
+    p.setPen(QColor(0x20, 0x40, 0x80));
+    const auto& columns = signal_->waveform;
+    const double mid = wave.center().y();
+    const double half = wave.height() / 2.0 * gain_ / 32768.0;
+    const double perMs = static_cast<double>(columns.size()) / length;
+    for (int x = 0; x < wave.width() && !columns.empty(); ++x) {
+        // The lowest and highest of the columns under this pixel.
+        const auto at = [&](int px) {
+            return std::min(columns.size() - 1,
+                            static_cast<std::size_t>((from + (to - from) * px / wave.width()) * perMs));
+        };
+        int low = 0, high = 0;
+        for (std::size_t c = at(x), last = std::max(at(x), at(x + 1) - (at(x + 1) > at(x) ? 1 : 0)); c <= last; ++c) {
+            low = std::min(low, static_cast<int>(columns[c].min));
+            high = std::max(high, static_cast<int>(columns[c].max));
+        }
+        p.drawLine(QPointF(wave.left() + x, mid - high * half), QPointF(wave.left() + x, mid - low * half));
+    }
+    p.setPen(QColor(0x70, 0x70, 0x70));
+    p.drawText(wave.adjusted(4, 2, -4, 0), Qt::AlignRight | Qt::AlignTop,
+               QStringLiteral(u"頂端 %1 dBFS").arg(waveformTopDbfs(gain_), 0, 'f', 0));
+    if (!spectrum_.isNull()) {
+        const QRectF source(from / length * spectrum_.width(), 0, (to - from) / length * spectrum_.width(),
+                            spectrum_.height());
+        p.drawImage(QRectF(spec), spectrum_, source);
+        p.drawText(spec.adjusted(4, 2, -4, 0), Qt::AlignRight | Qt::AlignTop,
+                   QStringLiteral(u"%1 至 %2 dB").arg(spectrumFloorDb, 0, 'f', 0).arg(spectrumTopDb, 0, 'f', 0));
+    }
+    // The time axis in ms, its labels never touching.
+    p.setPen(Qt::black);
+    const int labelPx = fontMetrics().horizontalAdvance(QString::number(std::ceil(to)));
+    int lastRight = -1000;
+    for (const double t : axisTicks(from, to, area.width(), labelPx)) {
+        const int x = static_cast<int>(std::lround(xOf(t)));
+        p.drawLine(x, area.bottom() + 1, x, area.bottom() + 5);
+        // Centred under its tick, but kept inside the view at both ends;
+        // one pushed onto its neighbour there is left out.
+        QRect label(x - labelPx / 2 - 2, area.bottom() + 6, labelPx + 4, axisHeight - 8);
+        label.moveLeft(std::clamp(label.left(), 0, width() - label.width()));
+        if (label.left() <= lastRight + 4)
+            continue;
+        lastRight = label.right();
+        p.drawText(label, Qt::AlignHCenter | Qt::AlignTop, QString::number(t, 'f', 0));
+    }
+    const auto line = [&](std::optional<double> at, QColor colour, Qt::PenStyle style) {
+        if (!at || *at < from || *at > to)
+            return;
+        const double x = xOf(*at);
+        p.setPen(QPen(colour, 2, style));
+        p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+    };
+    line(endMs_, QColor(0x20, 0x60, 0xd0), Qt::SolidLine);
+    line(onsetMs_, QColor(0xd0, 0x20, 0x20), checked_ ? Qt::SolidLine : Qt::DashLine);
+}
+
+void SignalView::mousePressEvent(QMouseEvent* event)
+{
+    const QRect area = plot();
+    if (event->button() == Qt::LeftButton && clicked && area.contains(event->position().toPoint()))
+        clicked(event->position().x() - area.left(), area.width(), span_.first, span_.second);
+}
+
+void SignalView::wheelEvent(QWheelEvent* event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier) || !zoomed || event->angleDelta().y() == 0) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    zoomed(event->angleDelta().y() > 0 ? 1 : -1);
+    event->accept();
+}
+
+} // namespace orvanti

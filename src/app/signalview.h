@@ -1,0 +1,60 @@
+#pragma once
+#include "study/takesignal.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace orvanti {
+
+// The waveform above the spectrogram, the time axis below them, the onset
+// (red; dashed while it is the voice key's) and the end of speech (blue),
+// over the span the model shows. The waveform is drawn at the gain that fits
+// the take's peak, its top edge's level written beside it. A click sets the
+// onset; Ctrl+wheel zooms.
+class SignalView final : public QWidget {
+public:
+    explicit SignalView(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("signal_view"));
+        setMinimumSize(600, 320);
+        setFocusPolicy(Qt::ClickFocus);
+    }
+
+    // `signal` stays the caller's; the view keeps the pointer until the next
+    // call.
+    void setSignal(const TakeSignal* signal, const QImage& spectrum);
+    void setMarks(std::optional<double> onsetMs, bool checked, std::optional<double> endMs, std::pair<double, double> span)
+    {
+        onsetMs_ = onsetMs;
+        checked_ = checked;
+        endMs_ = endMs;
+        span_ = span;
+        update();
+    }
+    std::function<void(double x, int width, double startMs, double endMs)> clicked;
+    std::function<void(int steps)> zoomed;
+
+    // The drawing's area, left of which nothing is drawn.
+    QRect plot() const { return rect().adjusted(4, 4, -4, -axisHeight); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    static constexpr int axisHeight = 28;
+    const TakeSignal* signal_ = nullptr;
+    QImage spectrum_;
+    double gain_ = 1;
+    std::optional<double> onsetMs_;
+    bool checked_ = false;
+    std::optional<double> endMs_;
+    std::pair<double, double> span_;
+};
+
+} // namespace orvanti
