@@ -1,10 +1,9 @@
 #include "app/reviewwindow.h"
 
 #include "app/signalview.h"
+#include "app/takedrawing.h"
 
 #include "app/texts.h"
-#include "stimuli/picture.h"
-#include "study/reviewdrawing.h"
 #include "study/textgrid.h"
 
 #include "storage/atomicfile.h"
@@ -34,22 +33,6 @@
 namespace orvanti {
 
 namespace {
-
-// Waveform columns computed over the whole take: enough for the drawing's
-// width at the deepest zoom.
-constexpr int signalWidth = 900 * ReviewModel::maxZoom;
-constexpr QSize pictureSize(160, 160);
-
-// What the worker gives for the selected take: its signal, the spectrogram
-// as a picture (reviewdrawing.h: a column per spectrogram column, on the
-// fixed dB scale), and the item's picture, small.
-struct TakeDrawing {
-    Result<TakeSignal> signal = Result<TakeSignal>::fail(QString());
-    FileStamp file; // the file read; not `exists` when it changed while read
-    QImage spectrum;
-    QImage picture;
-    bool pictureMissing = false; // named, but not found in the pictures' folder
-};
 
 QString ms(std::optional<double> value)
 {
@@ -124,7 +107,7 @@ ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* p
 
     picture_ = new QLabel(this);
     picture_->setObjectName(QStringLiteral("take_picture"));
-    picture_->setFixedSize(pictureSize);
+    picture_->setFixedSize(takePictureSize);
     picture_->setAlignment(Qt::AlignCenter);
     picture_->setWordWrap(true);
     info_ = new QLabel(this);
@@ -529,24 +512,9 @@ void ReviewWindow::selectRow(int row)
     *wanted_ = row;
     worker_->run<std::shared_ptr<TakeDrawing>>(
         [path, picture, row, wanted = wanted_] {
-            auto drawing = std::make_shared<TakeDrawing>();
             if (*wanted != row)
-                return drawing; // passed over, as when ↓ is held through the list
-            const FileStamp before = fileStamp(path);
-            drawing->signal = readTakeSignal(path, signalWidth);
-            if (fileStamp(path) == before)
-                drawing->file = before;
-            if (drawing->signal) {
-                const Spectrogram& s = drawing->signal.value().spectrogram;
-                drawing->spectrum = spectrumImage(s, s.columns);
-            }
-            if (!picture.isEmpty()) {
-                if (auto image = loadPicture(picture, pictureSize, PictureFit::keepAspect))
-                    drawing->picture = std::move(image).value();
-                else
-                    drawing->pictureMissing = true;
-            }
-            return drawing;
+                return std::make_shared<TakeDrawing>(); // passed over, as when ↓ is held through the list
+            return drawTake(path, picture);
         },
         [this, row, opening, picname = take.picname](std::shared_ptr<TakeDrawing> drawing) {
             if (opening != opening_ || !model_ || row != model_->selected())
