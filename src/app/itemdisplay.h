@@ -5,7 +5,7 @@
 #include "app/dialogs.h"
 #include "app/sessionview.h"
 #include "stimuli/appstate.h"
-#include "stimuli/picture.h"
+#include "stimuli/pictureprefetch.h"
 
 #include <QSize>
 

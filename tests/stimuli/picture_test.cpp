@@ -1,4 +1,5 @@
 #include "stimuli/picture.h"
+#include "stimuli/pictureprefetch.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
