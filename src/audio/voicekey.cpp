@@ -1,6 +1,7 @@
 #include "audio/voicekey.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -302,50 +303,68 @@ private:
     double noiseSpread_ = 0; // its standard deviation
 };
 
-} // namespace
+// The key's steps at the take's rate.
+struct Steps {
+    long long hop = 1;         // frames per block
+    std::size_t window = 1;    // blocks per window
+    long long startFrames = 1; // the take's start (startMs)
+    std::size_t needed = 1;    // confirming windows in a row that make speech (minSpeechMs)
+};
 
-VoiceOnset findVoiceOnset(std::span<const std::int16_t> samples, int rate, const VoiceKeyParams& params)
+Steps stepsAt(int rate, const VoiceKeyParams& params)
 {
-    VoiceOnset result;
-    const auto frames = static_cast<long long>(samples.size());
-    if (frames == 0 || rate <= 0)
-        return result;
     const auto toFrames = [rate](double ms) { return std::max(1LL, std::llround(ms * rate / 1000.0)); };
-    const long long hop = toFrames(params.hopMs);
-    const auto window = static_cast<std::size_t>(std::max(1LL, std::llround(params.windowMs / params.hopMs)));
-    const long long startFrames = toFrames(params.startMs);
+    Steps steps;
+    steps.hop = toFrames(params.hopMs);
+    steps.window = static_cast<std::size_t>(std::max(1LL, std::llround(params.windowMs / params.hopMs)));
+    steps.startFrames = toFrames(params.startMs);
+    steps.needed = static_cast<std::size_t>(std::max(1LL, toFrames(params.minSpeechMs) / steps.hop));
+    return steps;
+}
 
-    // Every feature starts from the take through a first-order DC blocker: a
-    // device's offset is not sound, and unlike subtracting the take's mean
-    // the blocker keeps digital zeros at zero. Features: the broadband
-    // level, the low band (voicing, nasal murmur), and up to two high bands
-    // (the noise of fricatives), each followed when the rate allows it.
+// A span of `ms` in blocks (hopMs each), rounded.
+std::size_t blocksOf(double ms, const VoiceKeyParams& params)
+{
+    return static_cast<std::size_t>(std::llround(ms / params.hopMs));
+}
+
+Separate separationOf(const VoiceKeyParams& params)
+{
+    return Separate{params.separateSpreads, blocksOf(params.separateGapMs, params)};
+}
+
+// A lane of the filter bank: the feature it gives, and whether the take's
+// rate allows it to be followed.
+struct Lane {
+    bool used;
+    Feature::Role role;
+    Section section;
+};
+
+// Features: the broadband level, the low band (voicing, nasal murmur), and
+// up to two high bands (the noise of fricatives), each followed when the
+// rate allows it.
+std::array<Lane, FilterBank::lanes> filterLanes(int rate, const VoiceKeyParams& params)
+{
     using Role = Feature::Role;
     const Section lowSection = params.lowBandFromHz > 0 ? bandPass(params.lowBandFromHz, params.lowBandHz, rate)
                                                         : butterworth(params.lowBandHz, rate, false);
-    struct Lane {
-        bool used;
-        Role role;
-        Section section;
-    };
-    // The lanes of the filter bank, each followed when the rate allows it.
-    const Lane lanes[FilterBank::lanes] = {
+    return {{
         {true, Role::broadband, Section{}}, // the section passes the frame as it is
         {params.lowBandHz > 0, Role::low, lowSection},
         {rate > 2.2 * params.highBandHz, Role::high, butterworth(params.highBandHz, rate, true)},
         {rate > 2.2 * params.upperBandHz, Role::high, butterworth(params.upperBandHz, rate, true)},
-    };
-    // A lane not followed runs the pass-through section and is dropped after.
-    Section sections[FilterBank::lanes];
-    std::vector<Feature> all;
-    const std::size_t blocks = static_cast<std::size_t>((frames + hop - 1) / hop);
-    for (std::size_t i = 0; i < FilterBank::lanes; ++i) {
-        sections[i] = lanes[i].used ? lanes[i].section : Section{};
-        all.emplace_back(startFrames, lanes[i].role);
-        all.back().reserve(lanes[i].used ? blocks : 0);
-    }
-    FilterBank bank(sections);
-    const auto pole = static_cast<float>(std::exp(-2.0 * std::numbers::pi * params.dcBlockHz / rate));
+    }};
+}
+
+// Adds each block's energy in every lane of `bank` to `lanes`. Every feature
+// starts from the take through a first-order DC blocker: a device's offset
+// is not sound, and unlike subtracting the take's mean the blocker keeps
+// digital zeros at zero.
+void addBlocks(std::span<const std::int16_t> samples, long long hop, float pole, FilterBank& bank,
+               std::vector<Feature>& lanes)
+{
+    const auto frames = static_cast<long long>(samples.size());
     float previousIn = 0, blocked = 0;
     for (long long b = 0; b < frames; b += hop) {
         const long long end = std::min(frames, b + hop);
@@ -358,8 +377,29 @@ VoiceOnset findVoiceOnset(std::span<const std::int16_t> samples, int rate, const
             e += y * y;
         }
         for (std::size_t f = 0; f < FilterBank::lanes; ++f)
-            all[f].addBlock(e[f]);
+            lanes[f].addBlock(e[f]);
     }
+}
+
+// The features of a take that is not empty, finished (Feature::finish): one
+// per lane that is followed.
+std::vector<Feature> measureFeatures(std::span<const std::int16_t> samples, int rate, const VoiceKeyParams& params,
+                                     const Steps& steps)
+{
+    const auto frames = static_cast<long long>(samples.size());
+    const auto lanes = filterLanes(rate, params);
+    // A lane not followed runs the pass-through section and is dropped after.
+    Section sections[FilterBank::lanes];
+    std::vector<Feature> all;
+    const std::size_t blocks = static_cast<std::size_t>((frames + steps.hop - 1) / steps.hop);
+    for (std::size_t i = 0; i < FilterBank::lanes; ++i) {
+        sections[i] = lanes[i].used ? lanes[i].section : Section{};
+        all.emplace_back(steps.startFrames, lanes[i].role);
+        all.back().reserve(lanes[i].used ? blocks : 0);
+    }
+    FilterBank bank(sections);
+    const auto pole = static_cast<float>(std::exp(-2.0 * std::numbers::pi * params.dcBlockHz / rate));
+    addBlocks(samples, steps.hop, pole, bank, all);
     std::vector<Feature> features;
     for (std::size_t i = 0; i < FilterBank::lanes; ++i) {
         if (lanes[i].used)
@@ -368,111 +408,163 @@ VoiceOnset findVoiceOnset(std::span<const std::int16_t> samples, int rate, const
     std::vector<float> scratch;
     scratch.reserve(blocks);
     for (Feature& f : features)
-        f.finish(frames, hop, window, params, scratch);
+        f.finish(frames, steps.hop, steps.window, params, scratch);
+    return features;
+}
 
-    const std::size_t hops = features.front().hops();
-    // The low band neither confirms nor carries the walk back: under a quiet
-    // background its floor lies so low that the slow tail of a sound cut off
-    // (through the DC blocker) lasts as speech, and a breath's tail bridges
-    // the gap before the word. It takes part only in the walk back over the
-    // background (at most voicedBackMs) and in the change point.
-    const auto any = [&](std::size_t k, double marginFactor, double minPower) {
-        return std::any_of(features.begin(), features.end(), [&](const Feature& f) {
-            return f.role() != Role::low && f.meets(k, marginFactor, minPower);
+// Whether a window holds speech. The low band neither confirms nor carries
+// the walk back: under a quiet background its floor lies so low that the
+// slow tail of a sound cut off (through the DC blocker) lasts as speech, and
+// a breath's tail bridges the gap before the word. It takes part only in
+// the walk back over the background (at most voicedBackMs) and in the
+// change point.
+class Judge {
+public:
+    Judge(const std::vector<Feature>& features, const VoiceKeyParams& params)
+        : features_(features), high_(factor(params.highDb)), low_(factor(params.lowDb)),
+          minPower_(power(params.minLevelDbfs))
+    {
+    }
+    // Above the high margin and the level floor.
+    bool confirms(std::size_t k) const { return any(k, high_, minPower_); }
+    // Above the low margin.
+    bool rises(std::size_t k) const { return any(k, low_, 0.0); }
+    // The take's start confirms (Feature::startMeets).
+    bool startConfirms() const
+    {
+        return std::any_of(features_.begin(), features_.end(), [&](const Feature& f) {
+            return f.role() != Feature::Role::low && f.startMeets(high_, minPower_);
         });
-    };
-    const double high = factor(params.highDb), low = factor(params.lowDb), minPower = power(params.minLevelDbfs);
-    const auto confirms = [&](std::size_t k) { return any(k, high, minPower); };
-    const auto rises = [&](std::size_t k) { return any(k, low, 0.0); };
+    }
 
-    // The first unbroken run of confirming windows that lasts minSpeechMs.
-    const auto needed = static_cast<std::size_t>(std::max(1LL, toFrames(params.minSpeechMs) / hop));
-    std::optional<std::size_t> confirmed;
+private:
+    bool any(std::size_t k, double marginFactor, double minPower) const
+    {
+        return std::any_of(features_.begin(), features_.end(), [&](const Feature& f) {
+            return f.role() != Feature::Role::low && f.meets(k, marginFactor, minPower);
+        });
+    }
+
+    const std::vector<Feature>& features_;
+    double high_, low_, minPower_;
+};
+
+// The first window of the first unbroken run of `needed` confirming windows.
+std::optional<std::size_t> firstConfirmedRun(const Judge& judge, std::size_t hops, std::size_t needed)
+{
     std::size_t run = 0;
     for (std::size_t k = 0; k < hops; ++k) {
-        run = confirms(k) ? run + 1 : 0;
-        if (run == needed) {
-            confirmed = k + 1 - needed;
-            break;
-        }
+        run = judge.confirms(k) ? run + 1 : 0;
+        if (run == needed)
+            return k + 1 - needed;
     }
-    if (confirmed) {
-        // Back to the earliest window of the stretch that stays above the
-        // low margin.
-        std::size_t k = *confirmed;
-        while (k > 0 && rises(k - 1))
-            --k;
-        // From that window's last block, each high band walks back to
-        // where its sound began (Feature::walk): the weak noise of a
-        // fricative lifts them by a fraction of a dB for tens of ms. The
-        // broadband and low levels do not: a room's rumble swells in them
-        // by more than that.
-        const auto back = static_cast<std::size_t>(std::llround(params.maxBackMs / params.hopMs));
-        const std::size_t limit = k > back ? k - back : 0;
-        const Separate separate{params.separateSpreads,
-                                static_cast<std::size_t>(std::llround(params.separateGapMs / params.hopMs))};
-        std::size_t onset = k;
-        const auto shortBack = static_cast<std::size_t>(std::llround(params.voicedBackMs / params.hopMs));
-        const std::size_t shortLimit = k > shortBack ? k - shortBack : 0;
-        for (const Feature& f : features) {
-            const bool voiced = f.role() != Role::high;
-            if (const auto j = f.walk(k, voiced ? shortLimit : limit, Feature::Towards::start, params.onsetExcess,
-                                      params.onsetCap, voiced ? params.voicedDrop : params.onsetDrop, separate))
-                onset = std::min(onset, *j);
-        }
-        // Every feature may still place it a little earlier by a change point
-        // within refineMs before the window: a burst or a voice rising out of
-        // a steady background.
-        const auto refine = static_cast<std::size_t>(std::llround(params.refineMs / params.hopMs));
-        const std::size_t from = onset > refine ? onset - refine : 0;
-        for (const Feature& f : features) {
-            if (const auto j = f.changePoint(from, k, params.changeExcess, params.changeCap, params.changeEvidence))
-                onset = std::min(onset, *j);
-        }
-        result.onsetFrame = static_cast<long long>(onset) * hop;
+    return std::nullopt;
+}
 
-        // The end. After the confirming run, every later run of rising
-        // windows (the low margin) is speech when it begins within
-        // endBridgeMs of the speech before it (the decay of the last vowel,
-        // the burst of a final stop after its closure), or when it holds
-        // minSpeechMs of confirming windows (a word after a pause); a
-        // shorter sound further away is a click or a knock after the answer.
-        const auto bridge = static_cast<std::size_t>(std::llround(params.endBridgeMs / params.hopMs));
-        std::size_t lastSpeech = *confirmed + needed - 1; // the last window of speech
-        std::size_t runStart = 0, rising = 0, confirming = 0, longest = 0;
-        for (std::size_t j = *confirmed + needed; j <= hops; ++j) {
-            if (j < hops && rises(j)) {
-                if (rising++ == 0)
-                    runStart = j;
-                confirming = confirms(j) ? confirming + 1 : 0;
-                longest = std::max(longest, confirming);
-                continue;
-            }
-            if (rising > 0 && (runStart <= lastSpeech + bridge || longest >= needed))
-                lastSpeech = j - 1;
-            rising = confirming = longest = 0;
-        }
-        // The last window of speech ends with its block; the sound's last
-        // block lies within it. From that window's first block, each
-        // feature that confirms walks forward over the background
-        // (Feature::walk); the latest end wins.
-        const std::size_t endFrom = lastSpeech + 1 >= window ? lastSpeech + 1 - window : 0;
-        std::size_t end = endFrom;
-        for (const Feature& f : features) {
-            if (f.role() == Role::low)
-                continue;
-            if (const auto j = f.walk(endFrom, endFrom + back, Feature::Towards::end, params.onsetExcess,
-                                      params.onsetCap, params.onsetDrop, separate))
-                end = std::max(end, *j);
-        }
-        result.endFrame = std::min(frames, static_cast<long long>(end + 1) * hop) - 1;
+// The block where the speech confirmed from window `confirmed` began.
+std::size_t onsetBlock(const std::vector<Feature>& features, const Judge& judge, std::size_t confirmed,
+                       const VoiceKeyParams& params)
+{
+    // Back to the earliest window of the stretch that stays above the low
+    // margin.
+    std::size_t k = confirmed;
+    while (k > 0 && judge.rises(k - 1))
+        --k;
+    // From that window's last block, each high band walks back to where its
+    // sound began (Feature::walk): the weak noise of a fricative lifts them
+    // by a fraction of a dB for tens of ms. The broadband and low levels do
+    // not: a room's rumble swells in them by more than that.
+    const std::size_t back = blocksOf(params.maxBackMs, params);
+    const std::size_t limit = k > back ? k - back : 0;
+    const Separate separate = separationOf(params);
+    std::size_t onset = k;
+    const std::size_t shortBack = blocksOf(params.voicedBackMs, params);
+    const std::size_t shortLimit = k > shortBack ? k - shortBack : 0;
+    for (const Feature& f : features) {
+        const bool voiced = f.role() != Feature::Role::high;
+        if (const auto j = f.walk(k, voiced ? shortLimit : limit, Feature::Towards::start, params.onsetExcess,
+                                  params.onsetCap, voiced ? params.voicedDrop : params.onsetDrop, separate))
+            onset = std::min(onset, *j);
     }
+    // Every feature may still place it a little earlier by a change point
+    // within refineMs before the window: a burst or a voice rising out of a
+    // steady background.
+    const std::size_t refine = blocksOf(params.refineMs, params);
+    const std::size_t from = onset > refine ? onset - refine : 0;
+    for (const Feature& f : features) {
+        if (const auto j = f.changePoint(from, k, params.changeExcess, params.changeCap, params.changeEvidence))
+            onset = std::min(onset, *j);
+    }
+    return onset;
+}
 
-    result.speechAtStart =
-        (result.onsetFrame && *result.onsetFrame < startFrames) ||
-        std::any_of(features.begin(), features.end(), [&](const Feature& f) {
-            return f.role() != Role::low && f.startMeets(high, minPower);
-        });
+// The last window of speech. After the confirming run (from `confirmed`,
+// `needed` long), every later run of rising windows (the low margin) is
+// speech when it begins within endBridgeMs of the speech before it (the
+// decay of the last vowel, the burst of a final stop after its closure), or
+// when it holds `needed` confirming windows (a word after a pause); a
+// shorter sound further away is a click or a knock after the answer.
+std::size_t lastSpeechWindow(const Judge& judge, std::size_t hops, std::size_t confirmed, std::size_t needed,
+                             const VoiceKeyParams& params)
+{
+    const std::size_t bridge = blocksOf(params.endBridgeMs, params);
+    std::size_t lastSpeech = confirmed + needed - 1;
+    std::size_t runStart = 0, rising = 0, confirming = 0, longest = 0;
+    for (std::size_t j = confirmed + needed; j <= hops; ++j) {
+        if (j < hops && judge.rises(j)) {
+            if (rising++ == 0)
+                runStart = j;
+            confirming = judge.confirms(j) ? confirming + 1 : 0;
+            longest = std::max(longest, confirming);
+            continue;
+        }
+        if (rising > 0 && (runStart <= lastSpeech + bridge || longest >= needed))
+            lastSpeech = j - 1;
+        rising = confirming = longest = 0;
+    }
+    return lastSpeech;
+}
+
+// The last frame of speech in a take `frames` long whose last window of
+// speech is `lastSpeech`. That window ends with its block; the sound's last
+// block lies within it. From that window's first block, each feature that
+// confirms walks forward over the background (Feature::walk); the latest
+// end wins.
+long long endFrame(const std::vector<Feature>& features, std::size_t lastSpeech, const Steps& steps, long long frames,
+                   const VoiceKeyParams& params)
+{
+    const std::size_t endFrom = lastSpeech + 1 >= steps.window ? lastSpeech + 1 - steps.window : 0;
+    const std::size_t back = blocksOf(params.maxBackMs, params);
+    const Separate separate = separationOf(params);
+    std::size_t end = endFrom;
+    for (const Feature& f : features) {
+        if (f.role() == Feature::Role::low)
+            continue;
+        if (const auto j = f.walk(endFrom, endFrom + back, Feature::Towards::end, params.onsetExcess,
+                                  params.onsetCap, params.onsetDrop, separate))
+            end = std::max(end, *j);
+    }
+    return std::min(frames, static_cast<long long>(end + 1) * steps.hop) - 1;
+}
+
+} // namespace
+
+VoiceOnset findVoiceOnset(std::span<const std::int16_t> samples, int rate, const VoiceKeyParams& params)
+{
+    VoiceOnset result;
+    const auto frames = static_cast<long long>(samples.size());
+    if (frames == 0 || rate <= 0)
+        return result;
+    const Steps steps = stepsAt(rate, params);
+    const std::vector<Feature> features = measureFeatures(samples, rate, params, steps);
+    const Judge judge(features, params);
+    const std::size_t hops = features.front().hops();
+    if (const auto confirmed = firstConfirmedRun(judge, hops, steps.needed)) {
+        result.onsetFrame = static_cast<long long>(onsetBlock(features, judge, *confirmed, params)) * steps.hop;
+        const std::size_t last = lastSpeechWindow(judge, hops, *confirmed, steps.needed, params);
+        result.endFrame = endFrame(features, last, steps, frames, params);
+    }
+    result.speechAtStart = (result.onsetFrame && *result.onsetFrame < steps.startFrames) || judge.startConfirms();
     return result;
 }
 
