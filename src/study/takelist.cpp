@@ -215,19 +215,35 @@ std::optional<double> TakeEntry::latencyMs(std::optional<double> onsetMs) const
     return *pictureToCaptureMs + *onsetMs;
 }
 
-Result<TakeList> readTakeList(const QString& folder)
-{
-    using R = Result<TakeList>;
-    TakeList list;
-    list.folder = folder;
-    auto journal = readJournal(folder + u'/' + journalFileName);
-    if (!journal)
-        return R::fail(journal.reason());
-    list.notes = journal.value().notes;
+namespace {
 
-    // The latest row of each take file, and how many rows name it.
-    QHash<QString, qsizetype> byFile;
-    for (const JournalRow& row : journal.value().rows) {
+// Where each take file's entry lies in a take list, by file name.
+using TakesByFile = QHash<QString, qsizetype>;
+
+// The take that the journal row `row` describes, saved as `name`.
+TakeEntry entryOfRow(const JournalRow& row, const QString& name)
+{
+    TakeEntry entry;
+    entry.itemno = row.itemno.isEmpty() ? itemOfTakeFile(name) : row.itemno;
+    entry.file = name;
+    entry.position = row.position;
+    entry.caption = row.showord;
+    entry.picname = row.picname;
+    entry.recorded = row.time;
+    entry.pictureToCaptureMs = row.pictureToCaptureMs;
+    entry.voiceOnsetMs = row.voiceOnsetMs;
+    entry.speechEndMs = row.speechEndMs;
+    entry.inputDevice = row.inputDevice;
+    entry.retake = row.retake;
+    entry.frames = row.frames;
+    entry.rate = row.rate;
+    return entry;
+}
+
+// Adds to `list` the latest row of each take file, and how many rows name it.
+void addJournalTakes(const QList<JournalRow>& rows, TakeList& list, TakesByFile& byFile)
+{
+    for (const JournalRow& row : rows) {
         // The frames kept of a take cut off by a device failure lie in
         // partial/ under a name of their own: they are not the item's take.
         if (row.partial)
@@ -235,20 +251,7 @@ Result<TakeList> readTakeList(const QString& folder)
         QString name = QFileInfo(row.file).fileName();
         if (name.isEmpty())
             name = recordingFileName(row.itemno);
-        TakeEntry entry;
-        entry.itemno = row.itemno.isEmpty() ? itemOfTakeFile(name) : row.itemno;
-        entry.file = name;
-        entry.position = row.position;
-        entry.caption = row.showord;
-        entry.picname = row.picname;
-        entry.recorded = row.time;
-        entry.pictureToCaptureMs = row.pictureToCaptureMs;
-        entry.voiceOnsetMs = row.voiceOnsetMs;
-        entry.speechEndMs = row.speechEndMs;
-        entry.inputDevice = row.inputDevice;
-        entry.retake = row.retake;
-        entry.frames = row.frames;
-        entry.rate = row.rate;
+        TakeEntry entry = entryOfRow(row, name);
         const auto found = byFile.constFind(name);
         if (found == byFile.constEnd()) {
             entry.journalRows = 1;
@@ -259,12 +262,16 @@ Result<TakeList> readTakeList(const QString& folder)
             list.takes[*found] = entry;
         }
     }
+}
 
-    // The files' times are those of the recording when the journal was last
-    // changed when its latest row was written; a folder copied without its
-    // times (or touched) has new ones, and a take's time then tells nothing.
+// Whether the files' times are those of the recording: the journal was last
+// changed when its latest row was written. A folder copied without its
+// times (or touched) has new ones, and a take's time then tells nothing;
+// `notes` then says so.
+bool recordingTimesKept(const QString& folder, const QList<JournalRow>& rows, QStringList& notes)
+{
     QDateTime latestRow;
-    for (const JournalRow& row : journal.value().rows)
+    for (const JournalRow& row : rows)
         if (row.time.isValid() && (!latestRow.isValid() || row.time > latestRow))
             latestRow = row.time;
     const QFileInfo journalInfo(folder + u'/' + journalFileName);
@@ -272,12 +279,31 @@ Result<TakeList> readTakeList(const QString& folder)
                            std::llabs(journalInfo.lastModified().toMSecsSinceEpoch() - latestRow.toMSecsSinceEpoch()) <=
                                fileTimeSlackMs;
     if (latestRow.isValid() && !timesKept)
-        list.notes << QStringLiteral("%1: changed at %2, not when its latest row was written (%3): the folder's "
-                                     "times are not the recording's (copied?), so a take saved after its journal "
-                                     "row cannot be told")
-                          .arg(journalInfo.filePath(), journalInfo.lastModified().toString(Qt::ISODateWithMs),
-                               latestRow.toString(Qt::ISODateWithMs));
+        notes << QStringLiteral("%1: changed at %2, not when its latest row was written (%3): the folder's "
+                                "times are not the recording's (copied?), so a take saved after its journal "
+                                "row cannot be told")
+                     .arg(journalInfo.filePath(), journalInfo.lastModified().toString(Qt::ISODateWithMs),
+                          latestRow.toString(Qt::ISODateWithMs));
+    return timesKept;
+}
 
+// A take file that no journal row describes, saved at `modified`.
+TakeEntry unjournalledTake(const QFileInfo& info, const QDateTime& modified)
+{
+    TakeEntry entry;
+    entry.itemno = itemOfTakeFile(info.fileName());
+    entry.file = info.fileName();
+    entry.recorded = modified;
+    entry.inJournal = false;
+    return entry;
+}
+
+// Matches the folder's take files with the journal's takes in `list`: a
+// file the journal does not name is added, one saved after its latest row
+// (when `timesKept`) replaces that row's take, and a take whose file is not
+// there is marked missing.
+void matchTakeFiles(const QString& folder, bool timesKept, TakeList& list, TakesByFile& byFile)
+{
     const QDir dir(folder);
     const QFileInfoList files =
         dir.entryInfoList({QStringLiteral("w_*.wav")}, QDir::Files | QDir::Hidden, QDir::Name);
@@ -289,14 +315,9 @@ Result<TakeList> readTakeList(const QString& folder)
         const QDateTime modified = info.lastModified();
         const auto found = byFile.constFind(info.fileName());
         if (found == byFile.constEnd()) {
-            TakeEntry entry;
-            entry.itemno = itemOfTakeFile(info.fileName());
-            entry.file = info.fileName();
-            entry.recorded = modified;
-            entry.inJournal = false;
             list.notes << QStringLiteral("%1: the journal has no row for this take").arg(dir.filePath(info.fileName()));
             byFile.insert(info.fileName(), list.takes.size());
-            list.takes << entry;
+            list.takes << unjournalledTake(info, modified);
             continue;
         }
         TakeEntry& entry = list.takes[*found];
@@ -311,11 +332,7 @@ Result<TakeList> readTakeList(const QString& folder)
             const int rows = entry.journalRows;
             const QString caption = entry.caption, picname = entry.picname;
             const int position = entry.position;
-            entry = TakeEntry{};
-            entry.itemno = itemOfTakeFile(info.fileName());
-            entry.file = info.fileName();
-            entry.recorded = modified;
-            entry.inJournal = false;
+            entry = unjournalledTake(info, modified);
             entry.journalRows = rows;
             // The caption and picture are the item's whatever the take; the
             // position is the last one the journal knows.
@@ -326,24 +343,33 @@ Result<TakeList> readTakeList(const QString& folder)
     }
     for (TakeEntry& entry : list.takes)
         entry.missing = !present.contains(entry.file);
+}
 
-    for (const JournalRow& row : journal.value().rows) {
+// The participant and session: the journal's latest that names one, else
+// the folder's place, picrecwav/<participant>[/<session>].
+void findParticipant(const QString& folder, const QList<JournalRow>& rows, TakeList& list)
+{
+    for (const JournalRow& row : rows) {
         if (!row.participant.isEmpty()) {
             list.participant = row.participant;
             list.session = row.session;
         }
     }
-    if (list.participant.isEmpty()) {
-        // picrecwav/<participant>[/<session>]
-        const QStringList parts = QDir::cleanPath(QDir(folder).absolutePath()).split(u'/');
-        const qsizetype root = parts.lastIndexOf(wavpath);
-        if (root >= 0 && root + 1 < parts.size())
-            list.participant = parts.at(root + 1);
-        if (root >= 0 && root + 2 < parts.size())
-            list.session = parts.at(root + 2);
-    }
+    if (!list.participant.isEmpty())
+        return;
+    const QStringList parts = QDir::cleanPath(QDir(folder).absolutePath()).split(u'/');
+    const qsizetype root = parts.lastIndexOf(wavpath);
+    if (root >= 0 && root + 1 < parts.size())
+        list.participant = parts.at(root + 1);
+    if (root >= 0 && root + 2 < parts.size())
+        list.session = parts.at(root + 2);
+}
 
-    std::stable_sort(list.takes.begin(), list.takes.end(), [](const TakeEntry& a, const TakeEntry& b) {
+// In the list's order: the takes with a position by position, then the
+// others; the item number breaks ties.
+void sortByPosition(QList<TakeEntry>& takes)
+{
+    std::stable_sort(takes.begin(), takes.end(), [](const TakeEntry& a, const TakeEntry& b) {
         const bool aPlaced = a.position > 0, bPlaced = b.position > 0;
         if (aPlaced != bPlaced)
             return aPlaced;
@@ -351,6 +377,26 @@ Result<TakeList> readTakeList(const QString& folder)
             return a.position < b.position;
         return a.itemno < b.itemno;
     });
+}
+
+} // namespace
+
+Result<TakeList> readTakeList(const QString& folder)
+{
+    using R = Result<TakeList>;
+    TakeList list;
+    list.folder = folder;
+    auto journal = readJournal(folder + u'/' + journalFileName);
+    if (!journal)
+        return R::fail(journal.reason());
+    list.notes = journal.value().notes;
+    const QList<JournalRow>& rows = journal.value().rows;
+    TakesByFile byFile;
+    addJournalTakes(rows, list, byFile);
+    const bool timesKept = recordingTimesKept(folder, rows, list.notes);
+    matchTakeFiles(folder, timesKept, list, byFile);
+    findParticipant(folder, rows, list);
+    sortByPosition(list.takes);
     return R::ok(list);
 }
 
