@@ -4,6 +4,7 @@
 
 #include <QCommandLineParser>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -109,61 +110,73 @@ std::vector<char*> argumentsForQt(int argc, char** argv)
     return kept;
 }
 
-CommandLine parseCommandLine(const QStringList& arguments)
+namespace {
+
+// Every option the program takes, with its help text.
+struct Options {
+    const QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")},
+        QStringLiteral("Show this help and exit.")};
+    const QCommandLineOption version{QStringList{QStringLiteral("v"), QStringLiteral("version")},
+        QStringLiteral("Show the version and exit.")};
+    const QCommandLineOption folder{QStringLiteral("folder"),
+        QStringLiteral("Work in the test folder DIR instead of the current directory."),
+        QStringLiteral("DIR")};
+    const QCommandLineOption choose{QStringLiteral("choose-folder"),
+        QStringLiteral("Ask for the test folder in a dialog; a folder that lacks the needed files can be chosen again or, when empty, filled with the demo set. Used by the desktop launcher.")};
+    const QCommandLineOption participant{QStringLiteral("participant"),
+        QStringLiteral("Record into picrecwav/CODE/, with its own journal.csv and replaced/. CODE must be usable as a folder name."),
+        QStringLiteral("CODE")};
+    const QCommandLineOption session{QStringLiteral("session"),
+        QStringLiteral("With --participant: record into picrecwav/CODE/LABEL/."),
+        QStringLiteral("LABEL")};
+    const QCommandLineOption check{QStringLiteral("check"),
+        QStringLiteral("Check the stimulus list LIST (lomira.csv when not given) and its pictures, print the report and exit: 0 when clean, 1 with problems, 2 when the list cannot be read. Needs no display. Written as --check [LIST].")};
+    const QCommandLineOption exportTable{QStringLiteral("export"),
+        QStringLiteral("Write one table of every participant's latest takes, their onsets and scores, from FOLDER/picrecwav/ to FILE (-o) or FOLDER/orvanti-export.csv, and exit. Further folders after it are further sites of the study. Needs no display. Written as --export FOLDER [FOLDER...]."),
+        QStringLiteral("FOLDER")};
+    const QCommandLineOption output{QStringList{QStringLiteral("o"), QStringLiteral("output")},
+        QStringLiteral("With --export: the table's file; a name ending in .xlsx gives an Excel workbook with summaries and charts."),
+        QStringLiteral("FILE")};
+    const QCommandLineOption site{QStringLiteral("site"),
+        QStringLiteral("With --export: the name of the next folder's site in the site column (by default the folder's own name)."),
+        QStringLiteral("NAME")};
+    const QCommandLineOption excelCsv{QStringLiteral("excel-csv"),
+        QStringLiteral("With --export: write the CSV with a byte order mark, so that Excel reads its Chinese right (R and pandas want it without).")};
+    const QCommandLineOption agreement{QStringLiteral("agreement"),
+        QStringLiteral("Print the agreement of the two examiners (scores.csv and scores-second.csv) on FOLDER's recordings as CSV, and exit. Needs no display."),
+        QStringLiteral("FOLDER")};
+    const QCommandLineOption review{QStringLiteral("review"),
+        QStringLiteral("[FOLDER]: open the review and scoring window on the recording folder FOLDER (without it: the participant's folder, or picrecwav/).")};
+    const QCommandLineOption textGrids{QStringLiteral("textgrids"),
+        QStringLiteral("With --review: write a Praat TextGrid beside each take of FOLDER and exit. Needs no display.")};
+    const QCommandLineOption secondExaminer{QStringLiteral("second-examiner"),
+        QStringLiteral("With --review: score as the second examiner (第二評分者), blind to the first one's marks, into scores-second.csv beside scores.csv, for --agreement.")};
+    const QCommandLineOption listDevices{QStringLiteral("list-devices"),
+        QStringLiteral("Print the sound devices (input and output, by name and host API, the system's default marked with *) and exit.")};
+    const QCommandLineOption inputDevice{QStringLiteral("input-device"),
+        QStringLiteral("Record from the input device NAME (as --list-devices prints it) for this run, instead of the one chosen in the menu."),
+        QStringLiteral("NAME")};
+    const QCommandLineOption outputDevice{QStringLiteral("output-device"),
+        QStringLiteral("Play on the output device NAME for this run."),
+        QStringLiteral("NAME")};
+
+    TaskOptions tasks() const
+    {
+        return {check, choose, exportTable, output, site, excelCsv, agreement, review, textGrids, secondExaminer};
+    }
+};
+
+// Gives `parser` the program's description, the options `o` and, hidden,
+// those that Qt takes out of argv itself.
+void declareOptions(QCommandLineParser& parser, const Options& o)
 {
-    QCommandLineParser parser;
     // Qt's options begin with one dash: "-platform" is one option, not -p -l ...
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(QStringLiteral(
         "Orvanti runs a picture-naming speech test: it shows the pictures of a stimulus list one at a time and records each spoken answer into a WAV file.\n\nWithout options it works in the current directory, which must hold lomira.csv, pic/ok.png, r.ico and picrecwav/."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help and exit."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Show the version and exit."));
-    const QCommandLineOption folder(QStringLiteral("folder"),
-                                    QStringLiteral("Work in the test folder DIR instead of the current directory."),
-                                    QStringLiteral("DIR"));
-    const QCommandLineOption choose(QStringLiteral("choose-folder"),
-                                    QStringLiteral("Ask for the test folder in a dialog; a folder that lacks the needed files can be chosen again or, when empty, filled with the demo set. Used by the desktop launcher."));
-    const QCommandLineOption participant(QStringLiteral("participant"),
-                                         QStringLiteral("Record into picrecwav/CODE/, with its own journal.csv and replaced/. CODE must be usable as a folder name."),
-                                         QStringLiteral("CODE"));
-    const QCommandLineOption session(QStringLiteral("session"),
-                                     QStringLiteral("With --participant: record into picrecwav/CODE/LABEL/."),
-                                     QStringLiteral("LABEL"));
-    const QCommandLineOption check(QStringLiteral("check"),
-                                   QStringLiteral("Check the stimulus list LIST (lomira.csv when not given) and its pictures, print the report and exit: 0 when clean, 1 with problems, 2 when the list cannot be read. Needs no display. Written as --check [LIST]."));
-    const QCommandLineOption exportTable(QStringLiteral("export"),
-                                         QStringLiteral("Write one table of every participant's latest takes, their onsets and scores, from FOLDER/picrecwav/ to FILE (-o) or FOLDER/orvanti-export.csv, and exit. Further folders after it are further sites of the study. Needs no display. Written as --export FOLDER [FOLDER...]."),
-                                         QStringLiteral("FOLDER"));
-    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                    QStringLiteral("With --export: the table's file; a name ending in .xlsx gives an Excel workbook with summaries and charts."),
-                                    QStringLiteral("FILE"));
-    const QCommandLineOption site(QStringLiteral("site"),
-                                  QStringLiteral("With --export: the name of the next folder's site in the site column (by default the folder's own name)."),
-                                  QStringLiteral("NAME"));
-    const QCommandLineOption excelCsv(QStringLiteral("excel-csv"),
-                                      QStringLiteral("With --export: write the CSV with a byte order mark, so that Excel reads its Chinese right (R and pandas want it without)."));
-    const QCommandLineOption agreement(QStringLiteral("agreement"),
-                                       QStringLiteral("Print the agreement of the two examiners (scores.csv and scores-second.csv) on FOLDER's recordings as CSV, and exit. Needs no display."),
-                                       QStringLiteral("FOLDER"));
-    const QCommandLineOption review(QStringLiteral("review"),
-                                    QStringLiteral("[FOLDER]: open the review and scoring window on the recording folder FOLDER (without it: the participant's folder, or picrecwav/)."));
-    const QCommandLineOption textGrids(QStringLiteral("textgrids"),
-                                       QStringLiteral("With --review: write a Praat TextGrid beside each take of FOLDER and exit. Needs no display."));
-    const QCommandLineOption secondExaminer(QStringLiteral("second-examiner"),
-                                            QStringLiteral("With --review: score as the second examiner (第二評分者), blind to the first one's marks, into scores-second.csv beside scores.csv, for --agreement."));
-    const QCommandLineOption listDevices(QStringLiteral("list-devices"),
-                                         QStringLiteral("Print the sound devices (input and output, by name and host API, the system's default marked with *) and exit."));
-    const QCommandLineOption inputDevice(QStringLiteral("input-device"),
-                                         QStringLiteral("Record from the input device NAME (as --list-devices prints it) for this run, instead of the one chosen in the menu."),
-                                         QStringLiteral("NAME"));
-    const QCommandLineOption outputDevice(QStringLiteral("output-device"),
-                                          QStringLiteral("Play on the output device NAME for this run."),
-                                          QStringLiteral("NAME"));
     for (const QCommandLineOption& option :
-         {help, version, folder, choose, participant, session, check, exportTable, output, site, excelCsv, agreement,
-          review, textGrids, secondExaminer, listDevices, inputDevice, outputDevice})
+         {o.help, o.version, o.folder, o.choose, o.participant, o.session, o.check, o.exportTable, o.output, o.site,
+          o.excelCsv, o.agreement, o.review, o.textGrids, o.secondExaminer, o.listDevices, o.inputDevice, o.outputDevice})
         parser.addOption(option);
     for (const char* name : qtOptionsWithValue) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
@@ -175,14 +188,22 @@ CommandLine parseCommandLine(const QStringList& arguments)
         option.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(option);
     }
+}
 
+// The command line refused for `problem`, keeping what `result` holds.
+CommandLine refused(CommandLine result, const QString& problem)
+{
+    result.mode = CommandLine::Mode::error;
+    result.text = tryHelp(problem);
+    return result;
+}
+
+// The help or the version, when asked for; they win over everything else
+// that parses.
+std::optional<CommandLine> helpOrVersion(const QCommandLineParser& parser, const Options& o)
+{
     CommandLine result;
-    if (!parser.parse(arguments)) {
-        result.mode = CommandLine::Mode::error;
-        result.text = tryHelp(parser.errorText());
-        return result;
-    }
-    if (parser.isSet(help)) {
+    if (parser.isSet(o.help)) {
         result.mode = CommandLine::Mode::help;
         // The usage line names the program as it is installed, however it
         // was started (and the parser does not know it before a
@@ -191,76 +212,94 @@ CommandLine parseCommandLine(const QStringList& arguments)
         result.text.replace(0, result.text.indexOf(u'\n'), QStringLiteral("Usage: orvanti [options]"));
         return result;
     }
-    if (parser.isSet(version)) {
+    if (parser.isSet(o.version)) {
         result.mode = CommandLine::Mode::version;
         result.text = QStringLiteral("orvanti %1\n").arg(QStringLiteral(ORVANTI_VERSION));
         return result;
     }
-    const QStringList positional = parser.positionalArguments();
-    const qsizetype allowed = parser.isSet(exportTable) ? positional.size()
-                              : parser.isSet(check) || parser.isSet(review) ? 1 : 0;
-    if (positional.size() > allowed) {
-        result.mode = CommandLine::Mode::error;
-        result.text = tryHelp(QStringLiteral("unexpected argument '%1'.").arg(positional.at(allowed)));
-        return result;
-    }
-    if (parser.isSet(check) && parser.isSet(choose)) {
-        result.mode = CommandLine::Mode::error;
-        result.text = tryHelp(QStringLiteral("--check and --choose-folder cannot be used together."));
-        return result;
-    }
-    if (const Status tasks = reviewTasks(parser, {check, choose, exportTable, output, site, excelCsv, agreement, review, textGrids, secondExaminer}, result);
-        !tasks) {
-        result = CommandLine();
-        result.mode = CommandLine::Mode::error;
-        result.text = tryHelp(tasks.error());
-        return result;
-    }
-    if (parser.isSet(session) && !parser.isSet(participant)) {
-        result.mode = CommandLine::Mode::error;
-        result.text = tryHelp(QStringLiteral("--session needs --participant."));
-        return result;
-    }
-    for (const auto& [option, name] : {std::pair{&participant, "--participant"}, std::pair{&session, "--session"}}) {
+    return std::nullopt;
+}
+
+// Why the arguments after the options do not fit them, or --check comes with
+// --choose-folder; empty when neither.
+std::optional<QString> argumentsProblem(const QCommandLineParser& parser, const Options& o,
+                                        const QStringList& positional)
+{
+    const qsizetype allowed = parser.isSet(o.exportTable) ? positional.size()
+                              : parser.isSet(o.check) || parser.isSet(o.review) ? 1 : 0;
+    if (positional.size() > allowed)
+        return QStringLiteral("unexpected argument '%1'.").arg(positional.at(allowed));
+    if (parser.isSet(o.check) && parser.isSet(o.choose))
+        return QStringLiteral("--check and --choose-folder cannot be used together.");
+    return std::nullopt;
+}
+
+// The participant's code and the session's label, checked (checkCode).
+// Gives the refusal when they cannot be used: a code that cannot be used
+// drops what was read before it.
+std::optional<CommandLine> readParticipant(const QCommandLineParser& parser, const Options& o, CommandLine& result)
+{
+    if (parser.isSet(o.session) && !parser.isSet(o.participant))
+        return refused(result, QStringLiteral("--session needs --participant."));
+    for (const auto& [option, name] : {std::pair{&o.participant, "--participant"}, std::pair{&o.session, "--session"}}) {
         if (!parser.isSet(*option))
             continue;
         const Result<QString> code = checkCode(parser.value(*option));
-        if (!code) {
-            result = CommandLine();
-            result.mode = CommandLine::Mode::error;
-            result.text = tryHelp(QStringLiteral("%1 \"%2\": %3").arg(QLatin1String(name), parser.value(*option), code.error()));
-            return result;
-        }
-        (option == &participant ? result.participant : result.session) = code.value();
+        if (!code)
+            return refused({}, QStringLiteral("%1 \"%2\": %3").arg(QLatin1String(name), parser.value(*option), code.error()));
+        (option == &o.participant ? result.participant : result.session) = code.value();
     }
-    if (parser.isSet(folder) && parser.isSet(choose)) {
-        result.mode = CommandLine::Mode::error;
-        result.text = tryHelp(QStringLiteral("--folder and --choose-folder cannot be used together."));
-        return result;
+    return std::nullopt;
+}
+
+// The test folder (or the dialog that asks for it) and the devices for this
+// run. Gives the refusal when they cannot be used.
+std::optional<CommandLine> readFolderAndDevices(const QCommandLineParser& parser, const Options& o, CommandLine& result)
+{
+    if (parser.isSet(o.folder) && parser.isSet(o.choose))
+        return refused(result, QStringLiteral("--folder and --choose-folder cannot be used together."));
+    result.folder = parser.value(o.folder);
+    result.chooseFolder = parser.isSet(o.choose);
+    for (const QCommandLineOption* option : {&o.inputDevice, &o.outputDevice}) {
+        if (parser.isSet(*option) && parser.value(*option).isEmpty())
+            return refused(result, QStringLiteral("--%1 needs a device name, not an empty one.").arg(option->names().last()));
     }
-    result.folder = parser.value(folder);
-    result.chooseFolder = parser.isSet(choose);
-    for (const QCommandLineOption* option : {&inputDevice, &outputDevice}) {
-        if (parser.isSet(*option) && parser.value(*option).isEmpty()) {
-            result.mode = CommandLine::Mode::error;
-            result.text = tryHelp(QStringLiteral("--%1 needs a device name, not an empty one.").arg(option->names().last()));
-            return result;
-        }
-    }
-    result.inputDevice = parser.value(inputDevice);
-    result.outputDevice = parser.value(outputDevice);
-    if (parser.isSet(listDevices)) {
+    result.inputDevice = parser.value(o.inputDevice);
+    result.outputDevice = parser.value(o.outputDevice);
+    return std::nullopt;
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    const Options o;
+    declareOptions(parser, o);
+    CommandLine result;
+    if (!parser.parse(arguments))
+        return refused(result, parser.errorText());
+    if (auto shown = helpOrVersion(parser, o))
+        return *shown;
+    const QStringList positional = parser.positionalArguments();
+    if (const auto problem = argumentsProblem(parser, o, positional))
+        return refused(result, *problem);
+    if (const Status tasks = reviewTasks(parser, o.tasks(), result); !tasks)
+        return refused({}, tasks.error());
+    if (auto refusal = readParticipant(parser, o, result))
+        return *refusal;
+    if (auto refusal = readFolderAndDevices(parser, o, result))
+        return *refusal;
+    if (parser.isSet(o.listDevices)) {
         result.mode = CommandLine::Mode::listDevices;
         return result;
     }
-    if (parser.isSet(check)) {
+    if (parser.isSet(o.check)) {
         result.mode = CommandLine::Mode::check;
         result.list = positional.isEmpty() ? QStringLiteral("lomira.csv") : positional.front();
     }
-    if (parser.isSet(folder) && result.folder.isEmpty()) {
-        result.mode = CommandLine::Mode::error;
-        result.text = tryHelp(QStringLiteral("--folder needs a folder, not an empty name."));
-    }
+    if (parser.isSet(o.folder) && result.folder.isEmpty())
+        return refused(result, QStringLiteral("--folder needs a folder, not an empty name."));
     return result;
 }
 
