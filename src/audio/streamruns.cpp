@@ -168,6 +168,123 @@ Result<OpenedInput> openInput(StreamRun& run, std::optional<PaSession>& session,
 
 const QString stoppedCapture = QStringLiteral("capture: stopped by the program");
 
+// The frames a capture of `seconds` at `rate` reads from a device that runs
+// at `deviceRate`.
+struct CaptureSize {
+    bool convert = false;       // the device runs at another rate
+    long long wantFrames = 0;   // of the take, at `rate`
+    long long deviceFrames = 0; // read, at the device rate
+    unsigned long block = 0;    // frames per read
+};
+
+CaptureSize captureSize(int seconds, int rate, double deviceRate)
+{
+    CaptureSize size;
+    size.convert = deviceRate != static_cast<double>(rate);
+    size.wantFrames = static_cast<long long>(seconds) * rate;
+    // When converting, a few frames more than the exact share feed the
+    // converter's tail; the result is cut to wantFrames.
+    size.deviceFrames =
+        size.convert ? static_cast<long long>(std::ceil(seconds * deviceRate)) + 64 : size.wantFrames;
+    size.block = blockFramesAt(deviceRate);
+    return size;
+}
+
+// Starts the capture's stream, puts the time it runs from in `running` and
+// tells hooks.started.
+Status startCapture(StreamRun& run, PaStreamHandle& stream, double deviceRate, const RunHooks& hooks,
+                    std::chrono::steady_clock::time_point& running)
+{
+    const Status startedOk = stream.start();
+    running = std::chrono::steady_clock::now();
+    if (run.abandoned())
+        return Status::fail(givenUpCapture);
+    if (!startedOk)
+        return startedOk;
+    if (hooks.started)
+        hooks.started(running, deviceRate);
+    run.fault = AudioFault::stopped;
+    return Status::ok();
+}
+
+// When the capture's first frame came in, read just now in a first block of
+// `n` frames: delivered by now are this block and the frames waiting behind
+// it.
+std::chrono::steady_clock::time_point firstFrameTime(PaStreamHandle& stream, unsigned long n, double deviceRate)
+{
+    const auto now = std::chrono::steady_clock::now();
+    const long waiting = std::max(0L, Pa_GetStreamReadAvailable(stream.get()));
+    const double delivered = static_cast<double>(n) + static_cast<double>(waiting);
+    return now - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                     std::chrono::duration<double>(delivered / deviceRate));
+}
+
+// Reads the capture's frames into run.captured block by block, until all are
+// read; a run stopped meanwhile is aborted and fails as stoppedCapture.
+Status readCapture(StreamRun& run, PaStreamHandle& stream, const CaptureSize& size, int seconds, double deviceRate,
+                   const RunHooks& hooks, Capture& cap)
+{
+    std::vector<std::int16_t>& raw = run.captured;
+    long long done = 0;
+    while (done < size.deviceFrames) {
+        const auto n = static_cast<unsigned long>(
+            std::min<long long>(static_cast<long long>(size.block), size.deviceFrames - done));
+        const PaError err = Pa_ReadStream(stream.get(), raw.data() + done, n);
+        if (run.abandoned())
+            return Status::fail(givenUpCapture);
+        if (run.stopAsked) {
+            run.fault = AudioFault::cancelled;
+            run.phase = StreamRun::Phase::Closing;
+            if (Status s = stream.abort(); !s)
+                return s;
+            return Status::fail(stoppedCapture);
+        }
+        if (err == paInputOverflowed) {
+            ++cap.overflows; // the frames read are valid; some before them were lost
+        } else if (err != paNoError) {
+            return Status::fail(stream.message(
+                QStringLiteral("reading after %1 of %2 frames").arg(done).arg(size.deviceFrames), err));
+        }
+        if (done == 0)
+            cap.firstFrame = firstFrameTime(stream, n, deviceRate);
+        const double peak = blockPeak(raw.data() + done, n);
+        done += static_cast<long long>(n);
+        run.framesDone = done;
+        if (hooks.block) {
+            // A converted take reads a few frames more than its length.
+            const double left = static_cast<double>(size.deviceFrames - done) / deviceRate;
+            hooks.block(std::clamp(left, 0.0, static_cast<double>(seconds)), peak);
+        }
+    }
+    return Status::ok();
+}
+
+// Stops the stream and makes the take at `rate` of the frames read,
+// converted when the device ran at another rate.
+Status finishCapture(StreamRun& run, PaStreamHandle& stream, const CaptureSize& size, int rate, double deviceRate,
+                     Capture& cap)
+{
+    run.phase = StreamRun::Phase::Closing;
+    if (run.abandoned())
+        return Status::fail(givenUpCapture);
+    if (Status s = stream.stop(); !s)
+        return s;
+    cap.take.rate = rate;
+    cap.take.channels = 1;
+    run.fault = AudioFault::other;
+    if (size.convert) {
+        auto converted = resample(run.captured, 1, deviceRate, rate, size.wantFrames);
+        if (!converted)
+            return Status::fail(QStringLiteral("capture: %1").arg(converted.error()));
+        cap.take.samples = std::move(converted).value();
+    } else {
+        // A copy: the watcher may have given the run up meanwhile and be
+        // copying the frames captured (StreamRun::captured) on its thread.
+        cap.take.samples = run.captured;
+    }
+    return Status::ok();
+}
+
 } // namespace
 
 DeviceList listDevices()
@@ -248,88 +365,21 @@ Result<Capture> runCapture(StreamRun& run, std::optional<PaSession>& session,
     if (!opened)
         return R::fail(opened.error());
     const double deviceRate = opened.value().deviceRate;
-
-    const bool convert = deviceRate != static_cast<double>(rate);
-    const long long wantFrames = static_cast<long long>(seconds) * rate;
-    // When converting, a few frames more than the exact share feed the
-    // converter's tail; the result is cut to wantFrames.
-    const long long deviceFrames =
-        convert ? static_cast<long long>(std::ceil(seconds * deviceRate)) + 64 : wantFrames;
-    const unsigned long block = blockFramesAt(deviceRate);
+    const CaptureSize size = captureSize(seconds, rate, deviceRate);
 
     Capture cap;
     cap.deviceRate = deviceRate;
     cap.device = opened.value().device;
-    run.captured.assign(static_cast<std::size_t>(deviceFrames), 0);
-    std::vector<std::int16_t>& raw = run.captured;
+    run.captured.assign(static_cast<std::size_t>(size.deviceFrames), 0);
     run.deviceRate = deviceRate;
-    run.framesWanted = deviceFrames;
+    run.framesWanted = size.deviceFrames;
 
-    const Status startedOk = stream->start();
-    cap.streamRunning = std::chrono::steady_clock::now();
-    if (run.abandoned())
-        return R::fail(givenUpCapture);
-    if (!startedOk)
-        return R::fail(startedOk.error());
-    if (hooks.started)
-        hooks.started(cap.streamRunning, deviceRate);
-    run.fault = AudioFault::stopped;
-    long long done = 0;
-    while (done < deviceFrames) {
-        const auto n = static_cast<unsigned long>(
-            std::min<long long>(static_cast<long long>(block), deviceFrames - done));
-        const PaError err = Pa_ReadStream(stream->get(), raw.data() + done, n);
-        if (run.abandoned())
-            return R::fail(givenUpCapture);
-        if (run.stopAsked) {
-            run.fault = AudioFault::cancelled;
-            run.phase = StreamRun::Phase::Closing;
-            if (Status s = stream->abort(); !s)
-                return R::fail(s.error());
-            return R::fail(stoppedCapture);
-        }
-        if (err == paInputOverflowed) {
-            ++cap.overflows; // the frames read are valid; some before them were lost
-        } else if (err != paNoError) {
-            return R::fail(stream->message(
-                QStringLiteral("reading after %1 of %2 frames").arg(done).arg(deviceFrames), err));
-        }
-        if (done == 0) {
-            const auto now = std::chrono::steady_clock::now();
-            // Delivered by now: this block and the frames waiting behind it.
-            const long waiting = std::max(0L, Pa_GetStreamReadAvailable(stream->get()));
-            const double delivered = static_cast<double>(n) + static_cast<double>(waiting);
-            cap.firstFrame = now - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                       std::chrono::duration<double>(delivered / deviceRate));
-        }
-        const double peak = blockPeak(raw.data() + done, n);
-        done += static_cast<long long>(n);
-        run.framesDone = done;
-        if (hooks.block) {
-            // A converted take reads a few frames more than its length.
-            const double left = static_cast<double>(deviceFrames - done) / deviceRate;
-            hooks.block(std::clamp(left, 0.0, static_cast<double>(seconds)), peak);
-        }
-    }
-    run.phase = StreamRun::Phase::Closing;
-    if (run.abandoned())
-        return R::fail(givenUpCapture);
-    if (Status s = stream->stop(); !s)
+    if (Status s = startCapture(run, *stream, deviceRate, hooks, cap.streamRunning); !s)
         return R::fail(s.error());
-
-    cap.take.rate = rate;
-    cap.take.channels = 1;
-    run.fault = AudioFault::other;
-    if (convert) {
-        auto converted = resample(raw, 1, deviceRate, rate, wantFrames);
-        if (!converted)
-            return R::fail(QStringLiteral("capture: %1").arg(converted.error()));
-        cap.take.samples = std::move(converted).value();
-    } else {
-        // A copy: the watcher may have given the run up meanwhile and be
-        // copying the frames captured (StreamRun::captured) on its thread.
-        cap.take.samples = raw;
-    }
+    if (Status s = readCapture(run, *stream, size, seconds, deviceRate, hooks, cap); !s)
+        return R::fail(s.error());
+    if (Status s = finishCapture(run, *stream, size, rate, deviceRate, cap); !s)
+        return R::fail(s.error());
     return R::ok(std::move(cap));
 }
 
