@@ -27,7 +27,10 @@ void SignalView::paintEvent(QPaintEvent*)
     if (!signal_ || signal_->lengthMs <= 0)
         return;
     const double length = signal_->lengthMs;
-    const auto [from, to] = span_.second > span_.first ? span_ : std::pair<double, double>(0, length);
+    // Plain variables, not a structured binding: the lambdas below use
+    // them, which clang 14 does not allow of a binding.
+    const std::pair<double, double> span = span_.second > span_.first ? span_ : std::pair<double, double>(0, length);
+    const double from = span.first, to = span.second;
     const auto xOf = [&](double t) { return area.left() + (t - from) / (to - from) * area.width(); };
     const QRect wave(area.left(), area.top(), area.width(), area.height() * 2 / 5);
     const QRect spec(area.left(), wave.bottom() + 4, area.width(), area.bottom() - wave.bottom() - 4);
