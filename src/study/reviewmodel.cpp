@@ -440,7 +440,7 @@ bool ReviewModel::key(int qtKey, int modifiers)
     modifiers &= ~static_cast<int>(Qt::KeypadModifier);
     if (qtKey == Qt::Key_Z && modifiers == control)
         return undo();
-    if (modifiers & (control | Qt::AltModifier | Qt::MetaModifier))
+    if (modifiers & (control | static_cast<int>(Qt::AltModifier) | static_cast<int>(Qt::MetaModifier)))
         return false;
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
         return !(modifiers & shift) && scoreKey(qtKey - Qt::Key_0);
