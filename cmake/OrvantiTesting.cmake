@@ -10,6 +10,19 @@ if(NOT TARGET orvanti_tests)
   add_custom_target(orvanti_tests)
 endif()
 
+# The test programs carry line tables only (-g1) in a RelWithDebInfo tree:
+# a crash or a sanitizer's report still names every function and line,
+# while full debug information of GoogleTest's and Qt's templates would
+# take a third of each test's compile. The libraries under test keep theirs.
+# ORVANTI_TEST_FULL_DEBUG_INFO=ON gives the tests full information again,
+# for stepping through one in a debugger.
+option(ORVANTI_TEST_FULL_DEBUG_INFO "Full debug information in the test programs" OFF)
+function(orvanti_test_debug_info target)
+  if(NOT ORVANTI_TEST_FULL_DEBUG_INFO)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+  endif()
+endfunction()
+
 # orvanti_gtest(<name> SOURCES <files> [LIBS <targets>] [MAIN gtest|window]
 #               [PROGRAM] [FILTER <gtest filter>] [SHARDS <n> [ALONE <filter>...]]
 #               [PROPERTIES <test properties>])
@@ -60,6 +73,7 @@ function(orvanti_gtest name)
     add_dependencies(${name} orvanti)
   endif()
   orvanti_warnings(${name})
+  orvanti_test_debug_info(${name})
   if(arg_SHARDS)
     set(filter)
     if(arg_FILTER OR arg_ALONE)
@@ -111,6 +125,7 @@ function(orvanti_qt_test name)
     add_dependencies(${name} orvanti)
   endif()
   orvanti_warnings(${name})
+  orvanti_test_debug_info(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()

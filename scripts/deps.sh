@@ -7,8 +7,9 @@
 # tests read the window as a screen reader does (a private D-Bus session,
 # the AT-SPI bus and its Python binding); the speech synthesizer whose
 # words the voice key's accuracy test and benchmark play (espeak-ng); Praat,
-# which reads the TextGrids back in their test; and ccache, which serves
-# rebuilds (CMakeLists.txt).
+# which reads the TextGrids back in their test; ccache, which serves
+# rebuilds, and LLVM's linker lld, which links faster than the GNU one
+# (CMakeLists.txt).
 orvanti_packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-image-formats-plugins libqt6svg6 libfontconfig-dev libgl-dev
@@ -18,7 +19,7 @@ orvanti_packages=(
   fonts-noto-cjk
   xvfb xauth xdotool x11-apps x11-utils imagemagick
   pulseaudio pulseaudio-utils sox libasound2-plugins
-  clang-14 libclang-rt-14-dev ccache
+  clang-14 libclang-rt-14-dev ccache lld
   zlib1g-dev
   qt6-translations-l10n
   dpkg-dev file lintian desktop-file-utils appstream
