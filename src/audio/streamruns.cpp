@@ -99,6 +99,31 @@ double blockPeak(const std::int16_t* samples, std::size_t count)
     return peak / 32768.0;
 }
 
+// The first step of an action: the session (kept in `session` even when the
+// action is given up meanwhile, so that its owner closes it) and the device,
+// each failure with its fault. `input` chooses the capture's or the
+// playback's words and device kind.
+Result<Resolved> openSessionAndDevice(StreamRun& run, std::optional<PaSession>& session, const DeviceRef& device,
+                                      bool input)
+{
+    using R = Result<Resolved>;
+    auto opened = PaSession::open();
+    if (opened)
+        session.emplace(std::move(opened).value());
+    if (run.abandoned())
+        return R::fail(input ? givenUpCapture : givenUpPlayback);
+    run.fault = AudioFault::cannotOpen;
+    if (!session)
+        return R::fail(opened.error());
+    auto resolved = resolveDevice(device, input);
+    if (!resolved) {
+        run.fault = AudioFault::noDevice;
+        return R::fail(QStringLiteral("%1: %2").arg(input ? QStringLiteral("capture") : QStringLiteral("playback"),
+                                                    resolved.error()));
+    }
+    return resolved;
+}
+
 struct OpenedInput {
     double deviceRate = 0;
     DeviceRef device;
@@ -110,20 +135,9 @@ Result<OpenedInput> openInput(StreamRun& run, std::optional<PaSession>& session,
                               std::optional<PaStreamHandle>& stream, int rate, const CaptureOptions& options)
 {
     using R = Result<OpenedInput>;
-    auto opened = PaSession::open();
-    if (opened)
-        session.emplace(std::move(opened).value());
-    if (run.abandoned())
-        return R::fail(givenUpCapture);
-    run.fault = AudioFault::cannotOpen;
-    if (!session)
-        return R::fail(opened.error());
-
-    const auto resolved = resolveDevice(options.device, true);
-    if (!resolved) {
-        run.fault = AudioFault::noDevice;
-        return R::fail(QStringLiteral("capture: %1").arg(resolved.error()));
-    }
+    const auto resolved = openSessionAndDevice(run, session, options.device, true);
+    if (!resolved)
+        return R::fail(resolved.reason());
     const PaDeviceInfo* info = resolved.value().info;
 
     PaStreamParameters params{};
@@ -393,20 +407,9 @@ Result<Playback> runPlayback(StreamRun& run, std::optional<PaSession>& session,
                            .arg(take.channels)
                            .arg(take.rate));
 
-    auto opened = PaSession::open();
-    if (opened)
-        session.emplace(std::move(opened).value());
-    if (run.abandoned())
-        return R::fail(givenUpPlayback);
-    run.fault = AudioFault::cannotOpen;
-    if (!session)
-        return R::fail(opened.error());
-
-    const auto resolved = resolveDevice(options.device, false);
-    if (!resolved) {
-        run.fault = AudioFault::noDevice;
-        return R::fail(QStringLiteral("playback: %1").arg(resolved.error()));
-    }
+    const auto resolved = openSessionAndDevice(run, session, options.device, false);
+    if (!resolved)
+        return R::fail(resolved.reason());
     const PaDeviceIndex dev = resolved.value().index;
     const PaDeviceInfo* info = resolved.value().info;
     if (info->maxOutputChannels < take.channels)
