@@ -793,16 +793,21 @@ void ReviewWindow::writeReported(quint64 generation, const Status& status)
         // Later failures while the box is open are shown in the notice.
         if (asking_ || model_->writesPending())
             return;
-        if (askAboutFailure()) {
-            if (closing_ && model_->closable())
-                close();
-        } else if (closing_) {
-            closeLosingMarks();
-        }
+        askThenGoOn();
         return;
     }
     if (closing_ && model_->closable())
         close();
+}
+
+void ReviewWindow::askThenGoOn()
+{
+    if (askAboutFailure()) {
+        if (closing_ && model_->closable())
+            close();
+    } else if (closing_) {
+        closeLosingMarks();
+    }
 }
 
 bool ReviewWindow::askAboutFailure()
@@ -845,14 +850,8 @@ bool ReviewWindow::saveElsewhere()
                              if (!saved) {
                                  std::cerr << "review: " << saved.error().toStdString() << std::endl;
                                  status_->setText(QStringLiteral(u"無法另存評分：%1").arg(texts::reason(saved.reason())));
-                                 if (asking_)
-                                     return;
-                                 if (askAboutFailure()) {
-                                     if (closing_ && model_->closable())
-                                         close();
-                                 } else if (closing_) {
-                                     closeLosingMarks();
-                                 }
+                                 if (!asking_)
+                                     askThenGoOn();
                                  return;
                              }
                              model_->savedElsewhere(generation);

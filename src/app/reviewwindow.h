@@ -119,6 +119,9 @@ private:
     // A close whose failed write was not retried nor saved elsewhere: asks
     // whether to close all the same, losing the unsaved marks.
     void closeLosingMarks();
+    // After a failed write: the box's choice, then the close that waited for
+    // it, or the close that loses the marks when the examiner gave them up.
+    void askThenGoOn();
     // review_notice: read-only, unsaved marks, a failed write.
     void showNotice();
     void rescanSoon();
