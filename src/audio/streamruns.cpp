@@ -204,15 +204,16 @@ CaptureSize captureSize(int seconds, int rate, double deviceRate)
     return size;
 }
 
-// Starts the capture's stream, puts the time it runs from in `running` and
-// tells hooks.started.
-Status startCapture(StreamRun& run, PaStreamHandle& stream, double deviceRate, const RunHooks& hooks,
-                    std::chrono::steady_clock::time_point& running)
+// Starts an action's stream, puts the time it runs from in `running` and
+// tells hooks.started; `givenUp` is the action's failure when its caller
+// gave it up meanwhile.
+Status startStream(StreamRun& run, PaStreamHandle& stream, double deviceRate, const RunHooks& hooks,
+                   std::chrono::steady_clock::time_point& running, const QString& givenUp)
 {
     const Status startedOk = stream.start();
     running = std::chrono::steady_clock::now();
     if (run.abandoned())
-        return Status::fail(givenUpCapture);
+        return Status::fail(givenUp);
     if (!startedOk)
         return startedOk;
     if (hooks.started)
@@ -337,15 +338,9 @@ Result<Capture> runMeter(StreamRun& run, std::optional<PaSession>& session, std:
     const unsigned long block = blockFramesAt(deviceRate);
     std::vector<std::int16_t> frames(block);
     run.deviceRate = deviceRate;
-    const Status startedOk = stream->start();
-    const auto running = std::chrono::steady_clock::now();
-    if (run.abandoned())
-        return R::fail(givenUpCapture);
-    if (!startedOk)
-        return R::fail(startedOk.error());
-    if (hooks.started)
-        hooks.started(running, deviceRate);
-    run.fault = AudioFault::stopped;
+    std::chrono::steady_clock::time_point running;
+    if (Status s = startStream(run, *stream, deviceRate, hooks, running, givenUpCapture); !s)
+        return R::fail(s.reason());
     long long done = 0;
     while (!run.stopAsked) {
         const PaError err = Pa_ReadStream(stream->get(), frames.data(), block);
@@ -388,7 +383,7 @@ Result<Capture> runCapture(StreamRun& run, std::optional<PaSession>& session,
     run.deviceRate = deviceRate;
     run.framesWanted = size.deviceFrames;
 
-    if (Status s = startCapture(run, *stream, deviceRate, hooks, cap.streamRunning); !s)
+    if (Status s = startStream(run, *stream, deviceRate, hooks, cap.streamRunning, givenUpCapture); !s)
         return R::fail(s.error());
     if (Status s = readCapture(run, *stream, size, seconds, deviceRate, hooks, cap); !s)
         return R::fail(s.error());
@@ -471,15 +466,9 @@ Result<Playback> runPlayback(StreamRun& run, std::optional<PaSession>& session,
 
     run.deviceRate = deviceRate;
     run.framesWanted = totalFrames;
-    const Status startedOk = stream->start();
-    const auto running = std::chrono::steady_clock::now();
-    if (run.abandoned())
-        return R::fail(givenUpPlayback);
-    if (!startedOk)
-        return R::fail(startedOk.error());
-    if (hooks.started)
-        hooks.started(running, deviceRate);
-    run.fault = AudioFault::stopped;
+    std::chrono::steady_clock::time_point running;
+    if (Status s = startStream(run, *stream, deviceRate, hooks, running, givenUpPlayback); !s)
+        return R::fail(s.reason());
     long long done = 0;
     while (done < totalFrames) {
         const auto n = static_cast<unsigned long>(
