@@ -7,7 +7,7 @@
 // choice is kept by device name and host API (devicesettings.h).
 #include "audio/audioengine.h"
 #include "audio/soundcheck.h"
-#include "core/serialworker.h"
+#include "core/executor.h"
 
 #include <QList>
 #include <QString>
@@ -88,7 +88,7 @@ private:
     bool checking_ = false;
     std::optional<SoundCheck> lastCheck_;
     QString problem_;
-    SerialWorker worker_;
+    Executor worker_;
     std::function<void()> changed_;
 };
 

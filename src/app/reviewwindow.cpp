@@ -250,9 +250,10 @@ ReviewWindow::~ReviewWindow()
     engine_->unwatch(audioWatcher_);
     if (playing_)
         engine_->forget(playing_);
-    // Takes still queued for drawing are skipped; the folder's read, when
-    // still under way, is waited for.
-    *wanted_ = -1;
+    // The folder's read, a drawing and the TextGrids stop at their next
+    // take; the wait is bounded.
+    if (!worker_->close(Executor::Pending::cancel, std::chrono::seconds(2)))
+        std::cerr << "review: a background read was still running when the window closed" << std::endl;
     worker_.reset();
     // The writer finishes what is pending; its reports are taken in before
     // the mailbox closes, so that a failure of the last write is told.
@@ -277,7 +278,9 @@ void ReviewWindow::openFolder(const QString& folder)
     lockTimer_->stop();
     delete watcher_;
     watcher_ = nullptr;
-    *wanted_ = -1;
+    reading_.cancel();
+    drawing_.cancel();
+    textGridsWaiting_ = false;
     signal_.reset();
     signalShown_ = false;
     signalView_->setSignal(nullptr, {});
@@ -306,12 +309,12 @@ void ReviewWindow::openFolder(const QString& folder)
         Result<ReviewFolder> read = Result<ReviewFolder>::fail(QString());
     };
     const Examiner whose = whose_;
-    worker_->run<std::shared_ptr<Opened>>(
-        [folder, who, whose] {
+    reading_ = worker_->run<std::shared_ptr<Opened>>(
+        [folder, who, whose](const CancelToken& cancel) {
             auto opened = std::make_shared<Opened>();
             opened->onlyParticipants = holdsOnlyParticipants(folder);
             if (!opened->onlyParticipants)
-                opened->read = openReviewFolder(folder, who, whose);
+                opened->read = openReviewFolder(folder, who, whose, cancel);
             return opened;
         },
         [this, opening](std::shared_ptr<Opened> opened) {
@@ -509,13 +512,11 @@ void ReviewWindow::selectRow(int row)
     const QString path = folder_ + u'/' + take.file;
     const QString picture = take.picname.isEmpty() || pictureDir_.isEmpty() ? QString() : pictureDir_ + u'/' + take.picname;
     const quint64 opening = opening_;
-    *wanted_ = row;
-    worker_->run<std::shared_ptr<TakeDrawing>>(
-        [path, picture, row, wanted = wanted_] {
-            if (*wanted != row)
-                return std::make_shared<TakeDrawing>(); // passed over, as when ↓ is held through the list
-            return drawTake(path, picture);
-        },
+    // A drawing not started for the take before is passed over, as when ↓
+    // is held through the list.
+    drawing_.cancel();
+    drawing_ = worker_->run<std::shared_ptr<TakeDrawing>>(
+        [path, picture] { return drawTake(path, picture); },
         [this, row, opening, picname = take.picname](std::shared_ptr<TakeDrawing> drawing) {
             if (opening != opening_ || !model_ || row != model_->selected())
                 return; // another take (or folder) was selected meanwhile
@@ -696,6 +697,20 @@ void ReviewWindow::writeTextGrids()
 {
     if (!model_)
         return;
+    textGrids_->setEnabled(false);
+    status_->setText(QStringLiteral(u"寫出 TextGrid 中…"));
+    // The TextGrids carry the scores: they are written after the marks
+    // given so far are on disk.
+    if (model_->writesPending()) {
+        textGridsWaiting_ = true;
+        return;
+    }
+    textGridsWaiting_ = false;
+    if (const auto failure = model_->saveFailure()) {
+        textGrids_->setEnabled(true);
+        status_->setText(QStringLiteral(u"無法寫出 TextGrid：%1").arg(texts::reason(*failure)));
+        return;
+    }
     const QString folder = folder_;
     const SpeechEnds ends = [this] {
         SpeechEnds out;
@@ -704,17 +719,8 @@ void ReviewWindow::writeTextGrids()
                 out.insert(model_->take(i).itemno, *end);
         return out;
     }();
-    textGrids_->setEnabled(false);
-    status_->setText(QStringLiteral(u"寫出 TextGrid 中…"));
-    // After the scores written so far: the TextGrids carry the scores.
-    BackgroundWriter* writer = writer_.get();
     worker_->run<Result<TextGridsWritten>>(
-        [folder, ends, writer]() -> Result<TextGridsWritten> {
-            // Without the latest scores on disk the TextGrids would carry older ones.
-            if (Status scores = writer->waitIdle(); !scores)
-                return Result<TextGridsWritten>::fail(scores.reason());
-            return orvanti::writeTextGrids(folder, ends);
-        },
+        [folder, ends](const CancelToken& cancel) { return orvanti::writeTextGrids(folder, ends, cancel); },
         [this](Result<TextGridsWritten> written) {
             textGrids_->setEnabled(true);
             if (!written) {
@@ -788,6 +794,8 @@ void ReviewWindow::writeReported(quint64 generation, const Status& status)
     refreshList();
     refreshTake();
     showNotice();
+    if (textGridsWaiting_ && !model_->writesPending())
+        writeTextGrids();
     if (!status) {
         status_->setText(QStringLiteral(u"評分未儲存：%1").arg(texts::reason(status.reason())));
         // Later failures while the box is open are shown in the notice.
@@ -945,7 +953,7 @@ void ReviewWindow::rescan()
     rescanning_ = true;
     const QString folder = folder_;
     const QMap<QString, FileStamp> before = model_->files();
-    worker_->run<Result<TakesNow>>([folder, before] { return readTakesNow(folder, before); },
+    worker_->run<Result<TakesNow>>([folder, before](const CancelToken& cancel) { return readTakesNow(folder, before, cancel); },
                                    [this, opening = opening_](Result<TakesNow> now) {
                                        if (opening != opening_) {
                                            rescanning_ = rescanAgain_ = false;

@@ -32,7 +32,7 @@
 #include "app/dialogs.h"
 #include "audio/audioengine.h"
 #include "core/mailbox.h"
-#include "core/serialworker.h"
+#include "core/executor.h"
 #include "study/backgroundwriter.h"
 #include "study/reviewmodel.h"
 #include "study/studyfolders.h"
@@ -158,12 +158,16 @@ private:
     QTimer* lockTimer_ = nullptr;
     std::unique_ptr<ReviewModel> model_;
     std::unique_ptr<BackgroundWriter> writer_;
-    // Reads the folder and draws each take; reset first when the window
-    // goes, so that no job still uses the writer.
-    std::unique_ptr<SerialWorker> worker_ = std::make_unique<SerialWorker>();
-    // The take the last selection asked the worker to draw: a drawing job
-    // for another one is passed over.
-    std::shared_ptr<std::atomic<int>> wanted_ = std::make_shared<std::atomic<int>>(-1);
+    // Reads the folder, draws each take, writes the TextGrids. Closed first
+    // when the window goes: its jobs are cancelled, and the one under way
+    // stops at its next take.
+    std::unique_ptr<Executor> worker_ = std::make_unique<Executor>();
+    // The folder's read and the drawing of the take selected last: a newer
+    // folder or take cancels the one asked for before.
+    JobHandle reading_, drawing_;
+    // The TextGrids asked for while marks were still being written: written
+    // once the writer has reported them.
+    bool textGridsWaiting_ = false;
     std::shared_ptr<Mailbox> writes_ = std::make_shared<Mailbox>();
     MailboxWaker writesWaker_{*writes_};
     std::shared_ptr<AudioEngine> engine_ = AudioEngine::shared();

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <iostream>
 
@@ -51,7 +50,6 @@ void clearStaleScratch(const QString& folder)
 Session::Session(AppState& state, Dialogs& dlg, QSize pictureSize, RecorderOptions options)
     : st(state), dialogs(dlg), rng_(freshGenerator()), display_(state, dlg, pictureSize), recorder_(state, dlg, options)
 {
-    connect(&checkWatcher_, &QFutureWatcherBase::finished, this, [this] { showListCheck(); });
     // After the boxes about the take or playback, which follow at once.
     recorder_.setIdleHandler([this] {
         if (checkReportWaiting_)
@@ -235,12 +233,16 @@ void Session::checklist()
     const QString path = QFileInfo::exists(st.csvfile) ? st.csvfile : defaultcsv;
     checkReportWaiting_ = false;
     checkPending_ = true;
-    checkWatcher_.setFuture(QtConcurrent::run([path] { return checkList(path); }));
+    checker_.run<ListCheck>([path] { return checkList(path); },
+                            [this](ListCheck check) {
+                                checked_ = std::move(check);
+                                showListCheck();
+                            });
 }
 
 void Session::showListCheck()
 {
-    if (checkWatcher_.isRunning() || !checkWatcher_.future().isValid() || checkWatcher_.future().resultCount() == 0)
+    if (!checked_)
         return;
     // A box in the middle of a take would hide the picture: it waits.
     if (busy()) {
@@ -249,8 +251,8 @@ void Session::showListCheck()
     }
     checkReportWaiting_ = false;
     checkPending_ = false;
-    const ListCheck check = checkWatcher_.result();
-    checkWatcher_.setFuture(QFuture<ListCheck>());
+    const ListCheck check = std::move(*checked_);
+    checked_.reset();
     const QString title = QStringLiteral(u"檢查資料檔");
     if (listCheckStatus(check) == 0)
         dialogs.inform(dialogParent_, title, texts::listCheckReport(check));

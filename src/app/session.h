@@ -11,13 +11,13 @@
 #include "app/itemdisplay.h"
 #include "app/sessionview.h"
 #include "app/takerecorder.h"
+#include "core/executor.h"
 #include "core/result.h"
 #include "stimuli/appstate.h"
 #include "stimuli/stimuluslist.h"
 #include "study/listcheck.h"
 #include "study/participant.h"
 
-#include <QFutureWatcher>
 
 #include <QImage>
 #include <QObject>
@@ -140,7 +140,10 @@ private:
     std::mt19937_64 rng_; // seeded afresh on every run, for the shuffle
     ItemDisplay display_;
     TakeRecorder recorder_;
-    QFutureWatcher<ListCheck> checkWatcher_;
+    // Checks the list off the GUI thread; the report waits in checked_
+    // while a take or playback runs.
+    Executor checker_;
+    std::optional<ListCheck> checked_;
     std::function<void(const AppState&)> settingsChanged_;
     std::function<void(const DeviceChoice&)> devicesChanged_;
     DeviceChoice devices_;

@@ -10,7 +10,7 @@
 #include "audio/audioengine.h"
 #include "storage/journal.h"
 #include "audio/takestore.h"
-#include "core/serialworker.h"
+#include "core/executor.h"
 #include "stimuli/appstate.h"
 
 #include <chrono>
@@ -127,7 +127,10 @@ private:
     std::function<void()> idle_;
     std::shared_ptr<AudioEngine> engine_;
     DeviceRef input_, output_;
-    SerialWorker storer_;
+    // Analyses, saves and journals each take, in order. Closing runs the
+    // takes given to their end (a take being written is never cut off),
+    // for as long as a save can take on a slow disk.
+    Executor storer_{Executor::Options{1, Executor::Pending::finish, std::chrono::seconds(30)}};
     std::optional<AudioAction> busy_;
     bool viewTold_ = false; // the view has had audioStarted for the action under way
     std::optional<TakeRecord> lastTake_;

@@ -185,6 +185,11 @@ QString why(const Reason& r)
     case ReasonKind::pictureUnreadable:
         return QStringLiteral(u"不是程式能讀的圖檔，或圖檔已損壞、不完整%1。請用 PNG 或 JPEG 重新存檔。")
             .arg(bracketed(r.system));
+
+    case ReasonKind::cancelled:
+        return QStringLiteral(u"工作已取消，沒有做完。");
+    case ReasonKind::jobFailed:
+        return QStringLiteral(u"程式內部發生意外錯誤%1，這項工作沒有做完。請再試一次；若一再發生，請回報。").arg(bracketed(r.system));
     case ReasonKind::count:
         break;
     }

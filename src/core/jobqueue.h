@@ -1,7 +1,6 @@
 #pragma once
 // The queue of a worker thread, or of a few: owners push jobs, the threads
-// take them in order. Shared by the store worker (SerialWorker), the audio
-// thread and the picture decoders.
+// take them in order. The queue of every Executor and of the audio thread.
 #include <atomic>
 #include <condition_variable>
 #include <deque>

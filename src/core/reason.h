@@ -71,6 +71,10 @@ enum class ReasonKind {
     pictureEmpty,        // the file holds nothing
     pictureUnreadable,   // not a picture the program reads, or damaged, cut short or too large (`system`: why)
 
+    // Work off the GUI thread (core/executor.h).
+    cancelled,           // stopped before its end, as its window closed or asked for other work
+    jobFailed,           // ended by an unexpected failure inside it (`system`: its text)
+
     // Not a kind: how many there are, for tables over all of them.
     count
 };

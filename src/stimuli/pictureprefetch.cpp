@@ -1,60 +1,19 @@
 #include "stimuli/pictureprefetch.h"
 
-#include "core/jobqueue.h"
-#include "core/mailbox.h"
-
 #include <algorithm>
-#include <thread>
-#include <vector>
 
 namespace orvanti {
 
-// The decoding threads: jobs in order, each result posted to the mailbox.
-struct PicturePrefetch::Decoders {
-    struct Job {
-        quint64 id;
-        QString path;
-        PictureFit fit;
-        std::shared_ptr<std::atomic<bool>> dropped;
-    };
-    JobQueue<Job> jobs;
-    Mailbox box;
-    MailboxWaker waker{box};
-    std::vector<std::thread> threads;
+PicturePrefetch::PicturePrefetch(QSize size, PictureFit fit) : size_(size), fit_(fit) {}
 
-    void loop(QSize size, PicturePrefetch* owner)
-    {
-        while (auto job = jobs.next()) {
-            if (*job->dropped)
-                continue;
-            auto image = std::make_shared<Result<QImage>>(loadPicture(job->path, size, job->fit));
-            box.post([owner, id = job->id, image] { owner->decoded(id, std::move(*image)); });
-        }
-    }
-};
-
-PicturePrefetch::PicturePrefetch(QSize size, PictureFit fit)
-    : size_(size), fit_(fit), decoders_(std::make_unique<Decoders>())
-{
-    decoders_->box.open(&decoders_->waker);
-    // The two neighbours at once, on the two cores of a small machine.
-    for (int i = 0; i < 2; ++i)
-        decoders_->threads.emplace_back([this, size] { decoders_->loop(size, this); });
-}
-
-PicturePrefetch::~PicturePrefetch()
-{
-    decoders_->box.close();
-    decoders_->jobs.abandon();
-    for (std::thread& t : decoders_->threads)
-        t.join();
-}
+PicturePrefetch::~PicturePrefetch() = default;
 
 void PicturePrefetch::start(Entry& entry)
 {
     entry.job = ++nextJob_;
-    entry.dropped = std::make_shared<std::atomic<bool>>(false);
-    decoders_->jobs.push(Decoders::Job{entry.job, entry.path, fit_, entry.dropped});
+    entry.decode = decoders_.run<Result<QImage>>(
+        [path = entry.path, size = size_, fit = fit_] { return loadPicture(path, size, fit); },
+        [this, job = entry.job](Result<QImage> image) { decoded(job, std::move(image)); });
 }
 
 void PicturePrefetch::prepare(const QStringList& paths, const QString& onDisplay)
@@ -63,8 +22,8 @@ void PicturePrefetch::prepare(const QStringList& paths, const QString& onDisplay
     for (Entry& e : entries_) {
         if (paths.contains(e.path) || e.path == onDisplay || (waiting_ && e.path == waitingPath_))
             kept.append(std::move(e));
-        else if (e.dropped)
-            *e.dropped = true; // a decode not started yet never starts; a running one is dropped when done
+        else
+            e.decode.cancel(); // a decode not started yet never starts; a running one is dropped when done
     }
     entries_ = std::move(kept);
     for (const QString& path : paths) {
@@ -76,7 +35,7 @@ void PicturePrefetch::prepare(const QStringList& paths, const QString& onDisplay
         const FileIdentity identity = identityOf(path);
         if (!identity.exists)
             continue; // told at the step, as a missing picture
-        entries_.append(Entry{path, identity, 0, nullptr, std::nullopt});
+        entries_.append(Entry{path, identity, 0, {}, std::nullopt});
         start(entries_.last());
     }
 }
@@ -87,8 +46,7 @@ void PicturePrefetch::setFit(PictureFit fit)
         return;
     fit_ = fit;
     for (Entry& e : entries_)
-        if (e.dropped)
-            *e.dropped = true;
+        e.decode.cancel();
     entries_.clear();
     if (waiting_) {
         auto ready = std::move(waiting_);
@@ -109,14 +67,13 @@ void PicturePrefetch::request(const QString& path, std::function<void(Taken)> re
                 answer(*it, true);
             return;
         }
-        if (it->dropped)
-            *it->dropped = true;
+        it->decode.cancel();
         entries_.erase(it);
     }
     // Not prepared, or changed since: decoded now, and kept only when it
     // could be read (a failure is told, never held).
     waitingPrepared_ = false;
-    entries_.append(Entry{path, identity, 0, nullptr, std::nullopt});
+    entries_.append(Entry{path, identity, 0, {}, std::nullopt});
     start(entries_.last());
 }
 

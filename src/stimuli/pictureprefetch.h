@@ -1,4 +1,5 @@
 #pragma once
+#include "core/executor.h"
 #include "stimuli/fileidentity.h"
 #include "stimuli/picture.h"
 
@@ -13,15 +14,15 @@
 namespace orvanti {
 
 // The pictures of the positions around the one on display, decoded ahead on
-// two threads of its own (loadPicture at `size`), so that a step finds its
-// picture ready; and the picture of a step, decoded without holding up the
-// thread that asked. Used from one thread (the GUI thread), whose event loop
-// must run: results come back to it through a mailbox, never through Qt's
-// own locking.
+// two threads of its own (an Executor's; loadPicture at `size`), so that a
+// step finds its picture ready; and the picture of a step, decoded without
+// holding up the thread that asked. Used from one thread (the GUI thread),
+// whose event loop must run.
 class PicturePrefetch {
 public:
     explicit PicturePrefetch(QSize size, PictureFit fit = PictureFit::stretch);
-    // Drops the decodes not started, and waits for the ones under way.
+    // Drops the decodes not started, and waits for the ones under way (a
+    // decode is not cut off), for Executor's bound at most.
     ~PicturePrefetch();
     PicturePrefetch(const PicturePrefetch&) = delete;
     PicturePrefetch& operator=(const PicturePrefetch&) = delete;
@@ -52,13 +53,12 @@ public:
     void setFit(PictureFit fit);
 
 private:
-    struct Decoders;
     struct Entry {
         QString path;
         FileIdentity identity; // when the decode was started
         quint64 job = 0;
-        std::shared_ptr<std::atomic<bool>> dropped; // a decode not started yet never starts
-        std::optional<Result<QImage>> image;       // once decoded
+        JobHandle decode; // cancelled: a decode not started never starts, a result never comes
+        std::optional<Result<QImage>> image; // once decoded
     };
     void start(Entry& entry);
     void decoded(quint64 job, Result<QImage> image);
@@ -72,7 +72,8 @@ private:
     QString waitingPath_;
     std::function<void(Taken)> waiting_;
     bool waitingPrepared_ = false;
-    std::unique_ptr<Decoders> decoders_;
+    // The two neighbours at once, on the two cores of a small machine.
+    Executor decoders_{Executor::Options{2, Executor::Pending::cancel, std::chrono::seconds(2)}};
 };
 
 } // namespace orvanti

@@ -3,70 +3,61 @@
 #include "storage/atomicfile.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace orvanti {
 
 BackgroundWriter::BackgroundWriter(Done done, WriteFile write)
-    : done_(std::move(done)), write_(write ? std::move(write) : WriteFile(writeFileAtomic)), thread_([this] { run(); })
 {
+    state_->done = std::move(done);
+    state_->write = write ? std::move(write) : WriteFile(writeFileAtomic);
 }
 
-BackgroundWriter::~BackgroundWriter()
-{
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
-    wake_.notify_one();
-    thread_.join();
-}
+BackgroundWriter::~BackgroundWriter() = default; // the executor finishes what is pending
 
 void BackgroundWriter::submit(const QString& path, const QByteArray& bytes, quint64 generation)
 {
-    {
-        std::lock_guard lock(mutex_);
-        const auto same = std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.path == path; });
-        if (same != pending_.end())
-            *same = {path, bytes, generation};
-        else
-            pending_.append({path, bytes, generation});
-    }
-    wake_.notify_one();
+    const std::lock_guard lock(state_->mutex);
+    const auto same = std::find_if(state_->pending.begin(), state_->pending.end(),
+                                   [&](const Pending& p) { return p.path == path; });
+    if (same != state_->pending.end())
+        *same = {path, bytes, generation};
+    else
+        state_->pending.append({path, bytes, generation});
+    if (state_->scheduled)
+        return; // the job under way takes these too
+    state_->scheduled = true;
+    executor_.post([state = state_](const CancelToken&) { writeAll(state); });
 }
 
 Status BackgroundWriter::waitIdle()
 {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return pending_.isEmpty() && !busy_; });
-    return last_;
+    std::unique_lock lock(state_->mutex);
+    state_->idle.wait(lock, [this] { return !state_->scheduled; });
+    return state_->last;
 }
 
-void BackgroundWriter::run()
+void BackgroundWriter::writeAll(const std::shared_ptr<State>& state)
 {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return stop_ || !pending_.isEmpty(); });
-        if (pending_.isEmpty()) // and stopping: everything given is written
-            return;
-        const Pending next = pending_.takeFirst();
-        busy_ = true;
+    std::unique_lock lock(state->mutex);
+    while (!state->pending.isEmpty()) {
+        const Pending next = state->pending.takeFirst();
         lock.unlock();
-        Status written = write_(next.path, next.bytes);
+        Status written = state->write(next.path, next.bytes);
         // Excel, an antivirus or a backup holding the file lets go of it
         // within moments, mostly.
         const auto until = std::chrono::steady_clock::now() + inUseRetryFor;
         while (!written && written.reason().kind == ReasonKind::fileInUse && std::chrono::steady_clock::now() < until) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            written = write_(next.path, next.bytes);
+            written = state->write(next.path, next.bytes);
         }
-        if (done_)
-            done_(next.path, written, next.generation);
+        if (state->done)
+            state->done(next.path, written, next.generation);
         lock.lock();
-        busy_ = false;
-        last_ = written;
-        if (pending_.isEmpty())
-            idle_.notify_all();
+        state->last = written;
     }
+    state->scheduled = false;
+    state->idle.notify_all();
 }
 
 } // namespace orvanti

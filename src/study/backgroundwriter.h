@@ -1,4 +1,5 @@
 #pragma once
+#include "core/executor.h"
 #include "core/result.h"
 
 #include <QByteArray>
@@ -9,12 +10,13 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <thread>
+#include <memory>
 
 namespace orvanti {
 
-// Writes files on a thread of its own, the latest bytes given for a path
-// replacing any not yet written, so that a burst of keys costs one write.
+// Writes files on a thread of its own (an Executor's), the latest bytes
+// given for a path replacing any not yet written, so that a burst of keys
+// costs one write.
 // The writes go through `write` (writeFileAtomic). A write that fails
 // because another program holds the file (fileInUse) is tried again for
 // inUseRetryFor before its failure is reported.
@@ -23,12 +25,16 @@ public:
     using WriteFile = std::function<Status(const QString& path, const QByteArray& bytes)>;
     using Done = std::function<void(const QString& path, const Status& status, quint64 generation)>;
     static constexpr std::chrono::milliseconds inUseRetryFor{2000};
+    // Bounds the wait of the destructor for what is pending: one write and
+    // its retries, with room for a slow disk.
+    static constexpr std::chrono::milliseconds closeBound{inUseRetryFor + std::chrono::milliseconds(3000)};
     // `done` is called on the writer's thread after each write with the
     // path, the outcome and the generation the bytes were given with (a
     // generation passed over for later bytes is never reported); it must not
     // call back into the writer.
     explicit BackgroundWriter(Done done = {}, WriteFile write = {});
-    // Writes what is pending, then ends the thread.
+    // Writes what is pending, waiting up to closeBound for it; a write
+    // still under way then ends on its own, and still reports to `done`.
     ~BackgroundWriter();
     BackgroundWriter(const BackgroundWriter&) = delete;
     BackgroundWriter& operator=(const BackgroundWriter&) = delete;
@@ -41,20 +47,24 @@ public:
     Status waitIdle();
 
 private:
-    void run();
     struct Pending {
         QString path;
         QByteArray bytes;
         quint64 generation = 0;
     };
-    Done done_;
-    WriteFile write_;
-    std::mutex mutex_;
-    std::condition_variable wake_, idle_;
-    QList<Pending> pending_;
-    bool busy_ = false, stop_ = false;
-    Status last_ = Status::ok();
-    std::thread thread_;
+    // Shared with the job that writes, which may outlive the writer.
+    struct State {
+        Done done;
+        WriteFile write;
+        std::mutex mutex;
+        std::condition_variable idle;
+        QList<Pending> pending; // under mutex
+        bool scheduled = false; // under mutex: a job to write them is given
+        Status last = Status::ok(); // under mutex
+    };
+    static void writeAll(const std::shared_ptr<State>& state);
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+    Executor executor_{Executor::Options{1, Executor::Pending::finish, closeBound}};
 };
 
 } // namespace orvanti

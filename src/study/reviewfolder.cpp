@@ -13,10 +13,21 @@
 
 namespace orvanti {
 
-TakeVoices findTakeVoices(const TakeList& list)
+namespace {
+
+Reason cancelledReading(const QString& folder)
+{
+    return Reason::of(ReasonKind::cancelled, folder, QStringLiteral("reading %1 was cancelled").arg(folder));
+}
+
+} // namespace
+
+TakeVoices findTakeVoices(const TakeList& list, const CancelToken& cancel)
 {
     TakeVoices voices;
     for (const TakeEntry& take : list.takes) {
+        if (cancel.cancelled())
+            break;
         if (take.missing)
             continue;
         const auto read = readWav(list.folder + u'/' + take.file);
@@ -34,7 +45,7 @@ TakeVoices findTakeVoices(const TakeList& list)
     return voices;
 }
 
-Result<ReviewFolder> readReviewFolder(const QString& folder, bool findEnds, Examiner examiner)
+Result<ReviewFolder> readReviewFolder(const QString& folder, bool findEnds, Examiner examiner, const CancelToken& cancel)
 {
     using R = Result<ReviewFolder>;
     ReviewFolder data;
@@ -52,7 +63,9 @@ Result<ReviewFolder> readReviewFolder(const QString& folder, bool findEnds, Exam
     data.examiner = examiner;
     data.marks = std::move(marks).value();
     if (findEnds) {
-        TakeVoices voices = findTakeVoices(data.takes);
+        TakeVoices voices = findTakeVoices(data.takes, cancel);
+        if (cancel.cancelled())
+            return R::fail(cancelledReading(folder));
         data.ends = std::move(voices.ends);
         data.speechAtStart = std::move(voices.speechAtStart);
         data.silent = std::move(voices.silent);
@@ -85,10 +98,11 @@ bool scoresMarkedReadOnly(const QString& path)
 
 } // namespace
 
-Result<ReviewFolder> openReviewFolder(const QString& folder, const QString& who, Examiner examiner)
+Result<ReviewFolder> openReviewFolder(const QString& folder, const QString& who, Examiner examiner,
+                                      const CancelToken& cancel)
 {
     using R = Result<ReviewFolder>;
-    auto read = readReviewFolder(folder, true, examiner);
+    auto read = readReviewFolder(folder, true, examiner, cancel);
     if (!read)
         return read;
     ReviewFolder data = std::move(read).value();
@@ -122,7 +136,8 @@ Result<ReviewFolder> openReviewFolder(const QString& folder, const QString& who,
     return R::ok(std::move(data));
 }
 
-Result<TakesNow> readTakesNow(const QString& folder, const QMap<QString, FileStamp>& before)
+Result<TakesNow> readTakesNow(const QString& folder, const QMap<QString, FileStamp>& before,
+                              const CancelToken& cancel)
 {
     using R = Result<TakesNow>;
     auto takes = readTakeList(folder);
@@ -136,7 +151,9 @@ Result<TakesNow> readTakesNow(const QString& folder, const QMap<QString, FileSta
     for (const TakeEntry& take : now.takes.takes)
         if (before.value(take.itemno) != now.files.value(take.itemno))
             changed.takes << take;
-    TakeVoices voices = findTakeVoices(changed);
+    TakeVoices voices = findTakeVoices(changed, cancel);
+    if (cancel.cancelled())
+        return R::fail(cancelledReading(folder));
     now.ends = std::move(voices.ends);
     now.speechAtStart = std::move(voices.speechAtStart);
     now.silent = std::move(voices.silent);

@@ -3,6 +3,7 @@
 // the examiner's marks, the voice key's ends of speech and the take files as
 // they were read, and the folder's scoring lock. Pure file work, done on a
 // worker; the model (reviewmodel.h) holds what comes back.
+#include "core/cancel.h"
 #include "storage/filestamp.h"
 #include "storage/folderlock.h"
 #include "study/scores.h"
@@ -52,18 +53,21 @@ QMap<QString, FileStamp> takeFiles(const TakeList& list);
 // What the files of a folder's takes tell of their voice: the voice key's
 // end of speech of every take whose file can be read, in ms from the take's
 // start (just after its last frame of speech), the takes with speech at
-// their start and the silent ones. Reads every take: on a worker.
+// their start and the silent ones. Reads every take: on a worker. Stops
+// before the next take once `cancel` is cancelled, with those read so far.
 struct TakeVoices {
     SpeechEnds ends;
     QSet<QString> speechAtStart, silent;
 };
-TakeVoices findTakeVoices(const TakeList& list);
+TakeVoices findTakeVoices(const TakeList& list, const CancelToken& cancel = {});
 inline SpeechEnds findSpeechEnds(const TakeList& list) { return findTakeVoices(list).ends; }
 // Fails when the journal, the labels or the examiner's marks file cannot be
 // read, so that a marks file that cannot be understood is never written
 // over. The ends of speech (findSpeechEnds, which reads every take) are
-// found only when `findEnds` holds.
-Result<ReviewFolder> readReviewFolder(const QString& folder, bool findEnds = true, Examiner examiner = Examiner::first);
+// found only when `findEnds` holds. Fails with kind cancelled when `cancel`
+// is cancelled before it ends (between two takes).
+Result<ReviewFolder> readReviewFolder(const QString& folder, bool findEnds = true, Examiner examiner = Examiner::first,
+                                      const CancelToken& cancel = {});
 
 // Scratch files younger than this are left alone when a folder is opened:
 // they may belong to a save under way (a take being saved while the review
@@ -80,18 +84,21 @@ inline constexpr std::chrono::minutes scratchKeptFor{2};
 // supervisor), when another window holds that examiner's lock, or when the
 // lock cannot be made. A first and a second examiner each hold a lock of
 // their own and may score the folder at the same time. Pure file work: on
-// a worker.
-Result<ReviewFolder> openReviewFolder(const QString& folder, const QString& who, Examiner examiner = Examiner::first);
+// a worker. Cancelled as readReviewFolder is, before it takes the lock.
+Result<ReviewFolder> openReviewFolder(const QString& folder, const QString& who, Examiner examiner = Examiner::first,
+                                      const CancelToken& cancel = {});
 
 // The takes of a folder read again while it is reviewed: the take list, its
 // files, and the end of speech of the takes whose file differs from
-// `before` (those are read whole). On a worker.
+// `before` (those are read whole). On a worker; cancelled as
+// readReviewFolder is.
 struct TakesNow {
     TakeList takes;
     QMap<QString, FileStamp> files;
     SpeechEnds ends; // of the takes changed
     QSet<QString> speechAtStart, silent; // among the takes changed
 };
-Result<TakesNow> readTakesNow(const QString& folder, const QMap<QString, FileStamp>& before);
+Result<TakesNow> readTakesNow(const QString& folder, const QMap<QString, FileStamp>& before,
+                              const CancelToken& cancel = {});
 
 } // namespace orvanti

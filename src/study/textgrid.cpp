@@ -78,15 +78,18 @@ QByteArray textGrid(const TextGridTake& take)
     return t.toUtf8();
 }
 
-Result<TextGridsWritten> writeTextGrids(const QString& folder, const SpeechEnds& ends)
+Result<TextGridsWritten> writeTextGrids(const QString& folder, const SpeechEnds& ends, const CancelToken& cancel)
 {
     using R = Result<TextGridsWritten>;
     // The ends given (the review window's) spare reading every take for them.
-    auto data = readReviewFolder(folder, ends.isEmpty());
+    auto data = readReviewFolder(folder, ends.isEmpty(), Examiner::first, cancel);
     if (!data)
         return R::fail(data.reason());
     TextGridsWritten out;
     for (const TakeEntry& take : data.value().takes.takes) {
+        if (cancel.cancelled())
+            return R::fail(Reason::of(ReasonKind::cancelled, folder,
+                                      QStringLiteral("writing the TextGrids of %1 was cancelled after %2").arg(folder).arg(out.written)));
         if (take.missing) {
             // A TextGrid beside no take would be read as the item's.
             out.missing << take.itemno;

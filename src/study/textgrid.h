@@ -2,6 +2,7 @@
 // Praat TextGrids beside the takes: a point tier "onset" and an interval
 // tier "response" from the onset to the end of speech, labelled with the
 // score. Pure data and file work.
+#include "core/cancel.h"
 #include "core/result.h"
 #include "study/scores.h"
 
@@ -48,7 +49,9 @@ struct TextGridsWritten {
 // there: the onset that holds (checked, else the voice key's), the score
 // while it belongs to the take, the end of speech from `ends` where known.
 // A take's length comes from the journal, else from its file. Fails when
-// the folder cannot be read (readReviewFolder).
-Result<TextGridsWritten> writeTextGrids(const QString& folder, const SpeechEnds& ends = {});
+// the folder cannot be read (readReviewFolder). Once `cancel` is cancelled
+// it stops before the next take, failing with kind cancelled; the TextGrids
+// written by then stay, each whole.
+Result<TextGridsWritten> writeTextGrids(const QString& folder, const SpeechEnds& ends = {}, const CancelToken& cancel = {});
 
 } // namespace orvanti

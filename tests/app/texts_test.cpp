@@ -115,6 +115,8 @@ const KindRow kindRows[] = {
     {ReasonKind::pictureNoPermission, {}, {}},
     {ReasonKind::pictureEmpty, {}, {}},
     {ReasonKind::pictureUnreadable, {}, {}},
+    {ReasonKind::cancelled, {}, {}},
+    {ReasonKind::jobFailed, {}, {}},
 };
 
 TEST(Kinds, EveryKindHasItsRow)
