@@ -11,7 +11,7 @@
 
 namespace orvanti {
 
-ListCheck checkList(const QString& path, QSize pictureSize)
+ListCheck checkList(const QString& path, QSize pictureSize, const CancelToken& cancel)
 {
     ListCheck out;
     out.path = path;
@@ -28,7 +28,7 @@ ListCheck checkList(const QString& path, QSize pictureSize)
     const auto itemAt = [&](qsizetype i) {
         return ListItem{static_cast<int>(i + 1), cards.at(i).value(QStringLiteral("itemno"))};
     };
-    for (qsizetype i = 0; i < cards.size(); ++i) {
+    for (qsizetype i = 0; i < cards.size() && !cancel.cancelled(); ++i) {
         const QString picname = cards.at(i).value(QStringLiteral("picname"));
         if (picname.isEmpty()) {
             out.problems << ListProblem{ListProblem::Kind::noPictureName, {itemAt(i)}, {}, {}};

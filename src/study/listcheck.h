@@ -3,6 +3,7 @@
 // otherwise show only when its item comes up, or never (one take silently
 // replacing another). Pure file work: run it on a worker thread, never on the
 // GUI thread, since it decodes every picture.
+#include "core/cancel.h"
 #include "core/reason.h"
 
 #include <QList>
@@ -50,7 +51,9 @@ struct ListCheck {
 // Reads the list at `path` (relative to the working directory, whose pic/
 // holds the pictures) and decodes every picture at `pictureSize`, as a step
 // would. Never falls back to the default list: the file named is checked.
-ListCheck checkList(const QString& path, QSize pictureSize = QSize(160, 120));
+// Once `cancel` is cancelled it stops before the next picture; what it gives
+// back then is not the whole check.
+ListCheck checkList(const QString& path, QSize pictureSize = QSize(160, 120), const CancelToken& cancel = {});
 
 // The exit status of `orvanti --check`: 0 clean, 1 with problems, 2 unreadable.
 int listCheckStatus(const ListCheck& check);
