@@ -47,6 +47,17 @@ endfunction()
 #
 # orvanti_gtest_entry(<entry> COMMAND <program> <args...>
 #                     [ENVIRONMENT <VAR=value>...] [PROPERTIES <test properties>])
+# Every test program runs through tests/support/private_shm.sh (as its
+# "emulator", which ctest puts before its command and before the listing of
+# its cases): a /dev/shm of its own, where a lock left by a killed process
+# cannot stop its sound.
+function(orvanti_private_shm target)
+  if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
+    set_target_properties(${target} PROPERTIES
+      CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/tests/support/private_shm.sh")
+  endif()
+endfunction()
+
 set(ORVANTI_NO_CASE_RAN "\\[==========\\] 0 tests from ")
 function(orvanti_gtest_entry entry)
   cmake_parse_arguments(arg "" "" "COMMAND;ENVIRONMENT;PROPERTIES" ${ARGN})
@@ -74,6 +85,7 @@ function(orvanti_gtest name)
   endif()
   orvanti_warnings(${name})
   orvanti_test_debug_info(${name})
+  orvanti_private_shm(${name})
   if(arg_SHARDS)
     set(filter)
     if(arg_FILTER OR arg_ALONE)
@@ -126,6 +138,7 @@ function(orvanti_qt_test name)
   endif()
   orvanti_warnings(${name})
   orvanti_test_debug_info(${name})
+  orvanti_private_shm(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
