@@ -49,6 +49,25 @@ ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* p
         ownDialogs_ = std::make_unique<QtDialogs>();
     dialogs_ = dialogs ? dialogs : ownDialogs_.get();
     writes_->open(&writesWaker_);
+    makeTimers();
+    const QSettings settings;
+    QLayout* top = makeTopRow(settings);
+    QLayout* head = makeTakePane();
+    QLayout* buttons = makeButtonRow(settings);
+    layOut(top, head, buttons);
+    connectEntries();
+    // The score keys act wherever the focus is, but in the entries.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+
+    audioWatcher_ = engine_->watch([this](const AudioActivity& activity) { showAudioActivity(activity); });
+    showAudioActivity(engine_->activity());
+
+    openFolder(folder);
+}
+
+void ReviewWindow::makeTimers()
+{
     rescanTimer_ = new QTimer(this);
     rescanTimer_->setSingleShot(true);
     rescanTimer_->setInterval(150); // a save renames the take, then appends its row
@@ -60,8 +79,12 @@ ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* p
     lockTimer_ = new QTimer(this);
     lockTimer_->setInterval(std::chrono::milliseconds(refreshEvery));
     connect(lockTimer_, &QTimer::timeout, this, [this] { refreshLock(); });
+}
 
-    QSettings settings;
+// The study picker, the examiner, the progress, the TextGrid button, the
+// status and the notice line.
+QLayout* ReviewWindow::makeTopRow(const QSettings& settings)
+{
     auto* top = new QHBoxLayout;
     picker_ = new QComboBox(this);
     picker_->setObjectName(QStringLiteral("study_picker"));
@@ -100,7 +123,12 @@ ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* p
     notice_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     notice_->setStyleSheet(QStringLiteral("QLabel { color: #a00000; font-weight: bold; }"));
     notice_->hide();
+    return top;
+}
 
+// The take list, and the selected take's picture, details and signal.
+QLayout* ReviewWindow::makeTakePane()
+{
     takeList_ = new QListWidget(this);
     takeList_->setObjectName(QStringLiteral("take_list"));
     takeList_->setMinimumWidth(340);
@@ -131,7 +159,12 @@ ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* p
         if (model_ && model_->zoomBy(steps))
             refreshTake();
     };
+    return head;
+}
 
+// The play buttons, the auto-advance, the answer and the note.
+QLayout* ReviewWindow::makeButtonRow(const QSettings& settings)
+{
     auto* buttons = new QHBoxLayout;
     playAll_ = new QPushButton(QStringLiteral(u"播放全部（空白鍵）"), this);
     playAll_->setObjectName(QStringLiteral("play_all_button"));
@@ -159,7 +192,11 @@ ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* p
     // Clicking them leaves the focus where scoring is.
     for (QWidget* w : std::initializer_list<QWidget*>{playAll_, playOnset_, textGrids_, autoAdvance_})
         w->setFocusPolicy(Qt::NoFocus);
+    return buttons;
+}
 
+void ReviewWindow::layOut(QLayout* top, QLayout* head, QLayout* buttons)
+{
     auto* right = new QVBoxLayout;
     right->addLayout(head);
     right->addWidget(signalView_, 1);
@@ -179,7 +216,10 @@ ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* p
     all->addLayout(top);
     all->addWidget(notice_);
     all->addLayout(body, 1);
+}
 
+void ReviewWindow::connectEntries()
+{
     connect(takeList_, &QListWidget::currentRowChanged, this, [this](int row) { selectRow(row); });
     connect(examiner_, &QLineEdit::textChanged, this, [this](const QString& name) {
         examiner_->setStyleSheet(QString());
@@ -229,14 +269,6 @@ ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* p
         if (!chosen.isEmpty() && chosen != folder_)
             openFolder(chosen);
     });
-    // The score keys act wherever the focus is, but in the entries.
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
-
-    audioWatcher_ = engine_->watch([this](const AudioActivity& activity) { showAudioActivity(activity); });
-    showAudioActivity(engine_->activity());
-
-    openFolder(folder);
 }
 
 ReviewWindow::~ReviewWindow()

@@ -54,6 +54,8 @@ class QListWidgetItem;
 class QPushButton;
 class QFileSystemWatcher;
 class QTimer;
+class QLayout;
+class QSettings;
 
 namespace orvanti {
 
@@ -119,6 +121,13 @@ private:
     // A close whose failed write was not retried nor saved elsewhere: asks
     // whether to close all the same, losing the unsaved marks.
     void closeLosingMarks();
+    // The window's parts, made once by the constructor.
+    void makeTimers();
+    QLayout* makeTopRow(const QSettings& settings);
+    QLayout* makeTakePane();
+    QLayout* makeButtonRow(const QSettings& settings);
+    void layOut(QLayout* top, QLayout* head, QLayout* buttons);
+    void connectEntries();
     // After a failed write: the box's choice, then the close that waited for
     // it, or the close that loses the marks when the examiner gave them up.
     void askThenGoOn();
