@@ -95,18 +95,24 @@ const Scenario scenarios[] = {
     {"jobs and their results keep the order given, results on the owner's thread",
      [](Trace& trace) {
          Executor executor;
+         // The jobs and the results each in their own order: a result may
+         // come back before the next job runs.
+         Trace runs, gets;
          int left = 3;
          for (int i = 1; i <= 3; ++i)
              executor.run<int>(
-                 [&trace, i] {
-                     trace.add(std::string(onOwner() ? "owner" : "worker") + " runs " + std::to_string(i));
+                 [&runs, i] {
+                     runs.add(std::string(onOwner() ? "owner" : "worker") + " runs " + std::to_string(i));
                      return i * 10;
                  },
-                 [&trace, &left](int v) {
-                     trace.add(std::string(onOwner() ? "owner" : "worker") + " gets " + std::to_string(v));
+                 [&gets, &left](int v) {
+                     gets.add(std::string(onOwner() ? "owner" : "worker") + " gets " + std::to_string(v));
                      --left;
                  });
          spinUntil([&] { return left == 0; });
+         for (const auto& events : {runs.events(), gets.events()})
+             for (const std::string& e : events)
+                 trace.add(e);
      },
      {"worker runs 1", "worker runs 2", "worker runs 3", "owner gets 10", "owner gets 20", "owner gets 30"}},
 
@@ -244,10 +250,11 @@ const Scenario scenarios[] = {
                               });
          executor.run<int>([]() -> int { throw 42; }, [&](int) { trace.add("int done"); });
          executor.post([](const CancelToken&) { throw std::logic_error("posted"); });
-         executor.run<int>([&] { trace.add("next job runs"); return 1; }, [&](int) { trace.add("next done"); });
+         // Its thread goes on: the next job's result comes back.
+         executor.run<int>([] { return 1; }, [&](int) { trace.add("next done"); });
          settle(executor, trace);
      },
-     {"next job runs", "status failed: jobFailed, disk on fire", "next done", "settled"}},
+     {"status failed: jobFailed, disk on fire", "next done", "settled"}},
 
     {"two threads run two jobs at once",
      [](Trace& trace) {
