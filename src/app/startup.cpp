@@ -146,54 +146,17 @@ Result<std::unique_ptr<MainWindow>> createMainWindow(AppState& st, Dialogs& dial
     return R::ok(std::move(window));
 }
 
-int runApp(int argc, char** argv)
+namespace {
+
+void cannotStart(const Reason& why)
 {
-    const CommandLine command = parseCommandLine(programArguments(argc, argv));
-    switch (command.mode) {
-    case CommandLine::Mode::help:
-    case CommandLine::Mode::version:
-        std::cout << command.text.toStdString() << std::flush;
-        return 0;
-    case CommandLine::Mode::error:
-        std::cerr << command.text.toStdString() << std::flush;
-        return 2;
-    case CommandLine::Mode::exportTable:
-    case CommandLine::Mode::agreement:
-    case CommandLine::Mode::textGrids:
-    case CommandLine::Mode::review:
-    case CommandLine::Mode::run:
-    case CommandLine::Mode::check:
-    case CommandLine::Mode::listDevices:
-        break;
-    }
-    const auto cannotStart = [](const Reason& why) {
-        std::cerr << "Orvanti cannot start: " << why.english.toStdString() << std::endl;
-        showStartFailure(QStringLiteral(u"程式無法啟動：\n%1").arg(texts::reason(why)));
-    };
-    if (!command.folder.isEmpty()) {
-        if (Status entered = enterTestFolder(command.folder); !entered) {
-            cannotStart(entered.reason());
-            return 1;
-        }
-    }
+    std::cerr << "Orvanti cannot start: " << why.english.toStdString() << std::endl;
+    showStartFailure(QStringLiteral(u"程式無法啟動：\n%1").arg(texts::reason(why)));
+}
 
-    // The review's tasks without a window, on the working directory that
-    // --folder gave.
-    if (command.mode == CommandLine::Mode::exportTable)
-        return exportCommand(command.exportFolders, command.sites, command.output, command.excelCsv, std::cout, std::cerr);
-    if (command.mode == CommandLine::Mode::agreement)
-        return agreementCommand(command.reviewFolder, std::cout, std::cerr);
-    if (command.mode == CommandLine::Mode::textGrids)
-        return textGridsCommand(command.reviewFolder, std::cout, std::cerr);
-
-    std::vector<char*> qtArgv = argumentsForQt(argc, argv);
-    int qtArgc = static_cast<int>(qtArgv.size()) - 1;
-    if (command.mode == CommandLine::Mode::check)
-        return checkListCommand(qtArgc, qtArgv.data(), command.list);
-    if (command.mode == CommandLine::Mode::listDevices)
-        return listDevicesCommand(qtArgc, qtArgv.data());
-
-    QApplication app(qtArgc, qtArgv.data());
+// Qt's own texts in Traditional Chinese, the font, and the names below.
+void prepareApplication()
+{
     // The names the desktop knows the program by: the settings file
     // (~/.config/Orvanti/orvanti.conf), the window's class (WM_CLASS
     // "orvanti"), and the desktop entry that matches its windows to the
@@ -205,26 +168,13 @@ int runApp(int argc, char** argv)
     if (Status texts = useTraditionalChineseQtTexts(); !texts)
         std::cerr << texts.error().toStdString() << std::endl;
     useTraditionalChineseFont();
+}
 
+// The testing window: the folder chosen at the start when asked for, the
+// settings and devices kept, the window shown. Returns the exit status.
+int runMainWindow(const CommandLine& command, StudyCodes codes, QtDialogs& dialogs)
+{
     AppState st;
-    QtDialogs dialogs;
-    // Checked by the command line already; checked again as they become paths.
-    const Result<StudyCodes> given = makeStudyCodes(command.participant, command.session);
-    if (!given) {
-        cannotStart(given.reason());
-        return 2;
-    }
-    StudyCodes codes = given.value();
-    if (command.mode == CommandLine::Mode::review) {
-        // The review window alone: the folder given, else the participant's
-        // (and session's), else picrecwav/.
-        const QString folder = command.reviewFolder.isEmpty() ? recordingFolder(wavpath, codes) : command.reviewFolder;
-        ReviewWindow review(folder, picdir, nullptr, nullptr, {},
-                            command.secondExaminer ? Examiner::second : Examiner::first);
-        review.resize(1100, 700);
-        review.show();
-        return app.exec();
-    }
     if (command.chooseFolder) {
         // Started from the desktop: no terminal shows standard error, so a
         // failure is also shown in a box.
@@ -271,7 +221,75 @@ int runApp(int argc, char** argv)
         saveDeviceChoice(settings, chosen);
     });
     window.value()->show();
-    return app.exec();
+    return QApplication::exec();
+}
+
+} // namespace
+
+int runApp(int argc, char** argv)
+{
+    const CommandLine command = parseCommandLine(programArguments(argc, argv));
+    switch (command.mode) {
+    case CommandLine::Mode::help:
+    case CommandLine::Mode::version:
+        std::cout << command.text.toStdString() << std::flush;
+        return 0;
+    case CommandLine::Mode::error:
+        std::cerr << command.text.toStdString() << std::flush;
+        return 2;
+    case CommandLine::Mode::exportTable:
+    case CommandLine::Mode::agreement:
+    case CommandLine::Mode::textGrids:
+    case CommandLine::Mode::review:
+    case CommandLine::Mode::run:
+    case CommandLine::Mode::check:
+    case CommandLine::Mode::listDevices:
+        break;
+    }
+    if (!command.folder.isEmpty()) {
+        if (Status entered = enterTestFolder(command.folder); !entered) {
+            cannotStart(entered.reason());
+            return 1;
+        }
+    }
+
+    // The review's tasks without a window, on the working directory that
+    // --folder gave.
+    if (command.mode == CommandLine::Mode::exportTable)
+        return exportCommand(command.exportFolders, command.sites, command.output, command.excelCsv, std::cout, std::cerr);
+    if (command.mode == CommandLine::Mode::agreement)
+        return agreementCommand(command.reviewFolder, std::cout, std::cerr);
+    if (command.mode == CommandLine::Mode::textGrids)
+        return textGridsCommand(command.reviewFolder, std::cout, std::cerr);
+
+    std::vector<char*> qtArgv = argumentsForQt(argc, argv);
+    int qtArgc = static_cast<int>(qtArgv.size()) - 1;
+    if (command.mode == CommandLine::Mode::check)
+        return checkListCommand(qtArgc, qtArgv.data(), command.list);
+    if (command.mode == CommandLine::Mode::listDevices)
+        return listDevicesCommand(qtArgc, qtArgv.data());
+
+    QApplication app(qtArgc, qtArgv.data());
+    prepareApplication();
+    QtDialogs dialogs;
+    // Checked by the command line already; checked again as they become paths.
+    const Result<StudyCodes> given = makeStudyCodes(command.participant, command.session);
+    if (!given) {
+        cannotStart(given.reason());
+        return 2;
+    }
+    StudyCodes codes = given.value();
+    if (command.mode == CommandLine::Mode::review) {
+        // The review window alone: the folder given, else the participant's
+        // (and session's), else picrecwav/.
+        const QString folder = command.reviewFolder.isEmpty() ? recordingFolder(wavpath, codes) : command.reviewFolder;
+        ReviewWindow review(folder, picdir, nullptr, nullptr, {},
+                            command.secondExaminer ? Examiner::second : Examiner::first);
+        review.resize(1100, 700);
+        review.show();
+        return app.exec();
+    }
+    return runMainWindow(command, codes, dialogs);
 }
 
 } // namespace orvanti
