@@ -2,6 +2,7 @@
 
 #include "audio/streamruns.h"
 #include "audio/resample.h"
+#include "core/exceptiontext.h"
 #include "core/jobqueue.h"
 #include "core/mailbox.h"
 
@@ -126,17 +127,6 @@ struct Worker {
         return exitedWake.wait_for(lock, bound, [this] { return exited; });
     }
 };
-
-QString describe(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return QStringLiteral("an unknown exception");
-    }
-}
 
 } // namespace
 
@@ -416,7 +406,7 @@ struct AudioEngine::Impl {
             try {
                 result.emplace(body(*r, session, stream));
             } catch (...) {
-                result.emplace(Result<T>::fail(QStringLiteral("%1: %2").arg(what, describe(std::current_exception()))));
+                result.emplace(Result<T>::fail(QStringLiteral("%1: %2").arg(what, exceptionText(std::current_exception()))));
             }
             // Given up: the owner may be using PortAudio on another thread by
             // now, so this one hands its stream and session over instead of

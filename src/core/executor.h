@@ -18,6 +18,7 @@
 //   are let go and end on their own: a job must hold by value (or shared)
 //   everything it touches.
 #include "core/cancel.h"
+#include "core/exceptiontext.h"
 #include "core/jobqueue.h"
 #include "core/mailbox.h"
 #include "core/reason.h"
@@ -82,7 +83,7 @@ public:
             try {
                 result = std::make_shared<T>(job(token));
             } catch (...) {
-                const QString what = describe(std::current_exception());
+                const QString what = exceptionText(std::current_exception());
                 if constexpr (requires { T::fail(Reason{}); }) {
                     result = std::make_shared<T>(T::fail(thrown(what)));
                 } else {
@@ -114,7 +115,7 @@ public:
                 job(token);
             } catch (...) {
                 std::fprintf(stderr, "background job failed: %s\n",
-                             describe(std::current_exception()).toLocal8Bit().constData());
+                             exceptionText(std::current_exception()).toLocal8Bit().constData());
             }
         });
         return JobHandle(flag);
@@ -206,17 +207,6 @@ private:
             --s->running;
         }
         s->exited.notify_all();
-    }
-
-    static QString describe(const std::exception_ptr& error)
-    {
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            return QString::fromLocal8Bit(e.what());
-        } catch (...) {
-            return QStringLiteral("an unknown exception");
-        }
     }
 
     Options options_;

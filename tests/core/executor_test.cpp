@@ -84,6 +84,21 @@ void settle(Executor& executor, Trace& trace)
     trace.add("settled");
 }
 
+// Gives `executor` a job that opens `started`, then runs until it sees its
+// cancel, which it writes to the trace as "<name> saw its cancel".
+JobHandle runUntilCancelled(Executor& executor, Trace& trace, Gate& started, const std::string& name)
+{
+    return executor.run<int>(
+        [&trace, &started, name](const CancelToken& cancel) {
+            started.open();
+            while (!cancel.cancelled())
+                QThread::yieldCurrentThread();
+            trace.add(name + " saw its cancel");
+            return 1;
+        },
+        [&trace, name](int) { trace.add(name + " done"); });
+}
+
 struct Scenario {
     const char* name;
     std::function<void(Trace&)> run;
@@ -145,16 +160,7 @@ const Scenario scenarios[] = {
      [](Trace& trace) {
          Executor executor;
          Gate started;
-         const JobHandle job = executor.run<int>(
-             [&](const CancelToken& cancel) {
-                 started.open();
-                 int steps = 0;
-                 while (!cancel.cancelled())
-                     QThread::yieldCurrentThread(), ++steps;
-                 trace.add("job saw its cancel");
-                 return steps;
-             },
-             [&](int) { trace.add("done"); });
+         const JobHandle job = runUntilCancelled(executor, trace, started, "job");
          started.wait();
          job.cancel();
          settle(executor, trace);
@@ -165,15 +171,7 @@ const Scenario scenarios[] = {
      [](Trace& trace) {
          Executor executor;
          Gate started;
-         executor.run<int>(
-             [&](const CancelToken& cancel) {
-                 started.open();
-                 while (!cancel.cancelled())
-                     QThread::yieldCurrentThread();
-                 trace.add("first saw its cancel");
-                 return 1;
-             },
-             [&](int) { trace.add("first done"); });
+         runUntilCancelled(executor, trace, started, "first");
          executor.run<int>([&] { trace.add("second runs"); return 2; }, [&](int) { trace.add("second done"); });
          started.wait();
          executor.cancelAll();
@@ -199,15 +197,7 @@ const Scenario scenarios[] = {
      [](Trace& trace) {
          Executor executor;
          Gate started;
-         executor.run<int>(
-             [&](const CancelToken& cancel) {
-                 started.open();
-                 while (!cancel.cancelled())
-                     QThread::yieldCurrentThread();
-                 trace.add("job saw its cancel");
-                 return 1;
-             },
-             [&](int) { trace.add("done"); });
+         runUntilCancelled(executor, trace, started, "job");
          executor.run<int>([&] { trace.add("queued runs"); return 2; }, [&](int) { trace.add("queued done"); });
          started.wait();
          trace.add(executor.close(Executor::Pending::cancel, std::chrono::minutes(1)) ? "closed in time" : "let go");
