@@ -10,6 +10,19 @@ if(NOT TARGET orvanti_tests)
   add_custom_target(orvanti_tests)
 endif()
 
+# QtTest as the test programs link it, without the two folders that Qt6::Test
+# defines for QFINDTESTDATA (QT_TESTCASE_BUILDDIR and QT_TESTCASE_SOURCEDIR),
+# which no test here uses: they name the clone on the command line of every
+# file of a program that links QtTest, so that ccache could serve none of
+# them to another clone.
+if(NOT TARGET orvanti_qttest)
+  add_library(orvanti_qttest INTERFACE)
+  target_link_libraries(orvanti_qttest INTERFACE $<LINK_ONLY:Qt6::Test> Qt6::Core)
+  target_include_directories(orvanti_qttest SYSTEM INTERFACE
+    $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+  target_compile_definitions(orvanti_qttest INTERFACE QT_TESTLIB_LIB)
+endif()
+
 # The test programs carry line tables only (-g1) in a RelWithDebInfo tree:
 # a crash or a sanitizer's report still names every function and line,
 # while full debug information of GoogleTest's and Qt's templates would
@@ -131,7 +144,7 @@ function(orvanti_qt_test name)
   cmake_parse_arguments(arg "PROGRAM" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
   add_dependencies(orvanti_tests ${name})
-  target_link_libraries(${name} PRIVATE ${arg_LIBS} orvanti_test_support Qt6::Test)
+  target_link_libraries(${name} PRIVATE ${arg_LIBS} orvanti_test_support orvanti_qttest)
   if(arg_PROGRAM)
     target_compile_definitions(${name} PRIVATE ORVANTI_BINARY="$<TARGET_FILE:orvanti>")
     add_dependencies(${name} orvanti)
