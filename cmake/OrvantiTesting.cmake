@@ -29,11 +29,19 @@ endif()
 # take a third of each test's compile. The libraries under test keep theirs.
 # ORVANTI_TEST_FULL_DEBUG_INFO=ON gives the tests full information again,
 # for stepping through one in a debugger.
+#
+# With g++ the test programs' own files also compile at -Og, which takes a
+# third off each of their compiles: what they run is GoogleTest's and
+# QtTest's bookkeeping and calls into the libraries, and the libraries, the
+# test support library (the sound path and its signals) and the helper
+# programs keep -O2, so the tests run what the program runs. clang's -O1 and
+# -Og save next to nothing, so the sanitizer trees keep -O2 throughout.
 option(ORVANTI_TEST_FULL_DEBUG_INFO "Full debug information in the test programs" OFF)
-function(orvanti_test_debug_info target)
+function(orvanti_test_compile_flags target)
   if(NOT ORVANTI_TEST_FULL_DEBUG_INFO)
     target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
   endif()
+  target_compile_options(${target} PRIVATE $<$<AND:$<CONFIG:RelWithDebInfo>,$<CXX_COMPILER_ID:GNU>>:-Og>)
 endfunction()
 
 # orvanti_gtest(<name> SOURCES <files> [LIBS <targets>] [MAIN gtest|window]
@@ -97,7 +105,7 @@ function(orvanti_gtest name)
     add_dependencies(${name} orvanti)
   endif()
   orvanti_warnings(${name})
-  orvanti_test_debug_info(${name})
+  orvanti_test_compile_flags(${name})
   orvanti_private_shm(${name})
   if(arg_SHARDS)
     set(filter)
@@ -150,7 +158,7 @@ function(orvanti_qt_test name)
     add_dependencies(${name} orvanti)
   endif()
   orvanti_warnings(${name})
-  orvanti_test_debug_info(${name})
+  orvanti_test_compile_flags(${name})
   orvanti_private_shm(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
