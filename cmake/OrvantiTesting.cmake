@@ -35,13 +35,16 @@ endif()
 # QtTest's bookkeeping and calls into the libraries, and the libraries, the
 # test support library (the sound path and its signals) and the helper
 # programs keep -O2, so the tests run what the program runs. clang's -O1 and
-# -Og save next to nothing, so the sanitizer trees keep -O2 throughout.
+# -Og save next to nothing; in the sanitizer trees (clang) the test programs'
+# own files compile at -O0, which halves their compiles: the sanitizers check
+# unoptimised code as well, and the code under test keeps -O2.
 option(ORVANTI_TEST_FULL_DEBUG_INFO "Full debug information in the test programs" OFF)
 function(orvanti_test_compile_flags target)
   if(NOT ORVANTI_TEST_FULL_DEBUG_INFO)
     target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
   endif()
   target_compile_options(${target} PRIVATE $<$<AND:$<CONFIG:RelWithDebInfo>,$<CXX_COMPILER_ID:GNU>>:-Og>)
+  target_compile_options(${target} PRIVATE $<$<AND:$<CONFIG:RelWithDebInfo>,$<CXX_COMPILER_ID:Clang>>:-O0>)
 endfunction()
 
 # orvanti_gtest(<name> SOURCES <files> [LIBS <targets>] [MAIN gtest|window]
