@@ -28,10 +28,15 @@ QByteArray line(const QStringList& fields)
 
 namespace {
 
-// A field's bytes as text; false when they are not UTF-8.
+// A field's bytes as text; false when they are not UTF-8. QString::fromUtf8
+// drops a byte-order mark at the start of what it decodes; inside a file
+// (the file's own mark is skipped before the split) it is a character of
+// the field, kept, so that a field reads back as it was written.
 bool decodeField(const QByteArray& bytes, QString& out)
 {
     out = QString::fromUtf8(bytes);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        out.prepend(QChar(0xFEFF));
     return QByteArrayView(bytes).isValidUtf8();
 }
 

@@ -182,6 +182,26 @@ TEST(JournalForm, TheLatestIsTheOneANewJournalHas)
     EXPECT_EQ(journalForms(), expected);
 }
 
+// Fields read back as they were written, whatever they hold: quotes,
+// commas, line breaks, and a byte-order mark (U+FEFF) of their own, which
+// is a character inside a file, not a mark to skip.
+class CsvFields : public ::testing::TestWithParam<QStringList> {};
+
+TEST_P(CsvFields, ReadBackAsWritten)
+{
+    const QByteArray file = QByteArrayLiteral("\xEF\xBB\xBF") + csv::line({u"a"_qs, u"b"_qs, u"c"_qs}) + csv::line(GetParam());
+    const QList<csv::Record> records = csv::split(file, 3);
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records.front().fields, (QStringList{u"a"_qs, u"b"_qs, u"c"_qs})) << "the file's own mark is skipped";
+    EXPECT_EQ(records.back().fields, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, CsvFields,
+                         ::testing::Values(QStringList{u"1"_qs, u"長頸鹿, 大的"_qs, u"他說「\"好\"」"_qs},
+                                           QStringList{u"two\r\nlines"_qs, u""_qs, u"\n"_qs},
+                                           QStringList{QString(QChar(0xFEFF)), u"x"_qs, u"file"_qs},
+                                           QStringList{QString(2, QChar(0xFEFF)) + u"4"_qs, QString(QChar(0xFEFF)), u"y"_qs}));
+
 // The last row cut at every byte, as a full disk or a pulled drive leaves
 // it, then the next take's row: the rows before and after are read whole,
 // and the cut one is either left out and named by its line or read with its
