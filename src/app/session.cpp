@@ -233,7 +233,7 @@ void Session::checklist()
     const QString path = QFileInfo::exists(st.csvfile) ? st.csvfile : defaultcsv;
     checkReportWaiting_ = false;
     checkPending_ = true;
-    checker_.run<ListCheck>([path](const CancelToken& cancel) { return checkList(path, QSize(160, 120), cancel); },
+    checker_.run<ListCheck>([path](const CancelToken& cancel) { return checkList(path, listCheckPictureSize, cancel); },
                             [this](ListCheck check) {
                                 checked_ = std::move(check);
                                 showListCheck();

@@ -48,12 +48,15 @@ struct ListCheck {
     QList<ListProblem> problems;
 };
 
+// The size the list check decodes the pictures at.
+inline constexpr QSize listCheckPictureSize{160, 120};
+
 // Reads the list at `path` (relative to the working directory, whose pic/
 // holds the pictures) and decodes every picture at `pictureSize`, as a step
 // would. Never falls back to the default list: the file named is checked.
 // Once `cancel` is cancelled it stops before the next picture; what it gives
 // back then is not the whole check.
-ListCheck checkList(const QString& path, QSize pictureSize = QSize(160, 120), const CancelToken& cancel = {});
+ListCheck checkList(const QString& path, QSize pictureSize = listCheckPictureSize, const CancelToken& cancel = {});
 
 // The exit status of `orvanti --check`: 0 clean, 1 with problems, 2 unreadable.
 int listCheckStatus(const ListCheck& check);

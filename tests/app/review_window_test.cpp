@@ -205,19 +205,8 @@ private slots:
         QFETCH(QString, blocked);
         QFETCH(QString, status);
         WorkDir dir;
-        const QString folder = dir.file(QStringLiteral("picrecwav"));
-        QVERIFY(QDir().mkpath(folder));
-        for (int item = 1; item <= 2; ++item) {
-            Take take;
-            take.rate = fs;
-            take.samples = soundpath::makeTone(441, fs, fs, 4000.0 / 32767.0);
-            JournalRow row;
-            row.position = item;
-            row.itemno = QString::number(item);
-            row.file = QStringLiteral("%1/w_%2.wav").arg(folder).arg(item);
-            auto stored = storeTake(take, row);
-            QVERIFY2(stored.isOk(), qPrintable(stored.error()));
-        }
+        const QString folder = folderWithTakes(dir, 2);
+        QVERIFY(!folder.isEmpty());
         if (!blocked.isEmpty())
             QVERIFY(QDir().mkpath(folder + u'/' + textGridName(blocked)));
 
