@@ -2,6 +2,7 @@
 
 #include "app/signalview.h"
 #include "app/takedrawing.h"
+#include "study/reviewdrawing.h"
 
 #include "app/texts.h"
 #include "study/textgrid.h"
@@ -159,6 +160,7 @@ QLayout* ReviewWindow::makeTakePane()
         if (model_ && model_->zoomBy(steps))
             refreshTake();
     };
+    signalView_->resized = [this] { drawSpectrum(); };
     return head;
 }
 
@@ -315,7 +317,9 @@ void ReviewWindow::openFolder(const QString& folder)
     textGridsWaiting_ = false;
     signal_.reset();
     signalShown_ = false;
-    signalView_->setSignal(nullptr, {});
+    spectrum_.cancel();
+    spectrumWidth_ = 0;
+    signalView_->setSignal(nullptr);
     picture_->clear();
     info_->clear();
     note_->clear();
@@ -531,7 +535,9 @@ void ReviewWindow::selectRow(int row)
         return;
     signal_.reset();
     signalShown_ = false;
-    signalView_->setSignal(nullptr, {});
+    spectrum_.cancel();
+    spectrumWidth_ = 0;
+    signalView_->setSignal(nullptr);
     picture_->clear();
     note_->setText(model_->mark(row) ? model_->mark(row)->note : QString());
     answer_->setText(model_->answer(row));
@@ -561,13 +567,37 @@ void ReviewWindow::selectRow(int row)
                 status_->setText(QStringLiteral(u"無法讀取錄音：%1").arg(texts::reason(drawing->signal.reason())));
                 return;
             }
-            signal_ = std::move(drawing->signal).value();
+            signal_ = std::make_shared<const TakeSignal>(std::move(drawing->signal).value());
             model_->takeShown(row, drawing->file, signal_->lengthMs);
             if (model_->selectedChangedUnderView())
                 rescanSoon(); // the file changed while it was read
-            signalView_->setSignal(&*signal_, drawing->spectrum);
+            signalView_->setSignal(signal_.get());
             signalShown_ = true;
             refreshTake();
+        });
+}
+
+void ReviewWindow::drawSpectrum()
+{
+    if (!model_ || !signal_)
+        return;
+    const std::pair<double, double> span = model_->shownSpanMs(signal_->lengthMs);
+    const int width = signalView_->plot().width();
+    if (width < 1 || (span == spectrumSpan_ && width == spectrumWidth_))
+        return;
+    spectrumSpan_ = span;
+    spectrumWidth_ = width;
+    spectrum_.cancel();
+    spectrum_ = worker_->run<Result<QImage>>(
+        [signal = signal_, span, width] {
+            return spectrumView(signal->frames, signal->rate, span.first, span.second, width);
+        },
+        [this, signal = signal_, span](Result<QImage> image) {
+            if (signal != signal_)
+                return; // another take is shown meanwhile
+            if (!image)
+                std::cerr << "review: " << image.error().toStdString() << std::endl;
+            signalView_->setSpectrum(std::move(image), span);
         });
 }
 
@@ -593,6 +623,7 @@ void ReviewWindow::refreshTake()
         note_->setText(mark ? mark->note : QString());
     signalView_->setMarks(model_->onsetMs(i), model_->onsetChecked(i), model_->speechEndMs(i),
                           model_->shownSpanMs(signal_ ? signal_->lengthMs : 0));
+    drawSpectrum();
     // A correct score fills the answer; the examiner's typing is left alone.
     if (!answer_->hasFocus())
         answer_->setText(model_->answer(i));

@@ -105,6 +105,9 @@ private:
     void describeRow(QListWidgetItem* item, int i) const;
     void selectRow(int row);
     void signalRead(int take, Result<TakeSignal> signal);
+    // Asks the worker for the spectrogram of the part of the selected take
+    // in view, at the drawing's width, unless that one was asked for last.
+    void drawSpectrum();
     void play(const ReviewModel::PlaySpan& span);
     // Enables or disables the play buttons for what the engine does.
     void showAudioActivity(const AudioActivity& activity);
@@ -182,7 +185,15 @@ private:
     std::shared_ptr<AudioEngine> engine_ = AudioEngine::shared();
     int audioWatcher_ = 0; // engine_->watch
     quint64 playing_ = 0; // the id of this window's playback; 0 when none
-    std::optional<TakeSignal> signal_; // of the selected take
+    // Of the selected take; shared with the spectrogram's drawing, which
+    // reads its frames on the worker.
+    std::shared_ptr<const TakeSignal> signal_;
+    // The spectrogram asked for last: its span (ms) and width (px). A new
+    // one is asked for when either changes, and the one asked for before is
+    // cancelled if not yet started.
+    std::pair<double, double> spectrumSpan_;
+    int spectrumWidth_ = 0;
+    JobHandle spectrum_;
     bool signalShown_ = false;
 
     QListWidget* takeList_ = nullptr;

@@ -1,5 +1,6 @@
 #include "app/signalview.h"
 
+#include "app/texts.h"
 #include "study/reviewdrawing.h"
 
 #include <QMouseEvent>
@@ -11,12 +12,33 @@
 
 namespace orvanti {
 
-void SignalView::setSignal(const TakeSignal* signal, const QImage& spectrum)
+void SignalView::setSignal(const TakeSignal* signal)
 {
     signal_ = signal;
-    spectrum_ = spectrum;
+    spectrum_ = QImage();
+    spectrumFailure_.clear();
     gain_ = signal ? waveformGain(signal->waveform) : 1;
     update();
+}
+
+void SignalView::setSpectrum(Result<QImage> spectrum, std::pair<double, double> span)
+{
+    if (spectrum) {
+        spectrum_ = std::move(spectrum).value();
+        spectrumSpan_ = span;
+        spectrumFailure_.clear();
+    } else {
+        spectrum_ = QImage();
+        spectrumFailure_ = QStringLiteral(u"無法繪製聲譜圖：%1").arg(texts::reason(spectrum.reason()));
+    }
+    update();
+}
+
+void SignalView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (resized)
+        resized();
 }
 
 void SignalView::paintEvent(QPaintEvent*)
@@ -57,12 +79,19 @@ void SignalView::paintEvent(QPaintEvent*)
     p.setPen(QColor(0x70, 0x70, 0x70));
     p.drawText(wave.adjusted(4, 2, -4, 0), Qt::AlignRight | Qt::AlignTop,
                QStringLiteral(u"頂端 %1 dBFS").arg(waveformTopDbfs(gain_), 0, 'f', 0));
-    if (!spectrum_.isNull()) {
-        const QRectF source(from / length * spectrum_.width(), 0, (to - from) / length * spectrum_.width(),
+    // The spectrogram drawn for spectrumSpan_, where it overlaps the span
+    // shown: the whole of it once the one for this span has come.
+    const double drawnFrom = std::max(from, spectrumSpan_.first), drawnTo = std::min(to, spectrumSpan_.second);
+    if (!spectrum_.isNull() && drawnTo > drawnFrom) {
+        const double perMs = spectrum_.width() / (spectrumSpan_.second - spectrumSpan_.first);
+        const QRectF source((drawnFrom - spectrumSpan_.first) * perMs, 0, (drawnTo - drawnFrom) * perMs,
                             spectrum_.height());
-        p.drawImage(QRectF(spec), spectrum_, source);
+        const QRectF target(xOf(drawnFrom), spec.top(), xOf(drawnTo) - xOf(drawnFrom), spec.height());
+        p.drawImage(target, spectrum_, source);
         p.drawText(spec.adjusted(4, 2, -4, 0), Qt::AlignRight | Qt::AlignTop,
                    QStringLiteral(u"%1 至 %2 dB").arg(spectrumFloorDb, 0, 'f', 0).arg(spectrumTopDb, 0, 'f', 0));
+    } else if (!spectrumFailure_.isEmpty()) {
+        p.drawText(spec.adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, spectrumFailure_);
     }
     // The time axis in ms, its labels never touching.
     p.setPen(Qt::black);

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/result.h"
 #include "study/takesignal.h"
 
 #include <QImage>
@@ -25,8 +26,13 @@ public:
     }
 
     // `signal` stays the caller's; the view keeps the pointer until the next
-    // call.
-    void setSignal(const TakeSignal* signal, const QImage& spectrum);
+    // call. The spectrogram goes with it.
+    void setSignal(const TakeSignal* signal);
+    // The spectrogram of the part from span.first to span.second ms
+    // (reviewdrawing.h, spectrumView), or why it could not be drawn. Until a
+    // new one comes, the one before is drawn where its span and the shown
+    // one overlap.
+    void setSpectrum(Result<QImage> spectrum, std::pair<double, double> span);
     void setMarks(std::optional<double> onsetMs, bool checked, std::optional<double> endMs, std::pair<double, double> span)
     {
         onsetMs_ = onsetMs;
@@ -37,6 +43,8 @@ public:
     }
     std::function<void(double x, int width, double startMs, double endMs)> clicked;
     std::function<void(int steps)> zoomed;
+    // The drawing's width changed: the spectrogram wants drawing again.
+    std::function<void()> resized;
 
     // The drawing's area, left of which nothing is drawn.
     QRect plot() const { return rect().adjusted(4, 4, -4, -axisHeight); }
@@ -45,11 +53,14 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     static constexpr int axisHeight = 28;
     const TakeSignal* signal_ = nullptr;
     QImage spectrum_;
+    std::pair<double, double> spectrumSpan_;
+    QString spectrumFailure_; // in the examiner's words; empty when drawn
     double gain_ = 1;
     std::optional<double> onsetMs_;
     bool checked_ = false;

@@ -1,7 +1,6 @@
 #include "app/takedrawing.h"
 
 #include "stimuli/picture.h"
-#include "study/reviewdrawing.h"
 
 namespace orvanti {
 
@@ -12,10 +11,6 @@ std::shared_ptr<TakeDrawing> drawTake(const QString& path, const QString& pictur
     drawing->signal = readTakeSignal(path, signalWidth);
     if (fileStamp(path) == before)
         drawing->file = before;
-    if (drawing->signal) {
-        const Spectrogram& s = drawing->signal.value().spectrogram;
-        drawing->spectrum = spectrumImage(s, s.columns);
-    }
     if (!picture.isEmpty()) {
         if (auto image = loadPicture(picture, takePictureSize, PictureFit::keepAspect))
             drawing->picture = std::move(image).value();

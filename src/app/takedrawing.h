@@ -19,13 +19,12 @@ namespace orvanti {
 inline constexpr int signalWidth = 900 * ReviewModel::maxZoom;
 inline constexpr QSize takePictureSize(160, 160);
 
-// What the worker gives for the selected take: its signal, the spectrogram
-// as a picture (reviewdrawing.h: a column per spectrogram column, on the
-// fixed dB scale), and the item's picture, small.
+// What the worker gives for the selected take: its signal and the item's
+// picture, small. The spectrogram follows for the part in view
+// (reviewdrawing.h, spectrumView).
 struct TakeDrawing {
     Result<TakeSignal> signal = Result<TakeSignal>::fail(QString());
     FileStamp file; // the file read; not `exists` when it changed while read
-    QImage spectrum;
     QImage picture;
     bool pictureMissing = false; // named, but not found in the pictures' folder
 };

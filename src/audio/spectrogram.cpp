@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -46,16 +47,17 @@ private:
     kiss_fftr_cfg cfg_ = nullptr;
 };
 
-} // namespace
-
-Result<Spectrogram> computeSpectrogram(std::span<const std::int16_t> mono, int rate, const SpectrogramParams& params)
+// The one transform behind both entry points: column c's window starts at
+// frame firstStart + floor(c * hop); frames outside `mono` count as silence.
+Result<Spectrogram> transformColumns(std::span<const std::int16_t> mono, int rate, double firstStart, double hop,
+                                     int columns, const SpectrogramParams& params)
 {
     using R = Result<Spectrogram>;
     const int n = params.windowFrames;
     if (n < 2 || n % 2 != 0)
         return R::fail(QStringLiteral("spectrogram: the window must be an even number of frames, not %1").arg(n));
-    if (params.hopFrames < 1)
-        return R::fail(QStringLiteral("spectrogram: the hop must be at least one frame, not %1").arg(params.hopFrames));
+    if (!(hop > 0))
+        return R::fail(QStringLiteral("spectrogram: the hop must be more than 0 frames, not %1").arg(hop));
     if (rate < 1)
         return R::fail(QStringLiteral("spectrogram: the rate must be positive, not %1").arg(rate));
     if (!(params.maxHz >= 0))
@@ -68,10 +70,9 @@ Result<Spectrogram> computeSpectrogram(std::span<const std::int16_t> mono, int r
     Spectrogram s;
     s.binHz = static_cast<double>(rate) / n;
     s.bins = static_cast<int>(std::min<double>(n / 2, std::floor(params.maxHz / s.binHz))) + 1;
-    s.hopMs = 1000.0 * params.hopFrames / rate;
-    s.firstCentreMs = 1000.0 * (n / 2) / rate;
-    const auto frames = static_cast<long long>(mono.size());
-    s.columns = frames < n ? 0 : static_cast<int>((frames - n) / params.hopFrames + 1);
+    s.hopMs = 1000.0 * hop / rate;
+    s.firstCentreMs = 1000.0 * (std::floor(firstStart) + n / 2) / rate;
+    s.columns = std::max(columns, 0);
     s.db.resize(static_cast<std::size_t>(s.columns) * static_cast<std::size_t>(s.bins));
 
     // The periodic Hann window with the full-scale step folded in, and the
@@ -89,12 +90,16 @@ Result<Spectrogram> computeSpectrogram(std::span<const std::int16_t> mono, int r
     const float offset = static_cast<float>(10 * std::log10(scale));
     const float twice = static_cast<float>(10 * std::log10(2.0));
 
+    const auto frames = static_cast<long long>(mono.size());
     std::vector<float> in(static_cast<std::size_t>(n));
     std::vector<kiss_fft_cpx> out(static_cast<std::size_t>(n / 2 + 1));
     for (int c = 0; c < s.columns; ++c) {
-        const std::int16_t* x = mono.data() + static_cast<std::ptrdiff_t>(c) * params.hopFrames;
-        for (int i = 0; i < n; ++i)
-            in[static_cast<std::size_t>(i)] = static_cast<float>(x[i]) * window[static_cast<std::size_t>(i)];
+        const auto first = static_cast<long long>(std::floor(firstStart + c * hop));
+        for (int i = 0; i < n; ++i) {
+            const long long f = first + i;
+            const float x = f >= 0 && f < frames ? static_cast<float>(mono[static_cast<std::size_t>(f)]) : 0.0f;
+            in[static_cast<std::size_t>(i)] = x * window[static_cast<std::size_t>(i)];
+        }
         plan.value().run(in.data(), out.data());
         float* column = s.db.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(s.bins);
         for (int k = 0; k < s.bins; ++k) {
@@ -105,6 +110,26 @@ Result<Spectrogram> computeSpectrogram(std::span<const std::int16_t> mono, int r
         }
     }
     return R::ok(std::move(s));
+}
+
+} // namespace
+
+Result<Spectrogram> computeSpectrogram(std::span<const std::int16_t> mono, int rate, const SpectrogramParams& params)
+{
+    if (params.hopFrames < 1)
+        return Result<Spectrogram>::fail(
+            QStringLiteral("spectrogram: the hop must be at least one frame, not %1").arg(params.hopFrames));
+    const int n = params.windowFrames;
+    const auto frames = static_cast<long long>(mono.size());
+    const long long columns = n < 1 || frames < n ? 0 : (frames - n) / params.hopFrames + 1;
+    return transformColumns(mono, rate, 0, params.hopFrames, static_cast<int>(std::min<long long>(columns, INT_MAX)),
+                            params);
+}
+
+Result<Spectrogram> computeSpectrogramAt(std::span<const std::int16_t> mono, int rate, double firstCentreFrame,
+                                         double hopFrames, int columns, const SpectrogramParams& params)
+{
+    return transformColumns(mono, rate, firstCentreFrame - params.windowFrames / 2, hopFrames, columns, params);
 }
 
 } // namespace orvanti

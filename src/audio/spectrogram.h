@@ -47,4 +47,14 @@ struct Spectrogram {
 Result<Spectrogram> computeSpectrogram(std::span<const std::int16_t> mono, int rate,
                                        const SpectrogramParams& params = {});
 
+// `columns` columns whose windows are centred on the frames firstCentreFrame,
+// firstCentreFrame + hopFrames, ... (fractions rounded down to a frame):
+// the columns a drawing needs of the part of a take in view, whatever the
+// take's length. Frames before the take's start or past its end count as
+// silence. The hop may be a fraction of a frame or many windows long;
+// `params.hopFrames` is not used. Fails as computeSpectrogram does, and for a
+// hop of 0 or less.
+Result<Spectrogram> computeSpectrogramAt(std::span<const std::int16_t> mono, int rate, double firstCentreFrame,
+                                         double hopFrames, int columns, const SpectrogramParams& params = {});
+
 } // namespace orvanti

@@ -18,11 +18,58 @@ QImage spectrumImage(const Spectrogram& s, int width)
         return {};
     QImage image(width, s.bins, QImage::Format_Grayscale8);
     for (int x = 0; x < width; ++x) {
-        const int column = std::min(s.columns - 1, x * s.columns / width);
+        // In 64 bits: a take of 140 s has some 48 000 columns, whose square
+        // is past an int.
+        const auto column = static_cast<int>(std::min<long long>(
+            s.columns - 1, static_cast<long long>(x) * s.columns / width));
         for (int bin = 0; bin < s.bins; ++bin)
             image.scanLine(s.bins - 1 - bin)[x] = static_cast<uchar>(spectrumShade(s.at(column, bin)));
     }
     return image;
+}
+
+Result<QImage> spectrumView(std::span<const std::int16_t> frames, int rate, double fromMs, double toMs, int width)
+{
+    using R = Result<QImage>;
+    if (width < 1 || rate < 1 || !(toMs > fromMs))
+        return R::fail(QStringLiteral("drawing the spectrogram: nothing to draw (%1 px, %2 to %3 ms)")
+                           .arg(width)
+                           .arg(fromMs)
+                           .arg(toMs));
+    width = std::min(width, maxSpectrumWidth);
+    const SpectrogramParams params;
+    const double framesPerMs = rate / 1000.0;
+    const double pixelFrames = (toMs - fromMs) * framesPerMs / width;
+    // The windows under one pixel column, spread evenly over its time at
+    // most the usual hop apart, so that a short sound in a long view still
+    // shows; each bin keeps its highest level. A pixel of under a hop gets
+    // one window, centred.
+    const int perPixel = std::max(1, static_cast<int>(std::ceil(pixelFrames / params.hopFrames)));
+    const double hop = pixelFrames / perPixel;
+    Spectrogram view;
+    for (int x = 0; x < width; ++x) {
+        const double firstCentre = fromMs * framesPerMs + x * pixelFrames + hop / 2;
+        auto s = computeSpectrogramAt(frames, rate, firstCentre, hop, perPixel, params);
+        if (!s)
+            return R::fail(QStringLiteral("drawing the spectrogram: %1").arg(s.error()));
+        const Spectrogram& under = s.value();
+        if (x == 0) {
+            view.bins = under.bins;
+            view.binHz = under.binHz;
+            view.columns = width;
+            view.db.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(view.bins), params.floorDb);
+        }
+        float* column = view.db.data() + static_cast<std::size_t>(x) * static_cast<std::size_t>(view.bins);
+        for (int c = 0; c < under.columns; ++c)
+            for (int bin = 0; bin < view.bins; ++bin)
+                column[bin] = std::max(column[bin], under.at(c, bin));
+    }
+    QImage image = spectrumImage(view, width);
+    if (image.isNull())
+        return R::fail(QStringLiteral("drawing the spectrogram: no memory for a picture of %1 x %2 px")
+                           .arg(width)
+                           .arg(view.bins));
+    return R::ok(std::move(image));
 }
 
 double waveformGain(const std::vector<WaveColumn>& columns, double most)

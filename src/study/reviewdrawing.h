@@ -4,9 +4,13 @@
 // ticks, and the ms a click on the drawing stands for. Pure arithmetic, tested headless; the window paints it.
 #include "audio/spectrogram.h"
 #include "audio/waveform.h"
+#include "core/result.h"
 
 #include <QImage>
 #include <QList>
+
+#include <cstdint>
+#include <span>
 
 #include <vector>
 
@@ -25,6 +29,20 @@ int spectrumShade(float db);
 // The spectrogram `width` pixels wide (columns picked from the take's),
 // bin 0 at the bottom, in spectrumShade's greys; null when empty.
 QImage spectrumImage(const Spectrogram& s, int width);
+
+// The widest picture spectrumView makes: wider than any screen's drawing.
+inline constexpr int maxSpectrumWidth = 8192;
+
+// The spectrogram of the part of `frames` (mono, `rate` frames per second)
+// from `fromMs` to `toMs`, as a picture `width` pixels wide (at most
+// maxSpectrumWidth), on the fixed scale: pixel column x shows, bin by bin,
+// the highest level of the windows spread over the time x stands for (at
+// most the usual hop apart, so that no sound is skipped). Its size is
+// width x bins whatever the take's length, and so is the memory it takes
+// besides `frames`; its work grows with the frames in view.
+// Fails, saying why, when there is nothing to draw or no memory for it.
+// Arithmetic only: on a worker.
+Result<QImage> spectrumView(std::span<const std::int16_t> frames, int rate, double fromMs, double toMs, int width);
 
 // The gain that makes the waveform's highest peak fill the drawing's height
 // from its middle line: 32768 / the peak of `columns`, at most `most` (a

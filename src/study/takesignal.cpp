@@ -4,7 +4,7 @@
 
 namespace orvanti {
 
-Result<TakeSignal> readTakeSignal(const QString& path, int width, const SpectrogramParams& params)
+Result<TakeSignal> readTakeSignal(const QString& path, int width)
 {
     using R = Result<TakeSignal>;
     auto read = readWav(path);
@@ -29,10 +29,6 @@ Result<TakeSignal> readTakeSignal(const QString& path, int width, const Spectrog
     }
     out.lengthMs = 1000.0 * static_cast<double>(out.frames.size()) / out.rate;
     out.waveform = waveformColumns(out.frames, width);
-    auto spectrogram = computeSpectrogram(out.frames, out.rate, params);
-    if (!spectrogram)
-        return R::fail(QStringLiteral("\"%1\": %2").arg(path, spectrogram.error()));
-    out.spectrogram = std::move(spectrogram).value();
     return R::ok(std::move(out));
 }
 

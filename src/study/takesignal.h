@@ -1,8 +1,8 @@
 #pragma once
 // What the review draws of one take, computed off the GUI thread: the take
-// read from its file, its waveform at the drawing's width and its
-// spectrogram. The worker function of a step to another take.
-#include "audio/spectrogram.h"
+// read from its file and its waveform at the drawing's width. The worker
+// function of a step to another take. The spectrogram is drawn afterwards,
+// of the part in view only (reviewdrawing.h, spectrumView).
 #include "audio/waveform.h"
 #include "core/result.h"
 
@@ -18,12 +18,11 @@ struct TakeSignal {
     int rate = 0;                     // frames per second
     double lengthMs = 0;
     std::vector<WaveColumn> waveform; // `width` columns over the whole take
-    Spectrogram spectrogram;          // 0-8 kHz
 };
 
 // Reads the WAV file at `path` and computes its waveform over `width`
-// columns and its spectrogram. Fails naming the file when it cannot be read
-// or holds no frames. Pure file work and arithmetic: on a worker.
-Result<TakeSignal> readTakeSignal(const QString& path, int width, const SpectrogramParams& params = {});
+// columns. Fails naming the file when it cannot be read or holds no frames.
+// Pure file work and arithmetic: on a worker.
+Result<TakeSignal> readTakeSignal(const QString& path, int width);
 
 } // namespace orvanti

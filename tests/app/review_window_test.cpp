@@ -1,7 +1,7 @@
 // The review window without a display: what its TextGrid button reports
 // when every TextGrid is written and when one cannot be, what a write of
 // scores.csv that fails does to a close, and the answer entry of the first
-// and of a second examiner.
+// and of a second examiner, and a take as long as the recorder allows.
 #include "app/reviewwindow.h"
 #include "audio/takestore.h"
 #include "support/fixture.h"
@@ -191,6 +191,66 @@ private slots:
             QVERIFY(first.open(QIODevice::ReadOnly));
             QCOMPARE(first.readAll(), firstMarks);
         }
+    }
+
+    // Takes as long as the recorder allows: silence with a 1 kHz tone of
+    // 2 s at the middle (some 4 px at 600 s, beside the onset's line). The drawing shows the tone where it is, and the
+    // take is scored as any other.
+    void aLongTakeIsDrawnAndScored_data()
+    {
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("150 s") << 150;
+        QTest::newRow("600 s, the longest") << 600;
+    }
+    void aLongTakeIsDrawnAndScored()
+    {
+        QFETCH(int, seconds);
+        WorkDir dir;
+        const QString folder = dir.file(QStringLiteral("picrecwav"));
+        QVERIFY(QDir().mkpath(folder));
+        Take take;
+        take.rate = fs;
+        take.samples.assign(static_cast<std::size_t>(seconds) * fs, 0);
+        const auto tone = soundpath::makeTone(1000, fs, 2 * fs, 0.25);
+        std::copy(tone.begin(), tone.end(), take.samples.begin() + static_cast<std::ptrdiff_t>(seconds / 2 * fs));
+        JournalRow row;
+        row.position = 1;
+        row.itemno = QStringLiteral("1");
+        row.showord = QString::fromUtf8("狗");
+        row.seconds = seconds;
+        row.file = folder + QStringLiteral("/w_1.wav");
+        QVERIFY(storeTake(take, row).isOk());
+
+        ScriptedDialogs dialogs;
+        ReviewWindow window(folder, QStringLiteral("pic/"), nullptr, &dialogs);
+        window.resize(1200, 800);
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(window.signalShown(), 60000);
+        auto* view = window.findChild<QWidget*>(QStringLiteral("signal_view"));
+        QVERIFY(view);
+        // The spectrogram is the lower three fifths of the drawing, in greys;
+        // the onset line (red) and the waveform (blue) are not grey.
+        const QRect area = view->rect().adjusted(4, 4, -4, -28);
+        const int top = area.top() + area.height() * 2 / 5 + 24, bottom = area.bottom() - 2;
+        const auto darkGreyAround = [&](const QImage& image, int centre) {
+            for (int x = centre - 3; x <= centre + 3; ++x)
+                for (int y = top; y < bottom; ++y) {
+                    const QRgb p = image.pixel(x, y);
+                    if (qRed(p) == qGreen(p) && qGreen(p) == qBlue(p) && qRed(p) < 100)
+                        return true;
+                }
+            return false;
+        };
+        const int middle = area.left() + area.width() / 2;
+        QTRY_VERIFY2_WITH_TIMEOUT(darkGreyAround(view->grab().toImage(), middle), "the tone in the spectrogram", 60000);
+        QVERIFY2(!darkGreyAround(view->grab().toImage(), area.left() + area.width() / 4), "silence a quarter in");
+
+        QTest::keyClick(&window, Qt::Key_1);
+        QTRY_VERIFY_WITH_TIMEOUT(window.model()->closable(), 30000);
+        QFile file(folder + QStringLiteral("/scores.csv"));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        const QString marks = QString::fromUtf8(file.readAll());
+        QVERIFY2(marks.contains(QString::fromUtf8("正確")), qPrintable(marks));
     }
 
     void reportsTheTextGrids_data()

@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 #include <numbers>
 
 namespace orvanti {
@@ -72,6 +75,81 @@ TEST(SpectrumScale, ASilentTakeIsWhiteAndALoudOneDark)
             darkest = std::min(darkest, qGray(image.pixel(x, y)));
     EXPECT_EQ(darkest, 255) << "a silent take scaled to its own peak would show a black block";
     EXPECT_LT(greyAtTheTone(tone(-12)), 80);
+}
+
+// Past 46 341 columns (a take of some 135 s at the usual hop), a column's
+// index times the picture's width no longer fits an int.
+TEST(SpectrumScale, APictureOfManyColumnsTakesEachColumnInTurn)
+{
+    Spectrogram s;
+    s.columns = 60000;
+    s.bins = 1;
+    s.db.assign(static_cast<std::size_t>(s.columns), spectrumFloorDb);
+    s.db.back() = spectrumTopDb;
+    const QImage image = spectrumImage(s, s.columns);
+    ASSERT_EQ(image.width(), s.columns);
+    EXPECT_EQ(qGray(image.pixel(s.columns - 1, 0)), 0) << "the last column";
+    EXPECT_EQ(qGray(image.pixel(s.columns - 2, 0)), 255) << "the one before";
+}
+
+// A take as long as the recorder allows: 600 s of silence and a 1 kHz tone
+// of 200 ms at 300.2 s, drawn whole and zoomed in. A pixel column whose
+// time ends or starts within half a window (5.8 ms) of the tone shows it too.
+struct ViewCase {
+    const char* name;
+    double fromMs, toMs;
+    int width;
+    int firstDark, lastDark; // the pixel columns the tone covers
+};
+void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.name; }
+class LongTake : public ::testing::TestWithParam<ViewCase> {
+protected:
+    static void SetUpTestSuite()
+    {
+        frames_ = new std::vector<std::int16_t>(static_cast<std::size_t>(600 * rate), 0);
+        const std::vector<std::int16_t> burst = tone(-12);
+        std::copy_n(burst.begin(), rate / 5, frames_->begin() + 300 * rate + rate / 5);
+    }
+    static void TearDownTestSuite() { delete std::exchange(frames_, nullptr); }
+    static std::vector<std::int16_t>* frames_;
+};
+std::vector<std::int16_t>* LongTake::frames_ = nullptr;
+
+TEST_P(LongTake, IsDrawnAtTheWidthAskedWithTheToneWhereItIs)
+{
+    const ViewCase& c = GetParam();
+    const auto image = spectrumView(*frames_, rate, c.fromMs, c.toMs, c.width);
+    ASSERT_TRUE(image.isOk()) << image.error().toStdString();
+    const QImage& picture = image.value();
+    ASSERT_EQ(picture.width(), c.width) << "one pixel column per pixel, whatever the take's length";
+    const auto bins = computeSpectrogram(tone(-12), rate).value().bins;
+    ASSERT_EQ(picture.height(), bins);
+    const int y = bins - 1 - static_cast<int>(std::lround(1000 / (static_cast<double>(rate) / 256)));
+    QString dark;
+    for (int x = 0; x < c.width; ++x)
+        if (qGray(picture.pixel(x, y)) < 128)
+            dark += (dark.isEmpty() ? u""_qs : u" "_qs) + QString::number(x);
+    QStringList expected;
+    for (int x = c.firstDark; x <= c.lastDark; ++x)
+        expected << QString::number(x);
+    EXPECT_EQ(dark, expected.join(u' ')) << "the pixel columns dark at 1 kHz";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, LongTake,
+    ::testing::Values(ViewCase{"whole_take", 0, 600000, 900, 450, 450},
+                      ViewCase{"zoomed_on_the_tone", 299000, 301000, 400, 239, 280},
+                      ViewCase{"before_the_tone", 0, 299000, 500, -1, -2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SpectrumView, SaysWhyWhenThereIsNothingToDraw)
+{
+    const std::vector<std::int16_t> frames(rate, 0);
+    for (const auto& [from, to, width] : {std::tuple{0.0, 1000.0, 0}, std::tuple{500.0, 500.0, 100}}) {
+        const auto image = spectrumView(frames, rate, from, to, width);
+        ASSERT_FALSE(image.isOk()) << from << " to " << to << " ms at " << width << " px";
+        EXPECT_NE(image.error().toStdString().find("nothing to draw"), std::string::npos) << image.error().toStdString();
+    }
 }
 
 struct GainCase {

@@ -137,7 +137,6 @@ TEST(TakeSignal, ReadsATakeForTheDrawingOrNamesTheFile)
     ASSERT_EQ(signal.value().waveform.size(), 10u);
     EXPECT_EQ(signal.value().waveform[0].max, 0) << "the silent start";
     EXPECT_EQ(signal.value().waveform[9].max, 9000);
-    EXPECT_EQ(signal.value().spectrogram.columns, (11025 - 256) / 64 + 1);
 
     const QString text = tmp.path() + QStringLiteral("/w_2.wav");
     QFile file(text);
