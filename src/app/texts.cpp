@@ -426,9 +426,15 @@ QString notOnDisk(const QString& path)
 }
 
 QString framesLost() { return QStringLiteral(u"錄音時有部分聲音遺失，建議重錄此題。"); }
-QString takeSilent() { return QStringLiteral(u"錄音可能無聲，請檢查麥克風後重錄。"); }
+QString takeSilent()
+{
+    return QStringLiteral(u"錄音可能無聲：可能是麥克風收不到聲音，也可能受試者在開始錄音前已作答。此題不計命名潛伏期，請檢查後重錄。");
+}
 QString takeClipped() { return QStringLiteral(u"錄音音量過大，可能失真，請調低音量後重錄。"); }
-QString speechAtStart() { return QStringLiteral(u"錄音開始時已有語音，答案開頭可能被截掉，建議重錄此題。"); }
+QString speechAtStart()
+{
+    return QStringLiteral(u"錄音開始時已有語音：受試者可能在開始錄音前已作答，答案開頭被截掉。此題不計命名潛伏期。");
+}
 
 QString nothingToPlay() { return QStringLiteral(u"尚未錄音，沒有可播放的錄音。"); }
 QString cannotReadTake(const QString& path) { return QStringLiteral(u"無法讀取錄音檔「%1」。").arg(path); }

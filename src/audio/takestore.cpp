@@ -56,6 +56,8 @@ void recordAnalysis(JournalRow& row, const TakeAnalysis& analysis)
     row.clippedPercent = analysis.level.clippedFraction * 100;
     row.voiceOnsetMs = analysis.voiceOnsetMs;
     row.speechEndMs = analysis.speechEndMs;
+    row.speechAtStart = analysis.speechAtStart;
+    row.silent = judgeTake(analysis.level) == TakeVerdict::Silent;
 }
 
 QString partialPath(const QString& folder, const QString& itemno, const QDateTime& time)

@@ -27,7 +27,8 @@ struct TakeAnalysis {
     bool speechAtStart = false; // speech already in the take's first 50 ms
 };
 TakeAnalysis analyseTake(const Take& take);
-// The row's level, voice-onset and end-of-speech columns from `analysis`.
+// The row's level, voice-onset and end-of-speech columns and its flags
+// (speech at the start, silent) from `analysis`.
 void recordAnalysis(JournalRow& row, const TakeAnalysis& analysis);
 
 struct StoredTake {

@@ -22,7 +22,7 @@ QString optionalMs(const std::optional<double>& ms) { return ms ? number(*ms, 1)
 
 std::optional<double> JournalRow::namingLatencyMs() const
 {
-    if (retake || partial || !pictureToCaptureMs || !voiceOnsetMs)
+    if (retake || partial || speechAtStart || silent || !pictureToCaptureMs || !voiceOnsetMs)
         return std::nullopt;
     return *pictureToCaptureMs + *voiceOnsetMs;
 }
@@ -56,6 +56,8 @@ QList<std::pair<QString, QString>> journalFields(const JournalRow& row)
         {QStringLiteral("partial"), row.partial ? QStringLiteral("1") : QStringLiteral("0")},
         {QStringLiteral("input_device"), row.inputDevice},
         {QStringLiteral("speech_end_ms"), optionalMs(row.speechEndMs)},
+        {QStringLiteral("speech_at_start"), row.speechAtStart ? QStringLiteral("1") : QStringLiteral("0")},
+        {QStringLiteral("silent"), row.silent ? QStringLiteral("1") : QStringLiteral("0")},
     };
 }
 
@@ -113,7 +115,10 @@ const QList<QStringList>& journalForms()
         // the export reads no take again.
         QStringList fourth = third;
         fourth << QStringLiteral("input_device") << QStringLiteral("speech_end_ms");
-        QList<QStringList> all = {first, second, third, fourth};
+        // Why a take has no latency: speech already at its start, or silence.
+        QStringList fifth = fourth;
+        fifth << QStringLiteral("speech_at_start") << QStringLiteral("silent");
+        QList<QStringList> all = {first, second, third, fourth, fifth};
         Q_ASSERT(all.back() == journalColumns());
         return all;
     }();

@@ -46,9 +46,17 @@ struct JournalRow {
     // frame of speech), so that a reader needs not analyse the take again;
     // empty when no speech was found, and in rows of the earlier forms.
     std::optional<double> speechEndMs;
+    // The voice key heard speech in the take's first 50 ms: the answer was
+    // already under way when the capture started, so its onset, and with it
+    // the naming latency, lies before the take and is not known.
+    bool speechAtStart = false;
+    // The take's peak lies below silentBelowDbfs (audio/level.h): a
+    // microphone that heard nothing, or an answer over before the capture.
+    bool silent = false;
 
     // pictureToCaptureMs + voiceOnsetMs, when both are known and the take is
-    // neither a retake nor partial.
+    // neither a retake nor partial, nor flagged speechAtStart or silent: a
+    // latency is given only when it is right.
     std::optional<double> namingLatencyMs() const;
 };
 

@@ -74,7 +74,8 @@ QStringList exportColumns()
             QStringLiteral("onset_ms"),         QStringLiteral("onset_source"),     QStringLiteral("naming_latency_ms"),
             QStringLiteral("duration_ms"),      QStringLiteral("score"),            QStringLiteral("note"),
             QStringLiteral("checked_by"),       QStringLiteral("checked_at"),       QStringLiteral("rerecorded_after_scoring"),
-            QStringLiteral("answer"),           QStringLiteral("site"),             QStringLiteral("input_device")};
+            QStringLiteral("answer"),           QStringLiteral("site"),             QStringLiteral("input_device"),
+            QStringLiteral("speech_at_start"),  QStringLiteral("silent")};
 }
 
 QStringList recordingFolders(const QString& wavFolder)
@@ -295,10 +296,13 @@ QList<ExportRow> exportRows(const Study& study)
                                again ? QStringLiteral("1") : QStringLiteral("0"),
                                answer,
                                folder.site,
-                               take.inputDevice};
+                               take.inputDevice,
+                               take.speechAtStart ? QStringLiteral("1") : QStringLiteral("0"),
+                               take.silent ? QStringLiteral("1") : QStringLiteral("0")};
             const QString score = scoring ? scoring->score : QString();
             line.row.response = Response{folder.site, takes.participant, takes.session, take.itemno, take.caption, score,
-                                         !score.isEmpty() && folder.review.labels.isCorrect(score), latency, answer};
+                                         !score.isEmpty() && folder.review.labels.isCorrect(score), latency, answer,
+                                         !latency && (take.speechAtStart || take.silent)};
             lines << line;
         }
     }
@@ -327,7 +331,8 @@ bool isNumericColumn(const QString& column)
 {
     return column.endsWith(QStringLiteral("_ms")) ||
            QStringList{QStringLiteral("position"), QStringLiteral("file_missing"), QStringLiteral("in_journal"),
-                       QStringLiteral("retake"), QStringLiteral("takes"), QStringLiteral("rerecorded_after_scoring")}
+                       QStringLiteral("retake"), QStringLiteral("takes"), QStringLiteral("rerecorded_after_scoring"),
+                       QStringLiteral("speech_at_start"), QStringLiteral("silent")}
                .contains(column);
 }
 

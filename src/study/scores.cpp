@@ -206,7 +206,7 @@ QStringList scoreColumns()
             QStringLiteral("checked_onset_ms"), QStringLiteral("naming_latency_ms"), QStringLiteral("duration_ms"),
             QStringLiteral("score"),            QStringLiteral("note"),          QStringLiteral("checked_at"),
             QStringLiteral("checked_by"),       QStringLiteral("take_saved"),    QStringLiteral("rerecorded_after_scoring"),
-            QStringLiteral("answer")};
+            QStringLiteral("answer"),           QStringLiteral("speech_at_start"), QStringLiteral("silent")};
 }
 
 QByteArray scoresFile(const TakeList& list, const ScoreMarks& marks, const SpeechEnds& ends)
@@ -224,7 +224,8 @@ QByteArray scoresFile(const TakeList& list, const ScoreMarks& marks, const Speec
                           mark ? mark->score : QString(), mark ? mark->note : QString(),
                           mark ? localTimeText(mark->checkedAt) : QString(), mark ? mark->checkedBy : QString(),
                           mark ? localTimeText(mark->takeSaved) : QString(), again ? QStringLiteral("1") : QStringLiteral("0"),
-                          mark ? mark->answer : QString()});
+                          mark ? mark->answer : QString(), take.speechAtStart ? QStringLiteral("1") : QStringLiteral("0"),
+                          take.silent ? QStringLiteral("1") : QStringLiteral("0")});
         written.insert(take.itemno);
     }
     for (const ScoreMark& mark : marks) {
@@ -232,7 +233,7 @@ QByteArray scoresFile(const TakeList& list, const ScoreMarks& marks, const Speec
             continue;
         out += csv::line({list.participant, list.session, mark.itemno, {}, {}, {}, msText(mark.checkedOnsetMs), {}, {},
                           mark.score, mark.note, localTimeText(mark.checkedAt), mark.checkedBy, localTimeText(mark.takeSaved),
-                          QStringLiteral("0"), mark.answer});
+                          QStringLiteral("0"), mark.answer, {}, {}});
     }
     return out;
 }

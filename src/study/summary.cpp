@@ -78,6 +78,8 @@ QList<ParticipantSummary> summariseParticipants(const QList<Response>& rows, con
             ++s.correct;
             if (r.latencyMs)
                 latencies[*found].push_back(*r.latencyMs);
+            else if (r.latencyFlagged)
+                ++s.latencyLeftOut;
         }
     }
     const auto several = codesAtSeveralSites(rows);
@@ -125,6 +127,8 @@ QList<ItemSummary> summariseItems(const QList<Response>& rows)
                 ++s.correct;
                 if (r.latencyMs)
                     latencies[i].push_back(*r.latencyMs);
+                else if (r.latencyFlagged)
+                    ++s.latencyLeftOut;
             }
         }
         const QString key = answerKey(r.answer);

@@ -18,6 +18,10 @@ struct Response {
     bool correct = false; // the label counts as correct (ScoreLabels::isCorrect)
     std::optional<double> latencyMs; // the naming latency; empty when unknown
     QString answer;   // what the participant said; empty when not written down
+    // The take was flagged (speech already at its start, or silent) and so
+    // has no latency: the summaries leave it out of the latencies and count
+    // it.
+    bool latencyFlagged = false;
 };
 
 // Naming latencies, ms. The mean of none, the SD of fewer than two (the
@@ -38,6 +42,8 @@ struct ParticipantSummary {
     // when none is scored.
     std::optional<double> accuracy;
     LatencyStats latency; // of the correct answers only
+    // The correct answers left out of `latency` as flagged (Response).
+    int latencyLeftOut = 0;
     // Other sites where a participant of the same code was tested: the
     // code is reported, never merged, since a code is a site's own.
     QStringList alsoAtSites;
@@ -55,6 +61,7 @@ struct ItemSummary {
     int correct = 0;
     std::optional<double> accuracy; // correct / scored; empty when none is scored
     LatencyStats latency;           // of the correct answers
+    int latencyLeftOut = 0;         // the correct answers left out of it as flagged (Response)
     // Over the takes with an answer written down (blanks around it and the
     // Unicode form of its characters do not count): how many, the share
     // that gave the most common answer, H = sum of p log2(1/p) over the

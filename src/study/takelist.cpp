@@ -129,18 +129,22 @@ Result<JournalRead> parseJournal(const QByteArray& bytes, const QString& source)
         row.file = col.get(r.fields, "file");
         row.replaced = col.get(r.fields, "replaced");
         row.inputDevice = col.get(r.fields, "input_device");
-        long long position = 0, seconds = 0, frames = 0, rate = 0, overflows = 0, retake = 0, partial = 0;
+        long long position = 0, seconds = 0, frames = 0, rate = 0, overflows = 0, retake = 0, partial = 0,
+                  speechAtStart = 0, silent = 0;
         bool ok = readLong(col.get(r.fields, "position"), position) && readLong(col.get(r.fields, "seconds"), seconds) &&
                   readLong(col.get(r.fields, "frames"), frames) && readLong(col.get(r.fields, "rate"), rate) &&
                   readLong(col.get(r.fields, "overflows"), overflows) && readLong(col.get(r.fields, "retake"), retake) &&
                   readLong(col.get(r.fields, "partial"), partial) &&
+                  readLong(col.get(r.fields, "speech_at_start"), speechAtStart) &&
+                  readLong(col.get(r.fields, "silent"), silent) &&
                   readDouble(col.get(r.fields, "peak_dbfs"), row.peakDbfs) &&
                   readDouble(col.get(r.fields, "clipped_percent"), row.clippedPercent) &&
                   readOptional(col.get(r.fields, "picture_to_capture_ms"), row.pictureToCaptureMs) &&
                   readOptional(col.get(r.fields, "voice_onset_ms"), row.voiceOnsetMs) &&
                   readOptional(col.get(r.fields, "speech_end_ms"), row.speechEndMs);
         if (!ok || position < 0 || position > 1'000'000'000 || rate < 0 || rate > 10'000'000 || seconds < 0 ||
-            seconds > 1'000'000 || (retake != 0 && retake != 1) || (partial != 0 && partial != 1)) {
+            seconds > 1'000'000 || (retake != 0 && retake != 1) || (partial != 0 && partial != 1) ||
+            (speechAtStart != 0 && speechAtStart != 1) || (silent != 0 && silent != 1)) {
             skip(QStringLiteral("a number in it cannot be read"));
             continue;
         }
@@ -156,6 +160,8 @@ Result<JournalRead> parseJournal(const QByteArray& bytes, const QString& source)
         row.overflows = static_cast<long>(overflows);
         row.retake = retake == 1;
         row.partial = partial == 1 || underPartial(row.file);
+        row.speechAtStart = speechAtStart == 1;
+        row.silent = silent == 1;
         // A row without the retake column (a journal's earlier form, or a
         // row written before its header was widened): a further take of the
         // same item at the same position whose capture began after the
@@ -210,7 +216,7 @@ std::optional<double> TakeEntry::lengthMs() const
 
 std::optional<double> TakeEntry::latencyMs(std::optional<double> onsetMs) const
 {
-    if (retake || !pictureToCaptureMs || !onsetMs)
+    if (retake || speechAtStart || !pictureToCaptureMs || !onsetMs)
         return std::nullopt;
     return *pictureToCaptureMs + *onsetMs;
 }
@@ -235,6 +241,8 @@ TakeEntry entryOfRow(const JournalRow& row, const QString& name)
     entry.speechEndMs = row.speechEndMs;
     entry.inputDevice = row.inputDevice;
     entry.retake = row.retake;
+    entry.speechAtStart = row.speechAtStart;
+    entry.silent = row.silent;
     entry.frames = row.frames;
     entry.rate = row.rate;
     return entry;

@@ -61,6 +61,10 @@ struct TakeEntry {
     std::optional<double> speechEndMs;
     QString inputDevice;      // the device that recorded it, from the journal; empty when unknown
     bool retake = false;
+    // The journal's flags (JournalRow): speech already at the take's start,
+    // a silent take; false in rows of the earlier forms.
+    bool speechAtStart = false;
+    bool silent = false;
     long long frames = 0;     // from the journal; 0 when unknown
     int rate = 0;             // frames per second; 0 when unknown
     int journalRows = 0;      // the takes of the item the journal records, this one included
@@ -74,7 +78,10 @@ struct TakeEntry {
     // The take's length in ms when the journal gives it.
     std::optional<double> lengthMs() const;
     // pictureToCaptureMs + `onsetMs`, when both are known and the take is
-    // not a retake (whose picture onset is the first take's).
+    // not a retake (whose picture onset is the first take's) nor one whose
+    // answer was already under way at its start (speechAtStart: its onset
+    // lies before the take). A silent take gets one from an onset the
+    // examiner set.
     std::optional<double> latencyMs(std::optional<double> onsetMs) const;
 };
 

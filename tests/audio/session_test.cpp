@@ -232,7 +232,7 @@ TEST_F(SessionTest, ActionsDuringATakeAreRefusedAndTheBoxesComeAfterItsEnd)
     ASSERT_TRUE(waitIdle(session));
     EXPECT_EQ(tried, 2) << "once during the take, once while it was stored";
     EXPECT_EQ(st.showno, 1);
-    EXPECT_EQ(log(), "started rec 1\nstoring\nended rec\nnotice 錄音可能無聲，請檢查麥克風後重錄。");
+    EXPECT_EQ(log(), "started rec 1\nstoring\nended rec\nnotice 錄音可能無聲：可能是麥克風收不到聲音，也可能受試者在開始錄音前已作答。此題不計命名潛伏期，請檢查後重錄。");
 }
 
 // Each check before the capture ends rec with one box, and nothing is started.
@@ -470,7 +470,7 @@ TEST_F(SessionTest, WithoutAParticipantAnEarlierJournalGoesOnInItsOwnColumns)
     ASSERT_TRUE(waitIdle(session));
     EXPECT_EQ(tree(QStringLiteral("picrecwav")), (QStringList{u"journal.csv"_qs, u"w_2.wav"_qs}));
     const QByteArray bytes = testing::fileBytes(QStringLiteral("picrecwav/journal.csv"));
-    const QByteArray widened = "\xEF\xBB\xBF" + earlierHeader + ",participant,session,retake,partial,input_device,speech_end_ms\r\n";
+    const QByteArray widened = "\xEF\xBB\xBF" + earlierHeader + ",participant,session,retake,partial,input_device,speech_end_ms,speech_at_start,silent\r\n";
     ASSERT_TRUE(bytes.startsWith(widened + earlierRows)) << bytes.toStdString();
     const QList<QStringList> rows = journalRecords();
     ASSERT_EQ(rows.size(), 3);
@@ -523,7 +523,7 @@ TEST_F(SessionTest, SpeechAtTheStartOfTheTakeIsReported)
     };
     session.rec(QStringLiteral("3"));
     ASSERT_TRUE(waitIdle(session));
-    EXPECT_EQ(log(), "started rec 3\nstoring\nended rec\nnotice 錄音開始時已有語音，答案開頭可能被截掉，建議重錄此題。");
+    EXPECT_EQ(log(), "started rec 3\nstoring\nended rec\nnotice 錄音開始時已有語音：受試者可能在開始錄音前已作答，答案開頭被截掉。此題不計命名潛伏期。");
     ASSERT_TRUE(session.lastTake().has_value());
     EXPECT_TRUE(session.lastTake()->speechAtStart);
     EXPECT_TRUE(session.lastTake()->journaled);

@@ -360,7 +360,7 @@ const QStringList columns{
     QStringLiteral("frames"), QStringLiteral("rate"), QStringLiteral("peak_dbfs"), QStringLiteral("clipped_percent"),
     QStringLiteral("overflows"), QStringLiteral("picture_to_capture_ms"), QStringLiteral("voice_onset_ms"),
     QStringLiteral("naming_latency_ms"), QStringLiteral("partial"), QStringLiteral("input_device"),
-    QStringLiteral("speech_end_ms")};
+    QStringLiteral("speech_end_ms"), QStringLiteral("speech_at_start"), QStringLiteral("silent")};
 
 // The header of a journal begun before the participant, session and retake
 // columns existed.
@@ -401,7 +401,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {"seconds", "2"}, {"file", "picrecwav/w_3.wav"}, {"replaced", ""}, {"frames", "44100"},
                   {"rate", "22050"}, {"peak_dbfs", "-6.0"}, {"clipped_percent", "0.00"}, {"overflows", "0"},
                   {"picture_to_capture_ms", "1234.6"}, {"voice_onset_ms", "612.0"},
-                  {"naming_latency_ms", "1846.6"}, {"partial", "0"}, {"input_device", ""}, {"speech_end_ms", "1480.0"}}},
+                  {"naming_latency_ms", "1846.6"}, {"partial", "0"}, {"input_device", ""}, {"speech_end_ms", "1480.0"},
+                  {"speech_at_start", "0"}, {"silent", "0"}}},
+        // The answer was under way as the capture started: its onset lies
+        // before the take, so no latency, whatever the voice key found.
+        LineCase{"speech_at_the_start", [](JournalRow& r) { r.speechAtStart = true; },
+                 {{"speech_at_start", "1"}, {"voice_onset_ms", "612.0"}, {"naming_latency_ms", ""}}},
+        LineCase{"silent", [](JournalRow& r) { r.silent = true; },
+                 {{"silent", "1"}, {"speech_at_start", "0"}, {"naming_latency_ms", ""}}},
         // The device by its own name, quoted where CSV needs it.
         LineCase{"an_input_device", [](JournalRow& r) { r.inputDevice = QStringLiteral(u"USB 耳機, 左"); },
                  {{"input_device", "USB 耳機, 左"}}},

@@ -23,7 +23,8 @@ using testing::at;
 
 // Each header as the program wrote it, from its history: the first journal,
 // the one with the study's codes and the retake flag, the one with the
-// partial flag, and the one with the end of speech.
+// partial flag, the one with the end of speech, and the one with the flags
+// of a take without a latency.
 const char* const firstForm = "time,list,position,itemno,picname,showord,seconds,file,replaced,frames,rate,peak_dbfs,"
                               "clipped_percent,overflows,picture_to_capture_ms,voice_onset_ms,naming_latency_ms";
 const char* const codesForm = "time,participant,session,list,position,itemno,picname,showord,seconds,file,replaced,"
@@ -35,6 +36,10 @@ const char* const partialForm = "time,participant,session,list,position,itemno,p
 const char* const endForm = "time,participant,session,list,position,itemno,picname,showord,seconds,file,replaced,"
                             "retake,frames,rate,peak_dbfs,clipped_percent,overflows,picture_to_capture_ms,"
                             "voice_onset_ms,naming_latency_ms,partial,input_device,speech_end_ms";
+const char* const flagsForm = "time,participant,session,list,position,itemno,picname,showord,seconds,file,replaced,"
+                              "retake,frames,rate,peak_dbfs,clipped_percent,overflows,picture_to_capture_ms,"
+                              "voice_onset_ms,naming_latency_ms,partial,input_device,speech_end_ms,speech_at_start,"
+                              "silent";
 
 // One row as an earlier version wrote it: the given cells in the form's
 // columns, the rest empty.
@@ -125,7 +130,7 @@ TEST_P(JournalForms, GoesOnWithEveryColumnAndKeepsItsRows)
     ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
     const QByteArray bytes = journal.readAll();
     QStringList widened = columns;
-    for (const QString& c : QString::fromLatin1(endForm).split(u','))
+    for (const QString& c : QString::fromLatin1(flagsForm).split(u','))
         if (!widened.contains(c))
             widened << c;
     const QByteArray header = "\xEF\xBB\xBF" + widened.join(u',').toUtf8() + "\r\n";
@@ -169,15 +174,15 @@ TEST_P(JournalForms, TheExportHasARowPerItem)
                                  u"3 retake=1 latency="_qs, u"4 retake=0 latency=1020.0"_qs}));
 }
 
-const char* const formNames[] = {"first", "with_codes", "with_partial", "with_speech_end"};
-INSTANTIATE_TEST_SUITE_P(Forms, JournalForms, ::testing::Values(firstForm, codesForm, partialForm, endForm),
+const char* const formNames[] = {"first", "with_codes", "with_partial", "with_speech_end", "with_flags"};
+INSTANTIATE_TEST_SUITE_P(Forms, JournalForms, ::testing::Values(firstForm, codesForm, partialForm, endForm, flagsForm),
                          [](const auto& info) { return std::string(formNames[info.index]); });
 
 // The forms the program knows are the ones it wrote.
 TEST(JournalForm, TheLatestIsTheOneANewJournalHas)
 {
     QList<QStringList> expected;
-    for (const char* form : {firstForm, codesForm, partialForm, endForm})
+    for (const char* form : {firstForm, codesForm, partialForm, endForm, flagsForm})
         expected << QString::fromLatin1(form).split(u',');
     EXPECT_EQ(journalForms(), expected);
 }
