@@ -159,6 +159,8 @@ struct Options {
     const QCommandLineOption outputDevice{QStringLiteral("output-device"),
         QStringLiteral("Play on the output device NAME for this run."),
         QStringLiteral("NAME")};
+    const QCommandLineOption recordOnPicture{QStringLiteral("record-on-picture"),
+        QStringLiteral("The picture starts the take (Setup: 圖片出現即錄音): each step records from its picture's onset, without a click on the record button. For this run, whatever the menu keeps.")};
 
     TaskOptions tasks() const
     {
@@ -176,7 +178,8 @@ void declareOptions(QCommandLineParser& parser, const Options& o)
         "Orvanti runs a picture-naming speech test: it shows the pictures of a stimulus list one at a time and records each spoken answer into a WAV file.\n\nWithout options it works in the current directory, which must hold lomira.csv, pic/ok.png, r.ico and picrecwav/."));
     for (const QCommandLineOption& option :
          {o.help, o.version, o.folder, o.choose, o.participant, o.session, o.check, o.exportTable, o.output, o.site,
-          o.excelCsv, o.agreement, o.review, o.textGrids, o.secondExaminer, o.listDevices, o.inputDevice, o.outputDevice})
+          o.excelCsv, o.agreement, o.review, o.textGrids, o.secondExaminer, o.listDevices, o.inputDevice, o.outputDevice,
+          o.recordOnPicture})
         parser.addOption(option);
     for (const char* name : qtOptionsWithValue) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
@@ -266,6 +269,7 @@ std::optional<CommandLine> readFolderAndDevices(const QCommandLineParser& parser
     }
     result.inputDevice = parser.value(o.inputDevice);
     result.outputDevice = parser.value(o.outputDevice);
+    result.recordOnPicture = parser.isSet(o.recordOnPicture);
     return std::nullopt;
 }
 

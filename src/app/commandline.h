@@ -35,6 +35,7 @@ struct CommandLine {
     bool excelCsv = false;     // --excel-csv: the CSV with a byte order mark, for Excel
     QString inputDevice;       // --input-device NAME: for this run; empty for the kept choice
     QString outputDevice;      // --output-device NAME, likewise
+    bool recordOnPicture = false; // --record-on-picture: the picture starts the take, for this run
     QString text;              // help, version or error text, ending in a line feed
 };
 
@@ -43,7 +44,7 @@ struct CommandLine {
 // --check [LIST], --export FOLDER [FOLDER...] [--site NAME]... [-o FILE]
 // [--excel-csv], --agreement FOLDER, --review [FOLDER] [--second-examiner],
 // --review FOLDER --textgrids, --list-devices, --input-device NAME,
-// --output-device NAME;
+// --output-device NAME, --record-on-picture;
 // none means the working directory as it is. Qt's own options
 // (-platform, -style, -reverse ...) are accepted and left to the
 // QApplication. Anything else, a positional argument other than --check's

@@ -3,6 +3,8 @@
 #include "app/texts.h"
 #include "stimuli/stepping.h"
 
+#include <QTimer>
+
 #include <iostream>
 
 namespace orvanti {
@@ -107,6 +109,24 @@ void ItemDisplay::forgetStep()
     onsetPainted_ = false;
     pictureShown_ = false;
     takenAtStep_ = false;
+}
+
+void ItemDisplay::represent(std::chrono::milliseconds blank)
+{
+    if (st.showno < 1)
+        return;
+    forgetStep();
+    if (view_)
+        view_->blankPicture();
+    const quint64 step = step_;
+    const QString path = picdir + st.picnameL;
+    QTimer::singleShot(blank, timers_.get(), [this, step, path] {
+        if (step != step_)
+            return; // stepped away meanwhile
+        prefetch_.request(path, [this, step, path](PicturePrefetch::Taken taken) {
+            pictureReady(step, path, std::move(taken));
+        });
+    });
 }
 
 void ItemDisplay::restart()

@@ -7,9 +7,11 @@
 #include "stimuli/appstate.h"
 #include "stimuli/pictureprefetch.h"
 
+#include <QObject>
 #include <QSize>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -28,6 +30,10 @@ public:
     void previous();
     // Back to the state before the first step, the list as it is.
     void restart();
+    // Shows the item on display afresh: the picture area blank for `blank`,
+    // then the picture again, with an onset of its own (its first painting
+    // after that) and no take at the step yet. Nothing before the first step.
+    void represent(std::chrono::milliseconds blank);
     // st.keepAspect has changed: the pictures are decoded again with it, the
     // one on display too.
     void fitChanged();
@@ -68,6 +74,8 @@ private:
     bool onsetPainted_ = false;
     bool pictureShown_ = false;
     bool takenAtStep_ = false;
+    // The context of represent's timer (the display is no QObject).
+    std::unique_ptr<QObject> timers_ = std::make_unique<QObject>();
 };
 
 } // namespace orvanti

@@ -122,12 +122,12 @@ void MainWindow::createButtons(const QImage& ok_image)
     next_button = new FlatButton(QStringLiteral(u"下一題"), ariel(20, true), QColor("#edec9f"), 4, client);
     next_button->setObjectName(QStringLiteral("next_button"));
     place(next_button, layout_.next_button);
-    connect(next_button, &QAbstractButton::clicked, this, [this] { session_->nextsti(); });
+    connect(next_button, &QAbstractButton::clicked, this, [this] { session_->nextsti(myentry->text()); });
 
     pre_button = new FlatButton(QStringLiteral(u"上一題"), ariel(20, true), QColor("#9fede5"), 2, client);
     pre_button->setObjectName(QStringLiteral("pre_button"));
     place(pre_button, layout_.pre_button);
-    connect(pre_button, &QAbstractButton::clicked, this, [this] { session_->presti(); });
+    connect(pre_button, &QAbstractButton::clicked, this, [this] { session_->presti(myentry->text()); });
 
     listen1_button = new FlatButton(QStringLiteral(u"聽聽看"), ariel(14), QColor("#9fede5"), 0, client);
     listen1_button->setObjectName(QStringLiteral("listen1_button"));
@@ -166,6 +166,10 @@ void MainWindow::manuq()
                                            [this](bool checked) { session_->setKeepAspect(checked); });
     keepAspectAction->setObjectName(QStringLiteral("keep_aspect_action"));
     keepAspectAction->setCheckable(true);
+    recordOnPictureAction = filemenu->addAction(QStringLiteral(u"圖片出現即錄音"), this,
+                                                [this](bool checked) { session_->setRecordOnPicture(checked); });
+    recordOnPictureAction->setObjectName(QStringLiteral("record_on_picture_action"));
+    recordOnPictureAction->setCheckable(true);
     showSettings(session_->st);
 
     QMenu* helpmenu = menubar->addMenu(QStringLiteral("Help"));
@@ -198,6 +202,8 @@ void MainWindow::showPicture(const Result<QImage>& image)
         picture->showPlain();
 }
 
+void MainWindow::blankPicture() { picture->showPlain(); }
+
 void MainWindow::showPosition(const AppState& st) { refreshNextButton(st); }
 
 void MainWindow::openReview()
@@ -219,6 +225,7 @@ void MainWindow::showSettings(const AppState& st)
 {
     hideCaptionAction->setChecked(st.hideCaption);
     keepAspectAction->setChecked(st.keepAspect);
+    recordOnPictureAction->setChecked(st.recordOnPicture);
     if (st.showno >= 1)
         mycanvas->setText(card_word, st.hideCaption ? QString() : st.caption);
 }

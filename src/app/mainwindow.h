@@ -67,6 +67,7 @@ private:
     // SessionView
     void showItem(const AppState& st) override;
     void showPicture(const Result<QImage>& picture) override;
+    void blankPicture() override;
     void takeStoring() override;
     void showPosition(const AppState& st) override;
     void audioStarted(AudioAction action, double seconds) override;
@@ -104,6 +105,7 @@ private:
     QPointer<ReviewWindow> review; // open while the review window is
     QAction* hideCaptionAction = nullptr; // "隱藏目標詞", checkable
     QAction* keepAspectAction = nullptr;  // "保持圖片比例", checkable
+    QAction* recordOnPictureAction = nullptr;
     int shownSeconds = -1;         // the whole seconds on the busy button
     bool painted = false;
 };

@@ -51,6 +51,7 @@ Session::Session(AppState& state, Dialogs& dlg, QSize pictureSize, RecorderOptio
     : st(state), dialogs(dlg), rng_(freshGenerator()), display_(state, dlg, pictureSize), recorder_(state, dlg, options)
 {
     // After the boxes about the take or playback, which follow at once.
+    recorder_.setArmHandler([this](bool warm) { armed(warm); });
     recorder_.setIdleHandler([this] {
         if (checkReportWaiting_)
             QTimer::singleShot(0, this, [this] { showListCheck(); });
@@ -67,21 +68,75 @@ void Session::setView(SessionView* view, QWidget* dialogParent)
     recorder_.setView(view, dialogParent);
 }
 
-void Session::nextsti()
+void Session::nextsti(const QString& entryText) { step(1, entryText); }
+
+void Session::presti(const QString& entryText) { step(-1, entryText); }
+
+void Session::step(int direction, const QString& entryText)
 {
-    if (!busy())
-        display_.next();
+    if (busy())
+        return;
+    if (!st.recordOnPicture) {
+        waitingStep_ = 0;
+        takeAtPaint_ = false;
+        direction > 0 ? display_.next() : display_.previous();
+        return;
+    }
+    stepEntry_ = entryText;
+    if (!recorder_.warm()) {
+        // Shown once the input runs (armed), so that its frames hold the
+        // picture's onset.
+        waitingStep_ = direction;
+        recorder_.arm();
+        return;
+    }
+    waitingStep_ = 0;
+    takeAtPaint_ = true;
+    direction > 0 ? display_.next() : display_.previous();
 }
 
-void Session::presti()
+void Session::armed(bool warm)
 {
-    if (!busy())
-        display_.previous();
+    const int waiting = std::exchange(waitingStep_, 0);
+    if (!waiting || !st.recordOnPicture)
+        return;
+    if (warm) {
+        step(waiting, stepEntry_);
+        return;
+    }
+    const AudioFault fault = recorder_.armFailure() ? recorder_.armFailure()->fault : AudioFault::cannotOpen;
+    dialogs.warn(dialogParent_, texts::recTitle, texts::captureFailed(fault, 0, QString(), false));
+}
+
+void Session::picturePainted(std::chrono::steady_clock::time_point when)
+{
+    display_.picturePainted(when);
+    if (!takeAtPaint_ || !st.recordOnPicture || !display_.picturePaintedSinceStep() || busy())
+        return;
+    takeAtPaint_ = false;
+    TakeContext context;
+    context.pictureOnset = display_.pictureOnset();
+    context.retake = false; // a picture of its own
+    recorder_.recFromOnset(stepEntry_, *context.pictureOnset, context, [this] { display_.markTaken(); });
+}
+
+void Session::setRecordOnPicture(bool on)
+{
+    st.recordOnPicture = on;
+    waitingStep_ = 0;
+    takeAtPaint_ = false;
+    recorder_.setRecordOnPicture(on);
+    if (view_)
+        view_->showSettings(st);
+    if (settingsChanged_)
+        settingsChanged_(st);
 }
 
 void Session::windowShown()
 {
     recorder_.renewAudio();
+    if (st.recordOnPicture)
+        recorder_.setRecordOnPicture(true);
     recorder_.checkFolder();
     if (!devices_.input.isDefault() || !devices_.output.isDefault())
         recorder_.engine().listDevices([this](Result<DeviceList> list) {
@@ -115,6 +170,21 @@ void Session::rec(const QString& entryText)
 {
     if (busy())
         return;
+    // The picture starts the take: the item is shown afresh, and its new
+    // onset starts the take, which is then no retake.
+    if (st.recordOnPicture && st.showno >= 1) {
+        if (!recorder_.warm()) {
+            recorder_.arm();
+            const AudioFault fault = recorder_.armFailure() ? recorder_.armFailure()->fault : AudioFault::cannotOpen;
+            if (recorder_.armFailure())
+                dialogs.warn(dialogParent_, texts::recTitle, texts::captureFailed(fault, 0, QString(), false));
+            return;
+        }
+        stepEntry_ = entryText;
+        takeAtPaint_ = true;
+        display_.represent(representBlank);
+        return;
+    }
     TakeContext context;
     context.pictureOnset = display_.pictureOnset();
     context.retake = display_.takenAtStep();

@@ -57,8 +57,10 @@ public:
     // the view and the boxes. From a take's request until it is stored, and
     // during a playback, every action is refused (the window takes no input
     // then anyway).
-    void nextsti();
-    void presti();
+    // `entryText`: the duration entry as typed, for the take a step starts
+    // when the picture starts the take.
+    void nextsti(const QString& entryText = {});
+    void presti(const QString& entryText = {});
     // `entryText`: the duration entry as typed; empty keeps the last duration.
     void rec(const QString& entryText);
     void playrec();
@@ -70,6 +72,12 @@ public:
     // and handed to the settings handler to be kept for the next run.
     void setHideCaption(bool hide);
     void setKeepAspect(bool keep);
+    // "圖片出現即錄音": each step records from its picture's onset (the
+    // window's first painting of it), and the record button shows the item
+    // afresh with a new take; kept like the display settings. While on, the
+    // input stream stays open; a step waits for it to run once, and is not
+    // taken (a box says why) when it cannot be opened.
+    void setRecordOnPicture(bool on);
     void setSettingsHandler(std::function<void(const AppState&)> changed) { settingsChanged_ = std::move(changed); }
     // "錄音裝置…": the device dialog; the choice is used from the next take
     // on and handed to the devices handler to be kept for the next run.
@@ -119,7 +127,8 @@ public:
     // The window has painted the picture of the item on display, at `when`:
     // the picture onset of that item. Without a window the onset is the
     // moment the picture was handed to the view.
-    void picturePainted(std::chrono::steady_clock::time_point when) { display_.picturePainted(when); }
+    // With the picture starting the take, that take starts now.
+    void picturePainted(std::chrono::steady_clock::time_point when);
     // The window has reported painting the item's picture since its step.
     bool picturePaintedSinceStep() const { return display_.picturePaintedSinceStep(); }
     // The picture of the item on display has been handed to the view.
@@ -130,8 +139,16 @@ public:
     // The last take of this run that was captured; empty before.
     const std::optional<TakeRecord>& lastTake() const { return recorder_.lastTake(); }
 
+    // How long the record button leaves the picture area blank before it
+    // shows the item afresh, when the picture starts the take.
+    static constexpr std::chrono::milliseconds representBlank{500};
+
 private:
     void showListCheck();
+    // A step forward (+1) or back (-1); with the picture starting the take,
+    // once the input runs, and with a take from the picture's onset.
+    void step(int direction, const QString& entryText);
+    void armed(bool warm);
     // Back to the state before the first step, with the list as it is.
     void restartAtOpening();
 
@@ -150,6 +167,12 @@ private:
     // The chosen devices are looked for among those listed; a missing one
     // gets a box.
     void checkChosenDevices(const DeviceList& list);
+    // The picture starts the take: the step waiting for the input to run
+    // (+1, -1; 0: none), the entry typed for it, and whether the next
+    // painting of the picture starts a take.
+    int waitingStep_ = 0;
+    QString stepEntry_;
+    bool takeAtPaint_ = false;
     bool checkPending_ = false;       // requested, and its report not yet shown
     bool checkReportWaiting_ = false; // the check ended during a take or playback
 };

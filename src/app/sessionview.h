@@ -18,6 +18,9 @@ public:
     // The picture of the item on display, at the picture area's size, or the
     // reason it cannot be shown (the area then stays plain).
     virtual void showPicture(const Result<QImage>& picture) = 0;
+    // The picture area goes blank (plain) for a moment, before the item on
+    // display is shown afresh (showPicture follows).
+    virtual void blankPicture() {}
     // The position or the list changed without a new item on display (a
     // failed step, a new list, a shuffle): what depends on it (next_button).
     virtual void showPosition(const AppState& st) = 0;

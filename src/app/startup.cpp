@@ -198,6 +198,8 @@ int runMainWindow(const CommandLine& command, StudyCodes codes, QtDialogs& dialo
         loadDisplaySettings(settings, st);
         devices = loadDeviceChoice(settings);
     }
+    if (command.recordOnPicture)
+        st.recordOnPicture = true;
     // For this run only: the kept choice stays as it is.
     if (!command.inputDevice.isEmpty())
         devices.input = DeviceRef{command.inputDevice, QString()};

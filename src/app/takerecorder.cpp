@@ -2,6 +2,7 @@
 
 #include "app/texts.h"
 #include "audio/duration.h"
+#include "audio/resample.h"
 #include "storage/itemfile.h"
 #include "audio/wavfile.h"
 #include "stimuli/stepping.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <iostream>
 #include <thread>
@@ -63,6 +65,7 @@ namespace {
 
 // What the store worker hands back for one take.
 struct StoreOutcome {
+    std::shared_ptr<const Take> converted; // the take at fs, when it came at another rate
     std::optional<TakeAnalysis> analysis;
     Result<StoredTake> stored = Result<StoredTake>::fail(QString());
     FolderVerdict folder; // checked again after the save
@@ -124,10 +127,9 @@ void TakeRecorder::end(AudioAction action)
         idle_();
 }
 
-void TakeRecorder::rec(const QString& entryText, const TakeContext& context, std::function<void()> captured)
+std::shared_ptr<TakeRecorder::Pending> TakeRecorder::prepare(const QString& entryText, const TakeContext& context,
+                                                             std::function<void()> captured)
 {
-    if (busy_)
-        return;
     // The duration entry; an empty entry keeps the last duration.
     const DurationEntry entry = parseDuration(entryText);
     switch (entry.kind) {
@@ -142,20 +144,20 @@ void TakeRecorder::rec(const QString& entryText, const TakeContext& context, std
         dialogs.warn(dialogParent_, texts::recTitle,
                      texts::durationRefused(entryText, entry.kind == DurationEntry::Kind::NotInteger, maxSeconds,
                                             st.seconds));
-        return;
+        return nullptr;
     }
 
     // Nothing is captured unless the take can be stored.
     if (const Status name = checkItemName(st.itemno); !name) {
         diagnose("rec", name.error());
         dialogs.warn(dialogParent_, texts::recTitle, texts::itemNameRefused(st.itemno));
-        return;
+        return nullptr;
     }
     const Result<StudyCodes> codes = makeStudyCodes(st.participant, st.session);
     if (!codes) {
         diagnose("rec", codes.error());
         dialogs.warn(dialogParent_, texts::recTitle, texts::reason(codes.reason()) + QStringLiteral(u"\n未錄音。"));
-        return;
+        return nullptr;
     }
     const QString folder = recordingFolder(wavpath, codes.value());
 
@@ -178,26 +180,132 @@ void TakeRecorder::rec(const QString& entryText, const TakeContext& context, std
     pending->captured = std::move(captured);
     pending->requested = std::chrono::steady_clock::now();
     pending->codes = codes.value();
+    return pending;
+}
 
+void TakeRecorder::whenFolderReady(std::shared_ptr<Pending> pending,
+                                   std::function<void(std::shared_ptr<Pending>)> start)
+{
     // The folder was found writable when it was chosen, or after the last
-    // take: the capture starts at once. Otherwise it is checked first, on
-    // the store worker, and a folder that fails stops the take before
-    // anything is captured.
+    // take: the take starts at once. Otherwise it is checked first, on the
+    // store worker, and a folder that fails stops the take before anything
+    // is captured.
+    const QString folder = recordingFolder(wavpath, pending->codes);
     if (folderReady_ && readyFor_ == folder) {
-        startCapture(pending);
+        start(pending);
         return;
     }
     begin(AudioAction::recording, st.seconds);
-    storer_.run<FolderVerdict>([codes = codes.value()] { return checkFolders(wavpath, codes); },
-                               [this, pending, folder](FolderVerdict verdict) {
+    storer_.run<FolderVerdict>([codes = pending->codes] { return checkFolders(wavpath, codes); },
+                               [this, pending, folder, start](FolderVerdict verdict) {
                                    folderChecked(folder, verdict);
                                    if (!verdict.ok()) {
                                        end(AudioAction::recording);
                                        refuseFolder(verdict);
                                        return;
                                    }
-                                   startCapture(pending);
+                                   start(pending);
                                });
+}
+
+void TakeRecorder::rec(const QString& entryText, const TakeContext& context, std::function<void()> captured)
+{
+    if (busy_)
+        return;
+    if (auto pending = prepare(entryText, context, std::move(captured)))
+        whenFolderReady(std::move(pending), [this](std::shared_ptr<Pending> p) { startCapture(std::move(p)); });
+}
+
+void TakeRecorder::recFromOnset(const QString& entryText, std::chrono::steady_clock::time_point onset,
+                                const TakeContext& context, std::function<void()> captured)
+{
+    if (busy_)
+        return;
+    if (auto pending = prepare(entryText, context, std::move(captured)))
+        whenFolderReady(std::move(pending),
+                        [this, onset](std::shared_ptr<Pending> p) { startArmedTake(std::move(p), onset); });
+}
+
+TakeRecorder::~TakeRecorder()
+{
+    if (engineWatch_)
+        engine_->unwatch(engineWatch_);
+    if (armedId_)
+        engine_->forget(armedId_);
+}
+
+void TakeRecorder::setRecordOnPicture(bool on)
+{
+    recordOnPicture_ = on;
+    if (!on) {
+        if (engineWatch_)
+            engine_->unwatch(std::exchange(engineWatch_, 0));
+        if (armedId_ && !busy_)
+            engine_->stop(armedId_);
+        return;
+    }
+    // Armed again whenever the engine falls idle: after a playback, the
+    // device dialog's meter, or a review's playback.
+    if (!engineWatch_)
+        engineWatch_ = engine_->watch([this](const AudioActivity& activity) {
+            if (activity.kind == AudioActivity::Kind::idle && !armedId_ && !armFailure_)
+                QTimer::singleShot(0, timers_.get(), [this] {
+                    if (!armFailure_)
+                        arm();
+                });
+        });
+    arm();
+}
+
+void TakeRecorder::arm()
+{
+    if (!recordOnPicture_ || armedId_ || busy_)
+        return;
+    armFailure_.reset();
+    CaptureHandlers handlers;
+    handlers.progress = [this](const BlockProgress&) {
+        if (warm_)
+            return;
+        warm_ = true;
+        if (armHandler_)
+            armHandler_(true);
+    };
+    handlers.lost = [this](AudioLoss loss) { armLoss_ = std::move(loss); };
+    handlers.finished = [this](Result<Capture> result) { armedEnded(std::move(result)); };
+    CaptureOptions options;
+    options.device = input_;
+    armedId_ = engine_->startArmed(std::move(handlers), options);
+    // 0: another action runs; the watcher arms once it has ended.
+}
+
+void TakeRecorder::armedEnded(Result<Capture> result)
+{
+    armedId_ = 0;
+    warm_ = false;
+    if (result || armLoss_.fault == AudioFault::cancelled)
+        return; // stopped, or given way to another action: armed again once idle
+    diagnose("rec", QStringLiteral("keeping the input open for the picture's takes: %1").arg(result.error()));
+    armFailure_ = armLoss_;
+    armLoss_ = AudioLoss();
+    if (armHandler_)
+        armHandler_(false);
+}
+
+void TakeRecorder::startArmedTake(std::shared_ptr<Pending> pending, std::chrono::steady_clock::time_point onset)
+{
+    quint64 id = 0;
+    if (armedId_)
+        id = engine_->takeArmed(armedId_, onset, st.seconds, captureHandlers(pending));
+    if (!id) {
+        diagnose("rec", QStringLiteral("the input is not running for the picture's take"));
+        if (busy_)
+            end(AudioAction::recording);
+        dialogs.warn(dialogParent_, texts::recTitle,
+                     texts::captureFailed(armFailure_ ? armFailure_->fault : AudioFault::cannotOpen, 0, QString(), false));
+        return;
+    }
+    if (!busy_)
+        begin(AudioAction::recording, st.seconds);
 }
 
 void TakeRecorder::checkFolder()
@@ -233,7 +341,7 @@ void TakeRecorder::refuseFolder(const FolderVerdict& verdict)
     dialogs.warn(dialogParent_, texts::recTitle, texts::participantDirRefused(verdict.folder));
 }
 
-void TakeRecorder::startCapture(std::shared_ptr<Pending> pending)
+CaptureHandlers TakeRecorder::captureHandlers(std::shared_ptr<Pending> pending)
 {
     CaptureHandlers handlers;
     handlers.progress = [this](const BlockProgress& p) {
@@ -242,11 +350,16 @@ void TakeRecorder::startCapture(std::shared_ptr<Pending> pending)
     };
     handlers.lost = [pending](AudioLoss loss) { pending->loss = std::move(loss); };
     handlers.finished = [this, pending](Result<Capture> captured) { captureEnded(pending, std::move(captured)); };
+    return handlers;
+}
+
+void TakeRecorder::startCapture(std::shared_ptr<Pending> pending)
+{
     // A review playback that runs is stopped first, never recorded.
     CaptureOptions capture;
     capture.device = input_;
     capture.stopPlayback = true;
-    if (!engine_->startCapture(st.seconds, fs, std::move(handlers), capture)) {
+    if (!engine_->startCapture(st.seconds, fs, captureHandlers(pending), capture)) {
         if (busy_)
             end(AudioAction::recording);
         return;
@@ -297,10 +410,25 @@ void TakeRecorder::store(std::shared_ptr<Pending> pending)
     const auto delay = options_.storeDelay;
     // Analysed once: a save tried again keeps the first analysis.
     storer_.run<StoreOutcome>(
-        [take = pending->take, row = pending->row, known = pending->analysis, codes = pending->codes, delay]() mutable {
+        [take = pending->take, row = pending->row, known = pending->analysis, codes = pending->codes, delay,
+         deviceRate = pending->capture.deviceRate]() mutable {
             if (delay.count() > 0)
                 std::this_thread::sleep_for(delay);
             StoreOutcome out;
+            // An armed stream's take comes at the device's rate.
+            if (take->rate != fs) {
+                auto converted = resample(take->samples, 1, deviceRate, fs, static_cast<long long>(row.seconds) * fs);
+                if (!converted) {
+                    out.analysis = TakeAnalysis{};
+                    out.stored = Result<StoredTake>::fail(QStringLiteral("capture: %1").arg(converted.error()));
+                    return out;
+                }
+                Take at;
+                at.rate = fs;
+                at.channels = 1;
+                at.samples = std::move(converted).value();
+                take = out.converted = std::make_shared<const Take>(std::move(at));
+            }
             out.analysis = known ? *known : analyseTake(*take);
             recordAnalysis(row, *out.analysis);
             // The folder is made now if it went meanwhile; a failure shows
@@ -313,6 +441,8 @@ void TakeRecorder::store(std::shared_ptr<Pending> pending)
             return out;
         },
         [this, pending](StoreOutcome out) {
+            if (out.converted)
+                pending->take = out.converted;
             pending->analysis = out.analysis;
             folderChecked(recordingFolder(wavpath, pending->codes), out.folder);
             stored(pending, std::move(out.stored));

@@ -13,8 +13,11 @@
 #include "core/executor.h"
 #include "stimuli/appstate.h"
 
+#include <QObject>
+
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -63,6 +66,7 @@ struct FolderVerdict;
 class TakeRecorder {
 public:
     TakeRecorder(AppState& st, Dialogs& dialogs, RecorderOptions options = {});
+    ~TakeRecorder();
     TakeRecorder(const TakeRecorder&) = delete;
     TakeRecorder& operator=(const TakeRecorder&) = delete;
 
@@ -75,6 +79,28 @@ public:
     // take has been captured (whatever then comes of its save).
     void rec(const QString& entryText, const TakeContext& context, std::function<void()> captured);
     void playrec();
+
+    // The picture starts the take. While on, the input stream is kept open
+    // and running (AudioEngine::startArmed), so that no device has to open
+    // between the picture and the take's first frame; it gives way to a
+    // playback or the device dialog and is armed again after them. A stream
+    // that cannot be armed (no device) is tried again at the next arm().
+    void setRecordOnPicture(bool on);
+    void arm();
+    // The armed stream runs: a step may show its picture.
+    bool warm() const { return warm_; }
+    // Called with true once the armed stream runs, after each arming, and
+    // with false when it could not be armed (armFailure).
+    void setArmHandler(std::function<void(bool warm)> armed) { armHandler_ = std::move(armed); }
+    // Why the stream could not be armed the last time, for a step that
+    // waits for it; empty while it runs or is being armed.
+    const std::optional<AudioLoss>& armFailure() const { return armFailure_; }
+    // A take as rec makes it, of the frames of the armed stream from `onset`
+    // (the painting of the item's picture) on: its first frame is the one
+    // captured at the onset, on the stream's clock, so its picture to
+    // capture lies between 0 and minus one frame (plus the clock's error).
+    void recFromOnset(const QString& entryText, std::chrono::steady_clock::time_point onset, const TakeContext& context,
+                      std::function<void()> captured);
     // The folder the next take goes to (see Session::recordingDir).
     QString recordingDir() const;
 
@@ -101,7 +127,16 @@ public:
 
 private:
     struct Pending; // a captured take on its way to the disk
+    // The checks of a take and its row as rec makes them; null, with the
+    // examiner told why, when the take is refused.
+    std::shared_ptr<Pending> prepare(const QString& entryText, const TakeContext& context,
+                                     std::function<void()> captured);
+    // Starts `start` once the take's folder is known to be writable.
+    void whenFolderReady(std::shared_ptr<Pending> pending, std::function<void(std::shared_ptr<Pending>)> start);
+    CaptureHandlers captureHandlers(std::shared_ptr<Pending> pending);
     void startCapture(std::shared_ptr<Pending> pending);
+    void startArmedTake(std::shared_ptr<Pending> pending, std::chrono::steady_clock::time_point onset);
+    void armedEnded(Result<Capture> result);
     void folderChecked(const QString& folder, const FolderVerdict& verdict);
     void refuseFolder(const FolderVerdict& verdict);
     void captureEnded(std::shared_ptr<Pending> pending, Result<Capture> captured);
@@ -137,6 +172,16 @@ private:
     AudioLoss lastLoss_; // of the failed action that is ending
     bool folderReady_ = false; // readyFor_ was found writable by the last check
     QString readyFor_;
+    // The armed stream of the picture's takes.
+    bool recordOnPicture_ = false;
+    quint64 armedId_ = 0;
+    bool warm_ = false;
+    std::optional<AudioLoss> armFailure_;
+    AudioLoss armLoss_; // of the armed stream that is ending
+    std::function<void(bool)> armHandler_;
+    int engineWatch_ = 0;
+    // The context of the timers that arm again (the recorder is no QObject).
+    std::unique_ptr<QObject> timers_ = std::make_unique<QObject>();
 };
 
 } // namespace orvanti

@@ -131,7 +131,7 @@ struct Worker {
 } // namespace
 
 struct AudioEngine::Impl {
-    enum class Kind { Capture, Playback, Meter };
+    enum class Kind { Capture, Playback, Meter, Armed };
 
     explicit Impl(AudioEngine* engine, AudioLimits l) : q(engine), limits(l)
     {
@@ -169,6 +169,52 @@ struct AudioEngine::Impl {
     std::function<void(AudioLoss)> lost;
     std::function<void(Result<Capture>)> captureDone;
     std::function<void(Result<Playback>)> playbackDone;
+    // An armed stream's takes (Kind::Armed): the one asked for or under way,
+    // and its handlers.
+    std::shared_ptr<ArmedTakes> armed;
+    quint64 takeId = 0;
+    CaptureHandlers take;
+
+    bool takeRunning() const { return run && kind == Kind::Armed && takeId != 0; }
+
+    // An armed stream without a take gives way to any other action: it is
+    // stopped, and `start` runs once its stream is closed. False when no such
+    // stream runs.
+    bool yieldArmed(quint64 id, std::function<void()> start)
+    {
+        if (!run || kind != Kind::Armed || takeRunning())
+            return false;
+        run->stopAsked = true;
+        pendingId = id;
+        pendingStart = std::move(start);
+        return true;
+    }
+
+    // Ends the armed stream's take with `result`; its frames so far go to its
+    // `lost` first when it failed.
+    void finishTake(Result<Capture> result)
+    {
+        CaptureHandlers h = std::move(take);
+        take = {};
+        takeId = 0;
+        if (!result.isOk() && h.lost && armed) {
+            AudioLoss loss;
+            loss.fault = run ? run->fault.load() : AudioFault::other;
+            {
+                const std::lock_guard lock(armed->mutex);
+                loss.frames = armed->frames;
+                armed->asked.reset();
+                armed->running = 0;
+                armed->frames.clear();
+            }
+            loss.deviceRate = run ? run->deviceRate.load() : 0;
+            loss.rate = captureRate;
+            h.lost(std::move(loss));
+        }
+        notify();
+        if (h.finished)
+            h.finished(std::move(result));
+    }
 
     Worker& liveWorker()
     {
@@ -229,6 +275,9 @@ struct AudioEngine::Impl {
             return AudioActivity{AudioActivity::Kind::capture, pendingId};
         if (!run)
             return {};
+        // An armed stream gives way to any action (yieldArmed) until it takes.
+        if (kind == Kind::Armed)
+            return takeId ? AudioActivity{AudioActivity::Kind::capture, takeId} : AudioActivity{};
         const auto k = kind == Kind::Capture ? AudioActivity::Kind::capture
             : kind == Kind::Playback         ? AudioActivity::Kind::playback
                                              : AudioActivity::Kind::meter;
@@ -278,8 +327,19 @@ struct AudioEngine::Impl {
         hooks.block = [box, engine, id](double left, double peak) {
             box->post([engine, id, left, peak] {
                 Impl& self = *engine->d;
-                if (self.run && self.runId == id && self.progress)
+                if (!self.run || self.runId != id)
+                    return;
+                if (self.progress)
                     self.progress(BlockProgress{left, peak});
+                if (self.takeRunning() && self.take.progress)
+                    self.take.progress(BlockProgress{left, peak});
+            });
+        };
+        hooks.taken = [box, engine, id](quint64 take, Result<Capture> result) {
+            box->post([engine, id, take, result = std::move(result)]() mutable {
+                Impl& self = *engine->d;
+                if (self.run && self.runId == id && self.takeId == take)
+                    self.finishTake(std::move(result));
             });
         };
         return hooks;
@@ -290,6 +350,11 @@ struct AudioEngine::Impl {
     template <class T>
     void finish(std::function<void(Result<T>)>& done, Result<T> result)
     {
+        // A take of an armed stream ends with the stream, whatever ended it.
+        if (takeRunning())
+            finishTake(Result<Capture>::fail(result.isOk() ? QStringLiteral("capture: the stream was stopped")
+                                                           : result.error()));
+        armed.reset();
         watchdog.stop();
         AudioLoss loss;
         if (!result.isOk() && run) {
@@ -554,7 +619,10 @@ quint64 AudioEngine::startCapture(int seconds, int rate, CaptureHandlers handler
             },
             QStringLiteral("capture")));
     };
-    if (d->run) {
+    if (d->run && d->kind == Impl::Kind::Armed) {
+        if (!d->yieldArmed(id, [startNow, h = std::move(handlers)]() mutable { startNow(std::move(h)); }))
+            return 0;
+    } else if (d->run) {
         if (!options.stopPlayback || d->kind == Impl::Kind::Capture)
             return 0;
         // Started once the playback's (or meter's) stream is closed.
@@ -570,43 +638,103 @@ quint64 AudioEngine::startCapture(int seconds, int rate, CaptureHandlers handler
 
 quint64 AudioEngine::startMeter(CaptureHandlers handlers, CaptureOptions options)
 {
+    if (d->pendingStart || (d->run && d->kind != Impl::Kind::Armed))
+        return 0;
+    const quint64 id = ++d->lastId;
+    const auto startNow = [this, id, options](CaptureHandlers h) {
+        auto run = d->begin(id, Impl::Kind::Meter, std::numeric_limits<double>::infinity(), std::move(h.started),
+                            std::move(h.progress));
+        d->lost = std::move(h.lost);
+        d->captureDone = std::move(h.finished);
+        const RunHooks hooks = d->hooksFor(id);
+        d->liveWorker();
+        d->worker->jobs.push(d->job<Capture>(
+            id, std::move(run),
+            [options, hooks](StreamRun& r, std::optional<PaSession>& session, std::optional<PaStreamHandle>& stream) {
+                return runMeter(r, session, stream, options, hooks);
+            },
+            QStringLiteral("level meter")));
+    };
+    if (d->run) {
+        if (!d->yieldArmed(id, [startNow, h = std::move(handlers)]() mutable { startNow(std::move(h)); }))
+            return 0;
+    } else {
+        startNow(std::move(handlers));
+    }
+    d->notify();
+    return id;
+}
+
+quint64 AudioEngine::startArmed(CaptureHandlers handlers, CaptureOptions options)
+{
     if (d->run || d->pendingStart)
         return 0;
     const quint64 id = ++d->lastId;
-    auto run = d->begin(id, Impl::Kind::Meter, std::numeric_limits<double>::infinity(), std::move(handlers.started),
+    auto run = d->begin(id, Impl::Kind::Armed, std::numeric_limits<double>::infinity(), std::move(handlers.started),
                         std::move(handlers.progress));
     d->lost = std::move(handlers.lost);
     d->captureDone = std::move(handlers.finished);
+    d->captureRate = 22050;
+    d->armed = std::make_shared<ArmedTakes>();
     const RunHooks hooks = d->hooksFor(id);
     d->liveWorker();
     d->worker->jobs.push(d->job<Capture>(
         id, std::move(run),
-        [options, hooks](StreamRun& r, std::optional<PaSession>& session, std::optional<PaStreamHandle>& stream) {
-            return runMeter(r, session, stream, options, hooks);
+        [options, hooks, takes = d->armed](StreamRun& r, std::optional<PaSession>& session,
+                                           std::optional<PaStreamHandle>& stream) {
+            return runArmed(r, session, stream, *takes, options, hooks);
         },
-        QStringLiteral("level meter")));
+        QStringLiteral("armed capture")));
+    d->notify();
+    return id;
+}
+
+quint64 AudioEngine::takeArmed(quint64 armed, std::chrono::steady_clock::time_point from, int seconds,
+                               CaptureHandlers handlers)
+{
+    if (!d->run || d->runId != armed || d->kind != Impl::Kind::Armed || d->takeId != 0 || d->pendingStart ||
+        seconds < 1)
+        return 0;
+    const quint64 id = ++d->lastId;
+    d->takeId = id;
+    d->take = std::move(handlers);
+    {
+        const std::lock_guard lock(d->armed->mutex);
+        d->armed->asked = ArmedTakes::Ask{id, from, seconds};
+    }
     d->notify();
     return id;
 }
 
 quint64 AudioEngine::startPlayback(Take take, PlaybackHandlers handlers, PlaybackOptions options)
 {
-    if (d->run || d->pendingStart)
+    if (d->pendingStart || (d->run && d->kind != Impl::Kind::Armed))
         return 0;
     const quint64 id = ++d->lastId;
-    const double seconds = take.rate > 0 ? static_cast<double>(take.frames()) / take.rate : 0.0;
-    auto run = d->begin(id, Impl::Kind::Playback, seconds, std::move(handlers.started), std::move(handlers.progress));
-    d->lost = std::move(handlers.lost);
-    d->playbackDone = std::move(handlers.finished);
-    const RunHooks hooks = d->hooksFor(id);
-    d->liveWorker();
-    d->worker->jobs.push(d->job<Playback>(
-        id, std::move(run),
-        [take = std::move(take), options, hooks](StreamRun& r, std::optional<PaSession>& session,
-                                                 std::optional<PaStreamHandle>& stream) {
-            return runPlayback(r, session, stream, take, options, hooks);
-        },
-        QStringLiteral("playback")));
+    const auto startNow = [this, id, options](Take t, PlaybackHandlers h) {
+        const double seconds = t.rate > 0 ? static_cast<double>(t.frames()) / t.rate : 0.0;
+        auto run = d->begin(id, Impl::Kind::Playback, seconds, std::move(h.started), std::move(h.progress));
+        d->lost = std::move(h.lost);
+        d->playbackDone = std::move(h.finished);
+        const RunHooks hooks = d->hooksFor(id);
+        d->liveWorker();
+        d->worker->jobs.push(d->job<Playback>(
+            id, std::move(run),
+            [take = std::move(t), options, hooks](StreamRun& r, std::optional<PaSession>& session,
+                                                  std::optional<PaStreamHandle>& stream) {
+                return runPlayback(r, session, stream, take, options, hooks);
+            },
+            QStringLiteral("playback")));
+    };
+    if (d->run) {
+        auto shared = std::make_shared<Take>(std::move(take));
+        if (!d->yieldArmed(id, [startNow, shared, h = std::move(handlers)]() mutable {
+                startNow(std::move(*shared), std::move(h));
+            }))
+            return 0;
+    } else {
+        startNow(std::move(take), std::move(handlers));
+    }
     d->notify();
     return id;
 }

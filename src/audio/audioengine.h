@@ -130,6 +130,28 @@ public:
     // peak, until stopped; `finished` then, with a Capture without frames.
     quint64 startMeter(CaptureHandlers handlers, CaptureOptions options = {});
 
+    // Keeps options.device's input stream open and running, its last few
+    // seconds held (streamruns.h, runArmed), so that a take can begin at a
+    // moment already past, with no device to open in between. `started` once
+    // the stream runs, `progress` after every block with its peak, until the
+    // stream is stopped or fails; `finished` then. An armed stream without a
+    // take gives way to any other start: it is stopped, and the other
+    // action starts once its stream is closed (it counts as idle to the
+    // watchers meanwhile); the owner arms it again afterwards.
+    quint64 startArmed(CaptureHandlers handlers, CaptureOptions options = {});
+    // A take of `seconds` from the armed stream `armed`, beginning with the
+    // frame captured at `from` (steady_clock, e.g. a picture's onset, no
+    // further back than the frames held). Its handlers as for a capture:
+    // `progress` with the take's seconds left, `finished` with the take, at
+    // the device's rate (Capture::deviceRate; the owner converts it), and its
+    // firstFrame the time of its first frame on the stream's clock, at or
+    // just before `from`; a take cut off by the stream's failure gives its
+    // frames to `lost` first. Returns the take's id (the activity's while it
+    // runs), or 0, with nothing asked, when `armed` is not running or has a
+    // take already.
+    quint64 takeArmed(quint64 armed, std::chrono::steady_clock::time_point from, int seconds,
+                      CaptureHandlers handlers);
+
     // Ends action `id` early: its stream is aborted after the block under
     // way and closed, and its `finished` follows (a capture's as a failure,
     // AudioFault::cancelled). Nothing when that action is not running.

@@ -1,10 +1,12 @@
 #include "audio/streamruns.h"
 
 #include "audio/resample.h"
+#include "audio/streamclock.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace orvanti {
@@ -222,16 +224,13 @@ Status startStream(StreamRun& run, PaStreamHandle& stream, double deviceRate, co
     return Status::ok();
 }
 
-// When the capture's first frame came in, read just now in a first block of
-// `n` frames: delivered by now are this block and the frames waiting behind
-// it.
-std::chrono::steady_clock::time_point firstFrameTime(PaStreamHandle& stream, unsigned long n, double deviceRate)
+// The time of the block of `n` frames just read, by the frames the stream
+// still holds behind it (streamclock.h).
+std::chrono::steady_clock::time_point blockTime(PaStreamHandle& stream, unsigned long n, double deviceRate)
 {
     const auto now = std::chrono::steady_clock::now();
     const long waiting = std::max(0L, Pa_GetStreamReadAvailable(stream.get()));
-    const double delivered = static_cast<double>(n) + static_cast<double>(waiting);
-    return now - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                     std::chrono::duration<double>(delivered / deviceRate));
+    return blockCaptured(now, static_cast<long long>(n), waiting, deviceRate);
 }
 
 // Reads the capture's frames into run.captured block by block, until all are
@@ -240,6 +239,7 @@ Status readCapture(StreamRun& run, PaStreamHandle& stream, const CaptureSize& si
                    const RunHooks& hooks, Capture& cap)
 {
     std::vector<std::int16_t>& raw = run.captured;
+    StreamClock clock(deviceRate);
     long long done = 0;
     while (done < size.deviceFrames) {
         const auto n = static_cast<unsigned long>(
@@ -260,8 +260,10 @@ Status readCapture(StreamRun& run, PaStreamHandle& stream, const CaptureSize& si
             return Status::fail(stream.message(
                 QStringLiteral("reading after %1 of %2 frames").arg(done).arg(size.deviceFrames), err));
         }
-        if (done == 0)
-            cap.firstFrame = firstFrameTime(stream, n, deviceRate);
+        // Each block's time says when frame 0 came in; the earliest of them
+        // is the best (streamclock.h).
+        clock.addBlock(done, blockTime(stream, n, deviceRate));
+        cap.firstFrame = clock.timeOf(0);
         const double peak = blockPeak(raw.data() + done, n);
         done += static_cast<long long>(n);
         run.framesDone = done;
@@ -361,6 +363,131 @@ Result<Capture> runMeter(StreamRun& run, std::optional<PaSession>& session, std:
     cap.device = opened.value().device;
     cap.streamRunning = running;
     return R::ok(std::move(cap));
+}
+
+namespace {
+
+// An armed stream's last frames, by device frame number.
+class FrameRing {
+public:
+    explicit FrameRing(std::size_t size) : frames_(size, 0) {}
+    void put(long long first, const std::int16_t* block, std::size_t n)
+    {
+        for (std::size_t i = 0; i < n; ++i)
+            frames_[static_cast<std::size_t>(first + static_cast<long long>(i)) % frames_.size()] = block[i];
+    }
+    // Frames [from, to), all of them held (from >= end - size).
+    void copy(long long from, long long to, std::vector<std::int16_t>& out) const
+    {
+        for (long long f = from; f < to; ++f)
+            out.push_back(frames_[static_cast<std::size_t>(f) % frames_.size()]);
+    }
+    long long size() const { return static_cast<long long>(frames_.size()); }
+
+private:
+    std::vector<std::int16_t> frames_;
+};
+
+// Takes up or goes on with the armed stream's take after a block: `done`
+// device frames read so far, the last `n` of them in `block`. Returns the
+// take's id and result once it is complete or cannot be had; 0 otherwise.
+std::pair<quint64, std::optional<Result<Capture>>> advanceTake(ArmedTakes& takes, const FrameRing& ring,
+                                                                const StreamClock& clock, const std::int16_t* block,
+                                                                unsigned long n, long long done, double deviceRate,
+                                                                const Capture& stream)
+{
+    using R = Result<Capture>;
+    const std::lock_guard lock(takes.mutex);
+    if (!takes.running && takes.asked) {
+        const ArmedTakes::Ask ask = *takes.asked;
+        const auto start = static_cast<long long>(std::floor(clock.frameAt(ask.from)));
+        if (start >= done)
+            return {0, std::nullopt}; // its moment has not come yet
+        takes.asked.reset();
+        if (start < done - ring.size() || start < 0) {
+            const double lateMs = 1000.0 * static_cast<double>(std::max(done - ring.size(), 0LL) - start) / deviceRate;
+            return {ask.id, R::fail(QStringLiteral("capture: the take was to begin %1 ms before the first frame "
+                                                   "held (%2 s are held)")
+                                        .arg(lateMs, 0, 'f', 1)
+                                        .arg(armedSeconds))};
+        }
+        takes.running = ask.id;
+        takes.wanted = static_cast<long long>(std::ceil(ask.seconds * deviceRate));
+        takes.frames.clear();
+        takes.frames.reserve(static_cast<std::size_t>(takes.wanted));
+        takes.firstFrame = clock.timeOf(static_cast<double>(start));
+        takes.overflows = 0;
+        ring.copy(start, std::min(done, start + takes.wanted), takes.frames);
+    } else if (takes.running) {
+        const auto room = static_cast<std::size_t>(takes.wanted) - takes.frames.size();
+        takes.frames.insert(takes.frames.end(), block, block + std::min<std::size_t>(room, n));
+    }
+    if (!takes.running || static_cast<long long>(takes.frames.size()) < takes.wanted)
+        return {0, std::nullopt};
+    Capture cap = stream;
+    cap.take.rate = static_cast<int>(std::lround(deviceRate));
+    cap.take.channels = 1;
+    cap.take.samples = std::move(takes.frames);
+    cap.firstFrame = takes.firstFrame;
+    cap.overflows = takes.overflows;
+    takes.frames = {};
+    const quint64 id = std::exchange(takes.running, 0);
+    return {id, R::ok(std::move(cap))};
+}
+
+} // namespace
+
+Result<Capture> runArmed(StreamRun& run, std::optional<PaSession>& session, std::optional<PaStreamHandle>& stream,
+                         ArmedTakes& takes, const CaptureOptions& options, const RunHooks& hooks)
+{
+    using R = Result<Capture>;
+    constexpr int armedRate = 22050;
+    const auto opened = openInput(run, session, stream, armedRate, options);
+    if (!opened)
+        return R::fail(opened.error());
+    const double deviceRate = opened.value().deviceRate;
+    const unsigned long block = blockFramesAt(deviceRate);
+    std::vector<std::int16_t> frames(block);
+    FrameRing ring(static_cast<std::size_t>(std::ceil(armedSeconds * deviceRate)));
+    StreamClock clock(deviceRate);
+    run.deviceRate = deviceRate;
+    Capture stream0; // what every take shares: the device, its rate, when the stream ran
+    stream0.deviceRate = deviceRate;
+    stream0.device = opened.value().device;
+    if (Status s = startStream(run, *stream, deviceRate, hooks, stream0.streamRunning, givenUpCapture); !s)
+        return R::fail(s.reason());
+    long long done = 0;
+    while (!run.stopAsked) {
+        const PaError err = Pa_ReadStream(stream->get(), frames.data(), block);
+        if (run.abandoned())
+            return R::fail(givenUpCapture);
+        if (err != paNoError && err != paInputOverflowed)
+            return R::fail(stream->message(QStringLiteral("reading after %1 frames").arg(done), err));
+        clock.addBlock(done, blockTime(*stream, block, deviceRate));
+        ring.put(done, frames.data(), block);
+        if (err == paInputOverflowed) {
+            const std::lock_guard lock(takes.mutex);
+            ++takes.overflows; // counted for the take under way
+        }
+        done += static_cast<long long>(block);
+        run.framesDone = done;
+        auto [id, taken] = advanceTake(takes, ring, clock, frames.data(), block, done, deviceRate, stream0);
+        if (taken && hooks.taken)
+            hooks.taken(id, std::move(*taken));
+        if (hooks.block) {
+            double left = 0;
+            {
+                const std::lock_guard lock(takes.mutex);
+                if (takes.running)
+                    left = static_cast<double>(takes.wanted - static_cast<long long>(takes.frames.size())) / deviceRate;
+            }
+            hooks.block(left, blockPeak(frames.data(), block));
+        }
+    }
+    run.phase = StreamRun::Phase::Closing;
+    if (Status s = stream->abort(); !s)
+        return R::fail(s.error());
+    return R::ok(std::move(stream0));
 }
 
 Result<Capture> runCapture(StreamRun& run, std::optional<PaSession>& session,

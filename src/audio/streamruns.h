@@ -6,9 +6,12 @@
 #include "audio/pasession.h"
 #include "core/result.h"
 
+#include <QtGlobal>
+
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -49,12 +52,37 @@ struct StreamRun {
     std::vector<std::int16_t> captured;
 };
 
+// The takes of an armed stream (runArmed): the owner asks for one, the
+// audio thread gathers it. Everything under `mutex`, which the audio thread
+// holds only between its reads, never inside PortAudio.
+struct ArmedTakes {
+    using Clock = std::chrono::steady_clock;
+    std::mutex mutex;
+    struct Ask {
+        quint64 id = 0;
+        Clock::time_point from; // the take begins with the frame captured then
+        int seconds = 0;
+    };
+    std::optional<Ask> asked; // set by the owner; taken up at the next block
+    // The take under way: its id (0: none), its frames so far at the device
+    // rate, how many it wants, and when its first frame was captured.
+    quint64 running = 0;
+    std::vector<std::int16_t> frames;
+    long long wanted = 0;
+    Clock::time_point firstFrame{};
+    long overflows = 0;
+    bool busy() const { return asked.has_value() || running != 0; }
+};
+
 // Called on the audio thread: once the stream runs, and after every block,
 // with the seconds of sound still to come and the block's peak as a share of
 // full scale (0..1; a playback reports -1). The seconds only go down.
 struct RunHooks {
     std::function<void(std::chrono::steady_clock::time_point streamRunning, double deviceRate)> started;
     std::function<void(double secondsLeft, double peak)> block;
+    // An armed stream's take `id` is complete (its frames at the device
+    // rate), or cannot be had.
+    std::function<void(quint64 id, Result<Capture> take)> taken;
 };
 
 // The devices of the open PortAudio session.
@@ -79,6 +107,19 @@ Result<Capture> runCapture(StreamRun& run, std::optional<PaSession>& session,
 Result<Capture> runMeter(StreamRun& run, std::optional<PaSession>& session,
                          std::optional<PaStreamHandle>& stream, const CaptureOptions& options,
                          const RunHooks& hooks);
+
+// Keeps options.device's input running (at 22 050 Hz, or the device's own
+// rate when it refuses that) until the run is stopped, holding the last
+// armedSeconds of its frames and their times on a StreamClock, so that a
+// take asked for in `takes` can begin at a moment already past (a picture's
+// onset): its frames from the one captured then, for its seconds, at the
+// device rate, through hooks.taken. A take whose moment lies further back
+// than the frames held fails; one asked while the stream stops fails as
+// stopped. hooks.block reports every block's peak, and a take's seconds
+// left while one runs. Returns once stopped, with a Capture without frames.
+inline constexpr double armedSeconds = 5.0;
+Result<Capture> runArmed(StreamRun& run, std::optional<PaSession>& session, std::optional<PaStreamHandle>& stream,
+                         ArmedTakes& takes, const CaptureOptions& options, const RunHooks& hooks);
 
 // Plays `take` on options.device (the default output when empty), at its own rate (converted to the
 // device's default rate if the device refuses it), and returns once the last

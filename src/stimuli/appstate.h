@@ -35,6 +35,10 @@ struct AppState {
     // proportions inside the picture area instead of filling it.
     bool hideCaption = false;
     bool keepAspect = false;
+    // A third, also kept, off by default: the picture starts the take. Each
+    // step shows its picture and records from its onset without a click on
+    // the record button, which shows the item afresh with a new take.
+    bool recordOnPicture = false;
 };
 
 } // namespace orvanti

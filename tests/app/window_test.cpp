@@ -237,10 +237,17 @@ private slots:
         QVERIFY(stepAndWait(w->session()));
         QCOMPARE(parts(w).mycanvas->text(parts(w).card_word), QString());
 
-        // The next run starts with both settings.
+        // The next run starts with both settings, and the third, the picture
+        // starting the take, as it was left.
         AppState next;
         loadDisplaySettings(settings, next);
-        QVERIFY(next.hideCaption && next.keepAspect);
+        QVERIFY(next.hideCaption && next.keepAspect && !next.recordOnPicture);
+        AppState third = next;
+        third.recordOnPicture = true;
+        saveDisplaySettings(settings, third);
+        AppState kept3;
+        loadDisplaySettings(settings, kept3);
+        QVERIFY(kept3.recordOnPicture && kept3.hideCaption && kept3.keepAspect);
         w.reset();
         st = next;
         QVERIFY2(startWindow(st, dialogs, w, screenSize).isEmpty(), "start-up");

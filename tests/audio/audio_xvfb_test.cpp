@@ -19,6 +19,9 @@
 #include <QProcess>
 #include <QThread>
 
+#include <chrono>
+#include <iostream>
+
 #include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -51,9 +54,10 @@ protected:
         ASSERT_TRUE(soundpath::shared()->startTone(441, error)) << error;
         startProgram();
     }
-    void startProgram()
+    void startProgram(const QStringList& arguments = {})
     {
         program.setProgram(QStringLiteral(ORVANTI_BINARY));
+        program.setArguments(arguments);
         program.setWorkingDirectory(work.path());
         program.setProcessEnvironment(screen.environment());
         program.setStandardOutputFile(work.file(QStringLiteral("stdout.txt")));
@@ -261,6 +265,112 @@ TEST_F(ProgramOnXvfb, KilledDuringASaveItLosesNothingAndCleansUpAtTheNextStart)
               << " new takes reached their name" << std::endl;
     EXPECT_GE(landed, 1) << "no kill landed inside a save";
 }
+
+// The naming latency in the journal, in each mode, against what the harness
+// sees: the harness clicks 下一題 (and, when the examiner starts the take,
+// the record button at once), then at once plays a word after 250, 500 or
+// 1000 ms of silence into the input, without a tone behind it. The word is
+// in its take whole, and its latency lies between the harness's own bounds:
+// no less than from the moment the harness saw the picture on screen (after
+// its onset) to the moment it started the player, plus the word's silence;
+// no more than from the click (before the onset) to the moment another
+// client of the sound server heard the word (after it came). When the
+// examiner starts the take, a device slower to open than the word's silence
+// gives a take that begins inside the word, or after it: that take says so,
+// and has no latency.
+struct NamingCase {
+    const char* name;
+    bool pictureStarts; // --record-on-picture
+};
+void PrintTo(const NamingCase& c, std::ostream* os) { *os << c.name; }
+
+class NamingOnXvfb : public ProgramOnXvfb, public ::testing::WithParamInterface<NamingCase> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(screen.ok());
+        work.list(QStringLiteral("lomira.csv"), 3);
+        startProgram(GetParam().pictureStarts ? QStringList{QStringLiteral("--record-on-picture")} : QStringList{});
+    }
+    // The program's input stream, as the sound server lists its recording
+    // clients (besides the harness's own).
+    bool programRecords(int others)
+    {
+        return screen.waitUntil([&](const QImage&) {
+            QProcess list;
+            list.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("source-outputs")});
+            list.waitForFinished(testing::waitBoundMs);
+            return list.readAllStandardOutput().count('\n') > others;
+        });
+    }
+};
+
+TEST_P(NamingOnXvfb, TheLatencyIsWhatTheHarnessSaw)
+{
+    // The middle of the picture area (content 390, 250).
+    const QPoint pictureMiddle(440, 325);
+    if (GetParam().pictureStarts) {
+        ASSERT_TRUE(programRecords(0)) << "the input never ran before the first step";
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double, std::milli>(to - from).count();
+    };
+    const int silences[] = {250, 500, 1000};
+    for (int item = 1; item <= 3; ++item) {
+        const int silenceMs = silences[item - 1];
+        const std::string word = work.file(QStringLiteral("word-%1.wav").arg(silenceMs)).toStdString();
+        ASSERT_TRUE(soundpath::writeWordAfter(word, silenceMs));
+        soundpath::Arrivals arrivals(*soundpath::shared());
+        std::string error;
+        ASSERT_TRUE(arrivals.start(error)) << error;
+        const Clock::time_point clicked = Clock::now();
+        click(nextButton);
+        if (!GetParam().pictureStarts)
+            click(recordButton);
+        const Clock::time_point played = Clock::now();
+        ASSERT_TRUE(soundpath::shared()->playOnce(word, error)) << error;
+        ASSERT_TRUE(screen.waitUntil([&](const QImage& shot) {
+            return testing::colourDistance(shot.pixelColor(pictureMiddle), testing::WorkDir::colourOf(item)) <= 6;
+        })) << "item " << item << " never showed";
+        const Clock::time_point seen = Clock::now();
+        ASSERT_TRUE(waitForTake(wav(QStringLiteral("w_%1.wav").arg(item)))) << "item " << item;
+        ASSERT_TRUE(waitForRecordButton(false)) << "the take never ended";
+        soundpath::shared()->waitPlayed();
+        const auto heard = arrivals.firstLoud(played, 2000);
+        ASSERT_TRUE(heard.has_value()) << "item " << item << ": the word reached the source";
+
+        const QList<QByteArray> lines = fileBytes(wav(QStringLiteral("journal.csv"))).split('\n');
+        ASSERT_EQ(lines.size(), item + 2) << "a take per step";
+        const QList<QByteArray> header = lines.front().mid(3).trimmed().split(',');
+        const QList<QByteArray> row = lines.at(item).trimmed().split(',');
+        const auto cell = [&](const char* name) { return QString::fromUtf8(row.value(header.indexOf(name))); };
+        EXPECT_EQ(cell("itemno"), QString::number(item));
+        const QString latencyText = cell("naming_latency_ms");
+        if (GetParam().pictureStarts) {
+            EXPECT_LE(cell("picture_to_capture_ms").toDouble(), 0.05) << "item " << item;
+            EXPECT_EQ(cell("speech_at_start"), QStringLiteral("0")) << "item " << item;
+        } else if (cell("speech_at_start") == QStringLiteral("1") || cell("silent") == QStringLiteral("1")) {
+            // The device took longer to open than the word's silence: the
+            // word began before the take, which says so and has no latency.
+            EXPECT_TRUE(latencyText.isEmpty()) << "item " << item << ": " << latencyText.toStdString();
+            continue;
+        }
+        ASSERT_FALSE(latencyText.isEmpty()) << "item " << item << ": the word is in its take";
+        const double latency = latencyText.toDouble();
+        std::cout << GetParam().name << " item " << item << ": latency " << latency << " ms, harness bounds "
+                  << ms(seen, played) + silenceMs << " .. " << ms(clicked, *heard) << " ms" << std::endl;
+        EXPECT_GE(latency, ms(seen, played) + silenceMs - 15) << "item " << item;
+        EXPECT_LE(latency, ms(clicked, *heard) + 15) << "item " << item;
+        EXPECT_NEAR(cell("speech_end_ms").toDouble() - cell("voice_onset_ms").toDouble(), 400, 30)
+            << "item " << item << ": the word whole";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, NamingOnXvfb,
+                         ::testing::Values(NamingCase{"the_picture_starts_the_take", true},
+                                           NamingCase{"the_examiner_starts_the_take", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace orvanti

@@ -20,7 +20,10 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <atomic>
+#include <filesystem>
 #include <functional>
+#include <thread>
 #include <algorithm>
 #include <random>
 #include <iostream>
@@ -40,6 +43,8 @@ public:
     void showPicture(const Result<QImage>& picture) override
     {
         log << (picture ? QStringLiteral("picture") : QStringLiteral("no picture"));
+        if (onPicture)
+            onPicture();
     }
     void takeStoring() override
     {
@@ -78,6 +83,7 @@ public:
     std::vector<double> peaks;
     std::function<void()> onBlock;
     std::function<void()> onStoring;
+    std::function<void()> onPicture;
 };
 
 class LoggingDialogs final : public Dialogs {
@@ -548,6 +554,65 @@ TEST_F(SessionTest, PlaybackAtTheLastItemEndsWithTheEnd)
     ASSERT_TRUE(waitIdle(session));
     EXPECT_EQ(log(), "started play 1\nended play\nbox inform 測試完畢，請檢視錄音音檔!");
 }
+
+// The picture starts the take, without a click on the record button: the
+// input runs before the picture is shown, and the take holds its frames
+// from the picture's onset. A word played just after the onset, after
+// 250, 500 or 1000 ms of silence, is in the take whole, and its latency
+// lies between what the harness saw: no sooner than the player was started
+// plus the word's silence, no later than another client of the sound
+// server heard it.
+class PictureStartsTheTake : public SessionTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PictureStartsTheTake, WithTheWordWhole)
+{
+    const int silenceMs = GetParam();
+    const std::string word = work.file(QStringLiteral("word.wav")).toStdString();
+    ASSERT_TRUE(soundpath::writeWordAfter(word, silenceMs));
+    soundpath::Arrivals arrivals(*shared());
+    std::string error;
+    ASSERT_TRUE(arrivals.start(error)) << error;
+    std::chrono::steady_clock::time_point onset, played;
+    view.onPicture = [&] {
+        // As the window's first painting of the picture.
+        onset = std::chrono::steady_clock::now();
+        session.picturePainted(onset);
+        played = std::chrono::steady_clock::now();
+        std::string e;
+        EXPECT_TRUE(shared()->playOnce(word, e)) << e;
+    };
+    session.setRecordOnPicture(true);
+    session.nextsti(QStringLiteral("2"));
+    ASSERT_TRUE(testing::runUntil([&] { return session.busy().has_value(); }, 30000, 5)) << log();
+    ASSERT_TRUE(waitIdle(session));
+    shared()->waitPlayed();
+    const auto heard = arrivals.firstLoud(played, 2000);
+    ASSERT_TRUE(heard.has_value()) << "the word reached the source";
+    EXPECT_EQ(log(), "item 1 w1\npicture\nstarted rec 2\nstoring\nended rec");
+
+    const QList<QStringList> records = journalRecords();
+    ASSERT_EQ(records.size(), 2) << "one take, without a click on the record button";
+    EXPECT_EQ(column(records, 1, "frames"), QStringLiteral("44100"));
+    EXPECT_EQ(column(records, 1, "retake"), QStringLiteral("0"));
+    EXPECT_EQ(column(records, 1, "speech_at_start"), QStringLiteral("0"));
+    EXPECT_EQ(column(records, 1, "silent"), QStringLiteral("0"));
+    const double toCapture = column(records, 1, "picture_to_capture_ms").toDouble();
+    EXPECT_LE(toCapture, 0.05) << "the take begins at the onset";
+    EXPECT_GT(toCapture, -60.0) << "within a block of it";
+    const QString latencyText = column(records, 1, "naming_latency_ms");
+    ASSERT_FALSE(latencyText.isEmpty()) << "the word is in the take";
+    const double latency = latencyText.toDouble();
+    const auto ms = [&](std::chrono::steady_clock::time_point t) {
+        return std::chrono::duration<double, std::milli>(t - onset).count();
+    };
+    EXPECT_GE(latency, ms(played) + silenceMs - 15) << "not before the player was started";
+    EXPECT_LE(latency, ms(*heard) + 15) << "not after another client heard it";
+    const double end = column(records, 1, "speech_end_ms").toDouble();
+    EXPECT_NEAR(end - column(records, 1, "voice_onset_ms").toDouble(), 400, 30) << "the word whole";
+}
+
+INSTANTIATE_TEST_SUITE_P(Silences, PictureStartsTheTake, ::testing::Values(250, 500, 1000),
+                         [](const auto& info) { return "after_" + std::to_string(info.param) + "_ms"; });
 
 } // namespace
 } // namespace orvanti

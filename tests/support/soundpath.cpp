@@ -429,4 +429,106 @@ bool startShared(std::string& error)
 
 void stopShared() { sharedServer().reset(); }
 
+
+Arrivals::~Arrivals() { stop(); }
+
+void Arrivals::stop()
+{
+    stop_ = true;
+    if (poller_.joinable())
+        poller_.join();
+    recorder_.stop();
+}
+
+std::uintmax_t Arrivals::size() const
+{
+    std::error_code ec;
+    const auto n = fs::file_size(path_, ec);
+    return ec ? 0 : n;
+}
+
+bool Arrivals::start(std::string& error)
+{
+    path_ = server_.dir() + "/arrivals.raw";
+    recorder_ = Child::spawn({"parec", "-d", "inject.monitor", "--raw", "--format=s16le", "--channels=1", "--rate=22050",
+                              "--latency-msec=10"},
+                             path_);
+    if (!recorder_.running()) {
+        error = "parec could not be started";
+        return false;
+    }
+    // 100 ms of the monitor's frames: it runs.
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (size() < 4410) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            error = "parec delivered nothing within 20 s";
+            return false;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    poller_ = std::thread([this] {
+        while (!stop_) {
+            sizes_.emplace_back(std::chrono::steady_clock::now(), size());
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    return true;
+}
+
+std::optional<std::chrono::steady_clock::time_point> Arrivals::firstLoud(std::chrono::steady_clock::time_point since,
+                                                                         int threshold)
+{
+    stop();
+    std::ifstream in(path_, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Only the frames the file did not hold yet at `since` count.
+    std::uintmax_t from = 0;
+    for (const auto& [at, held] : sizes_)
+        if (at <= since)
+            from = held;
+    for (std::uintmax_t i = from / 2; 2 * i + 1 < bytes.size(); ++i) {
+        std::int16_t v;
+        std::memcpy(&v, bytes.data() + 2 * i, 2);
+        if (std::abs(static_cast<int>(v)) < threshold)
+            continue;
+        for (const auto& [at, held] : sizes_)
+            if (held > 2 * i)
+                return at;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool writeWordAfter(const std::string& path, int silenceMs)
+{
+    constexpr int rate = 22050;
+    const auto first = static_cast<std::size_t>(silenceMs) * rate / 1000;
+    std::vector<std::int16_t> frames(first + static_cast<std::size_t>(2.0 * rate), 0);
+    for (std::size_t i = first; i < first + static_cast<std::size_t>(0.4 * rate); ++i) {
+        double v = 0;
+        for (int h = 1; h <= 5; ++h)
+            v += 7000.0 / h * std::sin(2 * std::numbers::pi * 180 * h * static_cast<double>(i) / rate);
+        frames[i] = static_cast<std::int16_t>(std::lround(v));
+    }
+    // A plain PCM WAV header, little-endian.
+    std::ofstream out(path, std::ios::binary);
+    const auto u32 = [&](std::uint32_t x) { out.write(reinterpret_cast<const char*>(&x), 4); };
+    const auto u16 = [&](std::uint16_t x) { out.write(reinterpret_cast<const char*>(&x), 2); };
+    const auto data = static_cast<std::uint32_t>(frames.size() * 2);
+    out.write("RIFF", 4);
+    u32(36 + data);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(data);
+    out.write(reinterpret_cast<const char*>(frames.data()), static_cast<std::streamsize>(data));
+    return static_cast<bool>(out);
+}
+
 } // namespace orvanti::soundpath

@@ -3,7 +3,12 @@
 // PulseAudio server that is the default sound device for this process (its
 // default source can be fed a tone, its default sink recorded), and the
 // signal measures used to check what went through it.
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <optional>
+#include <thread>
+#include <utility>
 #include <memory>
 #include <span>
 #include <string>
@@ -118,6 +123,40 @@ private:
     std::string recordFile_;
     int recordRate_ = 0;
 };
+
+// When the sound that reaches the default source arrives, as another client
+// of the server hears it: a recorder of the source (the inject sink's
+// monitor), whose file's growth is logged against the steady clock every
+// millisecond. The first loud frame arrived no later than the moment the
+// file first held it: an upper bound on when it reached the source, late by
+// the recorder's own latency (10 ms asked).
+class Arrivals {
+public:
+    explicit Arrivals(PulseServer& server) : server_(server) {}
+    ~Arrivals();
+    Arrivals(const Arrivals&) = delete;
+    Arrivals& operator=(const Arrivals&) = delete;
+    bool start(std::string& error);
+    // Stops recording; when the first frame of at least `threshold` in
+    // magnitude recorded after `since` arrived; empty when none came.
+    std::optional<std::chrono::steady_clock::time_point> firstLoud(std::chrono::steady_clock::time_point since,
+                                                                   int threshold);
+
+private:
+    std::uintmax_t size() const;
+    void stop();
+    PulseServer& server_;
+    std::string path_;
+    Child recorder_;
+    std::thread poller_;
+    std::atomic<bool> stop_{false};
+    std::vector<std::pair<std::chrono::steady_clock::time_point, std::uintmax_t>> sizes_;
+};
+
+// Writes a WAV file at `path` (22 050 Hz, mono): `silenceMs` of silence,
+// then a voiced word-like burst of 400 ms (180 Hz and four harmonics, peak
+// near -6 dBFS), then 1.6 s of silence.
+bool writeWordAfter(const std::string& path, int silenceMs);
 
 // The one server of a test or benchmark process; null until startShared().
 PulseServer* shared();

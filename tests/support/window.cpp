@@ -45,10 +45,6 @@ WindowParts parts(MainWindow& w)
     return p;
 }
 
-namespace {
-
-// Runs the event loop, looking every `tickMs`, until `done` holds; false
-// when it still does not after `ms`.
 bool runUntil(const std::function<bool()>& done, int ms, int tickMs)
 {
     if (done())
@@ -65,8 +61,6 @@ bool runUntil(const std::function<bool()>& done, int ms, int tickMs)
     loop.exec();
     return done();
 }
-
-} // namespace
 
 bool waitIdle(Session& session, int ms)
 {

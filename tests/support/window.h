@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The main window as the program builds it, for the tests that drive it: the
 // start-up sequence run in the current working directory on a screen of
 // 1000 x 720 unless told otherwise; its widgets found by their object names;
@@ -53,6 +54,9 @@ inline WindowParts parts(const std::unique_ptr<MainWindow>& w) { return parts(*w
 // action's end (its boxes included) has been handled. False when that has
 // not happened within `ms`.
 bool waitIdle(Session& session, int ms = 120'000);
+// Runs the event loop, looking every `tickMs`, until `done` holds; false
+// when it still does not after `ms`.
+bool runUntil(const std::function<bool()>& done, int ms, int tickMs);
 
 // A step forward (or back) through the session, with the event loop run
 // until the new item's picture has reached the window, or the reason it
