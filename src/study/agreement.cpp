@@ -38,14 +38,14 @@ Agreement agreementOf(const QList<MarkPair>& pairs)
             diffs.push_back(std::abs(*p.firstOnsetMs - *p.secondOnsetMs));
     }
     const long long n = out.both;
-    out.percent = static_cast<double>(out.agreed) / static_cast<double>(n);
+    out.share = static_cast<double>(out.agreed) / static_cast<double>(n);
     // pe = sum of a_k b_k / n^2, in whole numbers so that pe == 1 is exact.
     long long chance = 0;
     for (auto it = firstCounts.cbegin(); it != firstCounts.cend(); ++it)
         chance += it.value() * secondCounts.value(it.key());
     if (chance != n * n) {
         const double pe = static_cast<double>(chance) / static_cast<double>(n * n);
-        out.kappa = (*out.percent - pe) / (1 - pe);
+        out.kappa = (*out.share - pe) / (1 - pe);
     }
     out.onsets = static_cast<int>(diffs.size());
     if (!diffs.empty()) {

@@ -27,17 +27,18 @@ QList<MarkPair> markPairs(const TakeList& list, const ScoreMarks& first, const S
 struct Agreement {
     int both = 0;     // the takes both scored
     int agreed = 0;   // of these, with the same label
-    // agreed / both; empty when no take was scored by both.
-    std::optional<double> percent;
+    // agreed / both, a share of 0 to 1 (--agreement prints it as a percent);
+    // empty when no take was scored by both.
+    std::optional<double> share;
     // Cohen's kappa over the labels: (po - pe) / (1 - pe), pe from each
     // examiner's share of each label. Empty when no take was scored by both,
     // and when pe is 1 (both gave one and the same label to every take:
     // agreement by chance alone is then certain, and kappa is undefined;
-    // percent is 1 then).
+    // share is 1 then).
     std::optional<double> kappa;
     // Over the takes both scored with an onset for each: how many, the
-    // median of |first - second| in ms, and the shares within 10 ms and
-    // within 20 ms (inclusive). Empty when there is none.
+    // median of |first - second| in ms, and the shares (0 to 1) within 10 ms
+    // and within 20 ms (inclusive). Empty when there is none.
     int onsets = 0;
     std::optional<double> medianOnsetDiffMs;
     std::optional<double> within10, within20;

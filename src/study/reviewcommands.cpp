@@ -27,7 +27,10 @@ Progress progressLine(std::ostream& err)
     };
 }
 
-QString share(const std::optional<double>& v, int decimals) { return v ? QString::number(*v, 'f', decimals) : QString(); }
+QString fixed(const std::optional<double>& v, int decimals) { return v ? QString::number(*v, 'f', decimals) : QString(); }
+
+// A share of 0 to 1 as a percent, to 0.1.
+QString percent(const std::optional<double>& share) { return share ? QString::number(*share * 100, 'f', 1) : QString(); }
 
 } // namespace
 
@@ -92,17 +95,17 @@ int agreementCommand(const QString& folder, std::ostream& info, std::ostream& er
     for (const QString& note : study.notes)
         err << note.toStdString() << '\n';
     QByteArray table = csv::line({QStringLiteral("site"), QStringLiteral("participant"), QStringLiteral("session"),
-                                  QStringLiteral("both_scored"), QStringLiteral("agreed"), QStringLiteral("percent_agreement"),
+                                  QStringLiteral("both_scored"), QStringLiteral("agreed"), QStringLiteral("agreement_percent"),
                                   QStringLiteral("kappa"), QStringLiteral("onset_pairs"), QStringLiteral("onset_median_abs_diff_ms"),
-                                  QStringLiteral("onset_within_10ms"), QStringLiteral("onset_within_20ms")});
+                                  QStringLiteral("onset_within_10ms_percent"), QStringLiteral("onset_within_20ms_percent")});
     const QList<AgreementRow> rows = agreementRows(study);
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const AgreementRow& r = rows.at(i);
         const Agreement& a = r.agreement;
         table += csv::line({i + 1 == rows.size() ? QStringLiteral("all") : r.site, r.participant, r.session,
-                            QString::number(a.both), QString::number(a.agreed), share(a.percent, 3), share(a.kappa, 3),
-                            QString::number(a.onsets), share(a.medianOnsetDiffMs, 1), share(a.within10, 3),
-                            share(a.within20, 3)});
+                            QString::number(a.both), QString::number(a.agreed), percent(a.share), fixed(a.kappa, 3),
+                            QString::number(a.onsets), fixed(a.medianOnsetDiffMs, 1), percent(a.within10),
+                            percent(a.within20)});
     }
     info << table.toStdString() << std::flush;
     if (rows.back().agreement.both == 0)

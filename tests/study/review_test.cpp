@@ -253,7 +253,7 @@ TEST_F(Review, ASecondExaminerScoresBlindIntoAFileOfTheirOwn)
     // onsets 620 and 610, item 2 not, with the voice key's onset for both.
     std::ostringstream info, err;
     ASSERT_EQ(agreementCommand(folder_, info, err), 0) << err.str();
-    EXPECT_NE(info.str().find(",P01,,2,1,0.500,0.000,2,5.0,1.000,1.000"), std::string::npos) << info.str();
+    EXPECT_NE(info.str().find(",P01,,2,1,50.0,0.000,2,5.0,100.0,100.0"), std::string::npos) << info.str();
 
     second.reset();
     EXPECT_FALSE(QFile::exists(folder_ + u"/scoring-second.lock"_qs));

@@ -1,7 +1,7 @@
 // The export of a study from several sites: the site column and a code
 // found at two sites, the end of speech taken from the journal or found by
 // analysing the take, the two examiners' agreement, the CSV for Excel, and
-// the workbook read back by openpyxl and converted by LibreOffice.
+// the workbook read back by openpyxl and printed by LibreOffice.
 #include "audio/takestore.h"
 #include "storage/csv.h"
 #include "storage/journal.h"
@@ -19,10 +19,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <optional>
 #include <random>
 
 namespace orvanti {
@@ -273,100 +275,333 @@ TEST_F(StudyExport, TheCsvForExcelIsTheSameWithAByteOrderMark)
     EXPECT_EQ(b.readAll(), QByteArray("\xEF\xBB\xBF") + a.readAll());
 }
 
-// The sheets, some cells by address, and the charts, as openpyxl and the
-// zip file itself give them, as JSON.
-const char* const pythonReads = R"(
-import json, re, sys, zipfile, openpyxl
+// The workbook as openpyxl, the zip file itself and LibreOffice's PDF of it
+// give it, as JSON: per sheet its cells, the number format of each cell,
+// the comments, the print set-up and its charts (title, axis titles,
+// categories, the value axis' minimum, the row it is anchored at); and the
+// text of each printed page.
+const char* const pythonReads = R"py(
+import json, posixpath, re, subprocess, sys, zipfile, openpyxl
+import xml.etree.ElementTree as ET
+C = "{http://schemas.openxmlformats.org/drawingml/2006/chart}"
+A = "{http://schemas.openxmlformats.org/drawingml/2006/main}"
+X = "{http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing}"
+R = "{http://schemas.openxmlformats.org/officeDocument/2006/relationships}"
+P = "{http://schemas.openxmlformats.org/package/2006/relationships}"
 book = openpyxl.load_workbook(sys.argv[1])
-cells = {}
+z = zipfile.ZipFile(sys.argv[1])
+def rels(part):
+    name = posixpath.join(posixpath.dirname(part), "_rels", posixpath.basename(part) + ".rels")
+    if name not in z.namelist():
+        return {}
+    return {r.get("Id"): posixpath.normpath(posixpath.join(posixpath.dirname(part), r.get("Target")))
+            for r in ET.fromstring(z.read(name)).iter(P + "Relationship")}
+def text(node):
+    return "".join(t.text or "" for t in node.iter(A + "t")) if node is not None else None
+wb_rels = rels("xl/workbook.xml")
+parts = {s.get("name"): wb_rels[s.get(R + "id")] for s in ET.fromstring(z.read("xl/workbook.xml")).iter("{http://schemas.openxmlformats.org/spreadsheetml/2006/main}sheet")}
+sheets = {}
 for name in book.sheetnames:
-    sheet = book[name]
-    for row in sheet.iter_rows():
+    ws = book[name]
+    cells, formats, comments = {}, {}, {}
+    for row in ws.iter_rows():
         for c in row:
             if c.value is not None:
-                cells[name + "!" + c.coordinate] = c.value
-with zipfile.ZipFile(sys.argv[1]) as z:
-    charts = sorted(n for n in z.namelist() if re.match(r"xl/charts/chart\d+\.xml$", n))
-    titles = [re.findall(r"<a:t>([^<]*)</a:t>", z.read(n).decode("utf-8")) for n in charts]
-print(json.dumps({"sheets": book.sheetnames, "cells": cells, "charts": titles}, ensure_ascii=False))
-)";
+                cells[c.coordinate] = c.value
+                formats[c.coordinate] = c.number_format
+            if c.comment is not None:
+                comments[c.coordinate] = c.comment.text
+    charts = []
+    for drawing in rels(parts[name]).values():
+        if not drawing.startswith("xl/drawings/"):
+            continue
+        chart_of = rels(drawing)
+        for anchor in ET.fromstring(z.read(drawing)):
+            ref = anchor.find(".//" + C + "chart")
+            if ref is None:
+                continue
+            chart = ET.fromstring(z.read(chart_of[ref.get(R + "id")]))
+            plot = chart.find(".//" + C + "plotArea")
+            minimum = plot.find(C + "valAx/" + C + "scaling/" + C + "min")
+            points = sorted(chart.iter(C + "cat"), key=lambda _: 0)[0].iter(C + "pt")
+            charts.append({"row": int(anchor.find(X + "from/" + X + "row").text),
+                           "title": text(chart.find(C + "chart/" + C + "title")),
+                           "categoryTitle": text(plot.find(C + "catAx/" + C + "title")),
+                           "valueTitle": text(plot.find(C + "valAx/" + C + "title")),
+                           "min": float(minimum.get("val")) if minimum is not None else None,
+                           "categories": [p.find(C + "v").text for p in sorted(points, key=lambda p: int(p.get("idx")))]})
+    setup = ws.page_setup
+    sheets[name] = {"cells": cells, "formats": formats, "comments": comments, "charts": charts,
+                    "maxRow": ws.max_row,
+                    "orientation": setup.orientation, "paperSize": setup.paperSize,
+                    "scale": setup.scale, "fitToPage": bool(ws.sheet_properties.pageSetUpPr and ws.sheet_properties.pageSetUpPr.fitToPage),
+                    "titleRows": ws.print_title_rows, "freeze": ws.freeze_panes,
+                    "breaks": [b.id for b in ws.row_breaks.brk],
+                    "header": ws.oddHeader.center.text}
+info = subprocess.run(["pdfinfo", sys.argv[2]], capture_output=True, text=True, check=True).stdout
+count = int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
+pages = [subprocess.run(["pdftotext", "-f", str(n), "-l", str(n), "-raw", sys.argv[2], "-"], capture_output=True,
+                        text=True, check=True).stdout for n in range(1, count + 1)]
+print(json.dumps({"sheets": book.sheetnames, "book": sheets, "pages": pages}, ensure_ascii=False))
+)py";
 
-TEST_F(StudyExport, TheWorkbookReadsBackInOpenpyxlAndLibreOffice)
+QString findProgram(const QString& name)
 {
-    const QString out = tmp_->path() + u"/study.xlsx"_qs;
-    const auto written = exportStudy(sites(), out);
-    ASSERT_TRUE(written.isOk()) << written.error().toStdString();
-    EXPECT_EQ(written.value().format, ExportFormat::workbook);
+    // Debian's python3, which python3-openpyxl serves, before any other on the path.
+    if (name == u"python3"_qs && QFileInfo::exists(u"/usr/bin/python3"_qs))
+        return u"/usr/bin/python3"_qs;
+    return QStandardPaths::findExecutable(name);
+}
 
-    // Debian's, which python3-openpyxl serves, before any other on the path.
-    const QString python = QFileInfo::exists(u"/usr/bin/python3"_qs) ? u"/usr/bin/python3"_qs
-                                                                     : QStandardPaths::findExecutable(u"python3"_qs);
-    ASSERT_FALSE(python.isEmpty()) << "python3 is not installed";
-    QProcess read;
-    read.start(python, {QStringLiteral("-c"), QString::fromUtf8(pythonReads), out});
-    ASSERT_TRUE(read.waitForFinished(120000));
-    ASSERT_EQ(read.exitCode(), 0) << read.readAllStandardError().toStdString() << " (python3-openpyxl installed?)";
-    const QJsonObject got = QJsonDocument::fromJson(read.readAllStandardOutput()).object();
+// Runs `program`; gives why it failed, or nothing.
+std::optional<QString> run(const QString& program, const QStringList& args, QByteArray* out = nullptr)
+{
+    const QString path = findProgram(program);
+    if (path.isEmpty())
+        return program + u" is not installed"_qs;
+    QProcess p;
+    p.start(path, args);
+    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return program + u": "_qs + QString::fromUtf8(p.readAllStandardError());
+    if (out)
+        *out = p.readAllStandardOutput();
+    return std::nullopt;
+}
+
+// The workbook of the two sites north and south (P01 at both), written,
+// read back and printed once for all the tests below.
+struct Printed {
+    QString error;
+    QJsonObject read;                  // pythonReads' output
+    QList<QMap<QString, QString>> items; // 題目 as LibreOffice's CSV gives it
+};
+
+const Printed& printed(const QList<StudySite>& sites, const QString& scratch)
+{
+    static const Printed once = [&] {
+        Printed p;
+        const QString out = scratch + u"/study.xlsx"_qs;
+        const auto written = exportStudy(sites, out);
+        if (!written || written.value().format != ExportFormat::workbook) {
+            p.error = u"not written: "_qs + (written ? u"not a workbook"_qs : written.error());
+            return p;
+        }
+        // LibreOffice, as a clinician prints it, and as it reads the cells.
+        const QString profile = u"-env:UserInstallation=file://"_qs + scratch + u"/office"_qs;
+        const QString pdf = scratch + u"/study.pdf"_qs;
+        if (auto why = run(u"soffice"_qs, {profile, u"--headless"_qs, u"--convert-to"_qs, u"pdf"_qs, u"--outdir"_qs, scratch, out})) {
+            p.error = *why;
+            return p;
+        }
+        if (auto why = run(u"soffice"_qs, {profile, u"--headless"_qs, u"--convert-to"_qs,
+                                           u"csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1"_qs,
+                                           u"--outdir"_qs, scratch, out})) {
+            p.error = *why;
+            return p;
+        }
+        p.items = readCsv(scratch + u"/study-"_qs + itemsSheet + u".csv"_qs);
+        QByteArray json;
+        if (auto why = run(u"python3"_qs, {u"-c"_qs, QString::fromUtf8(pythonReads), out, pdf}, &json)) {
+            p.error = *why + u" (python3-openpyxl and poppler-utils installed?)"_qs;
+            return p;
+        }
+        p.read = QJsonDocument::fromJson(json).object();
+        return p;
+    }();
+    return once;
+}
+
+class PrintedWorkbook : public StudyExport {
+protected:
+    static const Printed& book()
+    {
+        return printed({siteOf(north_), siteOf(south_)}, tmp_->path());
+    }
+    static QJsonObject sheet(const QString& name) { return book().read[u"book"_qs][name].toObject(); }
+    // The printed pages whose running title (the first line) is `name`,
+    // each page's text without its blanks and line breaks (a wrapped title
+    // prints on two lines).
+    static QStringList pagesOf(const QString& name)
+    {
+        QStringList out;
+        for (const QJsonValue& page : book().read[u"pages"_qs].toArray())
+            if (page.toString().section(u'\n', 0, 0).trimmed() == name)
+                out << bare(page.toString());
+        return out;
+    }
+    static QString bare(QString text) { return text.remove(QRegularExpression(u"\\s"_qs)); }
+};
+
+QString letter(qsizetype column)
+{
+    const auto one = [](qsizetype n) { return QString(QChar(static_cast<char16_t>(u'A' + n))); };
+    return column < 26 ? one(column) : one(column / 26 - 1) + one(column % 26);
+}
+
+TEST_F(PrintedWorkbook, ReadsBackInOpenpyxlAndLibreOffice)
+{
+    ASSERT_TRUE(book().error.isEmpty()) << book().error.toStdString();
     QStringList sheets;
-    for (const QJsonValue& s : got[u"sheets"_qs].toArray())
+    for (const QJsonValue& s : book().read[u"sheets"_qs].toArray())
         sheets << s.toString();
     EXPECT_EQ(sheets, (QStringList{responsesSheet, participantsSheet, itemsSheet, agreementSheet}));
-    const QJsonObject cells = got[u"cells"_qs].toObject();
-    const auto cell = [&](const QString& at) { return cells.value(at).toVariant().toString(); };
+    const auto cells = [](const QString& name) { return sheet(name)[u"cells"_qs].toObject(); };
+    const auto cell = [&](const QString& name, const QString& at) { return cells(name).value(at).toVariant().toString(); };
     // 作答: the CSV's columns; numbers as numbers, texts in Chinese.
     const QStringList columns = exportColumns();
-    EXPECT_EQ(cell(u"作答!A1"_qs), u"participant"_qs);
-    const auto columnOf = [&](const char* name) {
-        const auto i = columns.indexOf(QLatin1String(name));
-        const auto letter = [](qsizetype n) { return QChar(static_cast<char16_t>(u'A' + n)); };
-        return i < 26 ? QString(letter(i)) : QString(letter(i / 26 - 1)) + letter(i % 26);
-    };
-    EXPECT_EQ(cell(u"作答!"_qs + columnOf("score") + u'2'), right);
-    EXPECT_EQ(cell(u"作答!"_qs + columnOf("answer") + u'2'), u"貓"_qs);
-    EXPECT_EQ(cell(u"作答!"_qs + columnOf("site") + u'8'), u"south"_qs);
-    EXPECT_TRUE(cells.value(u"作答!"_qs + columnOf("onset_ms") + u'2').isDouble());
-    EXPECT_EQ(cells.value(u"作答!"_qs + columnOf("onset_ms") + u'2').toDouble(), 600.0);
+    const auto columnOf = [&](const char* name) { return letter(columns.indexOf(QLatin1String(name))); };
+    EXPECT_EQ(cell(responsesSheet, columnOf("score") + u'2'), right);
+    EXPECT_EQ(cell(responsesSheet, columnOf("answer") + u'2'), u"貓"_qs);
+    EXPECT_EQ(cell(responsesSheet, columnOf("site") + u'8'), u"south"_qs);
+    EXPECT_TRUE(cells(responsesSheet).value(columnOf("onset_ms") + u'2').isDouble());
+    EXPECT_EQ(cells(responsesSheet).value(columnOf("onset_ms") + u'2').toDouble(), 600.0);
     // 受試者: north/P01 first, 2 of 4 correct; the clash said in Chinese.
-    EXPECT_EQ(cell(u"受試者!B2"_qs), u"P01"_qs);
+    EXPECT_EQ(cell(participantsSheet, u"B2"_qs), u"P01"_qs);
     bool clashSaid = false;
-    for (auto it = cells.begin(); it != cells.end(); ++it)
-        clashSaid = clashSaid || (it.key().startsWith(participantsSheet) && it.value().toString().contains(u"受試者代號「P01」"_qs));
+    for (const QJsonValue& v : cells(participantsSheet))
+        clashSaid = clashSaid || v.toString().contains(u"受試者代號「P01」"_qs);
     EXPECT_TRUE(clashSaid);
     // 題目: item 1, two of three say 貓.
-    EXPECT_EQ(cell(u"題目!A2"_qs), u"1"_qs);
-    EXPECT_EQ(cell(u"題目!N1"_qs), u"modal_answer"_qs);
-    EXPECT_EQ(cell(u"題目!N2"_qs), u"貓"_qs);
-    EXPECT_NEAR(cells.value(u"題目!L2"_qs).toDouble(), 2.0 / 3, 1e-9);
-    // 評分者一致性: the folder, then the whole.
-    EXPECT_EQ(cell(u"評分者一致性!B2"_qs), u"P01"_qs);
-    EXPECT_EQ(cell(u"評分者一致性!A3"_qs), u"全部"_qs);
-    EXPECT_EQ(cells.value(u"評分者一致性!D3"_qs).toDouble(), 3.0);
-    // Two native charts, titled in Chinese.
-    const QJsonArray charts = got[u"charts"_qs].toArray();
-    ASSERT_EQ(charts.size(), 2);
-    QStringList titles;
-    for (const QJsonValue& c : charts)
-        titles << c.toArray().first().toString();
-    EXPECT_TRUE(titles.contains(u"各題的正確率"_qs)) << titles.join(u", ").toStdString();
-
-    // LibreOffice opens it and converts it.
-    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    ASSERT_FALSE(office.isEmpty()) << "LibreOffice (soffice) is not installed";
-    QTemporaryDir profile;
-    ASSERT_TRUE(profile.isValid());
-    QProcess convert;
-    convert.start(office, {u"-env:UserInstallation=file://"_qs + profile.path(), QStringLiteral("--headless"),
-                           QStringLiteral("--convert-to"), QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1"),
-                           QStringLiteral("--outdir"), profile.path(), out});
-    ASSERT_TRUE(convert.waitForFinished(300000));
-    ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().toStdString();
-    // Every sheet in a file of its own; 題目 as LibreOffice reads it.
-    const QString items = profile.path() + u"/study-"_qs + itemsSheet + u".csv"_qs;
-    const auto rows = readCsv(items);
-    ASSERT_FALSE(rows.isEmpty()) << "no " << items.toStdString() << ": " << QDir(profile.path()).entryList().join(u", ").toStdString();
-    EXPECT_EQ(rows.front().value(u"modal_answer"_qs), u"貓"_qs);
-    EXPECT_EQ(rows.front().value(u"caption"_qs), u"詞1"_qs);
+    EXPECT_EQ(cell(itemsSheet, u"A2"_qs), u"1"_qs);
+    EXPECT_EQ(cell(itemsSheet, u"N2"_qs), u"貓"_qs);
+    EXPECT_NEAR(cells(itemsSheet).value(u"L2"_qs).toDouble(), 2.0 / 3, 1e-9);
+    // 評分者一致性: the folder, then the whole; the share of agreement a
+    // fraction that its format shows as a percent.
+    EXPECT_EQ(cell(agreementSheet, u"B2"_qs), u"P01"_qs);
+    EXPECT_EQ(cell(agreementSheet, u"A3"_qs), u"全部"_qs);
+    EXPECT_EQ(cells(agreementSheet).value(u"D3"_qs).toDouble(), 3.0);
+    EXPECT_NEAR(cells(agreementSheet).value(u"F3"_qs).toDouble(), 2.0 / 3, 1e-9);
+    // LibreOffice reads 題目 with its titles and cells.
+    ASSERT_FALSE(book().items.isEmpty());
+    EXPECT_EQ(book().items.front().value(u"最常見的回答"_qs), u"貓"_qs);
+    EXPECT_EQ(book().items.front().value(u"題目"_qs), u"詞1"_qs);
 }
+
+struct SheetCase {
+    const char* name;
+    QString sheet;
+    // Titles (row 1) with the number format of the cell below each; the
+    // titles not named here are checked only for being words, not keys.
+    QList<std::pair<QString, QString>> formats;
+    int pages; // printed, one page wide
+    struct Chart {
+        QString title, categoryTitle, valueTitle;
+        QStringList categories;
+    };
+    std::optional<Chart> chart;
+};
+void PrintTo(const SheetCase& c, std::ostream* os) { *os << c.name; }
+
+class WorkbookSheet : public PrintedWorkbook, public ::testing::WithParamInterface<SheetCase> {};
+
+TEST_P(WorkbookSheet, HasTitlesFormatsAPrintSetUpAndAChartThatPrintWhole)
+{
+    ASSERT_TRUE(book().error.isEmpty()) << book().error.toStdString();
+    const SheetCase& c = GetParam();
+    const QJsonObject s = sheet(c.sheet);
+    ASSERT_FALSE(s.isEmpty()) << "no sheet " << c.sheet.toStdString();
+    const QJsonObject cells = s[u"cells"_qs].toObject(), formats = s[u"formats"_qs].toObject();
+    QStringList titles;
+    for (qsizetype col = 0; cells.contains(letter(col) + u'1'); ++col)
+        titles << cells.value(letter(col) + u'1').toString();
+    for (const auto& [title, format] : c.formats) {
+        const qsizetype col = titles.indexOf(title);
+        ASSERT_GE(col, 0) << title.toStdString() << " not among " << ::testing::PrintToString(titles);
+        EXPECT_EQ(formats.value(letter(col) + u'2').toString(), format) << title.toStdString();
+    }
+    if (c.sheet == responsesSheet) {
+        EXPECT_EQ(titles, exportColumns()) << "the long table keeps the export's keys";
+        EXPECT_TRUE(s[u"comments"_qs][u"A1"_qs].toString().contains(u"pandas"_qs)) << "and its sheet says so";
+    } else {
+        for (const QString& title : titles)
+            EXPECT_FALSE(QRegularExpression(u"^[a-z0-9_]+$"_qs).match(title).hasMatch()) << "a key for a title: " << title.toStdString();
+    }
+
+    // Landscape A4, the title row on every page, frozen, and scaled rather
+    // than fitted: Excel's fit-to-pages drops the manual page breaks.
+    EXPECT_EQ(s[u"orientation"_qs].toString(), u"landscape"_qs);
+    EXPECT_EQ(s[u"paperSize"_qs].toInt(), 9);
+    EXPECT_EQ(s[u"titleRows"_qs].toString(), u"$1:$1"_qs);
+    EXPECT_EQ(s[u"freeze"_qs].toString(), u"A2"_qs);
+    EXPECT_FALSE(s[u"fitToPage"_qs].toBool());
+    EXPECT_EQ(s[u"header"_qs].toString(), c.sheet) << "each page titled with its sheet";
+
+    // As LibreOffice prints it: so many pages, one page wide, every title
+    // and number whole (a cell too narrow for its number prints ###).
+    const QStringList pages = pagesOf(c.sheet);
+    ASSERT_EQ(pages.size(), c.pages);
+    for (const QString& title : titles)
+        EXPECT_TRUE(pages.front().contains(bare(title))) << "title cut: " << title.toStdString();
+    EXPECT_FALSE(pages.front().contains(u"###"_qs)) << pages.front().toStdString();
+
+    const QJsonArray charts = s[u"charts"_qs].toArray();
+    ASSERT_EQ(charts.size(), c.chart ? 1 : 0);
+    if (!c.chart)
+        return;
+    const QJsonObject chart = charts.first().toObject();
+    EXPECT_EQ(chart[u"title"_qs].toString(), c.chart->title);
+    EXPECT_EQ(chart[u"categoryTitle"_qs].toString(), c.chart->categoryTitle);
+    EXPECT_EQ(chart[u"valueTitle"_qs].toString(), c.chart->valueTitle);
+    ASSERT_TRUE(chart[u"min"_qs].isDouble()) << "the value axis has a set minimum";
+    EXPECT_EQ(chart[u"min"_qs].toDouble(), 0.0);
+    QStringList categories;
+    for (const QJsonValue& v : chart[u"categories"_qs].toArray())
+        categories << v.toString();
+    EXPECT_EQ(categories, c.chart->categories);
+    // Below every cell of the sheet (the notes too), on a page of its own.
+    const int row = chart[u"row"_qs].toInt(); // from 0
+    EXPECT_GE(row, s[u"maxRow"_qs].toInt());
+    QList<int> breaks;
+    for (const QJsonValue& b : s[u"breaks"_qs].toArray())
+        breaks << b.toInt();
+    EXPECT_EQ(breaks, QList<int>{row}) << "a page break just above the chart";
+    // Printed whole: its title, its axes' titles and every bar's name on
+    // the sheet's last page, which the page count above makes the page
+    // after the table's (a chart cut by a page's end would take a third).
+    // The table's page cannot be asked for their absence: LibreOffice
+    // writes the text of a chart clipped off a page into that page too.
+    for (const QString& part : QStringList{c.chart->title, c.chart->categoryTitle, c.chart->valueTitle} + c.chart->categories)
+        EXPECT_TRUE(pages.back().contains(bare(part))) << part.toStdString() << " not on the chart's page: " << pages.back().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NorthAndSouth, WorkbookSheet,
+    ::testing::Values(
+        SheetCase{"responses", responsesSheet, {{u"onset_ms"_qs, u"0.0"_qs}, {u"naming_latency_ms"_qs, u"0.0"_qs}}, 1, std::nullopt},
+        SheetCase{"participants",
+                  participantsSheet,
+                  {{u"施測地點"_qs, u"General"_qs},
+                   {u"作答數"_qs, u"0"_qs},
+                   {u"「正確」次數"_qs, u"0"_qs},
+                   {u"正確率"_qs, u"0.0%"_qs},
+                   {u"平均命名潛伏期\n（毫秒）"_qs, u"0.0"_qs},
+                   {u"命名潛伏期標準差\n（毫秒）"_qs, u"0.0"_qs},
+                   {u"命名潛伏期中位數\n（毫秒）"_qs, u"0.0"_qs},
+                   {u"圖表標籤"_qs, u"General"_qs}},
+                  2,
+                  SheetCase::Chart{u"各受試者的平均命名潛伏期（答對的作答）"_qs, u"受試者"_qs, u"平均命名潛伏期（毫秒）"_qs,
+                                   {u"P01（north）"_qs, u"P02"_qs, u"P01（south）"_qs}}},
+        SheetCase{"items",
+                  itemsSheet,
+                  {{u"題號"_qs, u"General"_qs},
+                   {u"正確率"_qs, u"0.0%"_qs},
+                   {u"平均命名潛伏期\n（毫秒）"_qs, u"0.0"_qs},
+                   {u"命名一致性"_qs, u"0.0%"_qs},
+                   {u"H 統計量\n（位元）"_qs, u"0.000"_qs},
+                   {u"最常見的回答"_qs, u"General"_qs}},
+                  2,
+                  SheetCase::Chart{u"各題的正確率"_qs, u"題目"_qs, u"正確率（%）"_qs, {u"詞1"_qs, u"詞2"_qs, u"詞3"_qs, u"詞4"_qs}}},
+        SheetCase{"agreement",
+                  agreementSheet,
+                  {{u"兩位都評分的作答數"_qs, u"0"_qs},
+                   {u"一致百分比"_qs, u"0.0%"_qs},
+                   {u"Cohen's kappa"_qs, u"0.000"_qs},
+                   {u"起始點差異中位數\n（毫秒）"_qs, u"0.0"_qs},
+                   {u"起始點差異 ≤ 20 毫秒的比例"_qs, u"0.0%"_qs}},
+                  2,
+                  SheetCase::Chart{u"各受試者的評分者一致性（Cohen's kappa）"_qs, u"受試者"_qs,
+                                   u"Cohen's kappa（1 為完全一致，無單位）"_qs, {u"P01（north）"_qs}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace orvanti

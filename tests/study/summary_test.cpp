@@ -173,7 +173,7 @@ TEST_P(Agreements, GivePercentKappaAndOnsetDifferences)
     const Agreement a = agreementOf(c.pairs);
     EXPECT_EQ(a.both, c.both);
     EXPECT_EQ(a.agreed, c.agreed);
-    EXPECT_EQ(fig(a.percent), c.percent);
+    EXPECT_EQ(fig(a.share), c.percent);
     EXPECT_EQ(fig(a.kappa), c.kappa);
     EXPECT_EQ(a.onsets, c.onsets);
     EXPECT_EQ(fig(a.medianOnsetDiffMs), c.median);
