@@ -7,6 +7,7 @@
 #include "audio/wavfile.h"
 #include "storage/versions.h"
 #include "storage/csv.h"
+#include "study/takefile.h"
 #include "study/workbook.h"
 
 #include <QDir>
@@ -74,7 +75,8 @@ QStringList exportColumns()
             QStringLiteral("onset_ms"),         QStringLiteral("onset_source"),     QStringLiteral("naming_latency_ms"),
             QStringLiteral("duration_ms"),      QStringLiteral("score"),            QStringLiteral("note"),
             QStringLiteral("checked_by"),       QStringLiteral("checked_at"),       QStringLiteral("rerecorded_after_scoring"),
-            QStringLiteral("answer"),           QStringLiteral("site"),             QStringLiteral("input_device")};
+            QStringLiteral("answer"),           QStringLiteral("site"),             QStringLiteral("input_device"),
+            QStringLiteral("take_unreadable")};
 }
 
 QStringList recordingFolders(const QString& wavFolder)
@@ -177,28 +179,53 @@ Result<Study> readStudy(const QList<StudySite>& sites, const Progress& progress)
         }
     }
 
-    // Each folder on a worker: the journal, the labels and both examiners' marks.
+    // Each folder on a worker: the journal, the labels, both examiners'
+    // marks (a bad row skipped and named) and the header of each take.
+    struct FolderRead {
+        std::optional<Result<StudyFolder>> folder;
+        QList<Reason> skipped;
+    };
     const int count = static_cast<int>(folders.size());
-    std::vector<std::optional<Result<StudyFolder>>> read(static_cast<std::size_t>(count));
+    std::vector<FolderRead> read(static_cast<std::size_t>(count));
     onAllCores(count, [&](int i) {
         const QString& folder = folders.at(i);
-        const auto fail = [&](const Reason& why) {
-            read[static_cast<std::size_t>(i)] = Result<StudyFolder>::fail(why);
-        };
-        auto review = readReviewFolder(folder, false);
+        FolderRead& out = read[static_cast<std::size_t>(i)];
+        const auto fail = [&](const Reason& why) { out.folder = Result<StudyFolder>::fail(why); };
+        auto review = readReviewFolder(folder, false, Examiner::first, {}, &out.skipped);
         if (!review)
             return fail(review.reason());
-        auto second = readScores(folder, Examiner::second);
+        auto second = readScores(folder, Examiner::second, &out.skipped);
         if (!second)
             return fail(second.reason());
-        read[static_cast<std::size_t>(i)] = Result<StudyFolder>::ok(
-            StudyFolder{siteOfFolder.at(i), std::move(review).value(), std::move(second).value()});
+        StudyFolder one{siteOfFolder.at(i), std::move(review).value(), std::move(second).value(), {}};
+        for (const TakeEntry& take : one.review.takes.takes) {
+            if (take.missing)
+                continue;
+            if (Status usable = checkTakeFile(one.review.takes.folder + u'/' + take.file, take.inJournal ? take.frames : 0);
+                !usable)
+                one.unreadable.insert(take.itemno, usable.reason());
+        }
+        out.folder = Result<StudyFolder>::ok(std::move(one));
     });
     for (int i = 0; i < count; ++i) {
-        auto& one = *read[static_cast<std::size_t>(i)];
-        if (!one)
-            return R::fail(one.reason().within(QStringLiteral("exporting \"%1\"").arg(folders.at(i))));
-        study.notes << one.value().review.takes.notes;
+        FolderRead& entry = read[static_cast<std::size_t>(i)];
+        auto& one = *entry.folder;
+        if (!one) {
+            // The folder is left out; the others are written.
+            Reason why = one.reason().within(QStringLiteral("exporting \"%1\"; the folder is left out").arg(folders.at(i)));
+            study.problems << why;
+            continue;
+        }
+        const TakeList& takes = one.value().review.takes;
+        QStringList leftOutNotes;
+        for (const Reason& row : takes.leftOut)
+            leftOutNotes << row.english;
+        for (const QString& note : takes.notes)
+            if (!leftOutNotes.contains(note))
+                study.notes << note;
+        study.problems << takes.leftOut << entry.skipped;
+        for (const Reason& take : one.value().unreadable)
+            study.problems << take;
         study.folders << std::move(one).value();
     }
 
@@ -211,7 +238,7 @@ Result<Study> readStudy(const QList<StudySite>& sites, const Progress& progress)
     for (qsizetype f = 0; f < study.folders.size(); ++f) {
         ReviewFolder& review = study.folders[f].review;
         for (const TakeEntry& take : review.takes.takes) {
-            if (take.missing)
+            if (take.missing || study.folders.at(f).unreadable.contains(take.itemno))
                 continue;
             if (take.inJournal && take.speechEndMs)
                 review.ends.insert(take.itemno, *take.speechEndMs);
@@ -259,12 +286,16 @@ QList<ExportRow> exportRows(const Study& study)
             const bool again = mark && reRecordedAfterScoring(take, *mark);
             const ScoreMark* own = again ? nullptr : mark;
             // A take whose file is gone has nothing to score or time: its
-            // row says file_missing, and only the note stays.
+            // row says file_missing, and only the note stays. One whose
+            // file cannot be read keeps its mark but has no onset to time:
+            // the journal's would describe sound that is not there.
+            const bool unreadable = folder.unreadable.contains(take.itemno);
             const ScoreMark* scoring = take.missing ? nullptr : own;
             bool checked = false;
             const std::optional<double> onset =
-                take.missing ? std::nullopt : effectiveOnsetMs(take, scoring, &checked);
-            const std::optional<double> endMs = speechEndOf(folder.review.ends, take.itemno);
+                take.missing || unreadable ? std::nullopt : effectiveOnsetMs(take, scoring, &checked);
+            const std::optional<double> endMs =
+                unreadable ? std::nullopt : speechEndOf(folder.review.ends, take.itemno);
             const std::optional<double> latency = take.latencyMs(onset);
             const QString answer = own ? own->answer : QString();
             Sorted line{static_cast<int>(siteOrder.indexOf(folder.site)), takes.participant, takes.session, take.itemno,
@@ -282,8 +313,8 @@ QList<ExportRow> exportRows(const Study& study)
                                QString::number(std::max(take.journalRows, take.inJournal ? 1 : 0)),
                                localTimeText(take.recorded),
                                msText(take.pictureToCaptureMs),
-                               msText(take.voiceOnsetMs),
-                               scoring ? msText(scoring->checkedOnsetMs) : QString(),
+                               unreadable ? QString() : msText(take.voiceOnsetMs),
+                               scoring && !unreadable ? msText(scoring->checkedOnsetMs) : QString(),
                                msText(onset),
                                onset ? (checked ? QStringLiteral("checked") : QStringLiteral("voice_key")) : QString(),
                                msText(latency),
@@ -295,7 +326,8 @@ QList<ExportRow> exportRows(const Study& study)
                                again ? QStringLiteral("1") : QStringLiteral("0"),
                                answer,
                                folder.site,
-                               take.inputDevice};
+                               take.inputDevice,
+                               unreadable ? QStringLiteral("1") : QStringLiteral("0")};
             const QString score = scoring ? scoring->score : QString();
             line.row.response = Response{folder.site, takes.participant, takes.session, take.itemno, take.caption, score,
                                          !score.isEmpty() && folder.review.labels.isCorrect(score), latency, answer};
@@ -327,7 +359,8 @@ bool isNumericColumn(const QString& column)
 {
     return column.endsWith(QStringLiteral("_ms")) ||
            QStringList{QStringLiteral("position"), QStringLiteral("file_missing"), QStringLiteral("in_journal"),
-                       QStringLiteral("retake"), QStringLiteral("takes"), QStringLiteral("rerecorded_after_scoring")}
+                       QStringLiteral("retake"), QStringLiteral("takes"), QStringLiteral("rerecorded_after_scoring"),
+                       QStringLiteral("take_unreadable")}
                .contains(column);
 }
 
@@ -399,6 +432,7 @@ Result<ExportWritten> exportStudy(const QList<StudySite>& sites, const QString& 
     written.folders = static_cast<int>(study.value().folders.size());
     written.analysed = study.value().analysed;
     written.notes = study.value().notes;
+    written.problems = study.value().problems;
     for (const StudyFolder& folder : study.value().folders)
         written.rows += static_cast<int>(folder.review.takes.takes.size());
     if (written.format == ExportFormat::workbook) {

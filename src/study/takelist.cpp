@@ -117,6 +117,7 @@ public:
     std::optional<JournalRow> row(const csv::Record& r);
 
     QStringList notes;
+    QList<Reason> leftOut; // the rows of `notes`, as reasons
 
 private:
     QString source_;
@@ -131,19 +132,24 @@ private:
 
 std::optional<JournalRow> JournalParser::row(const csv::Record& r)
 {
-    const auto skip = [&](const QString& why) -> std::optional<JournalRow> {
-        notes << QStringLiteral("%1:%2: row left out: %3").arg(source_).arg(r.line).arg(why);
+    const auto skip = [&](const QString& why, ReasonKind kind = ReasonKind::badValue) -> std::optional<JournalRow> {
+        const QString note = QStringLiteral("%1:%2: row left out: %3").arg(source_).arg(r.line).arg(why);
+        notes << note;
+        Reason reason = Reason::of(kind, source_, note);
+        reason.line = r.line;
+        leftOut << reason;
         return std::nullopt;
     };
     if (!r.ended)
-        return skip(QStringLiteral("it was cut off (no line break after it)"));
+        return skip(QStringLiteral("it was cut off (no line break after it)"), ReasonKind::rowCut);
     if (!r.text)
-        return skip(QStringLiteral("it is not UTF-8 text (cut off inside a character)"));
+        return skip(QStringLiteral("it is not UTF-8 text (cut off inside a character)"), ReasonKind::rowCut);
     // Empty cells beyond the header at the end are a spreadsheet's, not a
     // row of another width.
     const int width = static_cast<int>(csv::significantWidth(r.fields, header_.size()));
     if (!widths_.contains(width) || width < widest_)
-        return skip(QStringLiteral("it has %1 fields, the header %2 (cut off)").arg(width).arg(header_.size()));
+        return skip(QStringLiteral("it has %1 fields, the header %2 (cut off)").arg(width).arg(header_.size()),
+                    ReasonKind::rowCut);
     const csv::Columns& col = *col_;
     JournalRow row;
     const QString time = col.get(r.fields, "time");
@@ -175,12 +181,12 @@ std::optional<JournalRow> JournalParser::row(const csv::Record& r)
         seconds > 1'000'000 || (retake != 0 && retake != 1) || (partial != 0 && partial != 1))
         return skip(QStringLiteral("a number in it cannot be read"));
     if (row.itemno.isEmpty() && row.file.isEmpty())
-        return skip(QStringLiteral("it names neither an item nor a file"));
+        return skip(QStringLiteral("it names neither an item nor a file"), ReasonKind::missingValue);
     // The item number names the take's file and its TextGrid: one that
     // cannot name a file of the folder ("../x", "a/b") never becomes a path.
     if (!row.itemno.isEmpty())
         if (const Status name = checkItemName(row.itemno); !name)
-            return skip(name.error());
+            return skip(name.error(), ReasonKind::badName);
     widest_ = width;
     row.position = static_cast<int>(position);
     row.seconds = static_cast<int>(seconds);
@@ -209,7 +215,8 @@ std::optional<JournalRow> JournalParser::row(const csv::Record& r)
 
 // Reads the records of `stream` through a JournalParser, handing each
 // whole row to `sink`; the notes go to `notes`.
-Status parseStream(csv::RecordStream& stream, const QString& source, const RowSink& sink, QStringList& notes)
+Status parseStream(csv::RecordStream& stream, const QString& source, const RowSink& sink, QStringList& notes,
+                   QList<Reason>& leftOut)
 {
     JournalParser parser(source);
     auto first = stream.next();
@@ -230,6 +237,7 @@ Status parseStream(csv::RecordStream& stream, const QString& source, const RowSi
             sink(std::move(*row), next.value()->line);
     }
     notes << parser.notes;
+    leftOut << parser.leftOut;
     return Status::ok();
 }
 
@@ -247,7 +255,7 @@ Result<JournalRead> parseJournal(const QByteArray& bytes, const QString& source)
 {
     JournalRead out;
     csv::RecordStream stream(bytes);
-    if (Status read = parseStream(stream, source, collect(out), out.notes); !read)
+    if (Status read = parseStream(stream, source, collect(out), out.notes, out.leftOut); !read)
         return Result<JournalRead>::fail(read.reason());
     return Result<JournalRead>::ok(std::move(out));
 }
@@ -257,7 +265,7 @@ Result<JournalRead> parseJournal(const QString& text, const QString& source)
     return parseJournal(text.toUtf8(), source);
 }
 
-Status streamJournal(const QString& path, const RowSink& sink, QStringList& notes)
+Status streamJournal(const QString& path, const RowSink& sink, QStringList& notes, QList<Reason>& leftOut)
 {
     auto opened = NativeFile::openRead(path);
     if (!opened) {
@@ -267,7 +275,7 @@ Status streamJournal(const QString& path, const RowSink& sink, QStringList& note
     }
     NativeFile file = std::move(opened).value();
     csv::RecordStream stream([&file](char* data, std::int64_t bytes) { return file.read(data, bytes); });
-    Status read = parseStream(stream, path, sink, notes);
+    Status read = parseStream(stream, path, sink, notes, leftOut);
     (void)file.close(); // read only: nothing of ours is lost by a failed close
     return read;
 }
@@ -275,7 +283,7 @@ Status streamJournal(const QString& path, const RowSink& sink, QStringList& note
 Result<JournalRead> readJournal(const QString& path)
 {
     JournalRead out;
-    if (Status read = streamJournal(path, collect(out), out.notes); !read)
+    if (Status read = streamJournal(path, collect(out), out.notes, out.leftOut); !read)
         return Result<JournalRead>::fail(read.reason());
     return Result<JournalRead>::ok(std::move(out));
 }
@@ -475,7 +483,7 @@ Result<TakeList> readTakeList(const QString& folder)
             }
             addJournalTake(row, list, byFile);
         },
-        list.notes);
+        list.notes, list.leftOut);
     if (!read)
         return R::fail(read.reason());
     const bool timesKept = recordingTimesKept(folder, latestRow, list.notes);

@@ -23,6 +23,7 @@ struct JournalRead {
     // fewer fields than the header) or one whose time or numbers cannot be
     // read.
     QStringList notes;
+    QList<Reason> leftOut; // the same rows as reasons: the file, the line and why
 };
 
 // Parses a journal in the columns its own header names, so that a journal
@@ -52,10 +53,10 @@ Result<JournalRead> readJournal(const QString& path);
 
 // Reads `path` as readJournal does, a record at a time, handing each whole
 // row to `sink` (with the line it begins on) as it is read and adding the
-// notes to `notes`: the file and its rows are never held whole. A missing
-// file holds no rows.
+// notes to `notes` (and their reasons to `leftOut`): the file and its rows
+// are never held whole. A missing file holds no rows.
 using RowSink = std::function<void(JournalRow&& row, int line)>;
-Status streamJournal(const QString& path, const RowSink& sink, QStringList& notes);
+Status streamJournal(const QString& path, const RowSink& sink, QStringList& notes, QList<Reason>& leftOut);
 
 // The latest take of one item in a folder.
 struct TakeEntry {
@@ -99,6 +100,7 @@ struct TakeList {
     QString participant, session;
     QList<TakeEntry> takes;   // by position, then item number; the takes the journal lacks last
     QStringList notes;        // from the journal, and about files it lacks
+    QList<Reason> leftOut;    // the journal's rows left out (JournalRead::leftOut)
 };
 
 // The take list of the recording folder `folder`: every item the journal

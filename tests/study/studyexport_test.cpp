@@ -202,7 +202,11 @@ TEST_F(StudyExport, ReadsNoTakeWhoseRowGivesTheEnd)
     ASSERT_TRUE(row.isOk() && row.value().rows.size() == 1);
     QFile file(wav);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.resize(44)); // the header alone: no sound left to analyse
+    // Silence over the sound, the header as it was: analysed, it holds no
+    // speech and so no end.
+    const qint64 size = file.size();
+    ASSERT_TRUE(file.seek(44));
+    ASSERT_EQ(file.write(QByteArray(static_cast<qsizetype>(size - 44), '\0')), size - 44);
     ASSERT_TRUE(file.setFileTime(at(10).addMSecs(-50), QFileDevice::FileModificationTime));
     file.close();
     const auto study = readStudy({siteOf(own.path())});
