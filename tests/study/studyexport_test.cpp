@@ -6,6 +6,7 @@
 #include "storage/csv.h"
 #include "storage/journal.h"
 #include "study/export.h"
+#include "study/reviewcommands.h"
 #include "study/workbook.h"
 #include "reviewfolder.h"
 #include "support/printers.h"
@@ -24,6 +25,7 @@
 
 #include <cmath>
 #include <random>
+#include <sstream>
 
 namespace orvanti {
 namespace {
@@ -371,6 +373,77 @@ TEST_F(StudyExport, TheWorkbookReadsBackInOpenpyxlAndLibreOffice)
     EXPECT_EQ(rows.front().value(u"modal_answer"_qs), u"貓"_qs);
     EXPECT_EQ(rows.front().value(u"caption"_qs), u"詞1"_qs);
 }
+
+// Two sites, one bad file at one of them: the table holds everything else,
+// the problem is named by its file and line, and the status says "written,
+// with problems". A cell a spreadsheet adds (a trailing comma) is no
+// problem at all.
+struct BadFile {
+    const char* name;
+    const char* file; // below site a's picrecwav/
+    QByteArray bytes;
+    int status;
+    QStringList rows;  // site/participant/item score
+    const char* named; // on standard error, after the folder
+};
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
+
+class OneBadFile : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(OneBadFile, CostsOnlyItself)
+{
+    const BadFile& c = GetParam();
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString a = tmp.path() + u"/a"_qs, b = tmp.path() + u"/b"_qs;
+    recordFolder(a, u"P01"_qs, {{u"1"_qs, 300, true}, {u"2"_qs, 300, true}});
+    recordFolder(a, u"P02"_qs, {{u"1"_qs, 300, true}});
+    recordFolder(b, u"P03"_qs, {{u"1"_qs, 300, true}});
+    writeFile(a + u"/picrecwav/P02/scores.csv"_qs, u"itemno,score\r\n1,錯誤\r\n"_qs.toUtf8());
+    writeFile(b + u"/picrecwav/P03/scores.csv"_qs, u"itemno,score\r\n1,正確\r\n"_qs.toUtf8());
+    const QString bad = a + u"/picrecwav/"_qs + QString::fromLatin1(c.file);
+    writeFile(bad, c.bytes);
+
+    const QString out = tmp.path() + u"/study.csv"_qs;
+    std::ostringstream info, err;
+    EXPECT_EQ(exportCommand({a, b}, {}, out, false, info, err), c.status) << err.str();
+    QStringList seen;
+    for (const auto& row : readCsv(out))
+        seen << row.value(u"site"_qs) + u'/' + row.value(u"participant"_qs) + u'/' + row.value(u"itemno"_qs) + u' ' +
+                    row.value(u"score"_qs);
+    EXPECT_EQ(seen, c.rows);
+    const QString said = QString::fromStdString(err.str());
+    if (c.status == exportWithProblems) {
+        EXPECT_TRUE(said.contains(bad + QString::fromUtf8(c.named))) << said.toStdString();
+    } else {
+        EXPECT_FALSE(said.contains(u"problem"_qs)) << said.toStdString();
+    }
+}
+
+const QStringList everyRow{u"a/P01/1 正確"_qs, u"a/P01/2 錯誤"_qs, u"a/P02/1 錯誤"_qs, u"b/P03/1 正確"_qs};
+const QStringList withoutP01Marks{u"a/P01/1 "_qs, u"a/P01/2 錯誤"_qs, u"a/P02/1 錯誤"_qs, u"b/P03/1 正確"_qs};
+const QStringList withoutP02{u"a/P01/1 "_qs, u"a/P01/2 "_qs, u"b/P03/1 正確"_qs};
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OneBadFile,
+    ::testing::Values(
+        BadFile{"scores_trailing_comma", "P01/scores.csv", u"itemno,score\r\n1,正確,\r\n2,錯誤\r\n"_qs.toUtf8(), 0, everyRow, ""},
+        BadFile{"scores_row_with_a_cell_too_many", "P01/scores.csv", u"itemno,score\r\n1,正確,x\r\n2,錯誤\r\n"_qs.toUtf8(),
+                exportWithProblems, withoutP01Marks, ":2: the row is cut off (3 of 2 fields); the row is skipped"},
+        BadFile{"scores_onset_not_a_number", "P01/scores.csv",
+                u"itemno,checked_onset_ms,score\r\n1,soon,正確\r\n2,,錯誤\r\n"_qs.toUtf8(), exportWithProblems,
+                withoutP01Marks, ":2: the checked onset \"soon\""},
+        BadFile{"scores_item_leaving_the_folder", "P01/scores.csv",
+                u"itemno,score\r\n../../1,正確\r\n2,錯誤\r\n"_qs.toUtf8(), exportWithProblems, withoutP01Marks,
+                ":2: item number \"../../1\" cannot name a recording file"},
+        BadFile{"second_examiner_cut_row", "P01/scores-second.csv", u"itemno,score\r\n1,正"_qs.toUtf8(),
+                exportWithProblems,
+                {u"a/P01/1 "_qs, u"a/P01/2 "_qs, u"a/P02/1 錯誤"_qs, u"b/P03/1 正確"_qs}, ":2: the row is cut off"},
+        BadFile{"journal_naming_itemno_twice", "P02/journal.csv", "itemno,file,itemno\r\n1,picrecwav/P02/w_1.wav,1\r\n",
+                exportWithProblems, withoutP02, ":1: the header names \"itemno\" twice"},
+        BadFile{"labels_key_twice", "P02/score-labels.csv", "key,label\r\n1,a\r\n1,b\r\n", exportWithProblems, withoutP02,
+                ":3: the key 1 comes twice"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace orvanti
