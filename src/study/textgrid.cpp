@@ -88,6 +88,11 @@ Result<TextGridsWritten> writeTextGrids(const QString& folder, const SpeechEnds&
     if (!data)
         return R::fail(data.reason());
     TextGridsWritten out;
+    // A journal row whose item number cannot name a file was left out of
+    // the take list: its take gets no TextGrid, which is said.
+    for (const Reason& row : data.value().takes.leftOut)
+        if (row.kind == ReasonKind::badName)
+            out.problems << row;
     for (const TakeEntry& take : data.value().takes.takes) {
         if (cancel.cancelled())
             return R::fail(Reason::of(ReasonKind::cancelled, folder,
