@@ -7,6 +7,7 @@
 #include "audio/wavfile.h"
 #include "storage/versions.h"
 #include "storage/csv.h"
+#include "storage/platformfile.h"
 #include "study/takefile.h"
 #include "study/workbook.h"
 
@@ -19,6 +20,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include <zlib.h>
 
 namespace orvanti {
 namespace {
@@ -443,6 +446,128 @@ Result<ExportWritten> exportStudy(const QList<StudySite>& sites, const QString& 
     if (Status saved = writeFileAtomic(out, exportTable(study.value(), written.format == ExportFormat::excelCsv)); !saved)
         return R::fail(saved.reason());
     return R::ok(written);
+}
+
+namespace {
+
+// The columns a header must begin with to be an earlier export's: those
+// every version of the export has had.
+constexpr qsizetype exportHeaderColumns = 20;
+
+bool isExportHeader(const QStringList& header)
+{
+    const QStringList ours = exportColumns();
+    QStringList names = header;
+    for (QString& name : names)
+        name = name.trimmed();
+    const qsizetype n = std::min(names.size(), ours.size());
+    return n >= exportHeaderColumns && names.mid(0, n) == ours.mid(0, n);
+}
+
+quint32 le(const QByteArray& b, qsizetype at, int bytes)
+{
+    quint32 v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = v << 8 | static_cast<unsigned char>(b.at(at + i));
+    return v;
+}
+
+// The member `name` of the ZIP archive `zip`, inflated; empty when it is
+// not there or cannot be read. Through the central directory, since a
+// member's sizes may follow its data.
+QByteArray zipMember(const QByteArray& zip, const QByteArray& name)
+{
+    const qsizetype end = zip.lastIndexOf(QByteArrayLiteral("PK\x05\x06"));
+    if (end < 0 || end + 22 > zip.size())
+        return {};
+    const qsizetype entries = le(zip, end + 10, 2);
+    qsizetype at = le(zip, end + 16, 4);
+    for (qsizetype e = 0; e < entries && at + 46 <= zip.size() && zip.mid(at, 4) == "PK\x01\x02"; ++e) {
+        const quint32 method = le(zip, at + 10, 2), packed = le(zip, at + 20, 4), unpacked = le(zip, at + 24, 4);
+        const qsizetype nameLength = le(zip, at + 28, 2), extra = le(zip, at + 30, 2), comment = le(zip, at + 32, 2);
+        const qsizetype local = le(zip, at + 42, 4);
+        if (zip.mid(at + 46, nameLength) == name) {
+            if (local + 30 > zip.size() || unpacked > 64u * 1024 * 1024)
+                return {};
+            const qsizetype data = local + 30 + le(zip, local + 26, 2) + le(zip, local + 28, 2);
+            if (data + packed > zip.size())
+                return {};
+            if (method == 0)
+                return zip.mid(data, packed);
+            if (method != 8)
+                return {};
+            QByteArray out(static_cast<qsizetype>(unpacked), '\0');
+            z_stream z{};
+            if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
+                return {};
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zip.constData() + data));
+            z.avail_in = packed;
+            z.next_out = reinterpret_cast<Bytef*>(out.data());
+            z.avail_out = unpacked;
+            const int done = inflate(&z, Z_FINISH);
+            inflateEnd(&z);
+            return done == Z_STREAM_END ? out : QByteArray();
+        }
+        at += 46 + nameLength + extra + comment;
+    }
+    return {};
+}
+
+// A workbook is an earlier export when its strings hold the export's
+// column names.
+bool isExportWorkbook(const QByteArray& zip)
+{
+    const QByteArray strings = zipMember(zip, QByteArrayLiteral("xl/sharedStrings.xml"));
+    if (strings.isEmpty())
+        return false;
+    const QStringList ours = exportColumns().mid(0, exportHeaderColumns);
+    return std::all_of(ours.begin(), ours.end(),
+                       [&](const QString& c) { return strings.contains("<t>" + c.toUtf8() + "</t>"); });
+}
+
+} // namespace
+
+Status checkExportTarget(const QString& out, bool force)
+{
+    const QFileInfo info(out);
+    const auto refuse = [&](const QString& why) {
+        return Status::fail(Reason::of(ReasonKind::nameTaken, out, QStringLiteral("not writing the table to \"%1\": %2").arg(out, why)));
+    };
+    for (QDir dir(info.absolutePath());;) {
+        if (dir.dirName() == wavpath)
+            return refuse(QStringLiteral("it lies inside the recording folder \"%1\", beside the takes and journals; "
+                                         "write the table elsewhere")
+                              .arg(dir.path()));
+        if (!dir.cdUp())
+            break;
+    }
+    if (!info.exists() || force)
+        return Status::ok();
+    if (!info.isFile())
+        return refuse(QStringLiteral("it is not a file"));
+    const QString overwrite = QStringLiteral("give --force to replace it");
+    if (exportFormatFor(out, false) == ExportFormat::workbook) {
+        if (info.size() > 512LL * 1024 * 1024)
+            return refuse(QStringLiteral("it exists and is not an earlier export; ") + overwrite);
+        auto bytes = csv::readSmallFile(out, "earlier export");
+        if (!bytes)
+            return Status::fail(bytes.reason());
+        if (!bytes.value() || !isExportWorkbook(*bytes.value()))
+            return refuse(QStringLiteral("it exists and is not a workbook of an earlier export; ") + overwrite);
+        return Status::ok();
+    }
+    auto opened = NativeFile::openRead(out);
+    if (!opened)
+        return Status::fail(opened.reason());
+    NativeFile file = std::move(opened).value();
+    csv::RecordStream stream([&file](char* data, std::int64_t bytes) { return file.read(data, bytes); });
+    auto first = stream.next();
+    (void)file.close(); // read only
+    if (!first)
+        return Status::fail(first.reason());
+    if (!first.value() || !isExportHeader(first.value()->fields))
+        return refuse(QStringLiteral("it exists and its header is not an export's; ") + overwrite);
+    return Status::ok();
 }
 
 Result<ExportWritten> exportStudy(const QString& testFolder, const QString& out)

@@ -138,6 +138,15 @@ Result<ExportWritten> exportStudy(const QList<StudySite>& sites, const QString& 
 // One test folder, its site named after it.
 Result<ExportWritten> exportStudy(const QString& testFolder, const QString& out);
 
+// Whether the table may be written to `out`: never inside a recording
+// folder (below a folder named picrecwav, where it could replace a take or a
+// journal), and over a file that exists only when that file is an earlier
+// export, told by its header (its columns begin with the export's: a
+// CSV's first row, a workbook's long sheet), or when `force` holds. The
+// refusal names the file and why. Reads at most the file's first line (a
+// CSV) or the workbook's strings.
+Status checkExportTarget(const QString& out, bool force);
+
 // Compares text as people sort codes: runs of digits by their value.
 int naturalCompare(const QString& a, const QString& b);
 

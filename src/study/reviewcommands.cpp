@@ -32,7 +32,7 @@ QString share(const std::optional<double>& v, int decimals) { return v ? QString
 } // namespace
 
 int exportCommand(const QStringList& testFolders, const QStringList& sites, const QString& out, bool excelCsv,
-                  std::ostream& info, std::ostream& err)
+                  std::ostream& info, std::ostream& err, bool force)
 {
     if (testFolders.isEmpty()) {
         err << "orvanti: --export needs a folder" << std::endl;
@@ -50,6 +50,10 @@ int exportCommand(const QStringList& testFolders, const QStringList& sites, cons
         study << site;
     }
     const QString path = out.isEmpty() ? QDir(testFolders.front()).filePath(exportFileName) : out;
+    if (Status target = checkExportTarget(path, force); !target) {
+        err << "orvanti: " << target.error().toStdString() << std::endl;
+        return 1;
+    }
     const auto written = exportStudy(study, path, excelCsv, progressLine(err));
     if (!written) {
         err << "orvanti: " << written.error().toStdString() << std::endl;

@@ -23,9 +23,11 @@ inline constexpr int exportWithProblems = 3;
 // at several sites are listed on `err`); exportWithProblems when written
 // with problems (a folder that could not be read left out, a row of a
 // journal or of a marks file left out, a take that cannot be read flagged),
-// each listed on `err` with its file, line and why; 1 when not written.
+// each listed on `err` with its file, line and why; 1 when not written,
+// also when `out` may not be written (checkExportTarget; `force` replaces a
+// file that is not an earlier export).
 int exportCommand(const QStringList& testFolders, const QStringList& sites, const QString& out, bool excelCsv,
-                  std::ostream& info, std::ostream& err);
+                  std::ostream& info, std::ostream& err, bool force = false);
 
 // Prints the agreement of the two examiners on the recording folders under
 // `folder` (a test folder's picrecwav/, or picrecwav/ or a folder below it

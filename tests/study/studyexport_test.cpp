@@ -269,6 +269,23 @@ TEST_F(StudyExport, RefusesAFolderTwiceAndTwoSitesOfOneName)
     EXPECT_TRUE(sameName.error().contains(u"both name the site \"north\""_qs)) << sameName.error().toStdString();
 }
 
+// A workbook is written over only when it is an earlier export's.
+TEST_F(StudyExport, ReplacesAWorkbookOnlyWhenItIsAnEarlierExport)
+{
+    const QString earlier = tmp_->path() + u"/earlier.xlsx"_qs;
+    ASSERT_TRUE(exportStudy(sites(), earlier).isOk());
+    EXPECT_TRUE(checkExportTarget(earlier, false).isOk()) << checkExportTarget(earlier, false).error().toStdString();
+    const QString own = tmp_->path() + u"/own.xlsx"_qs;
+    QFile other(own);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("PK\x03\x04 the clinic's own workbook");
+    other.close();
+    const Status refused = checkExportTarget(own, false);
+    EXPECT_FALSE(refused.isOk());
+    EXPECT_EQ(refused.reason().file, own);
+    EXPECT_TRUE(checkExportTarget(own, true).isOk()) << "--force";
+}
+
 TEST_F(StudyExport, TheCsvForExcelIsTheSameWithAByteOrderMark)
 {
     const QString plain = tmp_->path() + u"/plain.csv"_qs, excel = tmp_->path() + u"/excel.csv"_qs;
