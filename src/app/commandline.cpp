@@ -22,7 +22,7 @@ const char* const qtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sy
 // The review's tasks without a window: each alone, each with its own options.
 struct TaskOptions {
     const QCommandLineOption &check, &choose, &exportTable, &output, &site, &excelCsv, &agreement, &review, &textGrids,
-        &secondExaminer;
+        &secondExaminer, &force;
 };
 
 Status reviewTasks(const QCommandLineParser& parser, const TaskOptions& o, CommandLine& result)
@@ -32,7 +32,7 @@ Status reviewTasks(const QCommandLineParser& parser, const TaskOptions& o, Comma
     const int tasks = int(exporting) + int(reviewing) + int(agreeing);
     if (tasks > 1 || (tasks == 1 && (parser.isSet(o.check) || parser.isSet(o.choose))))
         return Status::fail(QStringLiteral("--export, --agreement, --review, --check and --choose-folder cannot be used together."));
-    for (const QCommandLineOption* option : {&o.output, &o.site, &o.excelCsv})
+    for (const QCommandLineOption* option : {&o.output, &o.site, &o.excelCsv, &o.force})
         if (parser.isSet(*option) && !exporting)
             return Status::fail(QStringLiteral("%1 needs --export.").arg(option == &o.output ? QStringLiteral("-o")
                                                                                             : QStringLiteral("--") + option->names().last()));
@@ -62,6 +62,7 @@ Status reviewTasks(const QCommandLineParser& parser, const TaskOptions& o, Comma
             return Status::fail(QStringLiteral("%1 sites named for %2 folders.").arg(result.sites.size()).arg(result.exportFolders.size()));
         result.output = parser.value(o.output);
         result.excelCsv = parser.isSet(o.excelCsv);
+        result.force = parser.isSet(o.force);
         if (result.excelCsv && result.output.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
             return Status::fail(QStringLiteral("--excel-csv writes CSV, not a workbook (.xlsx)."));
     } else if (agreeing) {
@@ -132,16 +133,18 @@ struct Options {
     const QCommandLineOption check{QStringLiteral("check"),
         QStringLiteral("Check the stimulus list LIST (lomira.csv when not given) and its pictures, print the report and exit: 0 when clean, 1 with problems, 2 when the list cannot be read. Needs no display. Written as --check [LIST].")};
     const QCommandLineOption exportTable{QStringLiteral("export"),
-        QStringLiteral("Write one table of every participant's latest takes, their onsets and scores, from FOLDER/picrecwav/ to FILE (-o) or FOLDER/orvanti-export.csv, and exit. Further folders after it are further sites of the study. Needs no display. Written as --export FOLDER [FOLDER...]."),
+        QStringLiteral("Write one table of every participant's latest takes, their onsets and scores, from FOLDER/picrecwav/ to FILE (-o) or FOLDER/orvanti-export.csv, and exit: 0 when written, 3 when written with problems (a folder, a row or a take that could not be read, each listed on standard error, left out or flagged), 1 when not written. Further folders after it are further sites of the study. Needs no display. Written as --export FOLDER [FOLDER...]."),
         QStringLiteral("FOLDER")};
     const QCommandLineOption output{QStringList{QStringLiteral("o"), QStringLiteral("output")},
-        QStringLiteral("With --export: the table's file; a name ending in .xlsx gives an Excel workbook with summaries and charts."),
+        QStringLiteral("With --export: the table's file; a name ending in .xlsx gives an Excel workbook with summaries and charts. Never inside a recording folder (picrecwav/); an existing file is replaced only when it is an earlier export (judged by its header), unless --force is given."),
         QStringLiteral("FILE")};
     const QCommandLineOption site{QStringLiteral("site"),
         QStringLiteral("With --export: the name of the next folder's site in the site column (by default the folder's own name)."),
         QStringLiteral("NAME")};
     const QCommandLineOption excelCsv{QStringLiteral("excel-csv"),
         QStringLiteral("With --export: write the CSV with a byte order mark, so that Excel reads its Chinese right (R and pandas want it without).")};
+    const QCommandLineOption force{QStringLiteral("force"),
+        QStringLiteral("With --export: replace the file -o names even when it is not an earlier export.")};
     const QCommandLineOption agreement{QStringLiteral("agreement"),
         QStringLiteral("Print the agreement of the two examiners (scores.csv and scores-second.csv) on FOLDER's recordings as CSV, and exit. Needs no display."),
         QStringLiteral("FOLDER")};
@@ -164,7 +167,7 @@ struct Options {
 
     TaskOptions tasks() const
     {
-        return {check, choose, exportTable, output, site, excelCsv, agreement, review, textGrids, secondExaminer};
+        return {check, choose, exportTable, output, site, excelCsv, agreement, review, textGrids, secondExaminer, force};
     }
 };
 
@@ -178,8 +181,8 @@ void declareOptions(QCommandLineParser& parser, const Options& o)
         "Orvanti runs a picture-naming speech test: it shows the pictures of a stimulus list one at a time and records each spoken answer into a WAV file.\n\nWithout options it works in the current directory, which must hold lomira.csv, pic/ok.png, r.ico and picrecwav/."));
     for (const QCommandLineOption& option :
          {o.help, o.version, o.folder, o.choose, o.participant, o.session, o.check, o.exportTable, o.output, o.site,
-          o.excelCsv, o.agreement, o.review, o.textGrids, o.secondExaminer, o.listDevices, o.inputDevice, o.outputDevice,
-          o.recordOnPicture})
+          o.excelCsv, o.force, o.agreement, o.review, o.textGrids, o.secondExaminer, o.listDevices, o.inputDevice,
+          o.outputDevice, o.recordOnPicture})
         parser.addOption(option);
     for (const char* name : qtOptionsWithValue) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));

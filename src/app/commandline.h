@@ -33,6 +33,7 @@ struct CommandLine {
     QStringList sites;         // --site NAME, once per folder in order: the sites' names
     QString output;            // -o FILE with --export; empty for the default
     bool excelCsv = false;     // --excel-csv: the CSV with a byte order mark, for Excel
+    bool force = false;        // --force with --export: replace an existing file that is not an earlier export
     QString inputDevice;       // --input-device NAME: for this run; empty for the kept choice
     QString outputDevice;      // --output-device NAME, likewise
     bool recordOnPicture = false; // --record-on-picture: the picture starts the take, for this run
@@ -42,7 +43,7 @@ struct CommandLine {
 // Reads `arguments` (the program's name first): --help (-h), --version (-v),
 // --folder DIR, --choose-folder, --participant CODE, --session LABEL,
 // --check [LIST], --export FOLDER [FOLDER...] [--site NAME]... [-o FILE]
-// [--excel-csv], --agreement FOLDER, --review [FOLDER] [--second-examiner],
+// [--excel-csv] [--force], --agreement FOLDER, --review [FOLDER] [--second-examiner],
 // --review FOLDER --textgrids, --list-devices, --input-device NAME,
 // --output-device NAME, --record-on-picture;
 // none means the working directory as it is. Qt's own options
@@ -50,7 +51,7 @@ struct CommandLine {
 // QApplication. Anything else, a positional argument other than --check's
 // list, a missing DIR, --folder together with --choose-folder, --check with
 // --choose-folder, --export, --agreement or --review with another task, -o,
-// --site or --excel-csv without --export, more sites than folders,
+// --site, --excel-csv or --force without --export, more sites than folders,
 // --excel-csv with an .xlsx, --textgrids without --review FOLDER,
 // --second-examiner without --review or with --textgrids,
 // a session without a participant, or a code that cannot

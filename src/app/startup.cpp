@@ -258,7 +258,8 @@ int runApp(int argc, char** argv)
     // The review's tasks without a window, on the working directory that
     // --folder gave.
     if (command.mode == CommandLine::Mode::exportTable)
-        return exportCommand(command.exportFolders, command.sites, command.output, command.excelCsv, std::cout, std::cerr);
+        return exportCommand(command.exportFolders, command.sites, command.output, command.excelCsv, std::cout, std::cerr,
+                             command.force);
     if (command.mode == CommandLine::Mode::agreement)
         return agreementCommand(command.reviewFolder, std::cout, std::cerr);
     if (command.mode == CommandLine::Mode::textGrids)

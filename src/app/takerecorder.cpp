@@ -581,6 +581,12 @@ void TakeRecorder::warnSaveProblems(const StoredTake& saved)
         diagnose("rec", saved.warning);
         dialogs.warn(dialogParent_, texts::recTitle, texts::notOnDisk(saved.path));
     }
+    // A journal in a form this program cannot append to was converted, its
+    // original kept beside it: the examiner hears where.
+    if (saved.journalConverted) {
+        diagnose("rec", saved.journalConverted->english);
+        dialogs.warn(dialogParent_, texts::recTitle, texts::journalConverted(*saved.journalConverted));
+    }
 }
 
 void TakeRecorder::playrec()

@@ -117,6 +117,9 @@ QString why(const Reason& r)
         return QStringLiteral(u"「%1」欄是空的。").arg(r.column);
     case ReasonKind::extraCells:
         return QStringLiteral(u"這一列的格數比標題列多。請刪除多出的儲存格。");
+    case ReasonKind::takeUnreadable:
+        return QStringLiteral(u"錄音檔無法當作本程式的錄音讀取（空的、不完整，或是其他格式%1），已略過，沒有起始點與反應時間。請找回原本的錄音檔，或重錄此題。")
+            .arg(bracketed(r.system));
     case ReasonKind::heldByOther:
         return QStringLiteral(u"%1 正在 %2 上評分這個目錄（自 %3 起），這裡只能檢視。").arg(arg0, arg1, arg2);
     case ReasonKind::badName: {
@@ -185,6 +188,8 @@ QString why(const Reason& r)
     case ReasonKind::pictureUnreadable:
         return QStringLiteral(u"不是程式能讀的圖檔，或圖檔已損壞、不完整%1。請用 PNG 或 JPEG 重新存檔。")
             .arg(bracketed(r.system));
+    case ReasonKind::pictureOutside:
+        return QStringLiteral(u"圖片名稱指向 pic 目錄以外的位置（絕對路徑或「..」），程式不會讀取。請把圖片放進 pic 目錄，資料檔的 picname 只寫 pic 裡的檔名。");
 
     case ReasonKind::cancelled:
         return QStringLiteral(u"工作已取消，沒有做完。");
@@ -418,6 +423,33 @@ QString saveRetry(const QString& path)
 QString journalFailed(const QString& path, const QString& journal)
 {
     return QStringLiteral(u"錄音已存入「%1」，但無法寫入錄音紀錄「%2」。").arg(path, journal);
+}
+
+QString journalConverted(const JournalConversion& c)
+{
+    using Form = JournalConversion::Form;
+    QString found;
+    switch (c.form) {
+    case Form::utf16:
+        found = QStringLiteral(u"是 UTF-16 文字");
+        break;
+    case Form::separator:
+        found = c.detail == u'\t' ? QStringLiteral(u"欄位以 Tab 分隔") : QStringLiteral(u"欄位以「%1」分隔").arg(c.detail);
+        break;
+    case Form::noHeader:
+        found = QStringLiteral(u"沒有標題列");
+        break;
+    case Form::duplicateColumn:
+        found = QStringLiteral(u"標題列中「%1」欄出現不只一次").arg(c.detail);
+        break;
+    case Form::foreign:
+        found = QStringLiteral(u"不是本程式的錄音紀錄格式");
+        break;
+    }
+    return QStringLiteral(u"錄音已儲存。錄音紀錄「%1」%2，無法直接加上新的一列，"
+                          u"已轉成本程式的格式（UTF-8、逗號分隔）並加上這次的紀錄，原有各列都保留。\n"
+                          u"原本的檔案另存為「%3」。")
+        .arg(c.journal, found, c.kept);
 }
 
 QString notOnDisk(const QString& path)

@@ -6,6 +6,7 @@
 #include "audio/device.h"
 #include "audio/soundcheck.h"
 #include "storage/itemfile.h"
+#include "storage/journal.h"
 #include "core/reason.h"
 #include "study/listcheck.h"
 
@@ -56,6 +57,10 @@ QString playWhileReviewPlays();
 
 QString saveRetry(const QString& path);
 QString journalFailed(const QString& path, const QString& journal);
+// The take is saved; its journal could not take the row in its own form
+// and was converted (appendJournal): what was found, and where the original
+// is kept.
+QString journalConverted(const JournalConversion& conversion);
 QString notOnDisk(const QString& path);
 QString framesLost();
 QString takeSilent();

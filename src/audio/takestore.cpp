@@ -36,7 +36,7 @@ StoredTake journalTake(const Take& take, JournalRow& row, const QString& journal
     row.frames = take.frames();
     row.rate = take.rate;
     out.journal = journalFolder + u'/' + journalFileName;
-    out.journaled = appendJournal(out.journal, row);
+    out.journaled = appendJournal(out.journal, row, &out.journalConverted);
     return out;
 }
 

@@ -37,6 +37,9 @@ struct StoredTake {
     QString replaced;  // where the earlier take was kept; empty when none
     QString journal;   // the journal the row went to (or failed to)
     Status journaled = Status::ok();
+    // The journal could not take the row in its own form and was converted
+    // first (appendJournal); the examiner is told where the original is.
+    std::optional<JournalConversion> journalConverted;
 };
 
 // Saves `take` to row.file, keeping an earlier take there under replaced/,

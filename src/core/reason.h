@@ -38,6 +38,7 @@ enum class ReasonKind {
     badHeader,     // a header that is not the one the file needs (`args`: the header it needs)
     missingValue,  // a field that must not be empty is (`column`)
     extraCells,    // a row with cells beyond those it may have
+    takeUnreadable, // a take's file is not a recording of this program: empty, cut short, another format (`system`: what)
 
     // The stimulus list. `file` names it; `line` (1-based) where the fault
     // lies, 0 for the file as a whole.
@@ -70,6 +71,7 @@ enum class ReasonKind {
     pictureNoPermission, // the file may not be read
     pictureEmpty,        // the file holds nothing
     pictureUnreadable,   // not a picture the program reads, or damaged, cut short or too large (`system`: why)
+    pictureOutside,      // the list's picture name leads out of pic/ (an absolute path or ".."); never read
 
     // Work off the GUI thread (core/executor.h).
     cancelled,           // stopped before its end, as its window closed or asked for other work

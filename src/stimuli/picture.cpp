@@ -103,10 +103,40 @@ private:
     bool forward_ = true;
 };
 
+bool holdsParentSegment(const QString& path)
+{
+    for (const QStringView segment : QStringView(path).tokenize(u'/'))
+        for (const QStringView part : segment.tokenize(u'\\'))
+            if (part == u"..")
+                return true;
+    return false;
+}
+
+Reason outside(const QString& file, const QString& why)
+{
+    Reason r = Reason::of(ReasonKind::pictureOutside, file,
+                          QStringLiteral("%1: the picture is not read: %2").arg(file, why));
+    r.system = why;
+    return r;
+}
+
 } // namespace
+
+Status checkPictureName(const QString& picname)
+{
+    const bool absolute = picname.startsWith(u'/') || picname.startsWith(u'\\') ||
+                          (picname.size() >= 2 && picname.at(1) == u':' && picname.at(0).isLetter());
+    if (absolute)
+        return Status::fail(outside(picname, QStringLiteral("the name is an absolute path, outside pic/")));
+    if (holdsParentSegment(picname))
+        return Status::fail(outside(picname, QStringLiteral("the name leads out of pic/ (\"..\")")));
+    return Status::ok();
+}
 
 Result<QImage> loadPicture(const QString& path, QSize area, PictureFit fit)
 {
+    if (holdsParentSegment(path))
+        return Result<QImage>::fail(outside(path, QStringLiteral("its name leads out of the picture folder (\"..\")")));
     // Opened here rather than by the reader, whose only message for every
     // kind of open failure is "File not found": a directory, a symbolic-link
     // loop or a file without read permission is named as such.

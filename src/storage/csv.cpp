@@ -42,10 +42,10 @@ bool decodeField(const QByteArray& bytes, QString& out)
 
 // Reads one record from `at`; leaves `at` after its line break (or at the
 // end). `lines` counts the line breaks passed, inside quotes too. Quotes,
-// commas and line breaks are single bytes in UTF-8 and never part of a
+// separators and line breaks are single bytes in UTF-8 and never part of a
 // longer character, so the split is exact on the bytes; each field is then
 // decoded on its own.
-Record readRecord(const QByteArray& text, qsizetype& at, int& lines, bool& spans)
+Record readRecord(const QByteArray& text, qsizetype& at, int& lines, bool& spans, char separator)
 {
     Record r;
     r.line = lines;
@@ -83,7 +83,7 @@ Record readRecord(const QByteArray& text, qsizetype& at, int& lines, bool& spans
         if (c == '"') {
             quoted = true;
             ++at;
-        } else if (c == ',') {
+        } else if (c == separator) {
             fields << current;
             current.clear();
             ++at;
@@ -122,50 +122,139 @@ qsizetype nextLine(const QByteArray& text, qsizetype from)
     return text.size();
 }
 
+// Whether the record that begins at `from` ends within `text`: an unquoted
+// line break with the byte after it (which tells a CR from a CRLF) in
+// `text` too.
+bool recordComplete(const QByteArray& text, qsizetype from)
+{
+    bool quoted = false;
+    for (qsizetype i = from; i < text.size(); ++i) {
+        const char c = text.at(i);
+        if (c == '"')
+            quoted = !quoted; // a doubled quote toggles twice
+        else if (!quoted && (c == '\n' || c == '\r'))
+            return c == '\n' || i + 1 < text.size();
+    }
+    return false;
+}
+
+// The number of fields less the empty ones beyond `expected` at the end: a
+// spreadsheet writes "a,b," once a column further right has held something.
+qsizetype widthWithin(const QStringList& fields, qsizetype expected)
+{
+    qsizetype width = fields.size();
+    while (width > expected && fields.at(width - 1).trimmed().isEmpty())
+        --width;
+    return width;
+}
+
 } // namespace
 
-QList<Record> split(const QByteArray& text, int expectedFields)
+qsizetype significantWidth(const QStringList& fields, qsizetype headerWidth)
+{
+    return widthWithin(fields, headerWidth);
+}
+
+RecordStream::RecordStream(Source source, char separator) : source_(std::move(source)), separator_(separator) {}
+
+RecordStream::RecordStream(const QByteArray& text, char separator) : buffer_(text), separator_(separator), ended_(true) {}
+
+Status RecordStream::fill()
+{
+    if (ended_)
+        return Status::ok();
+    // The part already read is dropped first, so that the buffer holds the
+    // record being read and one chunk beyond it, not the file.
+    if (at_ > 0) {
+        buffer_.remove(0, at_);
+        at_ = 0;
+    }
+    constexpr qsizetype chunk = 64 * 1024;
+    const qsizetype had = buffer_.size();
+    buffer_.resize(had + chunk);
+    auto got = source_(buffer_.data() + had, chunk);
+    if (!got) {
+        buffer_.truncate(had);
+        ended_ = true;
+        return Status::fail(got.reason());
+    }
+    buffer_.truncate(had + static_cast<qsizetype>(got.value()));
+    if (got.value() == 0)
+        ended_ = true;
+    if (!bomChecked_ && (buffer_.size() >= 3 || ended_)) {
+        bomChecked_ = true;
+        if (buffer_.startsWith("\xEF\xBB\xBF"))
+            at_ = 3;
+    }
+    return Status::ok();
+}
+
+Result<std::optional<Record>> RecordStream::next()
+{
+    using R = Result<std::optional<Record>>;
+    if (!bomChecked_ && ended_) {
+        bomChecked_ = true;
+        if (buffer_.startsWith("\xEF\xBB\xBF"))
+            at_ = 3;
+    }
+    for (;;) {
+        // Enough to tell a blank line (and a CR from a CRLF).
+        while (!ended_ && (!bomChecked_ || buffer_.size() - at_ < 2))
+            if (Status read = fill(); !read)
+                return R::fail(read.reason());
+        if (at_ >= buffer_.size())
+            return R::ok(std::nullopt);
+        const char c = buffer_.at(at_);
+        if (c != '\n' && c != '\r')
+            break;
+        at_ = nextLine(buffer_, at_);
+        ++lines_;
+    }
+    while (!ended_ && !recordComplete(buffer_, at_))
+        if (Status read = fill(); !read)
+            return R::fail(read.reason());
+    const qsizetype start = at_;
+    const int startLine = lines_;
+    bool spans = false;
+    Record r = readRecord(buffer_, at_, lines_, spans, separator_);
+    if (spans && expected_ > 0 && widthWithin(r.fields, expected_) != expected_) {
+        // Cut off inside a quoted field: the record is its first line,
+        // without the line break.
+        at_ = nextLine(buffer_, start);
+        lines_ = startLine + 1;
+        qsizetype end = at_;
+        while (end > start && (buffer_.at(end - 1) == '\n' || buffer_.at(end - 1) == '\r'))
+            --end;
+        qsizetype inner = 0;
+        int innerLines = startLine;
+        bool innerSpans = false;
+        r = readRecord(buffer_.mid(start, end - start), inner, innerLines, innerSpans, separator_);
+        r.line = startLine;
+        r.ended = false;
+    }
+    return R::ok(std::move(r));
+}
+
+QList<Record> split(const QByteArray& text, int expectedFields, char separator)
 {
     QList<Record> records;
-    qsizetype at = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    int lines = 1;
-    while (at < text.size()) {
-        const char c = text.at(at);
-        if (c == '\n' || c == '\r') {
-            at = nextLine(text, at);
-            ++lines;
-            continue;
-        }
-        const qsizetype start = at;
-        const int startLine = lines;
-        bool spans = false;
-        Record r = readRecord(text, at, lines, spans);
-        if (spans && expectedFields > 0 && r.fields.size() != expectedFields) {
-            // Cut off inside a quoted field: the record is its first line,
-            // without the line break.
-            at = nextLine(text, start);
-            lines = startLine + 1;
-            qsizetype end = at;
-            while (end > start && (text.at(end - 1) == '\n' || text.at(end - 1) == '\r'))
-                --end;
-            qsizetype inner = 0;
-            int innerLines = startLine;
-            bool innerSpans = false;
-            r = readRecord(text.mid(start, end - start), inner, innerLines, innerSpans);
-            r.line = startLine;
-            r.ended = false;
-        }
-        records << r;
+    RecordStream stream(text, separator);
+    stream.setExpectedFields(expectedFields);
+    for (;;) {
+        auto r = stream.next(); // reads no file: never fails
+        if (!r || !r.value())
+            break;
+        records << std::move(*r.value());
     }
     return records;
 }
 
-QList<Record> split(const QString& text, int expectedFields)
+QList<Record> split(const QString& text, int expectedFields, char separator)
 {
     QByteArray bytes = text.toUtf8();
     if (text.startsWith(QChar(0xFEFF)))
         bytes.remove(0, 3);
-    return split(bytes, expectedFields);
+    return split(bytes, expectedFields, separator);
 }
 
 Table readTable(const QByteArray& text)

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace orvanti::csv {
@@ -44,8 +46,46 @@ struct Record {
 // spans lines and has a different number of fields is therefore taken to
 // end at its first line break (its fields as far as they go), and reading
 // goes on at the next line.
-QList<Record> split(const QByteArray& text, int expectedFields = 0);
-QList<Record> split(const QString& text, int expectedFields = 0);
+// `separator` is ',' in every file the program writes; another (';' or a
+// tab, as a spreadsheet saves in some languages) reads a file it must
+// convert.
+QList<Record> split(const QByteArray& text, int expectedFields = 0, char separator = ',');
+QList<Record> split(const QString& text, int expectedFields = 0, char separator = ',');
+
+// The records of a file as split() gives them, read one at a time from a
+// source of bytes, so that a large file is never held whole: the stream
+// holds the record being read and at most one chunk (64 KB) beyond it (a
+// quoted field never closed holds the rest of the file). A leading byte
+// order mark is dropped.
+class RecordStream {
+public:
+    // Reads up to `bytes` bytes into `data`; 0 at the end.
+    using Source = std::function<Result<std::int64_t>(char* data, std::int64_t bytes)>;
+    explicit RecordStream(Source source, char separator = ',');
+    // Over bytes already in memory; never fails.
+    explicit RecordStream(const QByteArray& text, char separator = ',');
+    // split()'s expectedFields, for the records after this call.
+    void setExpectedFields(int fields) { expected_ = fields; }
+    // The next record; empty at the end. Fails when the source does.
+    Result<std::optional<Record>> next();
+
+private:
+    Status fill();
+    Source source_;
+    QByteArray buffer_;
+    qsizetype at_ = 0;
+    int lines_ = 1;
+    int expected_ = 0;
+    char separator_ = ',';
+    bool ended_ = false;
+    bool bomChecked_ = false;
+};
+
+// The number of a record's fields that count under a header of
+// `headerWidth` columns: empty cells beyond the header at the end are not
+// counted (a spreadsheet writes "a,b," once a column further right has held
+// something).
+qsizetype significantWidth(const QStringList& fields, qsizetype headerWidth);
 
 // The whole of a small file (a journal, scores.csv); empty when there is no
 // such file. Fails with "reading the <what> "<path>": <why>" and the

@@ -94,19 +94,56 @@ QByteArray journalHeader();
 // without, those of journalColumns().
 QByteArray journalLine(const JournalRow& row, const QStringList& columns = {});
 
+// A journal that could not take a row in its own form, and was converted
+// to the program's form before the row went in (appendJournal).
+struct JournalConversion {
+    enum class Form {
+        utf16,           // UTF-16 text (a spreadsheet's "Unicode text")
+        separator,       // columns separated by `detail` (";" or a tab), not commas
+        noHeader,        // nothing but a byte order mark or blank lines
+        duplicateColumn, // the header names the column `detail` twice
+        foreign,         // a header without "itemno" and "file", or not UTF-8 text: not a journal
+    };
+    Form form = Form::foreign;
+    QString detail;
+    QString journal; // the journal, now in the program's form
+    QString kept;    // where the file as it was is kept, beside the journal
+    // For standard error: what was found, what was done, where the original is.
+    QString english;
+};
+
+// The name the journal as it was is kept under before a conversion:
+// "journal-original-<yyyyMMdd-HHmmss>.csv" in its folder, "-2", "-3" ...
+// after the time when that is taken. Never one that exists.
+QString keptJournalName(const QString& folder, const QDateTime& time);
+
 // Appends `row` to the journal at `path`, creating it with the header when
-// it is missing or empty (crash-safely, with the row, as below). A journal that exists keeps its own columns in
-// its own order. When it lacks some of this version's columns (a journal
-// begun by an earlier version), its header is widened first
+// it is missing or empty (crash-safely, with the row, as below).
+//
+// A journal that exists keeps its own form when the row can be appended in
+// it: UTF-8 (with or without a byte order mark), comma-separated, a header
+// that names "itemno" or "file", each column once. It keeps its own columns
+// in its own order and its own line ends (CRLF, LF or a lone CR, as its
+// header line ends). When it lacks some of this version's columns (a
+// journal begun by an earlier version), its header is widened first
 // (widenedColumns): the file is rewritten whole, crash-safely, with the new
 // header, every earlier row byte for byte as it was, and the new row, so
 // that either the old journal or the widened one with the row is on disk
-// after a kill. Otherwise the row goes out in one write at the end. Either
-// way it is flushed to disk before this returns. When the file does not end
-// with a line break (a row cut off by a kill), one is written first, so that
-// the cut-off row stays a line of its own and the rows before it are
-// untouched. A header that names none of the journal's columns was not
-// written by this program: the row goes in the full set of columns then.
-Status appendJournal(const QString& path, const JournalRow& row);
+// after a kill. Otherwise the row goes out in one write at the end. When the
+// file does not end with a line break (a row cut off by a kill), one is
+// written first, so that the cut-off row stays a line of its own and the
+// rows before it are untouched.
+//
+// A journal in any other form (JournalConversion::Form) is converted: the
+// file as it was is first kept beside it under keptJournalName (written to a
+// scratch file, flushed, renamed without replacing anything), then the
+// journal is written again whole, crash-safely, in UTF-8 with a byte order
+// mark, commas and CRLF: its header widened (a column named twice keeps its
+// later copies as "<name> (2)", ...), every earlier row with its cells as
+// they were, and the new row. A file that is no journal (Form::foreign,
+// noHeader) is kept the same way and the journal begins anew. `converted`,
+// when given, receives what was done; it is left empty otherwise. Either way
+// the row is flushed to disk before this returns.
+Status appendJournal(const QString& path, const JournalRow& row, std::optional<JournalConversion>* converted = nullptr);
 
 } // namespace orvanti

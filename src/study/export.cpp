@@ -7,6 +7,8 @@
 #include "audio/wavfile.h"
 #include "storage/versions.h"
 #include "storage/csv.h"
+#include "storage/platformfile.h"
+#include "study/takefile.h"
 #include "study/workbook.h"
 
 #include <QDir>
@@ -18,6 +20,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include <zlib.h>
 
 namespace orvanti {
 namespace {
@@ -75,7 +79,7 @@ QStringList exportColumns()
             QStringLiteral("duration_ms"),      QStringLiteral("score"),            QStringLiteral("note"),
             QStringLiteral("checked_by"),       QStringLiteral("checked_at"),       QStringLiteral("rerecorded_after_scoring"),
             QStringLiteral("answer"),           QStringLiteral("site"),             QStringLiteral("input_device"),
-            QStringLiteral("speech_at_start"),  QStringLiteral("silent")};
+            QStringLiteral("speech_at_start"),  QStringLiteral("silent"),           QStringLiteral("take_unreadable")};
 }
 
 QStringList recordingFolders(const QString& wavFolder)
@@ -178,28 +182,53 @@ Result<Study> readStudy(const QList<StudySite>& sites, const Progress& progress)
         }
     }
 
-    // Each folder on a worker: the journal, the labels and both examiners' marks.
+    // Each folder on a worker: the journal, the labels, both examiners'
+    // marks (a bad row skipped and named) and the header of each take.
+    struct FolderRead {
+        std::optional<Result<StudyFolder>> folder;
+        QList<Reason> skipped;
+    };
     const int count = static_cast<int>(folders.size());
-    std::vector<std::optional<Result<StudyFolder>>> read(static_cast<std::size_t>(count));
+    std::vector<FolderRead> read(static_cast<std::size_t>(count));
     onAllCores(count, [&](int i) {
         const QString& folder = folders.at(i);
-        const auto fail = [&](const Reason& why) {
-            read[static_cast<std::size_t>(i)] = Result<StudyFolder>::fail(why);
-        };
-        auto review = readReviewFolder(folder, false);
+        FolderRead& out = read[static_cast<std::size_t>(i)];
+        const auto fail = [&](const Reason& why) { out.folder = Result<StudyFolder>::fail(why); };
+        auto review = readReviewFolder(folder, false, Examiner::first, {}, &out.skipped);
         if (!review)
             return fail(review.reason());
-        auto second = readScores(folder, Examiner::second);
+        auto second = readScores(folder, Examiner::second, &out.skipped);
         if (!second)
             return fail(second.reason());
-        read[static_cast<std::size_t>(i)] = Result<StudyFolder>::ok(
-            StudyFolder{siteOfFolder.at(i), std::move(review).value(), std::move(second).value()});
+        StudyFolder one{siteOfFolder.at(i), std::move(review).value(), std::move(second).value(), {}};
+        for (const TakeEntry& take : one.review.takes.takes) {
+            if (take.missing)
+                continue;
+            if (Status usable = checkTakeFile(one.review.takes.folder + u'/' + take.file, take.inJournal ? take.frames : 0);
+                !usable)
+                one.unreadable.insert(take.itemno, usable.reason());
+        }
+        out.folder = Result<StudyFolder>::ok(std::move(one));
     });
     for (int i = 0; i < count; ++i) {
-        auto& one = *read[static_cast<std::size_t>(i)];
-        if (!one)
-            return R::fail(one.reason().within(QStringLiteral("exporting \"%1\"").arg(folders.at(i))));
-        study.notes << one.value().review.takes.notes;
+        FolderRead& entry = read[static_cast<std::size_t>(i)];
+        auto& one = *entry.folder;
+        if (!one) {
+            // The folder is left out; the others are written.
+            Reason why = one.reason().within(QStringLiteral("exporting \"%1\"; the folder is left out").arg(folders.at(i)));
+            study.problems << why;
+            continue;
+        }
+        const TakeList& takes = one.value().review.takes;
+        QStringList leftOutNotes;
+        for (const Reason& row : takes.leftOut)
+            leftOutNotes << row.english;
+        for (const QString& note : takes.notes)
+            if (!leftOutNotes.contains(note))
+                study.notes << note;
+        study.problems << takes.leftOut << entry.skipped;
+        for (const Reason& take : one.value().unreadable)
+            study.problems << take;
         study.folders << std::move(one).value();
     }
 
@@ -212,7 +241,7 @@ Result<Study> readStudy(const QList<StudySite>& sites, const Progress& progress)
     for (qsizetype f = 0; f < study.folders.size(); ++f) {
         ReviewFolder& review = study.folders[f].review;
         for (const TakeEntry& take : review.takes.takes) {
-            if (take.missing)
+            if (take.missing || study.folders.at(f).unreadable.contains(take.itemno))
                 continue;
             if (take.inJournal && take.speechEndMs)
                 review.ends.insert(take.itemno, *take.speechEndMs);
@@ -260,12 +289,16 @@ QList<ExportRow> exportRows(const Study& study)
             const bool again = mark && reRecordedAfterScoring(take, *mark);
             const ScoreMark* own = again ? nullptr : mark;
             // A take whose file is gone has nothing to score or time: its
-            // row says file_missing, and only the note stays.
+            // row says file_missing, and only the note stays. One whose
+            // file cannot be read keeps its mark but has no onset to time:
+            // the journal's would describe sound that is not there.
+            const bool unreadable = folder.unreadable.contains(take.itemno);
             const ScoreMark* scoring = take.missing ? nullptr : own;
             bool checked = false;
             const std::optional<double> onset =
-                take.missing ? std::nullopt : effectiveOnsetMs(take, scoring, &checked);
-            const std::optional<double> endMs = speechEndOf(folder.review.ends, take.itemno);
+                take.missing || unreadable ? std::nullopt : effectiveOnsetMs(take, scoring, &checked);
+            const std::optional<double> endMs =
+                unreadable ? std::nullopt : speechEndOf(folder.review.ends, take.itemno);
             const std::optional<double> latency = take.latencyMs(onset);
             const QString answer = own ? own->answer : QString();
             Sorted line{static_cast<int>(siteOrder.indexOf(folder.site)), takes.participant, takes.session, take.itemno,
@@ -283,8 +316,8 @@ QList<ExportRow> exportRows(const Study& study)
                                QString::number(std::max(take.journalRows, take.inJournal ? 1 : 0)),
                                localTimeText(take.recorded),
                                msText(take.pictureToCaptureMs),
-                               msText(take.voiceOnsetMs),
-                               scoring ? msText(scoring->checkedOnsetMs) : QString(),
+                               unreadable ? QString() : msText(take.voiceOnsetMs),
+                               scoring && !unreadable ? msText(scoring->checkedOnsetMs) : QString(),
                                msText(onset),
                                onset ? (checked ? QStringLiteral("checked") : QStringLiteral("voice_key")) : QString(),
                                msText(latency),
@@ -298,7 +331,8 @@ QList<ExportRow> exportRows(const Study& study)
                                folder.site,
                                take.inputDevice,
                                take.speechAtStart ? QStringLiteral("1") : QStringLiteral("0"),
-                               take.silent ? QStringLiteral("1") : QStringLiteral("0")};
+                               take.silent ? QStringLiteral("1") : QStringLiteral("0"),
+                               unreadable ? QStringLiteral("1") : QStringLiteral("0")};
             const QString score = scoring ? scoring->score : QString();
             line.row.response = Response{folder.site, takes.participant, takes.session, take.itemno, take.caption, score,
                                          !score.isEmpty() && folder.review.labels.isCorrect(score), latency, answer,
@@ -332,7 +366,7 @@ bool isNumericColumn(const QString& column)
     return column.endsWith(QStringLiteral("_ms")) ||
            QStringList{QStringLiteral("position"), QStringLiteral("file_missing"), QStringLiteral("in_journal"),
                        QStringLiteral("retake"), QStringLiteral("takes"), QStringLiteral("rerecorded_after_scoring"),
-                       QStringLiteral("speech_at_start"), QStringLiteral("silent")}
+                       QStringLiteral("speech_at_start"), QStringLiteral("silent"), QStringLiteral("take_unreadable")}
                .contains(column);
 }
 
@@ -404,6 +438,7 @@ Result<ExportWritten> exportStudy(const QList<StudySite>& sites, const QString& 
     written.folders = static_cast<int>(study.value().folders.size());
     written.analysed = study.value().analysed;
     written.notes = study.value().notes;
+    written.problems = study.value().problems;
     for (const StudyFolder& folder : study.value().folders)
         written.rows += static_cast<int>(folder.review.takes.takes.size());
     if (written.format == ExportFormat::workbook) {
@@ -414,6 +449,128 @@ Result<ExportWritten> exportStudy(const QList<StudySite>& sites, const QString& 
     if (Status saved = writeFileAtomic(out, exportTable(study.value(), written.format == ExportFormat::excelCsv)); !saved)
         return R::fail(saved.reason());
     return R::ok(written);
+}
+
+namespace {
+
+// The columns a header must begin with to be an earlier export's: those
+// every version of the export has had.
+constexpr qsizetype exportHeaderColumns = 20;
+
+bool isExportHeader(const QStringList& header)
+{
+    const QStringList ours = exportColumns();
+    QStringList names = header;
+    for (QString& name : names)
+        name = name.trimmed();
+    const qsizetype n = std::min(names.size(), ours.size());
+    return n >= exportHeaderColumns && names.mid(0, n) == ours.mid(0, n);
+}
+
+quint32 le(const QByteArray& b, qsizetype at, int bytes)
+{
+    quint32 v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = v << 8 | static_cast<unsigned char>(b.at(at + i));
+    return v;
+}
+
+// The member `name` of the ZIP archive `zip`, inflated; empty when it is
+// not there or cannot be read. Through the central directory, since a
+// member's sizes may follow its data.
+QByteArray zipMember(const QByteArray& zip, const QByteArray& name)
+{
+    const qsizetype end = zip.lastIndexOf(QByteArrayLiteral("PK\x05\x06"));
+    if (end < 0 || end + 22 > zip.size())
+        return {};
+    const qsizetype entries = le(zip, end + 10, 2);
+    qsizetype at = le(zip, end + 16, 4);
+    for (qsizetype e = 0; e < entries && at + 46 <= zip.size() && zip.mid(at, 4) == "PK\x01\x02"; ++e) {
+        const quint32 method = le(zip, at + 10, 2), packed = le(zip, at + 20, 4), unpacked = le(zip, at + 24, 4);
+        const qsizetype nameLength = le(zip, at + 28, 2), extra = le(zip, at + 30, 2), comment = le(zip, at + 32, 2);
+        const qsizetype local = le(zip, at + 42, 4);
+        if (zip.mid(at + 46, nameLength) == name) {
+            if (local + 30 > zip.size() || unpacked > 64u * 1024 * 1024)
+                return {};
+            const qsizetype data = local + 30 + le(zip, local + 26, 2) + le(zip, local + 28, 2);
+            if (data + packed > zip.size())
+                return {};
+            if (method == 0)
+                return zip.mid(data, packed);
+            if (method != 8)
+                return {};
+            QByteArray out(static_cast<qsizetype>(unpacked), '\0');
+            z_stream z{};
+            if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
+                return {};
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zip.constData() + data));
+            z.avail_in = packed;
+            z.next_out = reinterpret_cast<Bytef*>(out.data());
+            z.avail_out = unpacked;
+            const int done = inflate(&z, Z_FINISH);
+            inflateEnd(&z);
+            return done == Z_STREAM_END ? out : QByteArray();
+        }
+        at += 46 + nameLength + extra + comment;
+    }
+    return {};
+}
+
+// A workbook is an earlier export when its strings hold the export's
+// column names.
+bool isExportWorkbook(const QByteArray& zip)
+{
+    const QByteArray strings = zipMember(zip, QByteArrayLiteral("xl/sharedStrings.xml"));
+    if (strings.isEmpty())
+        return false;
+    const QStringList ours = exportColumns().mid(0, exportHeaderColumns);
+    return std::all_of(ours.begin(), ours.end(),
+                       [&](const QString& c) { return strings.contains("<t>" + c.toUtf8() + "</t>"); });
+}
+
+} // namespace
+
+Status checkExportTarget(const QString& out, bool force)
+{
+    const QFileInfo info(out);
+    const auto refuse = [&](const QString& why) {
+        return Status::fail(Reason::of(ReasonKind::nameTaken, out, QStringLiteral("not writing the table to \"%1\": %2").arg(out, why)));
+    };
+    for (QDir dir(info.absolutePath());;) {
+        if (dir.dirName() == wavpath)
+            return refuse(QStringLiteral("it lies inside the recording folder \"%1\", beside the takes and journals; "
+                                         "write the table elsewhere")
+                              .arg(dir.path()));
+        if (!dir.cdUp())
+            break;
+    }
+    if (!info.exists() || force)
+        return Status::ok();
+    if (!info.isFile())
+        return refuse(QStringLiteral("it is not a file"));
+    const QString overwrite = QStringLiteral("give --force to replace it");
+    if (exportFormatFor(out, false) == ExportFormat::workbook) {
+        if (info.size() > 512LL * 1024 * 1024)
+            return refuse(QStringLiteral("it exists and is not an earlier export; ") + overwrite);
+        auto bytes = csv::readSmallFile(out, "earlier export");
+        if (!bytes)
+            return Status::fail(bytes.reason());
+        if (!bytes.value() || !isExportWorkbook(*bytes.value()))
+            return refuse(QStringLiteral("it exists and is not a workbook of an earlier export; ") + overwrite);
+        return Status::ok();
+    }
+    auto opened = NativeFile::openRead(out);
+    if (!opened)
+        return Status::fail(opened.reason());
+    NativeFile file = std::move(opened).value();
+    csv::RecordStream stream([&file](char* data, std::int64_t bytes) { return file.read(data, bytes); });
+    auto first = stream.next();
+    (void)file.close(); // read only
+    if (!first)
+        return Status::fail(first.reason());
+    if (!first.value() || !isExportHeader(first.value()->fields))
+        return refuse(QStringLiteral("it exists and its header is not an export's; ") + overwrite);
+    return Status::ok();
 }
 
 Result<ExportWritten> exportStudy(const QString& testFolder, const QString& out)

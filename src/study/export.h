@@ -43,11 +43,18 @@ struct StudyFolder {
     QString site;
     ReviewFolder review; // its ends of speech complete (readStudy); the marks hold what was said
     ScoreMarks second;   // the second examiner's (scores-second.csv)
+    // The takes whose file is there but cannot be read as a take of this
+    // program (checkTakeFile), by item number, with why.
+    QMap<QString, Reason> unreadable;
 };
 
 struct Study {
     QList<StudyFolder> folders;
     QStringList notes;  // from the journals, and the codes found at several sites
+    // What the table lacks or flags, each naming its file (and line) and
+    // why: a folder that could not be read (left out), a row of a journal
+    // or of a marks file left out, a take that cannot be read.
+    QList<Reason> problems;
     int analysed = 0;   // takes read again for their end of speech
 };
 
@@ -59,10 +66,13 @@ using Progress = std::function<void(int done, int total)>;
 // on a worker. The end of speech comes from each take's journal row; a take
 // whose row does not say it (a row of an earlier version, a take the
 // journal lacks) is read and analysed again, on as many threads as there
-// are cores. Fails, naming the folder or file, when picrecwav is missing or
-// a folder cannot be read, when a folder is given twice, or when two sites
-// have one name. A participant code found at two sites is kept apart by
-// the site and named in the notes.
+// are cores. Every take's file is checked (checkTakeFile); one that cannot
+// be read is never analysed. Fails, naming the folder, when picrecwav is
+// missing, when a folder is given twice, or when two sites have one name.
+// A recording folder whose journal or labels cannot be read is left out,
+// and a row of a marks file that cannot be read is skipped: each is one of
+// the problems, and the rest is read. A participant code found at two
+// sites is kept apart by the site and named in the notes.
 Result<Study> readStudy(const QList<StudySite>& sites, const Progress& progress = {});
 
 // One take of the table: its cells in exportColumns()' order, and what the
@@ -117,14 +127,25 @@ struct ExportWritten {
     int folders = 0;
     int analysed = 0;
     QStringList notes; // from the journals read, and the codes at several sites
+    QList<Reason> problems; // Study::problems: the table was written without or with a flag for each
 };
 
 // Reads the sites (readStudy) and writes the table, or the workbook, to
-// `out` whole (writeFileAtomic). Fails without writing when readStudy does.
+// `out` whole (writeFileAtomic). Fails without writing when readStudy does;
+// the problems it finds are given back with what was written.
 Result<ExportWritten> exportStudy(const QList<StudySite>& sites, const QString& out, bool excelCsv = false,
                                   const Progress& progress = {});
 // One test folder, its site named after it.
 Result<ExportWritten> exportStudy(const QString& testFolder, const QString& out);
+
+// Whether the table may be written to `out`: never inside a recording
+// folder (below a folder named picrecwav, where it could replace a take or a
+// journal), and over a file that exists only when that file is an earlier
+// export, told by its header (its columns begin with the export's: a
+// CSV's first row, a workbook's long sheet), or when `force` holds. The
+// refusal names the file and why. Reads at most the file's first line (a
+// CSV) or the workbook's strings.
+Status checkExportTarget(const QString& out, bool force);
 
 // Compares text as people sort codes: runs of digits by their value.
 int naturalCompare(const QString& a, const QString& b);

@@ -34,6 +34,11 @@ ListCheck checkList(const QString& path, QSize pictureSize, const CancelToken& c
             out.problems << ListProblem{ListProblem::Kind::noPictureName, {itemAt(i)}, {}, {}};
             continue;
         }
+        // A name that leads out of pic/ is never opened.
+        if (const Status inside = checkPictureName(picname); !inside) {
+            out.problems << ListProblem{ListProblem::Kind::pictureNotShown, {itemAt(i)}, picdir + picname, inside.reason()};
+            continue;
+        }
         const Result<QImage> picture = loadPicture(picdir + picname, pictureSize);
         if (!picture)
             out.problems << ListProblem{ListProblem::Kind::pictureNotShown, {itemAt(i)}, picdir + picname, picture.reason()};

@@ -35,7 +35,7 @@ QString percent(const std::optional<double>& share) { return share ? QString::nu
 } // namespace
 
 int exportCommand(const QStringList& testFolders, const QStringList& sites, const QString& out, bool excelCsv,
-                  std::ostream& info, std::ostream& err)
+                  std::ostream& info, std::ostream& err, bool force)
 {
     if (testFolders.isEmpty()) {
         err << "orvanti: --export needs a folder" << std::endl;
@@ -53,6 +53,10 @@ int exportCommand(const QStringList& testFolders, const QStringList& sites, cons
         study << site;
     }
     const QString path = out.isEmpty() ? QDir(testFolders.front()).filePath(exportFileName) : out;
+    if (Status target = checkExportTarget(path, force); !target) {
+        err << "orvanti: " << target.error().toStdString() << std::endl;
+        return 1;
+    }
     const auto written = exportStudy(study, path, excelCsv, progressLine(err));
     if (!written) {
         err << "orvanti: " << written.error().toStdString() << std::endl;
@@ -60,9 +64,17 @@ int exportCommand(const QStringList& testFolders, const QStringList& sites, cons
     }
     for (const QString& note : written.value().notes)
         err << note.toStdString() << '\n';
+    const QList<Reason>& problems = written.value().problems;
+    for (const Reason& problem : problems)
+        err << "orvanti: problem: " << problem.english.toStdString() << '\n';
     info << "Wrote " << written.value().rows << " rows from " << written.value().folders << " folders to "
          << written.value().path.toStdString() << std::endl;
-    return 0;
+    if (problems.isEmpty())
+        return 0;
+    err << "orvanti: the table was written with " << problems.size()
+        << (problems.size() == 1 ? " problem" : " problems")
+        << " (listed above): what could not be read is left out or flagged" << std::endl;
+    return exportWithProblems;
 }
 
 int agreementCommand(const QString& folder, std::ostream& info, std::ostream& err)
@@ -89,7 +101,7 @@ int agreementCommand(const QString& folder, std::ostream& info, std::ostream& er
                 err << "orvanti: " << second.error().toStdString() << std::endl;
                 return 1;
             }
-            study.folders << StudyFolder{{}, std::move(review).value(), std::move(second).value()};
+            study.folders << StudyFolder{{}, std::move(review).value(), std::move(second).value(), {}};
         }
     }
     for (const QString& note : study.notes)

@@ -45,7 +45,8 @@ TakeVoices findTakeVoices(const TakeList& list, const CancelToken& cancel)
     return voices;
 }
 
-Result<ReviewFolder> readReviewFolder(const QString& folder, bool findEnds, Examiner examiner, const CancelToken& cancel)
+Result<ReviewFolder> readReviewFolder(const QString& folder, bool findEnds, Examiner examiner, const CancelToken& cancel,
+                                      QList<Reason>* skippedMarks)
 {
     using R = Result<ReviewFolder>;
     ReviewFolder data;
@@ -55,7 +56,7 @@ Result<ReviewFolder> readReviewFolder(const QString& folder, bool findEnds, Exam
     auto labels = readScoreLabels(folder);
     if (!labels)
         return R::fail(labels.reason());
-    auto marks = readScores(folder, examiner);
+    auto marks = readScores(folder, examiner, skippedMarks);
     if (!marks)
         return R::fail(marks.reason());
     data.takes = std::move(takes).value();

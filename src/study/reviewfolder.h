@@ -65,9 +65,11 @@ inline SpeechEnds findSpeechEnds(const TakeList& list) { return findTakeVoices(l
 // read, so that a marks file that cannot be understood is never written
 // over. The ends of speech (findSpeechEnds, which reads every take) are
 // found only when `findEnds` holds. Fails with kind cancelled when `cancel`
-// is cancelled before it ends (between two takes).
+// is cancelled before it ends (between two takes). With `skippedMarks`, a
+// bad row of the marks file is left out and named there instead
+// (readScores), for a reader that never writes the marks (the export).
 Result<ReviewFolder> readReviewFolder(const QString& folder, bool findEnds = true, Examiner examiner = Examiner::first,
-                                      const CancelToken& cancel = {});
+                                      const CancelToken& cancel = {}, QList<Reason>* skippedMarks = nullptr);
 
 // Scratch files younger than this are left alone when a folder is opened:
 // they may belong to a save under way (a take being saved while the review

@@ -238,7 +238,7 @@ QByteArray scoresFile(const TakeList& list, const ScoreMarks& marks, const Speec
     return out;
 }
 
-Result<ScoreMarks> parseScores(const QString& text, const QString& source)
+Result<ScoreMarks> parseScores(const QString& text, const QString& source, QList<Reason>* skipped)
 {
     using R = Result<ScoreMarks>;
     ScoreMarks marks;
@@ -251,21 +251,33 @@ Result<ScoreMarks> parseScores(const QString& text, const QString& source)
         return R::fail(fault(ReasonKind::badHeader, source, table.headerLine, QStringLiteral("the header names no \"itemno\""),
                              {}, {QStringLiteral("itemno,…")}));
     const auto get = [&](const csv::Record& r, const char* name) { return col.get(r.fields, name); };
-    for (const csv::Record& r : table.rows) {
-        if (!r.ended || r.fields.size() != header.size())
-            return R::fail(fault(ReasonKind::rowCut, source, r.line,
-                                 QStringLiteral("the row is cut off (%1 of %2 fields)").arg(r.fields.size()).arg(header.size())));
+    // The mark of one row, or why it cannot be read.
+    const auto markOfRow = [&](const csv::Record& r) -> Result<ScoreMark> {
+        using M = Result<ScoreMark>;
+        const qsizetype width = csv::significantWidth(r.fields, header.size());
+        if (!r.ended || width != header.size())
+            return M::fail(fault(ReasonKind::rowCut, source, r.line,
+                                 QStringLiteral("the row is cut off (%1 of %2 fields)").arg(width).arg(header.size())));
         ScoreMark mark;
         mark.itemno = get(r, "itemno");
         if (mark.itemno.isEmpty())
-            return R::fail(fault(ReasonKind::missingValue, source, r.line, QStringLiteral("the row names no item"),
+            return M::fail(fault(ReasonKind::missingValue, source, r.line, QStringLiteral("the row names no item"),
                                  QStringLiteral("itemno")));
+        // Marks are matched to takes by item number, which names the take's
+        // files: one that cannot name a file is no take's.
+        if (const Status name = checkItemName(mark.itemno); !name) {
+            Reason why = name.reason();
+            why.file = source;
+            why.line = r.line;
+            why.english = where(source, r.line) + why.english;
+            return M::fail(why);
+        }
         const QString onset = get(r, "checked_onset_ms").trimmed();
         if (!onset.isEmpty()) {
             bool ok = false;
             const double ms = onset.toDouble(&ok);
             if (!ok || !std::isfinite(ms) || ms < 0)
-                return R::fail(fault(ReasonKind::badValue, source, r.line,
+                return M::fail(fault(ReasonKind::badValue, source, r.line,
                                      QStringLiteral("the checked onset \"%1\" is no number of ms").arg(onset),
                                      QStringLiteral("checked_onset_ms"), {onset}));
             mark.checkedOnsetMs = ms;
@@ -280,22 +292,33 @@ Result<ScoreMarks> parseScores(const QString& text, const QString& source)
                 continue;
             *time = QDateTime::fromString(t, Qt::ISODateWithMs);
             if (!time->isValid())
-                return R::fail(fault(ReasonKind::badValue, source, r.line,
+                return M::fail(fault(ReasonKind::badValue, source, r.line,
                                      QStringLiteral("the time \"%1\" in %2 cannot be read").arg(t, QLatin1String(name)),
                                      QLatin1String(name), {t}));
         }
-        if (mark.empty())
-            continue;
-        if (marks.contains(mark.itemno))
-            return R::fail(fault(ReasonKind::duplicateRow, source, r.line,
+        if (!mark.empty() && marks.contains(mark.itemno))
+            return M::fail(fault(ReasonKind::duplicateRow, source, r.line,
                                  QStringLiteral("the item \"%1\" comes twice").arg(mark.itemno), QStringLiteral("itemno"),
                                  {mark.itemno}));
-        marks.insert(mark.itemno, mark);
+        return M::ok(mark);
+    };
+    for (const csv::Record& r : table.rows) {
+        auto mark = markOfRow(r);
+        if (!mark) {
+            if (!skipped)
+                return R::fail(mark.reason());
+            Reason why = mark.reason();
+            why.english += QStringLiteral("; the row is skipped");
+            *skipped << why;
+            continue;
+        }
+        if (!mark.value().empty())
+            marks.insert(mark.value().itemno, mark.value());
     }
     return R::ok(marks);
 }
 
-Result<ScoreMarks> readScores(const QString& folder, Examiner examiner)
+Result<ScoreMarks> readScores(const QString& folder, Examiner examiner, QList<Reason>* skipped)
 {
     using R = Result<ScoreMarks>;
     const QString path = folder + u'/' + scoresFileNameOf(examiner);
@@ -307,7 +330,7 @@ Result<ScoreMarks> readScores(const QString& folder, Examiner examiner)
     const auto text = csv::decodeUtf8(*bytes.value(), path);
     if (!text)
         return R::fail(text.reason());
-    return parseScores(text.value(), path);
+    return parseScores(text.value(), path, skipped);
 }
 
 Status writeScores(const QString& folder, const QByteArray& bytes, Examiner examiner)

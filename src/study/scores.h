@@ -135,14 +135,22 @@ QByteArray scoresFile(const TakeList& list, const ScoreMarks& marks, const Speec
 
 // The marks in a scores.csv (or scores-second.csv); rows without a checked
 // onset, a score, an answer or a note give none. A file without the
-// "answer" column (one written before the answer was kept) has no answers. Refused with "source:line: reason" for a header without
-// "itemno", a row cut off, an item twice, a number or a time that cannot
-// be read: the file is then left as it is, and not written over.
-Result<ScoreMarks> parseScores(const QString& text, const QString& source);
+// "answer" column (one written before the answer was kept) has no answers;
+// empty cells beyond the header at a row's end are not counted. Refused
+// with "source:line: reason" for a header without "itemno", a row cut off,
+// an item twice, an item number that cannot name a file (checkItemName), a
+// number or a time that cannot be read: the file is then left as it is, and
+// not written over. With `skipped`, only a header without "itemno" is
+// refused: a bad row is left out and its reason (ending "; the row is
+// skipped") added to `skipped`, for the readers that never write the file
+// (the export).
+Result<ScoreMarks> parseScores(const QString& text, const QString& source, QList<Reason>* skipped = nullptr);
 
 // Reads the marks file of `examiner` in `folder`; a missing file holds no
-// marks. The one reader of both examiners' files.
-Result<ScoreMarks> readScores(const QString& folder, Examiner examiner = Examiner::first);
+// marks. The one reader of both examiners' files; `skipped` as for
+// parseScores.
+Result<ScoreMarks> readScores(const QString& folder, Examiner examiner = Examiner::first,
+                              QList<Reason>* skipped = nullptr);
 
 // Writes `bytes` as the marks file of `examiner` in `folder` whole
 // (writeFileAtomic): a kill at any moment leaves the previous version or

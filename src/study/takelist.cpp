@@ -2,6 +2,7 @@
 
 #include "storage/itemfile.h"
 #include "storage/csv.h"
+#include "storage/platformfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace orvanti {
 namespace {
@@ -70,118 +72,198 @@ constexpr double sameOnsetSlackMs = 50;
 
 } // namespace
 
-Result<JournalRead> parseJournal(const QByteArray& bytes, const QString& source)
-{
-    using R = Result<JournalRead>;
-    JournalRead out;
-    const csv::Table table = csv::readTable(bytes);
-    if (table.header.isEmpty())
-        return R::ok(out);
-    const QStringList& header = table.header;
-    const csv::Columns col(header);
-    if (!table.headerIsText || (!col.has("itemno") && !col.has("file"))) {
-        Reason why = Reason::of(ReasonKind::notAJournal, source,
-                                QStringLiteral("%1:%2: the header names neither \"itemno\" nor \"file\"; this is not a journal")
-                                    .arg(source)
-                                    .arg(table.headerLine));
-        why.line = table.headerLine;
-        return R::fail(why);
-    }
-    const QList<int> widths = journalRowWidths(header);
-    const bool hasRetake = col.has("retake");
-    int widest = 0; // rows never become narrower: a narrower one is cut off
-    // The last whole take's row, for the retakes of an earlier form: an
-    // index, since out.rows moves its rows as it grows.
-    qsizetype previousRow = -1;
-    QList<bool> retakeKnown;
-    for (const csv::Record& r : table.rows) {
-        const auto skip = [&](const QString& why) {
-            out.notes << QStringLiteral("%1:%2: row left out: %3").arg(source).arg(r.line).arg(why);
-        };
-        if (!r.ended) {
-            skip(QStringLiteral("it was cut off (no line break after it)"));
-            continue;
+namespace {
+
+// Reads a journal's records one by one: its header first, then each row,
+// each whole row handed on as it is read, so that a journal is never held
+// whole (parseJournal's contract).
+class JournalParser {
+public:
+    explicit JournalParser(QString source) : source_(std::move(source)) {}
+
+    // The header record: fails for one that is no journal's, or names a
+    // column twice (its cells would be read as the other's).
+    Status header(const csv::Record& r)
+    {
+        header_ = r.fields;
+        for (QString& name : header_)
+            name = name.trimmed();
+        const csv::Columns col(header_);
+        if (!r.text || (!col.has("itemno") && !col.has("file"))) {
+            Reason why = Reason::of(ReasonKind::notAJournal, source_,
+                                    QStringLiteral("%1:%2: the header names neither \"itemno\" nor \"file\"; this is not a journal")
+                                        .arg(source_)
+                                        .arg(r.line));
+            why.line = r.line;
+            return Status::fail(why);
         }
-        if (!r.text) {
-            skip(QStringLiteral("it is not UTF-8 text (cut off inside a character)"));
-            continue;
-        }
-        const int width = static_cast<int>(r.fields.size());
-        if (!widths.contains(width) || width < widest) {
-            skip(QStringLiteral("it has %1 fields, the header %2 (cut off)").arg(width).arg(header.size()));
-            continue;
-        }
-        JournalRow row;
-        const QString time = col.get(r.fields, "time");
-        if (!time.isEmpty()) {
-            row.time = QDateTime::fromString(time, Qt::ISODateWithMs);
-            if (!row.time.isValid()) {
-                skip(QStringLiteral("its time \"%1\" cannot be read").arg(time));
-                continue;
+        for (qsizetype i = 0; i < header_.size(); ++i) {
+            if (!header_.at(i).isEmpty() && header_.indexOf(header_.at(i)) != i) {
+                Reason why = Reason::of(ReasonKind::listDuplicateColumn, source_,
+                                        QStringLiteral("%1:%2: the header names \"%3\" twice").arg(source_).arg(r.line).arg(header_.at(i)));
+                why.line = r.line;
+                why.column = header_.at(i);
+                return Status::fail(why);
             }
         }
-        row.participant = col.get(r.fields, "participant");
-        row.session = col.get(r.fields, "session");
-        row.listFile = col.get(r.fields, "list");
-        row.itemno = col.get(r.fields, "itemno");
-        row.picname = col.get(r.fields, "picname");
-        row.showord = col.get(r.fields, "showord");
-        row.file = col.get(r.fields, "file");
-        row.replaced = col.get(r.fields, "replaced");
-        row.inputDevice = col.get(r.fields, "input_device");
-        long long position = 0, seconds = 0, frames = 0, rate = 0, overflows = 0, retake = 0, partial = 0,
-                  speechAtStart = 0, silent = 0;
-        bool ok = readLong(col.get(r.fields, "position"), position) && readLong(col.get(r.fields, "seconds"), seconds) &&
-                  readLong(col.get(r.fields, "frames"), frames) && readLong(col.get(r.fields, "rate"), rate) &&
-                  readLong(col.get(r.fields, "overflows"), overflows) && readLong(col.get(r.fields, "retake"), retake) &&
-                  readLong(col.get(r.fields, "partial"), partial) &&
-                  readLong(col.get(r.fields, "speech_at_start"), speechAtStart) &&
-                  readLong(col.get(r.fields, "silent"), silent) &&
-                  readDouble(col.get(r.fields, "peak_dbfs"), row.peakDbfs) &&
-                  readDouble(col.get(r.fields, "clipped_percent"), row.clippedPercent) &&
-                  readOptional(col.get(r.fields, "picture_to_capture_ms"), row.pictureToCaptureMs) &&
-                  readOptional(col.get(r.fields, "voice_onset_ms"), row.voiceOnsetMs) &&
-                  readOptional(col.get(r.fields, "speech_end_ms"), row.speechEndMs);
-        if (!ok || position < 0 || position > 1'000'000'000 || rate < 0 || rate > 10'000'000 || seconds < 0 ||
-            seconds > 1'000'000 || (retake != 0 && retake != 1) || (partial != 0 && partial != 1) ||
-            (speechAtStart != 0 && speechAtStart != 1) || (silent != 0 && silent != 1)) {
-            skip(QStringLiteral("a number in it cannot be read"));
-            continue;
-        }
-        if (row.itemno.isEmpty() && row.file.isEmpty()) {
-            skip(QStringLiteral("it names neither an item nor a file"));
-            continue;
-        }
-        widest = width;
-        row.position = static_cast<int>(position);
-        row.seconds = static_cast<int>(seconds);
-        row.frames = frames;
-        row.rate = static_cast<int>(rate);
-        row.overflows = static_cast<long>(overflows);
-        row.retake = retake == 1;
-        row.partial = partial == 1 || underPartial(row.file);
-        row.speechAtStart = speechAtStart == 1;
-        row.silent = silent == 1;
-        // A row without the retake column (a journal's earlier form, or a
-        // row written before its header was widened): a further take of the
-        // same item at the same position whose capture began after the
-        // earlier take had ended, counted from the same picture onset, was
-        // a retake.
-        const bool knowsRetake = hasRetake && header.indexOf(QStringLiteral("retake")) < width;
-        const JournalRow* previous = previousRow >= 0 ? &out.rows.at(previousRow) : nullptr;
-        if (!knowsRetake && !row.partial && previous && previous->itemno == row.itemno &&
-            previous->position == row.position && previous->participant == row.participant &&
-            previous->session == row.session && row.pictureToCaptureMs && previous->pictureToCaptureMs &&
-            previous->frames > 0 && previous->rate > 0) {
-            const double earlierMs = 1000.0 * static_cast<double>(previous->frames) / previous->rate;
-            row.retake = *row.pictureToCaptureMs >= *previous->pictureToCaptureMs + earlierMs - sameOnsetSlackMs;
-        }
-        out.rows << row;
-        out.lines << r.line;
-        if (!row.partial)
-            previousRow = out.rows.size() - 1;
+        col_.emplace(header_);
+        widths_ = journalRowWidths(header_);
+        hasRetake_ = col_->has("retake");
+        return Status::ok();
     }
-    return R::ok(out);
+    int width() const { return static_cast<int>(header_.size()); }
+
+    // The row `r`, when it is whole and can be read; else a note names it.
+    std::optional<JournalRow> row(const csv::Record& r);
+
+    QStringList notes;
+    QList<Reason> leftOut; // the rows of `notes`, as reasons
+
+private:
+    QString source_;
+    QStringList header_;
+    std::optional<csv::Columns> col_;
+    QList<int> widths_;
+    bool hasRetake_ = false;
+    int widest_ = 0; // rows never become narrower: a narrower one is cut off
+    // The last whole take's row, for the retakes of an earlier form.
+    std::optional<JournalRow> previous_;
+};
+
+std::optional<JournalRow> JournalParser::row(const csv::Record& r)
+{
+    const auto skip = [&](const QString& why, ReasonKind kind = ReasonKind::badValue) -> std::optional<JournalRow> {
+        const QString note = QStringLiteral("%1:%2: row left out: %3").arg(source_).arg(r.line).arg(why);
+        notes << note;
+        Reason reason = Reason::of(kind, source_, note);
+        reason.line = r.line;
+        leftOut << reason;
+        return std::nullopt;
+    };
+    if (!r.ended)
+        return skip(QStringLiteral("it was cut off (no line break after it)"), ReasonKind::rowCut);
+    if (!r.text)
+        return skip(QStringLiteral("it is not UTF-8 text (cut off inside a character)"), ReasonKind::rowCut);
+    // Empty cells beyond the header at the end are a spreadsheet's, not a
+    // row of another width.
+    const int width = static_cast<int>(csv::significantWidth(r.fields, header_.size()));
+    if (!widths_.contains(width) || width < widest_)
+        return skip(QStringLiteral("it has %1 fields, the header %2 (cut off)").arg(width).arg(header_.size()),
+                    ReasonKind::rowCut);
+    const csv::Columns& col = *col_;
+    JournalRow row;
+    const QString time = col.get(r.fields, "time");
+    if (!time.isEmpty()) {
+        row.time = QDateTime::fromString(time, Qt::ISODateWithMs);
+        if (!row.time.isValid())
+            return skip(QStringLiteral("its time \"%1\" cannot be read").arg(time));
+    }
+    row.participant = col.get(r.fields, "participant");
+    row.session = col.get(r.fields, "session");
+    row.listFile = col.get(r.fields, "list");
+    row.itemno = col.get(r.fields, "itemno");
+    row.picname = col.get(r.fields, "picname");
+    row.showord = col.get(r.fields, "showord");
+    row.file = col.get(r.fields, "file");
+    row.replaced = col.get(r.fields, "replaced");
+    row.inputDevice = col.get(r.fields, "input_device");
+    long long position = 0, seconds = 0, frames = 0, rate = 0, overflows = 0, retake = 0, partial = 0,
+              speechAtStart = 0, silent = 0;
+    bool ok = readLong(col.get(r.fields, "position"), position) && readLong(col.get(r.fields, "seconds"), seconds) &&
+              readLong(col.get(r.fields, "frames"), frames) && readLong(col.get(r.fields, "rate"), rate) &&
+              readLong(col.get(r.fields, "overflows"), overflows) && readLong(col.get(r.fields, "retake"), retake) &&
+              readLong(col.get(r.fields, "partial"), partial) &&
+              readLong(col.get(r.fields, "speech_at_start"), speechAtStart) &&
+              readLong(col.get(r.fields, "silent"), silent) &&
+              readDouble(col.get(r.fields, "peak_dbfs"), row.peakDbfs) &&
+              readDouble(col.get(r.fields, "clipped_percent"), row.clippedPercent) &&
+              readOptional(col.get(r.fields, "picture_to_capture_ms"), row.pictureToCaptureMs) &&
+              readOptional(col.get(r.fields, "voice_onset_ms"), row.voiceOnsetMs) &&
+              readOptional(col.get(r.fields, "speech_end_ms"), row.speechEndMs);
+    if (!ok || position < 0 || position > 1'000'000'000 || rate < 0 || rate > 10'000'000 || seconds < 0 ||
+        seconds > 1'000'000 || (retake != 0 && retake != 1) || (partial != 0 && partial != 1) ||
+        (speechAtStart != 0 && speechAtStart != 1) || (silent != 0 && silent != 1))
+        return skip(QStringLiteral("a number in it cannot be read"));
+    if (row.itemno.isEmpty() && row.file.isEmpty())
+        return skip(QStringLiteral("it names neither an item nor a file"), ReasonKind::missingValue);
+    // The item number names the take's file and its TextGrid: one that
+    // cannot name a file of the folder ("../x", "a/b") never becomes a path.
+    if (!row.itemno.isEmpty())
+        if (const Status name = checkItemName(row.itemno); !name)
+            return skip(name.error(), ReasonKind::badName);
+    widest_ = width;
+    row.position = static_cast<int>(position);
+    row.seconds = static_cast<int>(seconds);
+    row.frames = frames;
+    row.rate = static_cast<int>(rate);
+    row.overflows = static_cast<long>(overflows);
+    row.retake = retake == 1;
+    row.partial = partial == 1 || underPartial(row.file);
+    row.speechAtStart = speechAtStart == 1;
+    row.silent = silent == 1;
+    // A row without the retake column (a journal's earlier form, or a row
+    // written before its header was widened): a further take of the same
+    // item at the same position whose capture began after the earlier take
+    // had ended, counted from the same picture onset, was a retake.
+    const bool knowsRetake = hasRetake_ && header_.indexOf(QStringLiteral("retake")) < width;
+    const JournalRow* previous = previous_ ? &*previous_ : nullptr;
+    if (!knowsRetake && !row.partial && previous && previous->itemno == row.itemno &&
+        previous->position == row.position && previous->participant == row.participant &&
+        previous->session == row.session && row.pictureToCaptureMs && previous->pictureToCaptureMs &&
+        previous->frames > 0 && previous->rate > 0) {
+        const double earlierMs = 1000.0 * static_cast<double>(previous->frames) / previous->rate;
+        row.retake = *row.pictureToCaptureMs >= *previous->pictureToCaptureMs + earlierMs - sameOnsetSlackMs;
+    }
+    if (!row.partial)
+        previous_ = row;
+    return row;
+}
+
+// Reads the records of `stream` through a JournalParser, handing each
+// whole row to `sink`; the notes go to `notes`.
+Status parseStream(csv::RecordStream& stream, const QString& source, const RowSink& sink, QStringList& notes,
+                   QList<Reason>& leftOut)
+{
+    JournalParser parser(source);
+    auto first = stream.next();
+    if (!first)
+        return Status::fail(first.reason().within(QStringLiteral("reading the journal \"%1\"").arg(source)));
+    if (!first.value())
+        return Status::ok();
+    if (Status header = parser.header(*first.value()); !header)
+        return header;
+    stream.setExpectedFields(parser.width());
+    for (;;) {
+        auto next = stream.next();
+        if (!next)
+            return Status::fail(next.reason().within(QStringLiteral("reading the journal \"%1\"").arg(source)));
+        if (!next.value())
+            break;
+        if (auto row = parser.row(*next.value()))
+            sink(std::move(*row), next.value()->line);
+    }
+    notes << parser.notes;
+    leftOut << parser.leftOut;
+    return Status::ok();
+}
+
+RowSink collect(JournalRead& out)
+{
+    return [&out](JournalRow&& row, int line) {
+        out.rows << std::move(row);
+        out.lines << line;
+    };
+}
+
+} // namespace
+
+Result<JournalRead> parseJournal(const QByteArray& bytes, const QString& source)
+{
+    JournalRead out;
+    csv::RecordStream stream(bytes);
+    if (Status read = parseStream(stream, source, collect(out), out.notes, out.leftOut); !read)
+        return Result<JournalRead>::fail(read.reason());
+    return Result<JournalRead>::ok(std::move(out));
 }
 
 Result<JournalRead> parseJournal(const QString& text, const QString& source)
@@ -189,15 +271,27 @@ Result<JournalRead> parseJournal(const QString& text, const QString& source)
     return parseJournal(text.toUtf8(), source);
 }
 
+Status streamJournal(const QString& path, const RowSink& sink, QStringList& notes, QList<Reason>& leftOut)
+{
+    auto opened = NativeFile::openRead(path);
+    if (!opened) {
+        if (opened.reason().kind == ReasonKind::fileMissing)
+            return Status::ok();
+        return Status::fail(opened.reason().within(QStringLiteral("reading the journal \"%1\"").arg(path)));
+    }
+    NativeFile file = std::move(opened).value();
+    csv::RecordStream stream([&file](char* data, std::int64_t bytes) { return file.read(data, bytes); });
+    Status read = parseStream(stream, path, sink, notes, leftOut);
+    (void)file.close(); // read only: nothing of ours is lost by a failed close
+    return read;
+}
+
 Result<JournalRead> readJournal(const QString& path)
 {
-    using R = Result<JournalRead>;
-    const auto bytes = csv::readSmallFile(path, "journal");
-    if (!bytes)
-        return R::fail(bytes.reason());
-    if (!bytes.value())
-        return R::ok(JournalRead{});
-    return parseJournal(*bytes.value(), path);
+    JournalRead out;
+    if (Status read = streamJournal(path, collect(out), out.notes, out.leftOut); !read)
+        return Result<JournalRead>::fail(read.reason());
+    return Result<JournalRead>::ok(std::move(out));
 }
 
 QString itemOfTakeFile(const QString& fileName)
@@ -248,27 +342,26 @@ TakeEntry entryOfRow(const JournalRow& row, const QString& name)
     return entry;
 }
 
-// Adds to `list` the latest row of each take file, and how many rows name it.
-void addJournalTakes(const QList<JournalRow>& rows, TakeList& list, TakesByFile& byFile)
+// Adds to `list` the take of `row` when it is the latest row of its take
+// file, and counts the rows that name it.
+void addJournalTake(const JournalRow& row, TakeList& list, TakesByFile& byFile)
 {
-    for (const JournalRow& row : rows) {
-        // The frames kept of a take cut off by a device failure lie in
-        // partial/ under a name of their own: they are not the item's take.
-        if (row.partial)
-            continue;
-        QString name = QFileInfo(row.file).fileName();
-        if (name.isEmpty())
-            name = recordingFileName(row.itemno);
-        TakeEntry entry = entryOfRow(row, name);
-        const auto found = byFile.constFind(name);
-        if (found == byFile.constEnd()) {
-            entry.journalRows = 1;
-            byFile.insert(name, list.takes.size());
-            list.takes << entry;
-        } else {
-            entry.journalRows = list.takes.at(*found).journalRows + 1;
-            list.takes[*found] = entry;
-        }
+    // The frames kept of a take cut off by a device failure lie in
+    // partial/ under a name of their own: they are not the item's take.
+    if (row.partial)
+        return;
+    QString name = QFileInfo(row.file).fileName();
+    if (name.isEmpty())
+        name = recordingFileName(row.itemno);
+    TakeEntry entry = entryOfRow(row, name);
+    const auto found = byFile.constFind(name);
+    if (found == byFile.constEnd()) {
+        entry.journalRows = 1;
+        byFile.insert(name, list.takes.size());
+        list.takes << entry;
+    } else {
+        entry.journalRows = list.takes.at(*found).journalRows + 1;
+        list.takes[*found] = entry;
     }
 }
 
@@ -276,12 +369,8 @@ void addJournalTakes(const QList<JournalRow>& rows, TakeList& list, TakesByFile&
 // changed when its latest row was written. A folder copied without its
 // times (or touched) has new ones, and a take's time then tells nothing;
 // `notes` then says so.
-bool recordingTimesKept(const QString& folder, const QList<JournalRow>& rows, QStringList& notes)
+bool recordingTimesKept(const QString& folder, const QDateTime& latestRow, QStringList& notes)
 {
-    QDateTime latestRow;
-    for (const JournalRow& row : rows)
-        if (row.time.isValid() && (!latestRow.isValid() || row.time > latestRow))
-            latestRow = row.time;
     const QFileInfo journalInfo(folder + u'/' + journalFileName);
     const bool timesKept = latestRow.isValid() && journalInfo.exists() &&
                            std::llabs(journalInfo.lastModified().toMSecsSinceEpoch() - latestRow.toMSecsSinceEpoch()) <=
@@ -353,16 +442,10 @@ void matchTakeFiles(const QString& folder, bool timesKept, TakeList& list, Takes
         entry.missing = !present.contains(entry.file);
 }
 
-// The participant and session: the journal's latest that names one, else
-// the folder's place, picrecwav/<participant>[/<session>].
-void findParticipant(const QString& folder, const QList<JournalRow>& rows, TakeList& list)
+// The participant and session: the journal's latest that names one (in
+// `list` already), else the folder's place, picrecwav/<participant>[/<session>].
+void findParticipant(const QString& folder, TakeList& list)
 {
-    for (const JournalRow& row : rows) {
-        if (!row.participant.isEmpty()) {
-            list.participant = row.participant;
-            list.session = row.session;
-        }
-    }
     if (!list.participant.isEmpty())
         return;
     const QStringList parts = QDir::cleanPath(QDir(folder).absolutePath()).split(u'/');
@@ -394,16 +477,26 @@ Result<TakeList> readTakeList(const QString& folder)
     using R = Result<TakeList>;
     TakeList list;
     list.folder = folder;
-    auto journal = readJournal(folder + u'/' + journalFileName);
-    if (!journal)
-        return R::fail(journal.reason());
-    list.notes = journal.value().notes;
-    const QList<JournalRow>& rows = journal.value().rows;
     TakesByFile byFile;
-    addJournalTakes(rows, list, byFile);
-    const bool timesKept = recordingTimesKept(folder, rows, list.notes);
+    QDateTime latestRow;
+    // The rows one by one: only the latest take of each file is kept.
+    const Status read = streamJournal(
+        folder + u'/' + journalFileName,
+        [&](JournalRow&& row, int) {
+            if (row.time.isValid() && (!latestRow.isValid() || row.time > latestRow))
+                latestRow = row.time;
+            if (!row.participant.isEmpty()) {
+                list.participant = row.participant;
+                list.session = row.session;
+            }
+            addJournalTake(row, list, byFile);
+        },
+        list.notes, list.leftOut);
+    if (!read)
+        return R::fail(read.reason());
+    const bool timesKept = recordingTimesKept(folder, latestRow, list.notes);
     matchTakeFiles(folder, timesKept, list, byFile);
-    findParticipant(folder, rows, list);
+    findParticipant(folder, list);
     sortByPosition(list.takes);
     return R::ok(list);
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace orvanti {
@@ -22,19 +23,25 @@ struct JournalRead {
     // fewer fields than the header) or one whose time or numbers cannot be
     // read.
     QStringList notes;
+    QList<Reason> leftOut; // the same rows as reasons: the file, the line and why
 };
 
 // Parses a journal in the columns its own header names, so that a journal
 // begun by an earlier version (fewer columns, another order) reads the same;
 // columns it lacks stay empty or zero (`retake` and `partial` false). `source` names the
 // file in notes and messages. Fails only for a header that names neither
-// "itemno" nor "file": that is no journal of this program.
+// "itemno" nor "file" (that is no journal of this program), or that names a
+// column twice (kind listDuplicateColumn: its cells would be read as the
+// other's).
 //
 // Each row is decoded on its own: a row cut off anywhere (inside a quoted
 // field, inside a multi-byte character, or before its last cells) is left
 // out with a note naming its line, and the rows around it are read. A row
 // of a journal's earlier form (journalRowWidths) is whole: its missing
-// cells are empty. A row whose file lies in partial/ is partial whatever
+// cells are empty; empty cells beyond the header at a row's end (a
+// spreadsheet's) are not counted. A row whose item number cannot name a
+// file (checkItemName: "../x", "a/b") is left out with a note, so that it
+// never becomes a path. A row whose file lies in partial/ is partial whatever
 // it says; a row without the retake column is a retake when it repeats the
 // item and position of the whole take before it, counted from the same
 // picture onset.
@@ -43,6 +50,13 @@ Result<JournalRead> parseJournal(const QString& text, const QString& source);
 
 // Reads `path` through parseJournal; a missing file is an empty journal.
 Result<JournalRead> readJournal(const QString& path);
+
+// Reads `path` as readJournal does, a record at a time, handing each whole
+// row to `sink` (with the line it begins on) as it is read and adding the
+// notes to `notes` (and their reasons to `leftOut`): the file and its rows
+// are never held whole. A missing file holds no rows.
+using RowSink = std::function<void(JournalRow&& row, int line)>;
+Status streamJournal(const QString& path, const RowSink& sink, QStringList& notes, QList<Reason>& leftOut);
 
 // The latest take of one item in a folder.
 struct TakeEntry {
@@ -93,6 +107,7 @@ struct TakeList {
     QString participant, session;
     QList<TakeEntry> takes;   // by position, then item number; the takes the journal lacks last
     QStringList notes;        // from the journal, and about files it lacks
+    QList<Reason> leftOut;    // the journal's rows left out (JournalRead::leftOut)
 };
 
 // The take list of the recording folder `folder`: every item the journal

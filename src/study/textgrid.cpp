@@ -3,7 +3,9 @@
 #include "storage/atomicfile.h"
 #include "storage/platformfile.h"
 #include "audio/wavfile.h"
+#include "storage/itemfile.h"
 #include "study/reviewfolder.h"
+#include "study/takefile.h"
 
 #include <QFileInfo>
 
@@ -86,10 +88,24 @@ Result<TextGridsWritten> writeTextGrids(const QString& folder, const SpeechEnds&
     if (!data)
         return R::fail(data.reason());
     TextGridsWritten out;
+    // A journal row whose item number cannot name a file was left out of
+    // the take list: its take gets no TextGrid, which is said.
+    for (const Reason& row : data.value().takes.leftOut)
+        if (row.kind == ReasonKind::badName)
+            out.problems << row;
     for (const TakeEntry& take : data.value().takes.takes) {
         if (cancel.cancelled())
             return R::fail(Reason::of(ReasonKind::cancelled, folder,
                                       QStringLiteral("writing the TextGrids of %1 was cancelled after %2").arg(folder).arg(out.written)));
+        // The TextGrid's name comes from the item number: one that cannot
+        // name a file of the folder never becomes a path.
+        if (Status name = checkItemName(take.itemno); !name) {
+            Reason why = name.reason();
+            why.file = folder;
+            why.english = QStringLiteral("%1: no TextGrid: %2").arg(folder, why.english);
+            out.problems << why;
+            continue;
+        }
         if (take.missing) {
             // A TextGrid beside no take would be read as the item's.
             out.missing << take.itemno;
@@ -103,6 +119,12 @@ Result<TextGridsWritten> writeTextGrids(const QString& folder, const SpeechEnds&
             continue;
         }
         const QString wav = folder + u'/' + take.file;
+        // A take that is not one of this program's (empty, cut short,
+        // another format) gets none: its onset and length would be made up.
+        if (Status usable = checkTakeFile(wav, take.inJournal ? take.frames : 0); !usable) {
+            out.problems << usable.reason().within(QStringLiteral("no TextGrid"));
+            continue;
+        }
         TextGridTake grid;
         if (const auto length = take.lengthMs()) {
             grid.lengthMs = *length;

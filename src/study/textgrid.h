@@ -48,7 +48,10 @@ struct TextGridsWritten {
 // Writes a TextGrid (writeFileAtomic) beside each take of `folder` that is
 // there: the onset that holds (checked, else the voice key's), the score
 // while it belongs to the take, the end of speech from `ends` where known.
-// A take's length comes from the journal, else from its file. Fails when
+// A take's length comes from the journal, else from its file. A take whose
+// item number cannot name a file (checkItemName), or whose file cannot be
+// read as a take of this program (checkTakeFile), gets none and is one of
+// the problems; nothing is written or removed outside `folder`. Fails when
 // the folder cannot be read (readReviewFolder). Once `cancel` is cancelled
 // it stops before the next take, failing with kind cancelled; the TextGrids
 // written by then stay, each whole.

@@ -5,6 +5,7 @@
 #include "app/texts.h"
 #include "storage/journal.h"
 #include "audio/wavfile.h"
+#include "storage/csv.h"
 #include "study/export.h"
 #include "study/listcheck.h"
 #include "support/fixture.h"
@@ -277,15 +278,35 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("outPart");
         QTest::addColumn<QString>("written"); // relative to the test folder; empty: none
+        QTest::addColumn<QString>("kept");    // a file that stays byte for byte as it was; empty: none
         QTest::newRow("export") << QStringList{"--export", "."} << 0 << "Wrote 1 rows from 1 folders to"
-                                << exportFileName;
+                                << exportFileName << "";
         QTest::newRow("export -o") << QStringList{"--export", ".", "-o", "out/t.csv"} << 0 << "out/t.csv"
-                                   << "out/t.csv";
-        QTest::newRow("export, no picrecwav") << QStringList{"--export", "pic"} << 1 << "" << "";
+                                   << "out/t.csv" << "";
+        // -o writes only tables: never into a recording folder, and over
+        // nothing but an earlier export unless --force says so.
+        QTest::newRow("export -o over an earlier export") << QStringList{"--export", ".", "-o", "out/earlier.csv"} << 0
+                                                          << "out/earlier.csv" << "out/earlier.csv" << "";
+        QTest::newRow("export -o a take") << QStringList{"--export", ".", "-o", "picrecwav/P01/w_1.wav"} << 1 << "" << ""
+                                          << "picrecwav/P01/w_1.wav";
+        QTest::newRow("export -o a take, forced")
+            << QStringList{"--export", ".", "-o", "picrecwav/P01/w_1.wav", "--force"} << 1 << "" << ""
+            << "picrecwav/P01/w_1.wav";
+        QTest::newRow("export -o a new file in a recording folder")
+            << QStringList{"--export", ".", "-o", "picrecwav/P01/table.csv"} << 1 << "" << "" << "";
+        QTest::newRow("export -o the journal") << QStringList{"--export", ".", "-o", "picrecwav/P01/journal.csv"} << 1 << ""
+                                               << "" << "picrecwav/P01/journal.csv";
+        QTest::newRow("export -o the list") << QStringList{"--export", ".", "-o", "lomira.csv"} << 1 << "" << ""
+                                            << "lomira.csv";
+        QTest::newRow("export -o a workbook of its own") << QStringList{"--export", ".", "-o", "out/own.xlsx"} << 1 << ""
+                                                         << "" << "out/own.xlsx";
+        QTest::newRow("export -o the list, forced") << QStringList{"--export", ".", "-o", "lomira.csv", "--force"} << 0
+                                                    << "lomira.csv" << "lomira.csv" << "";
+        QTest::newRow("export, no picrecwav") << QStringList{"--export", "pic"} << 1 << "" << "" << "";
         QTest::newRow("textgrids") << QStringList{"--review", "picrecwav/P01", "--textgrids"} << 0
-                                   << "Wrote 1 TextGrids in picrecwav/P01" << "picrecwav/P01/w_1.TextGrid";
+                                   << "Wrote 1 TextGrids in picrecwav/P01" << "picrecwav/P01/w_1.TextGrid" << "";
         QTest::newRow("textgrids, no folder") << QStringList{"--review", "picrecwav/none", "--textgrids"} << 1 << ""
-                                              << "";
+                                              << "" << "";
     }
     void reviewTasksWithoutADisplay()
     {
@@ -293,6 +314,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, outPart);
         QFETCH(QString, written);
+        QFETCH(QString, kept);
         const testing::WorkDir folder;
         QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("picrecwav/P01")));
         QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("out")));
@@ -309,6 +331,10 @@ private slots:
         row.rate = 22050;
         row.voiceOnsetMs = 400.0;
         QVERIFY(appendJournal(folder.file(QStringLiteral("picrecwav/P01/journal.csv")), row).isOk());
+        folder.write(QStringLiteral("lomira.csv"), "itemno,picname,showord\n1,a.png,a\n");
+        folder.write(QStringLiteral("out/earlier.csv"), csv::line(exportColumns().mid(0, 25)) + "P00,,1,1,,,w_1.wav\r\n");
+        folder.write(QStringLiteral("out/own.xlsx"), "PK\x03\x04 a workbook of the clinic's own");
+        const QByteArray keptBefore = kept.isEmpty() ? QByteArray() : testing::fileBytes(folder.file(kept));
 
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -329,6 +355,8 @@ private slots:
         QVERIFY2(stdoutText.contains(outPart), qPrintable(stdoutText));
         if (status != 0)
             QVERIFY2(stderrText.startsWith(QStringLiteral("orvanti: ")), qPrintable(stderrText));
+        if (!kept.isEmpty())
+            QVERIFY2(testing::fileBytes(folder.file(kept)) == keptBefore, qPrintable(kept + u" was changed"_qs));
         if (!written.isEmpty()) {
             const QByteArray bytes = testing::fileBytes(folder.file(written));
             QVERIFY2(bytes.contains(written.endsWith(u".TextGrid"_qs) ? QByteArray("name = \"onset\"")

@@ -90,6 +90,7 @@ const KindRow kindRows[] = {
     {ReasonKind::badHeader, {}, {QStringLiteral("key,label")}},
     {ReasonKind::missingValue, QStringLiteral("label"), {}},
     {ReasonKind::extraCells, {}, {}},
+    {ReasonKind::takeUnreadable, {}, {}},
     {ReasonKind::listNoHeader, {}, {}},
     {ReasonKind::listOpenQuote, {}, {}},
     {ReasonKind::listNotText, {}, {}},
@@ -115,6 +116,7 @@ const KindRow kindRows[] = {
     {ReasonKind::pictureNoPermission, {}, {}},
     {ReasonKind::pictureEmpty, {}, {}},
     {ReasonKind::pictureUnreadable, {}, {}},
+    {ReasonKind::pictureOutside, {}, {}},
     {ReasonKind::cancelled, {}, {}},
     {ReasonKind::jobFailed, {}, {}},
 };
@@ -249,6 +251,39 @@ TEST(ListCheckReport, SaysEveryProblemInChinese)
               QStringLiteral(u"第 3 題（題號「x/y」）：題號「x/y」無法作為錄音檔名：不可含有路徑分隔字元「/」或「\\」。"
                              u"請在資料檔中改用只含文字與數字的題號。"));
 }
+
+// A journal converted before the take's row went in: the examiner reads
+// what was found, that the take is saved, and where the original is kept.
+struct ConversionCase {
+    JournalConversion::Form form;
+    QString detail;
+    const char16_t* says;
+};
+void PrintTo(const ConversionCase& c, std::ostream* os) { *os << "form " << static_cast<int>(c.form); }
+
+class JournalConverted : public ::testing::TestWithParam<ConversionCase> {};
+
+TEST_P(JournalConverted, SaysWhatWasFoundAndWhereTheOriginalIs)
+{
+    JournalConversion c;
+    c.form = GetParam().form;
+    c.detail = GetParam().detail;
+    c.journal = QStringLiteral("picrecwav/P01/journal.csv");
+    c.kept = QStringLiteral("picrecwav/P01/journal-original-20260302-100000.csv");
+    const QString text = texts::journalConverted(c);
+    for (const QString& part : {c.journal, c.kept, QString::fromUtf16(GetParam().says), QStringLiteral(u"錄音已儲存")})
+        EXPECT_TRUE(text.contains(part)) << "\"" << part.toStdString() << "\" missing: " << text.toStdString();
+    expectChinese(text);
+}
+
+using Form = JournalConversion::Form;
+INSTANTIATE_TEST_SUITE_P(
+    Forms, JournalConverted,
+    ::testing::Values(ConversionCase{Form::utf16, {}, u"UTF-16"}, ConversionCase{Form::separator, QStringLiteral(";"), u"以「;」分隔"},
+                      ConversionCase{Form::separator, QStringLiteral("\t"), u"以 Tab 分隔"},
+                      ConversionCase{Form::noHeader, {}, u"沒有標題列"},
+                      ConversionCase{Form::duplicateColumn, QStringLiteral("itemno"), u"「itemno」欄出現不只一次"},
+                      ConversionCase{Form::foreign, {}, u"不是本程式的錄音紀錄"}));
 
 } // namespace
 } // namespace orvanti

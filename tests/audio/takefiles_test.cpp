@@ -545,8 +545,8 @@ TEST_F(Journal, AKilledWriterLeavesTheEarlierRowsWhole)
 
 // A journal begun in another set of columns (an earlier version's, or one
 // reordered by hand) goes on in its own order, its header widened by the
-// columns it lacks at its end; not a byte of its rows is rewritten. One
-// without a known column gets the full set, and its header stays.
+// columns it lacks at its end; not a byte of its rows is rewritten. (A file
+// that is no journal is converted: tests/study/journalforms_test.cpp.)
 struct OwnColumnsCase {
     const char* name;
     QByteArray header; // with its byte order mark and line end
@@ -575,12 +575,11 @@ TEST_P(JournalOwnColumns, RowsFollowTheFilesHeader)
 
     const QByteArray bytes = fileBytes(path);
     const QStringList own = csvFields(QString::fromUtf8(c.header.mid(3).chopped(2)));
-    const bool known = own.contains(QStringLiteral("time"));
-    QStringList expectedColumns = known ? own : columns;
+    QStringList expectedColumns = own;
     for (const QString& column : columns)
-        if (known && !expectedColumns.contains(column))
+        if (!expectedColumns.contains(column))
             expectedColumns << column;
-    const QByteArray header = known ? "\xEF\xBB\xBF" + expectedColumns.join(u',').toUtf8() + "\r\n" : c.header;
+    const QByteArray header = "\xEF\xBB\xBF" + expectedColumns.join(u',').toUtf8() + "\r\n";
     ASSERT_TRUE(bytes.startsWith(header + body)) << bytes.toStdString();
     const QStringList records = csvRecords(bytes.mid(header.size() + body.size() + 2));
     ASSERT_EQ(records.size(), 2) << bytes.toStdString();
@@ -600,8 +599,7 @@ INSTANTIATE_TEST_SUITE_P(
     Headers, JournalOwnColumns,
     ::testing::Values(OwnColumnsCase{"earlier_version", olderHeader},
                       OwnColumnsCase{"reordered_with_a_column_of_its_own",
-                                     "\xEF\xBB\xBFitemno,\"time\",notes,naming_latency_ms,file\r\n"},
-                      OwnColumnsCase{"not_a_journal_header", "\xEF\xBB\xBF" "a,b,c\r\n"}),
+                                     "\xEF\xBB\xBFitemno,\"time\",notes,naming_latency_ms,file\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Journal, AJournalThatCannotBeWrittenSaysWhichAndWhy)

@@ -381,3 +381,60 @@ TEST(Prefetch, AStepDoesNotWaitForItsPicture)
 }
 
 } // namespace
+
+namespace {
+
+// A picture name that leads out of pic/ is refused before anything is
+// opened, even when it names a picture that is there; one inside pic/ (a
+// folder in it too) passes.
+struct NameCase {
+    const char* name;
+    QString picname;
+    bool inside;
+    bool climbs = false; // joined to pic/, it leads out: loadPicture refuses it too
+};
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
+class PictureName : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(PictureName, StaysInsideItsFolder)
+{
+    const NameCase& c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("pic/animals"))));
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    for (const char* name : {"secret.png", "pic/apple.png", "pic/apple..png", "pic/animals/cat.png"})
+        ASSERT_TRUE(red.save(dir.filePath(QLatin1String(name))));
+
+    const Status checked = checkPictureName(c.picname);
+    EXPECT_EQ(checked.isOk(), c.inside) << checked.error().toStdString();
+    if (!c.inside) {
+        EXPECT_EQ(checked.reason().kind, ReasonKind::pictureOutside) << checked.error().toStdString();
+        EXPECT_EQ(checked.reason().file, c.picname);
+    }
+    // As the window joins it to pic/: a name that climbs out is not read.
+    const auto loaded = loadPicture(dir.filePath(QStringLiteral("pic/")) + c.picname, QSize(4, 4));
+    if (c.climbs) {
+        ASSERT_FALSE(loaded.isOk()) << "read from outside pic/";
+        EXPECT_EQ(loaded.reason().kind, ReasonKind::pictureOutside) << loaded.error().toStdString();
+    } else if (c.inside) {
+        EXPECT_TRUE(loaded.isOk()) << loaded.error().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, PictureName,
+    ::testing::Values(NameCase{"plain", QStringLiteral("apple.png"), true},
+                      NameCase{"in_a_folder", QStringLiteral("animals/cat.png"), true},
+                      NameCase{"parent", QStringLiteral("../secret.png"), false, true},
+                      NameCase{"climbing_through_a_folder", QStringLiteral("animals/../../secret.png"), false, true},
+                      NameCase{"backslashes", QStringLiteral("..\\secret.png"), false, true},
+                      NameCase{"far_up", QStringLiteral("../../../../etc/passwd"), false, true},
+                      NameCase{"absolute", QStringLiteral("/etc/passwd"), false},
+                      NameCase{"drive", QStringLiteral("C:/Windows/win.ini"), false},
+                      NameCase{"two_dots_inside_a_name", QStringLiteral("apple..png"), true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

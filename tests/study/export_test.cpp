@@ -1,6 +1,9 @@
 // The export over two participants, one with a session, a retake and a
 // missing file, read back by Python's csv module as an analyst would.
+#include "storage/csv.h"
 #include "study/export.h"
+#include "study/reviewcommands.h"
+#include "study/textgrid.h"
 #include "audio/takestore.h"
 #include "reviewfolder.h"
 #include "support/printers.h"
@@ -9,12 +12,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <sstream>
 
 namespace orvanti {
 namespace {
@@ -161,6 +168,113 @@ INSTANTIATE_TEST_SUITE_P(Codes, Natural,
                                            NaturalCase{u"P007"_qs, u"P7"_qs, -1}, NaturalCase{u"P7a"_qs, u"P7"_qs, 1},
                                            NaturalCase{u"S1"_qs, u"T0"_qs, -1}, NaturalCase{u""_qs, u"P1"_qs, -1},
                                            NaturalCase{u"10"_qs, u"9"_qs, 1}));
+
+// A WAVE header of `channels`, `rate` and `bits` declaring `dataBytes` of
+// sound, followed by `actualBytes` of it.
+QByteArray waveFile(int channels, int rate, int bits, quint32 dataBytes, qsizetype actualBytes)
+{
+    QByteArray out;
+    const auto u32 = [&](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    const auto u16 = [&](quint32 v) {
+        out += static_cast<char>(v & 0xFF);
+        out += static_cast<char>((v >> 8) & 0xFF);
+    };
+    out += "RIFF";
+    u32(36 + dataBytes);
+    out += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(static_cast<quint32>(channels));
+    u32(static_cast<quint32>(rate));
+    u32(static_cast<quint32>(rate * channels * bits / 8));
+    u16(static_cast<quint32>(channels * bits / 8));
+    u16(static_cast<quint32>(bits));
+    out += "data";
+    u32(dataBytes);
+    return out + QByteArray(actualBytes, '\x10');
+}
+
+// A take that cannot be read as one of this program's, beside a good one:
+// its row says so and holds no onset or latency, it is one of the export's
+// problems, and it gets no TextGrid.
+struct Unusable {
+    const char* name;
+    std::function<QByteArray(const QByteArray& take)> damage; // the take's bytes as they become
+};
+void PrintTo(const Unusable& c, std::ostream* os) { *os << c.name; }
+
+class UnusableTake : public ::testing::TestWithParam<Unusable> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        folder = tmp.path() + u"/picrecwav"_qs;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        recordTake(folder, {u"1"_qs, 1, 500.0, 300.0, false, at(10), {}, {}});
+        recordTake(folder, {u"2"_qs, 2, 500.0, 300.0, false, at(20), {}, {}});
+        bad = folder + u"/w_2.wav"_qs;
+        QFile take(bad);
+        ASSERT_TRUE(take.open(QIODevice::ReadWrite));
+        const QByteArray damaged = GetParam().damage(take.readAll());
+        ASSERT_TRUE(take.resize(0));
+        ASSERT_TRUE(take.seek(0));
+        ASSERT_EQ(take.write(damaged), damaged.size());
+        // Still the time of its row: not a take saved after it.
+        ASSERT_TRUE(take.setFileTime(at(20).addMSecs(-50), QFileDevice::FileModificationTime));
+    }
+    QTemporaryDir tmp;
+    QString folder, bad;
+};
+
+TEST_P(UnusableTake, IsFlaggedWithoutOnsetOrLatency)
+{
+    const QString out = tmp.path() + u"/table.csv"_qs;
+    const auto written = exportStudy(tmp.path(), out);
+    ASSERT_TRUE(written.isOk()) << written.error().toStdString();
+    ASSERT_EQ(written.value().problems.size(), 1);
+    EXPECT_EQ(written.value().problems.front().kind, ReasonKind::takeUnreadable) << written.value().problems.front().english.toStdString();
+    EXPECT_EQ(written.value().problems.front().file, bad);
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const csv::Table table = csv::readTable(file.readAll());
+    const csv::Columns col(table.header);
+    QStringList seen;
+    for (const csv::Record& r : table.rows)
+        seen << QStringList{col.get(r.fields, "itemno"), col.get(r.fields, "file_missing"), col.get(r.fields, "take_unreadable"),
+                            col.get(r.fields, "voice_onset_ms"), col.get(r.fields, "onset_ms"),
+                            col.get(r.fields, "naming_latency_ms"), col.get(r.fields, "duration_ms")}
+                    .join(u' ');
+    EXPECT_EQ(seen, (QStringList{u"1 0 0 500.0 500.0 800.0 "_qs, u"2 0 1    "_qs}));
+}
+
+TEST_P(UnusableTake, GetsNoTextGrid)
+{
+    std::ostringstream info, err;
+    EXPECT_EQ(textGridsCommand(folder, info, err), 1) << err.str();
+    EXPECT_TRUE(QFileInfo::exists(folder + u"/w_1.TextGrid"_qs));
+    EXPECT_FALSE(QFileInfo::exists(folder + u"/w_2.TextGrid"_qs));
+    EXPECT_NE(err.str().find(bad.toStdString() + ": the take cannot be read"), std::string::npos) << err.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Takes, UnusableTake,
+    ::testing::Values(Unusable{"empty", [](const QByteArray&) { return QByteArray(); }},
+                      Unusable{"text", [](const QByteArray&) { return QByteArray("item 2: the participant said cat\n"); }},
+                      Unusable{"cut_short", [](const QByteArray& take) { return take.left(20'000); }},
+                      Unusable{"stereo_44k_24bit", [](const QByteArray&) { return waveFile(2, 44100, 24, 60000, 60000); }},
+                      Unusable{"huge_declared_size",
+                               [](const QByteArray& take) {
+                                   QByteArray huge = waveFile(1, testing::takeRate, 16, 0x7FFFFFF0u, 0);
+                                   return huge + take.mid(huge.size());
+                               }},
+                      Unusable{"frames_unlike_the_journal",
+                               [](const QByteArray&) {
+                                   return waveFile(1, testing::takeRate, 16, 2 * 22050, 2 * 22050);
+                               }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace orvanti

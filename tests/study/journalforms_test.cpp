@@ -4,6 +4,7 @@
 // the take list and the export; a row cut at any byte costs that row alone.
 #include "storage/csv.h"
 #include "storage/journal.h"
+#include "audio/takestore.h"
 #include "study/export.h"
 #include "study/takelist.h"
 #include "reviewfolder.h"
@@ -14,7 +15,10 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QStringEncoder>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 namespace orvanti {
 namespace {
@@ -177,6 +181,178 @@ TEST_P(JournalForms, TheExportHasARowPerItem)
 const char* const formNames[] = {"first", "with_codes", "with_partial", "with_speech_end", "with_flags"};
 INSTANTIATE_TEST_SUITE_P(Forms, JournalForms, ::testing::Values(firstForm, codesForm, partialForm, endForm, flagsForm),
                          [](const auto& info) { return std::string(formNames[info.index]); });
+
+// A journal as a spreadsheet or an editor leaves it, then two takes stored
+// as the recorder stores them (storeTake), then the export. A journal that
+// can take a row in its own form keeps every byte and its line ends; any
+// other is converted, its original kept beside it and the conversion said;
+// either way the export reads every row: the earlier ones and the new ones.
+using Form = JournalConversion::Form;
+
+struct HandMade {
+    const char* name;
+    QByteArray bytes;          // the journal as found
+    QStringList earlierItems;  // the items its rows name, whose takes are there
+    std::optional<Form> converted; // empty: the rows are appended in its own form
+    QByteArray lineEnd;        // of the rows appended, when not converted
+};
+void PrintTo(const HandMade& c, std::ostream* os) { *os << c.name; }
+
+// Items 1 and 2 in the latest form, each field through `cell`, joined by
+// `separator`, every line ended by `lineEnd`.
+QByteArray handMade(const QByteArray& lineEnd, char separator = ',', const QByteArray& extraHeader = {},
+                    const QByteArray& extraCell = {})
+{
+    QByteArray out = QByteArray(flagsForm).replace(',', separator) + extraHeader + lineEnd;
+    for (const int item : {1, 2}) {
+        QByteArray row = QStringLiteral("%1,,,lomira.csv,%2,%2,p%2.png,詞%2,3,picrecwav/w_%2.wav,,0,%3,%4,-6.0,0.00,0,"
+                                        "500.0,300.0,800.0,0,,900.0,0,0")
+                             .arg(testing::at(item).toString(Qt::ISODateWithMs))
+                             .arg(item)
+                             .arg(testing::takeFrames)
+                             .arg(testing::takeRate)
+                             .toUtf8();
+        out += row.replace(',', separator) + extraCell + lineEnd;
+    }
+    return out;
+}
+
+QByteArray utf16le(const QByteArray& utf8)
+{
+    QStringEncoder encoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    return encoder.encode(QString::fromUtf8(utf8));
+}
+
+const QStringList bothEarlier{u"1"_qs, u"2"_qs};
+
+const HandMade handMadeJournals[] = {
+    {"cr", handMade("\r"), bothEarlier, std::nullopt, "\r"},
+    {"lf", handMade("\n"), bothEarlier, std::nullopt, "\n"},
+    {"crlf", "\xEF\xBB\xBF" + handMade("\r\n"), bothEarlier, std::nullopt, "\r\n"},
+    {"trailing_empty_cell", "\xEF\xBB\xBF" + handMade("\r\n", ',', {}, ","), bothEarlier, std::nullopt, "\r\n"},
+    {"utf16le_with_bom", utf16le(handMade("\r\n", '\t')), bothEarlier, Form::utf16, {}},
+    {"semicolons", "\xEF\xBB\xBF" + handMade("\r\n", ';'), bothEarlier, Form::separator, {}},
+    {"bom_only", "\xEF\xBB\xBF", {}, Form::noHeader, {}},
+    {"itemno_twice", "\xEF\xBB\xBF" + handMade("\r\n", ',', ",itemno", ",9"), bothEarlier, Form::duplicateColumn, {}},
+};
+
+class HandMadeJournal : public ::testing::TestWithParam<HandMade> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        folder = tmp.path() + u"/picrecwav"_qs;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        journal = folder + u"/journal.csv"_qs;
+        QFile f(journal);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(GetParam().bytes), GetParam().bytes.size());
+        f.close();
+        for (const QString& item : GetParam().earlierItems)
+            testing::recordTake(folder, {item, 0, {}, {}, false, at(item.toInt()), {}, {}}, true, false);
+        for (const int item : {3, 4}) {
+            orvanti::Take take;
+            take.rate = testing::takeRate;
+            take.samples.resize(static_cast<std::size_t>(testing::takeRate));
+            for (std::size_t i = 0; i < take.samples.size(); ++i)
+                take.samples[i] = static_cast<std::int16_t>(2000 * std::sin(static_cast<double>(i) * 0.1));
+            JournalRow row;
+            row.position = item;
+            row.itemno = QString::number(item);
+            row.showord = u"詞%1"_qs.arg(item);
+            row.file = folder + u"/w_%1.wav"_qs.arg(item);
+            row.pictureToCaptureMs = 400;
+            row.voiceOnsetMs = 250;
+            auto stored = storeTake(take, row);
+            ASSERT_TRUE(stored.isOk()) << stored.error().toStdString();
+            ASSERT_TRUE(stored.value().journaled.isOk()) << stored.value().journaled.error().toStdString();
+            conversions << stored.value().journalConverted;
+        }
+    }
+    QByteArray journalBytes() const
+    {
+        QFile f(journal);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QTemporaryDir tmp;
+    QString folder, journal;
+    QList<std::optional<JournalConversion>> conversions; // of the two takes
+};
+
+TEST_P(HandMadeJournal, KeepsItsFormOrIsConvertedWithItsOriginalKept)
+{
+    const HandMade& c = GetParam();
+    ASSERT_EQ(conversions.size(), 2);
+    EXPECT_FALSE(conversions.at(1).has_value()) << "the second take goes into the journal as the first left it: "
+                                                << conversions.at(1)->english.toStdString();
+    const QByteArray now = journalBytes();
+    if (!c.converted) {
+        EXPECT_FALSE(conversions.at(0).has_value()) << conversions.at(0)->english.toStdString();
+        ASSERT_TRUE(now.startsWith(c.bytes)) << "every earlier byte as it was:\n" << now.toStdString();
+        const QByteArray added = now.mid(c.bytes.size());
+        EXPECT_EQ(added.count(c.lineEnd), 2) << added.toStdString();
+        EXPECT_TRUE(added.endsWith(c.lineEnd)) << added.toStdString();
+        if (c.lineEnd != "\r\n") {
+            EXPECT_FALSE(added.contains(c.lineEnd == "\r" ? '\n' : '\r')) << "the file's own line ends: " << added.toStdString();
+        }
+        EXPECT_EQ(QDir(folder).entryList({u"journal-original-*"_qs}), QStringList());
+        return;
+    }
+    ASSERT_TRUE(conversions.at(0).has_value()) << now.toStdString();
+    const JournalConversion& done = *conversions.at(0);
+    EXPECT_EQ(done.form, *c.converted) << done.english.toStdString();
+    EXPECT_EQ(done.journal, journal);
+    EXPECT_TRUE(now.startsWith(journalHeader().left(3))) << "UTF-8 with its byte order mark";
+    QFile kept(done.kept);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << done.kept.toStdString();
+    EXPECT_EQ(kept.readAll(), c.bytes) << "the original, byte for byte";
+    EXPECT_EQ(QFileInfo(done.kept).path(), folder);
+    EXPECT_TRUE(done.english.contains(done.kept)) << done.english.toStdString();
+}
+
+TEST_P(HandMadeJournal, TheExportReadsEveryRowWritten)
+{
+    const HandMade& c = GetParam();
+    const auto read = readJournal(journal);
+    ASSERT_TRUE(read.isOk()) << read.error().toStdString();
+    EXPECT_EQ(read.value().notes, QStringList());
+    QStringList items;
+    for (const JournalRow& row : read.value().rows)
+        items << row.itemno;
+    EXPECT_EQ(items, c.earlierItems + QStringList({u"3"_qs, u"4"_qs}));
+
+    const QString out = tmp.path() + u"/table.csv"_qs;
+    const auto written = exportStudy(tmp.path(), out);
+    ASSERT_TRUE(written.isOk()) << written.error().toStdString();
+    EXPECT_EQ(written.value().notes, QStringList());
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const csv::Table table = csv::readTable(file.readAll());
+    const csv::Columns col(table.header);
+    QStringList seen;
+    for (const csv::Record& r : table.rows)
+        seen << col.get(r.fields, "itemno") + u" in_journal="_qs + col.get(r.fields, "in_journal") + u" latency="_qs +
+                    col.get(r.fields, "naming_latency_ms");
+    QStringList expected;
+    for (const QString& item : c.earlierItems)
+        expected << item + u" in_journal=1 latency=800.0"_qs;
+    expected << u"3 in_journal=1 latency=650.0"_qs << u"4 in_journal=1 latency=650.0"_qs;
+    EXPECT_EQ(seen, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, HandMadeJournal, ::testing::ValuesIn(handMadeJournals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A header that names a column twice is refused by the reader: its cells
+// would be read as the other's.
+TEST(JournalRead, AColumnNamedTwiceIsRefused)
+{
+    const auto read = parseJournal(handMade("\r\n", ',', ",itemno", ",9"), u"journal.csv"_qs);
+    ASSERT_FALSE(read.isOk());
+    EXPECT_EQ(read.reason().kind, ReasonKind::listDuplicateColumn) << read.error().toStdString();
+    EXPECT_EQ(read.reason().column, u"itemno"_qs);
+    EXPECT_EQ(read.reason().line, 1);
+}
 
 // The forms the program knows are the ones it wrote.
 TEST(JournalForm, TheLatestIsTheOneANewJournalHas)

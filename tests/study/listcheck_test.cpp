@@ -123,6 +123,16 @@ INSTANTIATE_TEST_SUITE_P(
                   1, 3, "UTF-8",
                   {{u"第 1 題"_qs, u"gone.png"_qs}, {u"「1」"_qs, u"第 1、2 題"_qs}, {u"第 3 題"_qs, u"「/」"_qs},
                    {u"「1」"_qs, u"??"_qs}}},
+        // Names that lead out of pic/, at a picture that is there: never read.
+        CheckCase{"picture_names_leaving_pic",
+                  [](const WorkDir& d) {
+                      d.picture(QStringLiteral("secret.png"), WorkDir::colourOf(4));
+                      write(d, "1,../secret.png,a\n2,/etc/passwd,b\n3,p3/../../secret.png,c\n4,p1.png,d\n");
+                  },
+                  1, 4, "UTF-8",
+                  {{u"第 1 題"_qs, u"../secret.png"_qs, u"pic 目錄以外"_qs},
+                   {u"第 2 題"_qs, u"/etc/passwd"_qs, u"pic 目錄以外"_qs},
+                   {u"第 3 題"_qs, u"p3/../../secret.png"_qs, u"pic 目錄以外"_qs}}},
         CheckCase{"missing_list", [](const WorkDir&) {}, 2, 0, "", {}, u"check.csv"_qs},
         CheckCase{"without_a_needed_column",
                   [](const WorkDir& d) { d.write(QStringLiteral("check.csv"), "itemno,picname\n1,p1.png\n"); },

@@ -6,6 +6,7 @@
 #include "storage/csv.h"
 #include "storage/journal.h"
 #include "study/export.h"
+#include "study/reviewcommands.h"
 #include "study/workbook.h"
 #include "reviewfolder.h"
 #include "support/printers.h"
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <optional>
 #include <random>
+#include <sstream>
 
 namespace orvanti {
 namespace {
@@ -204,7 +206,11 @@ TEST_F(StudyExport, ReadsNoTakeWhoseRowGivesTheEnd)
     ASSERT_TRUE(row.isOk() && row.value().rows.size() == 1);
     QFile file(wav);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.resize(44)); // the header alone: no sound left to analyse
+    // Silence over the sound, the header as it was: analysed, it holds no
+    // speech and so no end.
+    const qint64 size = file.size();
+    ASSERT_TRUE(file.seek(44));
+    ASSERT_EQ(file.write(QByteArray(static_cast<qsizetype>(size - 44), '\0')), size - 44);
     ASSERT_TRUE(file.setFileTime(at(10).addMSecs(-50), QFileDevice::FileModificationTime));
     file.close();
     const auto study = readStudy({siteOf(own.path())});
@@ -263,6 +269,23 @@ TEST_F(StudyExport, RefusesAFolderTwiceAndTwoSitesOfOneName)
     const auto sameName = readStudy({siteOf(north_), StudySite{south_, u"north"_qs}});
     ASSERT_FALSE(sameName.isOk());
     EXPECT_TRUE(sameName.error().contains(u"both name the site \"north\""_qs)) << sameName.error().toStdString();
+}
+
+// A workbook is written over only when it is an earlier export's.
+TEST_F(StudyExport, ReplacesAWorkbookOnlyWhenItIsAnEarlierExport)
+{
+    const QString earlier = tmp_->path() + u"/earlier.xlsx"_qs;
+    ASSERT_TRUE(exportStudy(sites(), earlier).isOk());
+    EXPECT_TRUE(checkExportTarget(earlier, false).isOk()) << checkExportTarget(earlier, false).error().toStdString();
+    const QString own = tmp_->path() + u"/own.xlsx"_qs;
+    QFile other(own);
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("PK\x03\x04 the clinic's own workbook");
+    other.close();
+    const Status refused = checkExportTarget(own, false);
+    EXPECT_FALSE(refused.isOk());
+    EXPECT_EQ(refused.reason().file, own);
+    EXPECT_TRUE(checkExportTarget(own, true).isOk()) << "--force";
 }
 
 TEST_F(StudyExport, TheCsvForExcelIsTheSameWithAByteOrderMark)
@@ -601,6 +624,77 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   SheetCase::Chart{u"各受試者的評分者一致性（Cohen's kappa）"_qs, u"受試者"_qs,
                                    u"Cohen's kappa（1 為完全一致，無單位）"_qs, {u"P01（north）"_qs}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Two sites, one bad file at one of them: the table holds everything else,
+// the problem is named by its file and line, and the status says "written,
+// with problems". A cell a spreadsheet adds (a trailing comma) is no
+// problem at all.
+struct BadFile {
+    const char* name;
+    const char* file; // below site a's picrecwav/
+    QByteArray bytes;
+    int status;
+    QStringList rows;  // site/participant/item score
+    const char* named; // on standard error, after the folder
+};
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
+
+class OneBadFile : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(OneBadFile, CostsOnlyItself)
+{
+    const BadFile& c = GetParam();
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString a = tmp.path() + u"/a"_qs, b = tmp.path() + u"/b"_qs;
+    recordFolder(a, u"P01"_qs, {{u"1"_qs, 300, true}, {u"2"_qs, 300, true}});
+    recordFolder(a, u"P02"_qs, {{u"1"_qs, 300, true}});
+    recordFolder(b, u"P03"_qs, {{u"1"_qs, 300, true}});
+    writeFile(a + u"/picrecwav/P02/scores.csv"_qs, u"itemno,score\r\n1,錯誤\r\n"_qs.toUtf8());
+    writeFile(b + u"/picrecwav/P03/scores.csv"_qs, u"itemno,score\r\n1,正確\r\n"_qs.toUtf8());
+    const QString bad = a + u"/picrecwav/"_qs + QString::fromLatin1(c.file);
+    writeFile(bad, c.bytes);
+
+    const QString out = tmp.path() + u"/study.csv"_qs;
+    std::ostringstream info, err;
+    EXPECT_EQ(exportCommand({a, b}, {}, out, false, info, err), c.status) << err.str();
+    QStringList seen;
+    for (const auto& row : readCsv(out))
+        seen << row.value(u"site"_qs) + u'/' + row.value(u"participant"_qs) + u'/' + row.value(u"itemno"_qs) + u' ' +
+                    row.value(u"score"_qs);
+    EXPECT_EQ(seen, c.rows);
+    const QString said = QString::fromStdString(err.str());
+    if (c.status == exportWithProblems) {
+        EXPECT_TRUE(said.contains(bad + QString::fromUtf8(c.named))) << said.toStdString();
+    } else {
+        EXPECT_FALSE(said.contains(u"problem"_qs)) << said.toStdString();
+    }
+}
+
+const QStringList everyRow{u"a/P01/1 正確"_qs, u"a/P01/2 錯誤"_qs, u"a/P02/1 錯誤"_qs, u"b/P03/1 正確"_qs};
+const QStringList withoutP01Marks{u"a/P01/1 "_qs, u"a/P01/2 錯誤"_qs, u"a/P02/1 錯誤"_qs, u"b/P03/1 正確"_qs};
+const QStringList withoutP02{u"a/P01/1 "_qs, u"a/P01/2 "_qs, u"b/P03/1 正確"_qs};
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OneBadFile,
+    ::testing::Values(
+        BadFile{"scores_trailing_comma", "P01/scores.csv", u"itemno,score\r\n1,正確,\r\n2,錯誤\r\n"_qs.toUtf8(), 0, everyRow, ""},
+        BadFile{"scores_row_with_a_cell_too_many", "P01/scores.csv", u"itemno,score\r\n1,正確,x\r\n2,錯誤\r\n"_qs.toUtf8(),
+                exportWithProblems, withoutP01Marks, ":2: the row is cut off (3 of 2 fields); the row is skipped"},
+        BadFile{"scores_onset_not_a_number", "P01/scores.csv",
+                u"itemno,checked_onset_ms,score\r\n1,soon,正確\r\n2,,錯誤\r\n"_qs.toUtf8(), exportWithProblems,
+                withoutP01Marks, ":2: the checked onset \"soon\""},
+        BadFile{"scores_item_leaving_the_folder", "P01/scores.csv",
+                u"itemno,score\r\n../../1,正確\r\n2,錯誤\r\n"_qs.toUtf8(), exportWithProblems, withoutP01Marks,
+                ":2: item number \"../../1\" cannot name a recording file"},
+        BadFile{"second_examiner_cut_row", "P01/scores-second.csv", u"itemno,score\r\n1,正"_qs.toUtf8(),
+                exportWithProblems,
+                {u"a/P01/1 "_qs, u"a/P01/2 "_qs, u"a/P02/1 錯誤"_qs, u"b/P03/1 正確"_qs}, ":2: the row is cut off"},
+        BadFile{"journal_naming_itemno_twice", "P02/journal.csv", "itemno,file,itemno\r\n1,picrecwav/P02/w_1.wav,1\r\n",
+                exportWithProblems, withoutP02, ":1: the header names \"itemno\" twice"},
+        BadFile{"labels_key_twice", "P02/score-labels.csv", "key,label\r\n1,a\r\n1,b\r\n", exportWithProblems, withoutP02,
+                ":3: the key 1 comes twice"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

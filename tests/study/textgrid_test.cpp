@@ -1,5 +1,8 @@
 // TextGrids read back by Praat itself: the onset point and the response
 // interval it reports, and the TextGrids written beside a folder's takes.
+#include "storage/csv.h"
+#include "study/export.h"
+#include "study/reviewcommands.h"
 #include "study/textgrid.h"
 #include "reviewfolder.h"
 #include "support/printers.h"
@@ -7,10 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <sstream>
 
 namespace orvanti {
 namespace {
@@ -132,6 +138,85 @@ TEST(TextGrids, AreWrittenBesideTheTakesThatAreThere)
     EXPECT_EQ(praatReads(tmp.path(), folder + u"/w_3.TextGrid"_qs), u"interval 0 3000.0 "_qs)
         << "a take the journal lacks: its length from the file, no onset";
 }
+
+// Item numbers that would lead out of the recording folder, as a hand-edited
+// journal or scores.csv holds them: --textgrids and the export write,
+// remove and read nothing outside it, and each says what it left out.
+struct Hostile {
+    const char* name;
+    bool inScores; // the name is in scores.csv, else in a journal row
+    QString itemno;
+};
+void PrintTo(const Hostile& c, std::ostream* os) { *os << c.name; }
+
+// Every file below `root` outside `inside`, with its bytes.
+QMap<QString, QByteArray> filesOutside(const QString& root, const QString& inside)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.startsWith(inside + u'/'))
+            continue;
+        QFile f(path);
+        out.insert(path, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)"));
+    }
+    return out;
+}
+
+class HostileItem : public ::testing::TestWithParam<Hostile> {};
+
+TEST_P(HostileItem, LeadsNowhereOutsideTheFolder)
+{
+    const Hostile& c = GetParam();
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString test = tmp.path() + u"/test"_qs;
+    const QString folder = test + u"/picrecwav/P01"_qs;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // What an escape would reach: the folders it climbs through, and a
+    // TextGrid it would replace or remove.
+    ASSERT_TRUE(QDir().mkpath(folder + u"/w_1x"_qs));
+    ASSERT_TRUE(QDir().mkpath(folder + u"/w_a\\.."_qs));
+    for (const QString& dir : {tmp.path() + u"/escaped"_qs, test + u"/escaped"_qs}) {
+        ASSERT_TRUE(QDir().mkpath(dir));
+        QFile grid(dir + u"/pwn.TextGrid"_qs);
+        ASSERT_TRUE(grid.open(QIODevice::WriteOnly));
+        grid.write("someone else's TextGrid");
+    }
+    testing::recordTake(folder, {u"1"_qs, 1, 500.0, 40.0, false, testing::at(10), u"P01"_qs, {}});
+    if (c.inScores) {
+        QFile scores(folder + u"/scores.csv"_qs);
+        ASSERT_TRUE(scores.open(QIODevice::WriteOnly));
+        scores.write(u"itemno,score\r\n"_qs.toUtf8() + csv::line({c.itemno, u"正確"_qs}));
+    } else {
+        testing::recordTake(folder, {c.itemno, 2, 500.0, 40.0, false, testing::at(20), u"P01"_qs, {}}, false, true);
+    }
+    const QMap<QString, QByteArray> before = filesOutside(tmp.path(), folder);
+
+    std::ostringstream info, err;
+    EXPECT_EQ(textGridsCommand(folder, info, err), 1) << "what was left out is said: " << err.str();
+    EXPECT_NE(err.str().find(c.itemno.toStdString()), std::string::npos) << err.str();
+    std::ostringstream exportInfo, exportErr;
+    const QString table = tmp.path() + u"/table.csv"_qs;
+    EXPECT_EQ(exportCommand({test}, {}, table, false, exportInfo, exportErr), exportWithProblems) << exportErr.str();
+    EXPECT_NE(exportErr.str().find(c.itemno.toStdString()), std::string::npos) << exportErr.str();
+
+    QMap<QString, QByteArray> after = filesOutside(tmp.path(), folder);
+    EXPECT_TRUE(after.remove(table)) << "the table is written";
+    EXPECT_EQ(after, before) << "nothing written or removed outside " << folder.toStdString();
+    EXPECT_EQ(QDir(folder + u"/w_1x"_qs).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, HostileItem,
+    ::testing::Values(Hostile{"journal_climbing", false, u"1x/../../../escaped/pwn"_qs},
+                      Hostile{"journal_parent", false, u"../../../../escaped/pwn"_qs},
+                      Hostile{"journal_backslashes", false, u"a\\..\\..\\..\\escaped\\pwn"_qs},
+                      Hostile{"journal_absolute", false, (QDir::tempPath() + u"/escaped/pwn"_qs)},
+                      Hostile{"scores_climbing", true, u"1x/../../../escaped/pwn"_qs},
+                      Hostile{"scores_parent", true, u"../../../../escaped/pwn"_qs}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace orvanti
