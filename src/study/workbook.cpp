@@ -490,6 +490,10 @@ std::optional<QString> writeResponsesSheet(lxw_workbook* wb, Sheet* long_, const
     return long_->finish(wb, f, std::nullopt, keys);
 }
 
+// Why some correct answers are not in the latencies.
+const QString latencyFlagsNote = QStringLiteral(
+    u"開始錄音時已在作答（speech_at_start）或無聲（silent）的錄音沒有可信的命名潛伏期，不計入潛伏期，另列其數目。");
+
 // 受試者: per site, participant and session, with a chart of the latencies.
 // Gives why it failed, or nothing.
 std::optional<QString> writeParticipantsSheet(lxw_workbook* wb, Sheet* people, const QList<Response>& responses,
@@ -502,11 +506,13 @@ std::optional<QString> writeParticipantsSheet(lxw_workbook* wb, Sheet* people, c
     for (const auto& c : counted)
         columns << Column{QStringLiteral(u"「%1」次數").arg(c.first), Kind::whole};
     columns << Column{QStringLiteral(u"答對數"), Kind::whole} << Column{QStringLiteral(u"正確率"), Kind::share}
-            << Column{QStringLiteral(u"計入潛伏期的作答數"), Kind::whole} << Column{QStringLiteral(u"平均命名潛伏期（毫秒）"), Kind::ms}
+            << Column{QStringLiteral(u"計入潛伏期的作答數"), Kind::whole}
+            << Column{QStringLiteral(u"因旗標未計入潛伏期的作答數"), Kind::whole}
+            << Column{QStringLiteral(u"平均命名潛伏期（毫秒）"), Kind::ms}
             << Column{QStringLiteral(u"命名潛伏期標準差（毫秒）"), Kind::ms} << Column{QStringLiteral(u"命名潛伏期中位數（毫秒）"), Kind::ms}
             << Column{QStringLiteral(u"同代號的其他施測地點")} << Column{chartLabelTitle};
     people->header(columns, f.title, Titles::wrapped);
-    const int meanColumn = firstLabel + static_cast<int>(counted.size()) + 3;
+    const int meanColumn = firstLabel + static_cast<int>(counted.size()) + 4;
     const ChartLabels labelOf(responses);
     for (int r = 0; r < summaries.size(); ++r) {
         const ParticipantSummary& s = summaries.at(r);
@@ -522,6 +528,7 @@ std::optional<QString> writeParticipantsSheet(lxw_workbook* wb, Sheet* people, c
         people->number(row, c++, count(s.correct), f.whole);
         people->number(row, c++, s.accuracy, f.share);
         people->number(row, c++, count(s.latency.n), f.whole);
+        people->number(row, c++, count(s.latencyLeftOut), f.whole);
         people->number(row, c++, s.latency.mean, f.ms);
         people->number(row, c++, s.latency.sd, f.ms);
         people->number(row, c++, s.latency.median, f.ms);
@@ -529,6 +536,7 @@ std::optional<QString> writeParticipantsSheet(lxw_workbook* wb, Sheet* people, c
         people->text(row, c++, labelOf(s.site, s.participant, s.session));
     }
     people->note(QStringLiteral(u"正確率 = 答對的作答 ÷ 已評分的作答；命名潛伏期（毫秒）只計答對的作答，從圖片出現到說出答案的起始點。"));
+    people->note(latencyFlagsNote);
     for (const auto& [code, sites] : codesAtSeveralSites(responses))
         people->note(QStringLiteral(u"受試者代號「%1」出現在多個施測地點（%2），分開列出，未合併；圖表標籤附上施測地點。").arg(code, sites.join(QStringLiteral(u"、"))));
     std::optional<ChartSpec> chart;
@@ -550,6 +558,7 @@ std::optional<QString> writeItemsSheet(lxw_workbook* wb, Sheet* items, const QLi
                                 {QStringLiteral(u"答對數"), Kind::whole},
                                 {QStringLiteral(u"正確率"), Kind::share},
                                 {QStringLiteral(u"計入潛伏期的作答數"), Kind::whole},
+                                {QStringLiteral(u"因旗標未計入潛伏期的作答數"), Kind::whole},
                                 {QStringLiteral(u"平均命名潛伏期（毫秒）"), Kind::ms},
                                 {QStringLiteral(u"命名潛伏期標準差（毫秒）"), Kind::ms},
                                 {QStringLiteral(u"命名潛伏期中位數（毫秒）"), Kind::ms},
@@ -568,15 +577,17 @@ std::optional<QString> writeItemsSheet(lxw_workbook* wb, Sheet* items, const QLi
         items->number(row, 4, count(s.correct), f.whole);
         items->number(row, 5, s.accuracy, f.share);
         items->number(row, 6, count(s.latency.n), f.whole);
-        items->number(row, 7, s.latency.mean, f.ms);
-        items->number(row, 8, s.latency.sd, f.ms);
-        items->number(row, 9, s.latency.median, f.ms);
-        items->number(row, 10, count(s.answers), f.whole);
-        items->number(row, 11, s.nameAgreement, f.share);
-        items->number(row, 12, s.h, f.ratio);
-        items->text(row, 13, s.modalAnswer);
+        items->number(row, 7, count(s.latencyLeftOut), f.whole);
+        items->number(row, 8, s.latency.mean, f.ms);
+        items->number(row, 9, s.latency.sd, f.ms);
+        items->number(row, 10, s.latency.median, f.ms);
+        items->number(row, 11, count(s.answers), f.whole);
+        items->number(row, 12, s.nameAgreement, f.share);
+        items->number(row, 13, s.h, f.ratio);
+        items->text(row, 14, s.modalAnswer);
     }
     items->note(QStringLiteral(u"命名一致性 = 說出最常見名稱的比例；H = Σ p·log2(1/p)，依所記下的回答計算（0 表示全部一致）。"));
+    items->note(latencyFlagsNote);
     std::optional<ChartSpec> chart;
     if (!itemRows.isEmpty())
         chart = ChartSpec{1, 5, 1, static_cast<int>(itemRows.size()), QStringLiteral(u"各題的正確率"), QStringLiteral(u"題目"), QStringLiteral(u"正確率（%）"), "0%", 0, 1.0};

@@ -486,8 +486,9 @@ TEST_F(PrintedWorkbook, ReadsBackInOpenpyxlAndLibreOffice)
     EXPECT_TRUE(clashSaid);
     // 題目: item 1, two of three say 貓.
     EXPECT_EQ(cell(itemsSheet, u"A2"_qs), u"1"_qs);
-    EXPECT_EQ(cell(itemsSheet, u"N2"_qs), u"貓"_qs);
-    EXPECT_NEAR(cells(itemsSheet).value(u"L2"_qs).toDouble(), 2.0 / 3, 1e-9);
+    EXPECT_EQ(cell(itemsSheet, u"O2"_qs), u"貓"_qs);
+    EXPECT_NEAR(cells(itemsSheet).value(u"M2"_qs).toDouble(), 2.0 / 3, 1e-9);
+    EXPECT_EQ(cells(itemsSheet).value(u"H2"_qs).toDouble(), 0.0) << "no flagged take left out";
     // 評分者一致性: the folder, then the whole; the share of agreement a
     // fraction that its format shows as a percent.
     EXPECT_EQ(cell(agreementSheet, u"B2"_qs), u"P01"_qs);
