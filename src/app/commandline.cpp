@@ -162,6 +162,11 @@ struct Options {
     const QCommandLineOption outputDevice{QStringLiteral("output-device"),
         QStringLiteral("Play on the output device NAME for this run."),
         QStringLiteral("NAME")};
+    const QCommandLineOption autoNext{QStringLiteral("auto-next"),
+        QStringLiteral("With --record-on-picture: one 下一題 runs the list by itself (Setup: 自動進行), each item after a pause (--gap); F8 pauses after the take under way and goes on. For this run.")};
+    const QCommandLineOption gap{QStringLiteral("gap"),
+        QStringLiteral("The pause between two items of a list that runs by itself, MS milliseconds (0 to 60000; a fixation cross for its last 500), for this run. Default: the one kept, 1000 at first."),
+        QStringLiteral("MS")};
     const QCommandLineOption recordOnPicture{QStringLiteral("record-on-picture"),
         QStringLiteral("The picture starts the take (Setup: 圖片出現即錄音): each step records from its picture's onset, without a click on the record button. For this run, whatever the menu keeps.")};
 
@@ -182,7 +187,7 @@ void declareOptions(QCommandLineParser& parser, const Options& o)
     for (const QCommandLineOption& option :
          {o.help, o.version, o.folder, o.choose, o.participant, o.session, o.check, o.exportTable, o.output, o.site,
           o.excelCsv, o.force, o.agreement, o.review, o.textGrids, o.secondExaminer, o.listDevices, o.inputDevice,
-          o.outputDevice, o.recordOnPicture})
+          o.outputDevice, o.recordOnPicture, o.autoNext, o.gap})
         parser.addOption(option);
     for (const char* name : qtOptionsWithValue) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
@@ -273,6 +278,16 @@ std::optional<CommandLine> readFolderAndDevices(const QCommandLineParser& parser
     result.inputDevice = parser.value(o.inputDevice);
     result.outputDevice = parser.value(o.outputDevice);
     result.recordOnPicture = parser.isSet(o.recordOnPicture);
+    result.autoNext = parser.isSet(o.autoNext);
+    if (parser.isSet(o.autoNext) && !parser.isSet(o.recordOnPicture))
+        return refused(result, QStringLiteral("--auto-next needs --record-on-picture."));
+    if (parser.isSet(o.gap)) {
+        bool ok = false;
+        const int ms = parser.value(o.gap).trimmed().toInt(&ok);
+        if (!ok || ms < 0 || ms > 60'000)
+            return refused(result, QStringLiteral("--gap \"%1\": give the pause in milliseconds, 0 to 60000.").arg(parser.value(o.gap)));
+        result.gapMs = ms;
+    }
     return std::nullopt;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // The program's command line. Read before the QApplication exists, so that
 // --help, --version and a mistyped option answer without a display.
 #include <QString>
@@ -37,6 +38,8 @@ struct CommandLine {
     QString inputDevice;       // --input-device NAME: for this run; empty for the kept choice
     QString outputDevice;      // --output-device NAME, likewise
     bool recordOnPicture = false; // --record-on-picture: the picture starts the take, for this run
+    bool autoNext = false;        // --auto-next (with --record-on-picture): the list runs by itself, for this run
+    std::optional<int> gapMs;     // --gap MS: its pause between items, for this run
     QString text;              // help, version or error text, ending in a line feed
 };
 
@@ -45,7 +48,7 @@ struct CommandLine {
 // --check [LIST], --export FOLDER [FOLDER...] [--site NAME]... [-o FILE]
 // [--excel-csv] [--force], --agreement FOLDER, --review [FOLDER] [--second-examiner],
 // --review FOLDER --textgrids, --list-devices, --input-device NAME,
-// --output-device NAME, --record-on-picture;
+// --output-device NAME, --record-on-picture, --auto-next, --gap MS;
 // none means the working directory as it is. Qt's own options
 // (-platform, -style, -reverse ...) are accepted and left to the
 // QApplication. Anything else, a positional argument other than --check's

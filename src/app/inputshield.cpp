@@ -151,6 +151,11 @@ void InputShield::lowerShield()
 bool InputShield::event(QEvent* event)
 {
     if (isInput(event->type())) {
+        if (event->type() == QEvent::KeyPress && passKey_ != 0 && passAction_) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == passKey_ && !key->isAutoRepeat())
+                passAction_();
+        }
         event->accept();
         return true;
     }

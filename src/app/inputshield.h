@@ -7,6 +7,8 @@
 // busy.
 #include <QWidget>
 
+#include <functional>
+
 namespace orvanti {
 
 class InputShield final : public QWidget {
@@ -26,12 +28,25 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // `key` (a Qt::Key) pressed while the shield is up runs `action` instead
+    // of being dropped: the one key that may act during a take (pausing a
+    // list that runs by itself).
+public:
+    void passKey(int key, std::function<void()> action)
+    {
+        passKey_ = key;
+        passAction_ = std::move(action);
+    }
+
+protected:
     // Tab and Backtab stay here too.
     bool focusNextPrevChild(bool) override { return false; }
 
 private:
     class LateInput;
     LateInput* lateInput_ = nullptr;
+    int passKey_ = 0;
+    std::function<void()> passAction_;
 };
 
 } // namespace orvanti

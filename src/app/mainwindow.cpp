@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QShortcut>
 #include <QLineEdit>
 #include <QMenuBar>
 
@@ -92,11 +93,25 @@ MainWindow::MainWindow(std::unique_ptr<Session> session, const Layout& l, const 
     take_notice->setGeometry(QRect(study_text->geometry().bottomLeft() + QPoint(0, 4),
                                    QSize(study_text->width(), 3 * study_text->sizeHint().height() + 6)));
     take_notice->hide();
+    // Below the notice: whether a list that runs by itself runs or waits.
+    run_state = new QLabel(client);
+    run_state->setObjectName(QStringLiteral("run_state"));
+    run_state->setTextFormat(Qt::PlainText);
+    run_state->setWordWrap(true);
+    run_state->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    run_state->setGeometry(QRect(take_notice->geometry().bottomLeft() + QPoint(0, 4),
+                                 QSize(study_text->width(), 2 * study_text->sizeHint().height() + 6)));
+    run_state->hide();
     manuq();
     // The client area keeps swidth x sheight; the menu bar adds to the window.
     resize(layout_.swidth, layout_.sheight + menuBar()->sizeHint().height());
 
     shield = new InputShield(this);
+    // F8 pauses a list that runs by itself, also during a take, when every
+    // other input is dropped.
+    shield->passKey(Qt::Key_F8, [this] { session_->pauseRun(); });
+    auto* pause = new QShortcut(QKeySequence(Qt::Key_F8), this);
+    connect(pause, &QShortcut::activated, this, [this] { session_->pauseRun(); });
     client->installEventFilter(this);
     session_->setView(this, this);
 }
@@ -170,6 +185,10 @@ void MainWindow::manuq()
                                                 [this](bool checked) { session_->setRecordOnPicture(checked); });
     recordOnPictureAction->setObjectName(QStringLiteral("record_on_picture_action"));
     recordOnPictureAction->setCheckable(true);
+    autoNextAction = filemenu->addAction(QStringLiteral(u"自動進行"), this,
+                                         [this](bool checked) { session_->setAutoNext(checked); });
+    autoNextAction->setObjectName(QStringLiteral("auto_next_action"));
+    autoNextAction->setCheckable(true);
     showSettings(session_->st);
 
     QMenu* helpmenu = menubar->addMenu(QStringLiteral("Help"));
@@ -204,6 +223,14 @@ void MainWindow::showPicture(const Result<QImage>& image)
 
 void MainWindow::blankPicture() { picture->showPlain(); }
 
+void MainWindow::showFixation() { picture->showFixation(); }
+
+void MainWindow::showRun(const QString& state)
+{
+    run_state->setText(state);
+    run_state->setVisible(!state.isEmpty());
+}
+
 void MainWindow::showPosition(const AppState& st) { refreshNextButton(st); }
 
 void MainWindow::openReview()
@@ -226,6 +253,7 @@ void MainWindow::showSettings(const AppState& st)
     hideCaptionAction->setChecked(st.hideCaption);
     keepAspectAction->setChecked(st.keepAspect);
     recordOnPictureAction->setChecked(st.recordOnPicture);
+    autoNextAction->setChecked(st.autoNext);
     if (st.showno >= 1)
         mycanvas->setText(card_word, st.hideCaption ? QString() : st.caption);
 }

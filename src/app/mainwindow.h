@@ -68,6 +68,8 @@ private:
     void showItem(const AppState& st) override;
     void showPicture(const Result<QImage>& picture) override;
     void blankPicture() override;
+    void showFixation() override;
+    void showRun(const QString& state) override;
     void takeStoring() override;
     void showPosition(const AppState& st) override;
     void audioStarted(AudioAction action, double seconds) override;
@@ -99,6 +101,7 @@ private:
     // The participant and session, below 上一題; hidden without a participant.
     QLabel* study_text = nullptr;
     QLabel* take_notice = nullptr; // the examiner's word about the last take
+    QLabel* run_state = nullptr;   // a list that runs by itself: running, paused
     // Covers the whole window while a take runs and is stored, and during a playback.
     InputShield* shield = nullptr;
     QPointer<QWidget> focusBefore; // the focus to give back after the action
@@ -106,6 +109,7 @@ private:
     QAction* hideCaptionAction = nullptr; // "隱藏目標詞", checkable
     QAction* keepAspectAction = nullptr;  // "保持圖片比例", checkable
     QAction* recordOnPictureAction = nullptr;
+    QAction* autoNextAction = nullptr;
     int shownSeconds = -1;         // the whole seconds on the busy button
     bool painted = false;
 };

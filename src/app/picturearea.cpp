@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace orvanti {
 
 PictureArea::PictureArea(QWidget* parent) : QWidget(parent)
@@ -14,6 +16,16 @@ void PictureArea::showImage(const QImage& image)
 {
     image_ = image;
     fresh_ = true;
+    fixation_ = false;
+    show();
+    update();
+}
+
+void PictureArea::showFixation()
+{
+    image_ = QImage();
+    fresh_ = false;
+    fixation_ = true;
     show();
     update();
 }
@@ -22,6 +34,7 @@ void PictureArea::showPlain()
 {
     image_ = QImage();
     fresh_ = false;
+    fixation_ = false;
     show();
     update();
 }
@@ -30,6 +43,7 @@ void PictureArea::clear()
 {
     image_ = QImage();
     fresh_ = false;
+    fixation_ = false;
     hide();
 }
 
@@ -44,6 +58,13 @@ void PictureArea::paintEvent(QPaintEvent*)
         p.fillRect(rect(), Qt::white);
         if (!image_.isNull())
             p.drawImage(QPoint((width() - image_.width()) / 2, (height() - image_.height()) / 2), image_);
+        if (fixation_) {
+            // A cross a tenth of the area's smaller side, 3 px thick.
+            const int arm = std::max(8, std::min(width(), height()) / 20);
+            const QPoint c = rect().center();
+            p.fillRect(QRect(c.x() - arm, c.y() - 1, 2 * arm + 1, 3), Qt::black);
+            p.fillRect(QRect(c.x() - 1, c.y() - arm, 3, 2 * arm + 1), Qt::black);
+        }
     }
     if (fresh_) {
         fresh_ = false;

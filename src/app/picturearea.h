@@ -21,6 +21,10 @@ public:
     // previous item's picture.
     void showPlain();
 
+    // The white ground with a fixation cross ("+") in its middle, before the
+    // next picture of a list that runs by itself.
+    void showFixation();
+
     // Back to the state before the first step: nothing held, hidden.
     void clear();
 
@@ -37,6 +41,7 @@ private:
     QImage image_;
     std::function<void()> painted_;
     bool fresh_ = false; // a new picture has not been painted yet
+    bool fixation_ = false;
 };
 
 } // namespace orvanti

@@ -53,6 +53,8 @@ Session::Session(AppState& state, Dialogs& dlg, QSize pictureSize, RecorderOptio
     // After the boxes about the take or playback, which follow at once.
     recorder_.setArmHandler([this](bool warm) { armed(warm); });
     recorder_.setIdleHandler([this] {
+        if (running_)
+            QTimer::singleShot(0, this, [this] { takeEnded(); });
         if (checkReportWaiting_)
             QTimer::singleShot(0, this, [this] { showListCheck(); });
     });
@@ -83,6 +85,19 @@ void Session::step(int direction, const QString& entryText)
         return;
     }
     stepEntry_ = entryText;
+    // A step of its own ends the pause under way.
+    ++gap_;
+    gapPending_ = false;
+    if (st.autoNext && direction > 0 && !running_) {
+        running_ = true;
+        paused_ = stopped_ = false;
+        showRun();
+    } else if (running_ && direction < 0 && !paused_) {
+        paused_ = true;
+        ++gap_;
+        gapPending_ = false;
+        showRun();
+    }
     if (!recorder_.warm()) {
         // Shown once the input runs (armed), so that its frames hold the
         // picture's onset.
@@ -120,9 +135,91 @@ void Session::picturePainted(std::chrono::steady_clock::time_point when)
     recorder_.recFromOnset(stepEntry_, *context.pictureOnset, context, [this] { display_.markTaken(); });
 }
 
+void Session::takeEnded()
+{
+    if (!running_ || paused_ || gapPending_ || busy())
+        return;
+    // Only a take stored whole goes on by itself; any other end (refused,
+    // failed, not saved) waits for the examiner.
+    const bool stored = lastTake() && lastTake()->journaled && st.filename1 == lastTake()->path;
+    if (!stored) {
+        paused_ = stopped_ = true;
+        showRun();
+        return;
+    }
+    scheduleNext();
+}
+
+void Session::scheduleNext()
+{
+    if (st.showno >= static_cast<int>(st.to_show.size())) {
+        running_ = false;
+        if (view_)
+            view_->showRun(texts::runEnded());
+        return;
+    }
+    gapPending_ = true;
+    const quint64 gap = ++gap_;
+    const auto pause = std::chrono::milliseconds(std::max(st.gapMs, 0));
+    const auto fixation = std::min(pause, fixationLast);
+    if (view_)
+        view_->blankPicture();
+    QTimer::singleShot(pause - fixation, this, [this, gap, fixation] {
+        if (gap != gap_ || !running_ || paused_)
+            return;
+        if (view_)
+            view_->showFixation();
+        QTimer::singleShot(fixation, this, [this, gap] {
+            if (gap != gap_ || !running_ || paused_)
+                return;
+            gapPending_ = false;
+            step(1, stepEntry_);
+        });
+    });
+}
+
+void Session::pauseRun()
+{
+    if (!running_)
+        return;
+    paused_ = !paused_;
+    stopped_ = false;
+    ++gap_;
+    gapPending_ = false;
+    showRun();
+    if (!paused_ && !busy())
+        scheduleNext();
+}
+
+void Session::showRun()
+{
+    if (!view_)
+        return;
+    view_->showRun(!running_ ? QString() : !paused_ ? texts::runRunning() : stopped_ ? texts::runStopped() : texts::runPaused());
+}
+
+void Session::setAutoNext(bool on)
+{
+    st.autoNext = on;
+    if (!on && running_) {
+        running_ = paused_ = gapPending_ = false;
+        ++gap_;
+        showRun();
+    }
+    if (view_)
+        view_->showSettings(st);
+    if (settingsChanged_)
+        settingsChanged_(st);
+}
+
 void Session::setRecordOnPicture(bool on)
 {
     st.recordOnPicture = on;
+    if (!on && running_) {
+        running_ = paused_ = gapPending_ = false;
+        ++gap_;
+        showRun();
+    }
     waitingStep_ = 0;
     takeAtPaint_ = false;
     recorder_.setRecordOnPicture(on);
@@ -182,6 +279,8 @@ void Session::rec(const QString& entryText)
         }
         stepEntry_ = entryText;
         takeAtPaint_ = true;
+        ++gap_;
+        gapPending_ = false;
         display_.represent(representBlank);
         return;
     }

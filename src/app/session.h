@@ -78,6 +78,18 @@ public:
     // input stream stays open; a step waits for it to run once, and is not
     // taken (a box says why) when it cannot be opened.
     void setRecordOnPicture(bool on);
+    // "自動進行": with the picture starting the take, one 下一題 runs the
+    // list by itself: each take, then a pause of st.gapMs (a blank picture
+    // area, the fixation cross for its last fixationLast), then the next
+    // item, to the last. Kept like the display settings.
+    void setAutoNext(bool on);
+    // F8: a list that runs by itself pauses after the take under way (the
+    // record button then takes the item again), and goes on, after its
+    // pause, at the next F8. 上一題 pauses it too.
+    void pauseRun();
+    bool runActive() const { return running_; }
+    bool runPaused() const { return paused_; }
+    static constexpr std::chrono::milliseconds fixationLast{500};
     void setSettingsHandler(std::function<void(const AppState&)> changed) { settingsChanged_ = std::move(changed); }
     // "錄音裝置…": the device dialog; the choice is used from the next take
     // on and handed to the devices handler to be kept for the next run.
@@ -149,6 +161,11 @@ private:
     // once the input runs, and with a take from the picture's onset.
     void step(int direction, const QString& entryText);
     void armed(bool warm);
+    // A list that runs by itself: after a take, the pause and the next step;
+    // what the examiner sees of it.
+    void takeEnded();
+    void scheduleNext();
+    void showRun();
     // Back to the state before the first step, with the list as it is.
     void restartAtOpening();
 
@@ -173,6 +190,11 @@ private:
     int waitingStep_ = 0;
     QString stepEntry_;
     bool takeAtPaint_ = false;
+    // A list that runs by itself: running (started by 下一題), paused, and
+    // the pause between two items under way (its generation: a pause or a
+    // stop drops the timers of the one before).
+    bool running_ = false, paused_ = false, gapPending_ = false, stopped_ = false;
+    quint64 gap_ = 0;
     bool checkPending_ = false;       // requested, and its report not yet shown
     bool checkReportWaiting_ = false; // the check ended during a take or playback
 };

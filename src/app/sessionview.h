@@ -21,6 +21,12 @@ public:
     // The picture area goes blank (plain) for a moment, before the item on
     // display is shown afresh (showPicture follows).
     virtual void blankPicture() {}
+    // The fixation cross in the picture area, before the next picture of a
+    // list that runs by itself.
+    virtual void showFixation() {}
+    // The state of a list that runs by itself, in the examiner's words
+    // (texts::runRunning, ...); empty: none runs.
+    virtual void showRun(const QString& state) { (void)state; }
     // The position or the list changed without a new item on display (a
     // failed step, a new list, a shuffle): what depends on it (next_button).
     virtual void showPosition(const AppState& st) = 0;

@@ -200,6 +200,10 @@ int runMainWindow(const CommandLine& command, StudyCodes codes, QtDialogs& dialo
     }
     if (command.recordOnPicture)
         st.recordOnPicture = true;
+    if (command.autoNext)
+        st.autoNext = true;
+    if (command.gapMs)
+        st.gapMs = *command.gapMs;
     // For this run only: the kept choice stays as it is.
     if (!command.inputDevice.isEmpty())
         devices.input = DeviceRef{command.inputDevice, QString()};

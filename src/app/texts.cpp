@@ -468,6 +468,11 @@ QString speechAtStart()
     return QStringLiteral(u"錄音開始時已有語音：受試者可能在開始錄音前已作答，答案開頭被截掉。此題不計命名潛伏期。");
 }
 
+QString runRunning() { return QStringLiteral(u"自動進行中：按 F8 在這題錄完後暫停。"); }
+QString runPaused() { return QStringLiteral(u"已暫停：按 F8 繼續；可按錄音鍵重錄此題。"); }
+QString runEnded() { return QStringLiteral(u"自動進行已完成：全部題目都已錄音。"); }
+QString runStopped() { return QStringLiteral(u"已暫停：這題沒有存好錄音，請處理後按 F8 繼續。"); }
+
 QString nothingToPlay() { return QStringLiteral(u"尚未錄音，沒有可播放的錄音。"); }
 QString cannotReadTake(const QString& path) { return QStringLiteral(u"無法讀取錄音檔「%1」。").arg(path); }
 

@@ -66,6 +66,11 @@ QString framesLost();
 QString takeSilent();
 QString takeClipped();
 QString speechAtStart();
+// The state of a list that runs by itself, for the examiner.
+QString runRunning();
+QString runPaused();
+QString runEnded();
+QString runStopped(); // paused by itself: the last take was not stored
 
 QString nothingToPlay();
 QString cannotReadTake(const QString& path);

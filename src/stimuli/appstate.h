@@ -39,6 +39,11 @@ struct AppState {
     // step shows its picture and records from its onset without a click on
     // the record button, which shows the item afresh with a new take.
     bool recordOnPicture = false;
+    // With it, a list that runs by itself: one 下一題 shows every item in
+    // turn, each after a pause of gapMs from the end of the take before
+    // (a fixation cross for its last 500 ms). Kept too; off by default.
+    bool autoNext = false;
+    int gapMs = 1000;
 };
 
 } // namespace orvanti

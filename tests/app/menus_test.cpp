@@ -173,7 +173,7 @@ private slots:
         // A separator (no text) before the three settings.
         QCOMPARE(entries.value(0), (QStringList{u"設定資料檔(csv)"_qs, u"順序設定"_qs, u"受試者…"_qs, u"檢查資料檔"_qs,
                                                 u"檢視與評分…"_qs, u"錄音裝置…"_qs, QString(), u"隱藏目標詞"_qs, u"保持圖片比例"_qs,
-                                                u"圖片出現即錄音"_qs}));
+                                                u"圖片出現即錄音"_qs, u"自動進行"_qs}));
         QCOMPARE(entries.value(1), (QStringList{u"使用說明"_qs, u"版權"_qs, u"退出"_qs}));
     }
 

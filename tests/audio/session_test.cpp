@@ -1,6 +1,7 @@
 // The testing session without any window: the actions and their decisions,
 // told to a recording view, through the headless PulseAudio sound path.
 #include "app/session.h"
+#include "app/texts.h"
 #include "storage/versions.h"
 #include "audio/wavfile.h"
 #include "support/fixture.h"
@@ -74,6 +75,14 @@ public:
     }
     void showStudy(const AppState& st) override { log << QStringLiteral("study %1 %2").arg(st.participant, st.session); }
     void showOpening(const AppState& st) override { log << QStringLiteral("opening %1").arg(st.showno); }
+    void blankPicture() override { log << QStringLiteral("blank"); }
+    void showFixation() override { log << QStringLiteral("fixation"); }
+    void showRun(const QString& state) override
+    {
+        run = state;
+        log << QStringLiteral("run ") + state.section(u'：', 0, 0);
+    }
+    QString run;
 
     static QString name(AudioAction a) { return a == AudioAction::recording ? QStringLiteral("rec") : QStringLiteral("play"); }
 
@@ -613,6 +622,52 @@ TEST_P(PictureStartsTheTake, WithTheWordWhole)
 
 INSTANTIATE_TEST_SUITE_P(Silences, PictureStartsTheTake, ::testing::Values(250, 500, 1000),
                          [](const auto& info) { return "after_" + std::to_string(info.param) + "_ms"; });
+
+// A list that runs by itself: one 下一題, then every item in turn, each with
+// a take from its picture's onset, a blank and the fixation cross between
+// them. F8 during the first take pauses after it: nothing more happens, and
+// the state says so; F8 again goes on to the end.
+TEST_F(SessionTest, AListThatRunsByItselfTakesEachItemInTurnAndPauses)
+{
+    st.gapMs = 300;
+    view.onPicture = [&] { session.picturePainted(std::chrono::steady_clock::now()); };
+    bool paused = false;
+    view.onBlock = [&] {
+        if (!paused && st.showno == 1) {
+            paused = true;
+            session.pauseRun();
+        }
+    };
+    session.setRecordOnPicture(true);
+    session.setAutoNext(true);
+    session.nextsti(QStringLiteral("1"));
+    ASSERT_TRUE(testing::runUntil([&] { return journalRecords().size() == 2 && !session.busy(); }, 60000, 5)) << log();
+    // Paused: as long as a take and three pauses, nothing more.
+    testing::runUntil([] { return false; }, 1000 + 3 * st.gapMs, 20);
+    EXPECT_EQ(st.showno, 1) << log();
+    EXPECT_EQ(journalRecords().size(), 2);
+    EXPECT_TRUE(session.runActive() && session.runPaused());
+    EXPECT_EQ(view.run, texts::runPaused());
+
+    session.pauseRun();
+    ASSERT_TRUE(testing::runUntil([&] { return !session.runActive(); }, 60000, 5)) << log();
+    const QList<QStringList> records = journalRecords();
+    ASSERT_EQ(records.size(), 4) << "a take per item";
+    for (int row = 1; row <= 3; ++row) {
+        EXPECT_EQ(column(records, row, "position"), QString::number(row));
+        EXPECT_EQ(column(records, row, "itemno"), QString::number(row));
+        EXPECT_EQ(column(records, row, "retake"), QStringLiteral("0"));
+        EXPECT_LE(column(records, row, "picture_to_capture_ms").toDouble(), 0.05) << "row " << row;
+    }
+    EXPECT_EQ(view.run, texts::runEnded());
+    // Between two items: the blank, the cross, then the next item.
+    const QString text = view.log.join(u'\n');
+    const qsizetype second = text.indexOf(QStringLiteral("item 2 w2"));
+    ASSERT_GE(second, 0) << log();
+    const QString before = text.left(second);
+    EXPECT_GT(before.lastIndexOf(QStringLiteral("fixation")), before.lastIndexOf(QStringLiteral("blank"))) << log();
+    EXPECT_GE(before.lastIndexOf(QStringLiteral("blank")), before.lastIndexOf(QStringLiteral("ended rec"))) << log();
+}
 
 } // namespace
 } // namespace orvanti
