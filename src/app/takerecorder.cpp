@@ -407,6 +407,16 @@ void TakeRecorder::store(std::shared_ptr<Pending> pending)
     pending->row.overflows = pending->capture.overflows;
     pending->row.inputDevice = pending->capture.device.name;
     pending->row.pictureToCaptureMs = pictureToCapture(pending->pictureOnset, pending->capture.firstFrame);
+    // A sound path that held its frames back leaves their time unknown: the
+    // take has no picture-to-capture time, and so no latency, rather than a
+    // wrong one.
+    if (!pending->capture.timed && pending->row.pictureToCaptureMs) {
+        diagnose("rec", QStringLiteral("\"%1\": the input delivered its frames %2 s behind the stream's start; "
+                                       "the take's start is not timed and it gets no naming latency")
+                            .arg(pending->row.file)
+                            .arg(pending->capture.lagSeconds, 0, 'f', 2));
+        pending->row.pictureToCaptureMs.reset();
+    }
     const auto delay = options_.storeDelay;
     // Analysed once: a save tried again keeps the first analysis.
     storer_.run<StoreOutcome>(

@@ -67,7 +67,25 @@ struct Capture {
     // and those already waiting behind it) at the device rate. The sound
     // path's own latency lies before that, so the true moment is no later.
     std::chrono::steady_clock::time_point firstFrame{};
+    // How far the frames read fell behind the stream's own running at the
+    // last read: the time since Pa_StartStream returned less the frames
+    // read, in seconds. A capture whose first frames come late (on the test
+    // rig, a PulseAudio stream opened just after the session was renewed
+    // delivered its first frames 1.6 s after it started, then at real-time
+    // pace, with frames from its start: no PortAudio time says so, and the
+    // frames' times read off the stream were 1.6 s late) shows here, and then
+    // no frame's time is known: `timed` is false, and the take gets no
+    // picture-to-capture time. (An armed stream, which keeps running, is not
+    // judged so: its first frames are not any take's.)
+    double lagSeconds = 0;
+    bool timed = true;
 };
+
+// The most a stream may fall behind its own running (Capture::lagSeconds)
+// and still have its frames timed: its first block (50 ms), the host's
+// buffer (PortAudio reports 100 ms for ALSA at a high latency) and a slow
+// first read, with room; a path that holds back more is not timed.
+inline constexpr double maxStreamLagSeconds = 0.3;
 
 // Why a capture or a playback failed, as the examiner is told it.
 enum class AudioFault {

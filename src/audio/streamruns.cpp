@@ -233,6 +233,14 @@ std::chrono::steady_clock::time_point blockTime(PaStreamHandle& stream, unsigned
     return blockCaptured(now, static_cast<long long>(n), waiting, deviceRate);
 }
 
+// How far `framesRead` at `rate` fall behind a stream running since
+// `running`, at `now` (Capture::lagSeconds).
+double streamLag(std::chrono::steady_clock::time_point running, std::chrono::steady_clock::time_point now,
+                 long long framesRead, double rate)
+{
+    return std::chrono::duration<double>(now - running).count() - static_cast<double>(framesRead) / rate;
+}
+
 // Reads the capture's frames into run.captured block by block, until all are
 // read; a run stopped meanwhile is aborted and fails as stoppedCapture.
 Status readCapture(StreamRun& run, PaStreamHandle& stream, const CaptureSize& size, int seconds, double deviceRate,
@@ -264,6 +272,9 @@ Status readCapture(StreamRun& run, PaStreamHandle& stream, const CaptureSize& si
         // is the best (streamclock.h).
         clock.addBlock(done, blockTime(stream, n, deviceRate));
         cap.firstFrame = clock.timeOf(0);
+        cap.lagSeconds = streamLag(cap.streamRunning, std::chrono::steady_clock::now(),
+                                   done + static_cast<long long>(n), deviceRate);
+        cap.timed = cap.lagSeconds <= maxStreamLagSeconds;
         const double peak = blockPeak(raw.data() + done, n);
         done += static_cast<long long>(n);
         run.framesDone = done;
