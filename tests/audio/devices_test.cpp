@@ -213,6 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CheckCase{"silence", "", 0, SoundVerdict::tooQuiet},
                       CheckCase{"a_quiet_tone", "sine", 0.01, SoundVerdict::tooQuiet},
                       CheckCase{"a_clipped_tone", "square", 2.0, SoundVerdict::tooLoud},
+                      CheckCase{"a_full_scale_square", "square", 1.0, SoundVerdict::tooLoud},
                       CheckCase{"noise", "whitenoise", 0.3, SoundVerdict::tooNoisy},
                       CheckCase{"speech_like_bursts", "bursts", 0.3, SoundVerdict::good}),
     [](const auto& info) { return std::string(info.param.name); });
