@@ -211,6 +211,7 @@ TEST_F(Devices, TheDialogShowsADeviceByItsDescriptionAndFindsItByItsName)
         << shown;
 }
 
+#ifdef ORVANTI_BINARY // not under ThreadSanitizer (tests/audio/CMakeLists.txt)
 // --list-devices prints the description with the name beside it.
 TEST_F(Devices, ListDevicesPrintsTheDescriptionAndTheName)
 {
@@ -222,6 +223,7 @@ TEST_F(Devices, ListDevicesPrintsTheDescriptionAndTheName)
     const QString inputs = out.section(QStringLiteral("Output devices:"), 0, 0);
     EXPECT_TRUE(inputs.contains(QStringLiteral("  USB headset microphone [headset] (ALSA)\n"))) << out.toStdString();
 }
+#endif
 
 // The sound check's verdict for each signal fed to the chosen input.
 struct CheckCase {
