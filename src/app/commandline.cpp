@@ -155,12 +155,12 @@ struct Options {
     const QCommandLineOption secondExaminer{QStringLiteral("second-examiner"),
         QStringLiteral("With --review: score as the second examiner (第二評分者), blind to the first one's marks, into scores-second.csv beside scores.csv, for --agreement.")};
     const QCommandLineOption listDevices{QStringLiteral("list-devices"),
-        QStringLiteral("Print the sound devices (input and output, by name and host API, the system's default marked with *) and exit.")};
+        QStringLiteral("Print the sound devices (input and output, by their description where the system gives one, their name and host API, the system's default marked with *) and exit.")};
     const QCommandLineOption inputDevice{QStringLiteral("input-device"),
-        QStringLiteral("Record from the input device NAME (as --list-devices prints it) for this run, instead of the one chosen in the menu."),
+        QStringLiteral("Record from the input device NAME (its name or its description, as --list-devices prints them) for this run, instead of the one chosen in the menu."),
         QStringLiteral("NAME")};
     const QCommandLineOption outputDevice{QStringLiteral("output-device"),
-        QStringLiteral("Play on the output device NAME for this run."),
+        QStringLiteral("Play on the output device NAME (its name or its description) for this run."),
         QStringLiteral("NAME")};
     const QCommandLineOption autoNext{QStringLiteral("auto-next"),
         QStringLiteral("With --record-on-picture: one 下一題 runs the list by itself (Setup: 自動進行), each item after a pause (--gap); F8 pauses after the take under way and goes on. For this run.")};

@@ -15,12 +15,12 @@ QList<DeviceEntry> entries(const DeviceList& list, bool input)
 {
     QList<DeviceEntry> out;
     const std::optional<DeviceInfo> fallback = list.find(DeviceRef{}, input);
-    out.append({DeviceRef{}, fallback ? texts::systemDefaultDevice(fallback->name) : texts::systemDefaultDevice(QString())});
+    out.append({DeviceRef{}, texts::systemDefaultDevice(fallback ? fallback->shownName() : QString())});
     for (const DeviceInfo& d : list.devices) {
         if ((input ? d.inputChannels : d.outputChannels) < 1)
             continue;
         const bool isDefault = input ? d.defaultInput : d.defaultOutput;
-        out.append({d.ref(), texts::deviceLabel(d.name, d.hostApi, isDefault)});
+        out.append({d.ref(), texts::deviceLabel(d.description, d.name, d.hostApi, isDefault)});
     }
     return out;
 }
@@ -78,6 +78,8 @@ void DeviceModel::refresh()
             return;
         }
         devices_ = std::move(list).value();
+        for (const QString& note : devices_.notes)
+            std::cerr << "devices: " << note.toStdString() << std::endl;
         inputs_ = entries(devices_, true);
         outputs_ = entries(devices_, false);
         listed_ = true;

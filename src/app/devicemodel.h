@@ -26,7 +26,7 @@ struct DeviceChoice {
 };
 
 // One line of the dialog's lists: the system's default first, then each
-// device by name.
+// device by its description and name (texts::deviceLabel); chosen by name.
 struct DeviceEntry {
     DeviceRef ref;
     QString label;

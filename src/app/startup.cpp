@@ -22,11 +22,15 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QScreen>
+#include <QPointer>
 #include <QSettings>
+#include <QTimer>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <iostream>
+#include <utility>
 
 namespace orvanti {
 namespace {
@@ -84,6 +88,8 @@ int listDevicesCommand(int& argc, char** argv)
             std::cerr << "Cannot list the sound devices: " << list.error().toStdString() << std::endl;
             status = 1;
         } else {
+            for (const QString& note : list.value().notes)
+                std::cerr << "devices: " << note.toStdString() << std::endl;
             std::cout << formatDeviceList(list.value()).toStdString() << std::flush;
         }
         QCoreApplication::exit(status);
@@ -103,10 +109,25 @@ QString formatDeviceList(const DeviceList& list)
             if ((input ? d.inputChannels : d.outputChannels) < 1)
                 continue;
             const bool isDefault = input ? d.defaultInput : d.defaultOutput;
-            out += QStringLiteral("%1%2 (%3)\n").arg(isDefault ? QStringLiteral("* ") : QStringLiteral("  "), d.name, d.hostApi);
+            const QString mark = isDefault ? QStringLiteral("* ") : QStringLiteral("  ");
+            out += d.description.isEmpty()
+                ? QStringLiteral("%1%2 (%3)\n").arg(mark, d.name, d.hostApi)
+                : QStringLiteral("%1%2 [%3] (%4)\n").arg(mark, d.description, d.name, d.hostApi);
         }
     }
     return out;
+}
+
+DeviceChoice resolveGivenDevices(const DeviceList& list, DeviceChoice given)
+{
+    for (const bool input : {true, false}) {
+        DeviceRef& ref = input ? given.input : given.output;
+        if (ref.isDefault() || list.find(ref, input))
+            continue;
+        if (const std::optional<DeviceInfo> device = list.named(ref.name, input))
+            ref = device->ref();
+    }
+    return given;
 }
 
 Result<std::unique_ptr<MainWindow>> createMainWindow(AppState& st, Dialogs& dialogs, QSize screen,
@@ -209,6 +230,7 @@ int runMainWindow(const CommandLine& command, StudyCodes codes, QtDialogs& dialo
         devices.input = DeviceRef{command.inputDevice, QString()};
     if (!command.outputDevice.isEmpty())
         devices.output = DeviceRef{command.outputDevice, QString()};
+    const bool devicesGiven = !command.inputDevice.isEmpty() || !command.outputDevice.isEmpty();
     const QSize screen = QGuiApplication::primaryScreen()->size();
     auto window = createMainWindow(st, dialogs, screen);
     if (!window) {
@@ -221,12 +243,43 @@ int runMainWindow(const CommandLine& command, StudyCodes codes, QtDialogs& dialo
         QSettings settings;
         saveDisplaySettings(settings, changed);
     });
-    window.value()->session().setDeviceChoice(devices);
     window.value()->session().setDevicesHandler([](const DeviceChoice& chosen) {
         QSettings settings;
         saveDeviceChoice(settings, chosen);
     });
-    window.value()->show();
+    const QPointer<MainWindow> shown = window.value().get();
+    const auto start = [shown](const DeviceChoice& choice) {
+        if (!shown)
+            return;
+        shown->session().setDeviceChoice(choice);
+        shown->show();
+    };
+    if (!devicesGiven) {
+        start(devices);
+        return QApplication::exec();
+    }
+    // A device given on the command line is named by its name or by its
+    // description: the session gets the device's own name, so that what it
+    // starts (the input kept open for --record-on-picture among them) opens
+    // the device. The window opens once the devices are listed, or after
+    // givenDevicesBound without a listing (a sound server that does not
+    // answer), with the names as given: a take then fails on a device that
+    // is not there rather than record from another.
+    auto started = std::make_shared<bool>(false);
+    AudioEngine::shared()->listDevices([start, started, devices](Result<DeviceList> list) {
+        if (std::exchange(*started, true))
+            return;
+        if (!list)
+            std::cerr << "devices: " << list.error().toStdString() << std::endl;
+        start(list ? resolveGivenDevices(list.value(), devices) : devices);
+    });
+    QTimer::singleShot(givenDevicesBound, shown, [start, started, devices] {
+        if (std::exchange(*started, true))
+            return;
+        std::cerr << "devices: no device list within " << givenDevicesBound.count()
+                  << " ms; the devices given are taken by their names" << std::endl;
+        start(devices);
+    });
     return QApplication::exec();
 }
 

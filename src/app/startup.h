@@ -3,6 +3,7 @@
 #include "core/result.h"
 
 #include <QSize>
+#include <chrono>
 #include <memory>
 
 namespace orvanti {
@@ -19,8 +20,19 @@ Result<std::unique_ptr<MainWindow>> createMainWindow(AppState& st, Dialogs& dial
 
 // What --list-devices prints: "Input devices:", one line per input device
 // ("* " before the system's default, two blanks before the others, then the
-// name and the host API in parentheses), then the same for the outputs.
+// name, or the description with the name in brackets, and the host API in
+// parentheses), then the same for the outputs.
 QString formatDeviceList(const DeviceList& list);
+
+// The devices --input-device and --output-device give, as the session takes
+// them: a device named by its description becomes the device's own name
+// and host API (DeviceList::named); one named by its name, the default and
+// one that is not listed stay as they are.
+DeviceChoice resolveGivenDevices(const DeviceList& list, DeviceChoice given);
+
+// How long the window waits for the device list before it opens with the
+// devices given on the command line taken by their names.
+inline constexpr std::chrono::milliseconds givenDevicesBound{10'000};
 
 // The whole program: the command line (commandline.h), the working
 // directory (--folder, --choose-folder: testfolder.h), Qt's texts in

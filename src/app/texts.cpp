@@ -360,9 +360,10 @@ QString systemDefaultDevice(const QString& currentName)
     return currentName.isEmpty() ? QStringLiteral(u"系統預設") : QStringLiteral(u"系統預設（目前為 %1）").arg(currentName);
 }
 
-QString deviceLabel(const QString& name, const QString& hostApi, bool isDefault)
+QString deviceLabel(const QString& description, const QString& name, const QString& hostApi, bool isDefault)
 {
-    QString label = QStringLiteral("%1 [%2]").arg(name, hostApi);
+    QString label = description.isEmpty() ? QStringLiteral("%1 [%2]").arg(name, hostApi)
+                                          : QStringLiteral(u"%1（%2） [%3]").arg(description, name, hostApi);
     if (isDefault)
         label += QStringLiteral(u"（系統預設）");
     return label;

@@ -42,8 +42,10 @@ QString playbackFailed(AudioFault fault);
 inline const QString devicesTitle = QStringLiteral(u"錄音裝置");
 // The first line of a device list: the system's default, and which device that is now.
 QString systemDefaultDevice(const QString& currentName);
-// A device's line: its name, its host API, and "（系統預設）" for the default.
-QString deviceLabel(const QString& name, const QString& hostApi, bool isDefault);
+// A device's line: its description with its name beside it ("USB 耳機麥克風
+// （headsetmic） [ALSA]"), or its name alone where it has no description; its
+// host API, and "（系統預設）" for the default.
+QString deviceLabel(const QString& description, const QString& name, const QString& hostApi, bool isDefault);
 // Another window records or plays.
 QString deviceBusy();
 // The sound check's figures and its verdict with the remedy, in lines.

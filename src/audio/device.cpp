@@ -18,6 +18,17 @@ std::optional<DeviceInfo> DeviceList::find(const DeviceRef& ref, bool input) con
     return std::nullopt;
 }
 
+std::optional<DeviceInfo> DeviceList::named(const QString& text, bool input) const
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    for (const bool byDescription : {false, true})
+        for (const DeviceInfo& d : devices)
+            if ((input ? d.inputChannels : d.outputChannels) >= 1 && (byDescription ? d.description : d.name) == text)
+                return d;
+    return std::nullopt;
+}
+
 Take partialTake(const AudioLoss& loss)
 {
     Take take;

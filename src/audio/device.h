@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <optional>
@@ -26,21 +27,37 @@ struct DeviceRef {
 struct DeviceInfo {
     QString name;
     QString hostApi;
+    // What the system calls the device, where it says more than the name
+    // ("USB headset microphone" for ALSA's PCM "headsetmic", from the PCM's
+    // hint); empty where it gives none, or only the name again.
+    QString description;
     int inputChannels = 0;
     int outputChannels = 0;
     double defaultRate = 0;
     bool defaultInput = false;  // the system's default input device
     bool defaultOutput = false; // the system's default output device
     DeviceRef ref() const { return DeviceRef{name, hostApi}; }
+    // The description where there is one, else the name: how the device is
+    // shown first.
+    const QString& shownName() const { return description.isEmpty() ? name : description; }
 };
 
 // The devices PortAudio lists, in its order.
 struct DeviceList {
     QList<DeviceInfo> devices;
+    // What could not be learned of the devices, for standard error (the
+    // descriptions, when the system's hints cannot be read); the devices
+    // are listed all the same.
+    QStringList notes;
     // The device `ref` names among the inputs (or outputs): the default one
     // for an empty name; for a name with an empty host API, the first of
-    // that name. Empty when there is none.
+    // that name. Empty when there is none. By the name alone: a choice is
+    // kept by the device's name, which stays when its description changes.
     std::optional<DeviceInfo> find(const DeviceRef& ref, bool input) const;
+    // The input (or output) that `text` names, as the examiner types it: the
+    // first of that name, else the first of that description. Empty when
+    // none has either.
+    std::optional<DeviceInfo> named(const QString& text, bool input) const;
 };
 
 struct CaptureOptions {

@@ -20,11 +20,24 @@ SoundCheck measureSoundCheck(std::span<const std::int16_t> samples, int rate)
         return check;
     int peak = 0;
     std::size_t clipped = 0;
-    for (const std::int16_t s : samples) {
-        const int magnitude = std::abs(static_cast<int>(s));
-        peak = std::max(peak, magnitude);
-        if (s >= 32767 || s == -32768)
-            ++clipped;
+    const int flatTopFrom = static_cast<int>(std::lround(32768.0 * std::pow(10.0, flatTopDbfs / 20.0)));
+    const auto at = [&](std::size_t i) { return static_cast<int>(samples[i]); };
+    for (std::size_t i = 0; i < samples.size();) {
+        // The run of samples within flatTopSpread of samples[i].
+        std::size_t end = i + 1;
+        while (end < samples.size() && std::abs(at(end) - at(i)) <= flatTopSpread)
+            ++end;
+        const int magnitude = std::abs(at(i));
+        const std::size_t run = end - i;
+        const int edge = std::max(i > 0 ? std::abs(at(i) - at(i - 1)) : 0,
+                                  end < samples.size() ? std::abs(at(end) - at(end - 1)) : 0);
+        const bool flatTop = magnitude >= flatTopFrom && run >= static_cast<std::size_t>(flatTopRun) && edge > flatTopEdge;
+        for (std::size_t j = i; j < end; ++j) {
+            peak = std::max(peak, std::abs(at(j)));
+            if (flatTop || at(j) >= 32767 || at(j) <= -32767)
+                ++clipped;
+        }
+        i = end;
     }
     check.peakDbfs = dbfs(peak);
     check.clippedPercent = 100.0 * static_cast<double>(clipped) / static_cast<double>(samples.size());

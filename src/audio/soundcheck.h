@@ -17,15 +17,29 @@ struct SoundCheck {
     // speaking, that is the room and the microphone between the words.
     double noiseFloorDbfs = -200;
     double peakDbfs = -200;     // the peak magnitude relative to 32768
-    double clippedPercent = 0;  // samples at full scale
+    // The samples that are clipped: at full scale, or on a flat top.
+    double clippedPercent = 0;
     SoundVerdict verdict = SoundVerdict::tooQuiet;
 };
 
-// Too loud: clipping (more than 0.1 % of the samples at full scale) or a
-// peak within 1 dB of full scale. Too quiet: a peak below -30 dBFS. Too
-// noisy: a floor above -50 dBFS, or less than 25 dB between the floor and
-// the peak. Good otherwise. In that order: a clipped take is too loud
-// whatever its floor.
+// Clipped samples are those at full scale and those on a flat top: at least
+// flatTopRun samples within flatTopSpread steps of the first of them, at a
+// magnitude of flatTopDbfs or more, which the signal reaches or leaves by a
+// step of more than flatTopEdge. A signal clipped before the converter (an
+// overdriven preamplifier, a limiter) or scaled down after it (a sound
+// server's volume, a resampler) never reaches full scale, but keeps its tops
+// flat and its edges steep. A sine stays as long on one value only near its
+// peak when it is slow, and then comes to it and leaves it by a step or two.
+inline constexpr int flatTopRun = 4;
+inline constexpr int flatTopSpread = 1;
+inline constexpr int flatTopEdge = 4;
+inline constexpr double flatTopDbfs = -20.0;
+
+// Too loud: clipping (more than 0.1 % of the samples clipped) or a peak
+// within 1 dB of full scale. Too quiet: a peak below -30 dBFS. Too noisy: a
+// floor above -50 dBFS, or less than 25 dB between the floor and the peak.
+// Good otherwise. In that order: a clipped take is too loud whatever its
+// floor.
 inline constexpr double loudPeakDbfs = -1.0;
 inline constexpr double quietPeakDbfs = -30.0;
 inline constexpr double noisyFloorDbfs = -50.0;

@@ -1,5 +1,6 @@
 #include "audio/streamruns.h"
 
+#include "audio/devicenames.h"
 #include "audio/resample.h"
 #include "audio/streamclock.h"
 
@@ -318,6 +319,13 @@ Status finishCapture(StreamRun& run, PaStreamHandle& stream, const CaptureSize& 
 DeviceList listDevices()
 {
     DeviceList list;
+    // PortAudio's ALSA devices are the PCMs by name; the system's hints
+    // describe them.
+    QHash<QString, QString> descriptions;
+    if (auto hints = alsaDeviceDescriptions())
+        descriptions = std::move(hints).value();
+    else
+        list.notes << QStringLiteral("the devices are listed without their descriptions: %1").arg(hints.error());
     const PaDeviceIndex count = Pa_GetDeviceCount();
     const PaDeviceIndex in = Pa_GetDefaultInputDevice();
     const PaDeviceIndex out = Pa_GetDefaultOutputDevice();
@@ -329,6 +337,10 @@ DeviceList listDevices()
         const DeviceRef ref = refOf(*info);
         d.name = ref.name;
         d.hostApi = ref.hostApi;
+        const PaHostApiInfo* api = Pa_GetHostApiInfo(info->hostApi);
+        if (api && api->type == paALSA)
+            if (const QString description = descriptions.value(d.name); description != d.name)
+                d.description = description;
         d.inputChannels = info->maxInputChannels;
         d.outputChannels = info->maxOutputChannels;
         d.defaultRate = info->defaultSampleRate;

@@ -46,6 +46,10 @@ struct JournalRow {
     // frame of speech), so that a reader needs not analyse the take again;
     // empty when no speech was found, and in rows of the earlier forms.
     std::optional<double> speechEndMs;
+    // Read back, never written: the row holds a speech_end_ms cell (the
+    // fourth form on), so that an empty speechEndMs says the voice key found
+    // no speech in the take rather than that the row does not tell.
+    bool speechEndWritten = false;
     // The voice key heard speech in the take's first 50 ms: the answer was
     // already under way when the capture started, so its onset, and with it
     // the naming latency, lies before the take and is not known.

@@ -232,7 +232,10 @@ Result<Study> readStudy(const QList<StudySite>& sites, const Progress& progress)
         study.folders << std::move(one).value();
     }
 
-    // The ends the journal gives, and the takes to analyse for the others.
+    // The ends the journal gives, and the takes to analyse for the others:
+    // those whose rows lack the end (the journal's earlier forms) and those
+    // the journal lacks. A row that holds an empty end was analysed when its
+    // take was saved and found without speech, and is not read again.
     struct Pending {
         qsizetype folder;
         QString itemno, path;
@@ -245,7 +248,7 @@ Result<Study> readStudy(const QList<StudySite>& sites, const Progress& progress)
                 continue;
             if (take.inJournal && take.speechEndMs)
                 review.ends.insert(take.itemno, *take.speechEndMs);
-            else
+            else if (!take.inJournal || !take.speechEndWritten)
                 pending.push_back({f, take.itemno, review.takes.folder + u'/' + take.file});
         }
     }

@@ -63,10 +63,11 @@ struct Study {
 using Progress = std::function<void(int done, int total)>;
 
 // Reads every recording folder under each site's picrecwav/, each folder
-// on a worker. The end of speech comes from each take's journal row; a take
-// whose row does not say it (a row of an earlier version, a take the
-// journal lacks) is read and analysed again, on as many threads as there
-// are cores. Every take's file is checked (checkTakeFile); one that cannot
+// on a worker. The end of speech comes from each take's journal row; a
+// row of this version's forms whose end is empty is a take analysed when it
+// was saved and found without speech. A take whose row lacks the end (a row
+// of the journal's earlier forms) or that the journal lacks is read and
+// analysed again, on as many threads as there are cores. Every take's file is checked (checkTakeFile); one that cannot
 // be read is never analysed. Fails, naming the folder, when picrecwav is
 // missing, when a folder is given twice, or when two sites have one name.
 // A recording folder whose journal or labels cannot be read is left out,

@@ -201,6 +201,8 @@ std::optional<JournalRow> JournalParser::row(const csv::Record& r)
     row.partial = partial == 1 || underPartial(row.file);
     row.speechAtStart = speechAtStart == 1;
     row.silent = silent == 1;
+    const qsizetype endColumn = header_.indexOf(QStringLiteral("speech_end_ms"));
+    row.speechEndWritten = endColumn >= 0 && endColumn < width;
     // A row without the retake column (a journal's earlier form, or a row
     // written before its header was widened): a further take of the same
     // item at the same position whose capture began after the earlier take
@@ -333,6 +335,7 @@ TakeEntry entryOfRow(const JournalRow& row, const QString& name)
     entry.pictureToCaptureMs = row.pictureToCaptureMs;
     entry.voiceOnsetMs = row.voiceOnsetMs;
     entry.speechEndMs = row.speechEndMs;
+    entry.speechEndWritten = row.speechEndWritten;
     entry.inputDevice = row.inputDevice;
     entry.retake = row.retake;
     entry.speechAtStart = row.speechAtStart;

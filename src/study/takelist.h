@@ -73,6 +73,9 @@ struct TakeEntry {
     // The voice key's end of speech within the take, from the journal; empty
     // when the row does not say (an earlier form) or no speech was found.
     std::optional<double> speechEndMs;
+    // The row holds the end (JournalRow::speechEndWritten): the take was
+    // analysed when it was saved, and an empty speechEndMs means no speech.
+    bool speechEndWritten = false;
     QString inputDevice;      // the device that recorded it, from the journal; empty when unknown
     bool retake = false;
     // The journal's flags (JournalRow): speech already at the take's start,

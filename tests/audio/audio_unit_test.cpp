@@ -6,6 +6,7 @@
 #include "audio/level.h"
 #include "audio/device.h"
 #include "audio/resample.h"
+#include "audio/soundcheck.h"
 #include "audio/wavfile.h"
 #include "support/failingdirsync.h"
 #include "support/printers.h"
@@ -18,6 +19,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
@@ -556,6 +559,72 @@ INSTANTIATE_TEST_SUITE_P(
         LevelCase{"two_percent_positive", withFullScale(10000, 200, 32767), TakeVerdict::Clipped},
         LevelCase{"two_percent_negative", withFullScale(10000, 200, -32768), TakeVerdict::Clipped},
         LevelCase{"minus_32767_counts", withFullScale(10000, 200, -32767), TakeVerdict::Clipped}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- sound check
+
+// soundCheckSeconds of `amplitude` (of full scale) times a sine of `freq`,
+// cut at `clipAt` (of full scale), as an input stage that clips it would,
+// and rounded.
+std::vector<std::int16_t> checkSine(double freq, double amplitude, double clipAt = 1.0)
+{
+    std::vector<std::int16_t> out(static_cast<std::size_t>(soundCheckSeconds * 22050));
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double v = amplitude * std::sin(2 * M_PI * freq * static_cast<double>(i) / 22050);
+        out[i] = static_cast<std::int16_t>(std::lround(std::clamp(v, -clipAt, clipAt) * 32767));
+    }
+    return out;
+}
+
+// Half a second of a 441 Hz tone at `amplitude`, half a second of a
+// hiss of +-`hiss` steps, over and over.
+std::vector<std::int16_t> checkBursts(double amplitude, int hiss)
+{
+    std::vector<std::int16_t> out = checkSine(441, amplitude);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        if ((i / 11025) % 2 == 1)
+            out[i] = static_cast<std::int16_t>(static_cast<int>(i * 7919 % static_cast<std::size_t>(2 * hiss + 1)) - hiss);
+    return out;
+}
+
+struct SoundCheckCase {
+    const char* name;
+    std::vector<std::int16_t> samples;
+    bool clipped; // more than clippedPercentLimit
+    SoundVerdict verdict;
+};
+void PrintTo(const SoundCheckCase& c, std::ostream* os) { *os << c.name; }
+
+class SoundCheckTest : public ::testing::TestWithParam<SoundCheckCase> {};
+
+TEST_P(SoundCheckTest, FindsTheClippingAndGivesTheVerdict)
+{
+    const SoundCheckCase& c = GetParam();
+    const SoundCheck check = measureSoundCheck(c.samples, 22050);
+    const auto report = [&] {
+        return "floor " + std::to_string(check.noiseFloorDbfs) + " dBFS, peak " + std::to_string(check.peakDbfs) +
+               " dBFS, clipped " + std::to_string(check.clippedPercent) + " %";
+    };
+    EXPECT_EQ(check.clippedPercent > clippedPercentLimit, c.clipped) << report();
+    EXPECT_EQ(static_cast<int>(check.verdict), static_cast<int>(c.verdict)) << report();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Takes, SoundCheckTest,
+    ::testing::Values(
+        SoundCheckCase{"digital_silence", std::vector<std::int16_t>(22050, 0), false, SoundVerdict::tooQuiet},
+        SoundCheckCase{"speech_like_bursts", checkBursts(0.3, 3), false, SoundVerdict::good},
+        // Flat tops at -3 dBFS: clipped, then turned down, with the floor of
+        // a steady sound.
+        SoundCheckCase{"a_square_clipped_below_full_scale", checkSine(441, 4.0, 0.7), true, SoundVerdict::tooLoud},
+        SoundCheckCase{"a_sine_clipped_at_full_scale", checkSine(441, 2.0), true, SoundVerdict::tooLoud},
+        // Near its peak a loud slow sine keeps a value for several samples,
+        // but comes to it by small steps: no flat top.
+        SoundCheckCase{"a_loud_sine_of_20_hz", checkSine(20, 0.5), false, SoundVerdict::tooNoisy},
+        SoundCheckCase{"a_sine_of_10_hz_at_minus_20", checkSine(10, 0.1), false, SoundVerdict::tooNoisy},
+        SoundCheckCase{"a_steady_tone", checkSine(441, 0.5), false, SoundVerdict::tooNoisy},
+        // Runs of one value in a quiet hiss are no flat tops.
+        SoundCheckCase{"bursts_over_a_hiss_of_one_step", checkBursts(0.3, 1), false, SoundVerdict::good}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

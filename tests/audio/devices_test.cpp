@@ -1,7 +1,8 @@
 // Choosing the devices, through named devices: a private ALSA configuration
 // ($HOME/.asoundrc in the sound server's private home) names a second
-// source of the private PulseAudio server, "headset", which PortAudio lists
-// beside the default; each source is fed its own tone.
+// source of the private PulseAudio server, "headset", described as "USB
+// headset microphone", which PortAudio lists beside the default; each source
+// is fed its own tone.
 #include "app/devicemodel.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
@@ -16,10 +17,12 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTest>
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 
 namespace orvanti {
 namespace {
@@ -32,12 +35,16 @@ constexpr double headsetFreq = 882; // fed to the headset
 
 std::string asoundrc() { return std::string(std::getenv("HOME")) + "/.asoundrc"; }
 
-void definePcm(const std::string& name, const std::string& source, bool append)
+// A PCM of the private configuration; its hint describes it as
+// `description`, or by its own name.
+void definePcm(const std::string& name, const std::string& source, bool append, const std::string& description = {})
 {
     std::ofstream rc(asoundrc(), append ? std::ios::app : std::ios::trunc);
-    rc << "pcm." << name << " { type pulse; device \"" << source << "\"; hint { show on; description \"" << name
-       << "\" } }\n";
+    rc << "pcm." << name << " { type pulse; device \"" << source << "\"; hint { show on; description \""
+       << (description.empty() ? name : description) << "\" } }\n";
 }
+
+const QString headsetDescription = QStringLiteral("USB headset microphone");
 
 // The headset's sink (its monitor is the headset's source) and its tone.
 class HeadsetSource {
@@ -62,7 +69,7 @@ class Devices : public testing::WindowFixture {
 protected:
     void SetUp() override
     {
-        definePcm("headset", "desk.monitor", false);
+        definePcm("headset", "desk.monitor", false, headsetDescription.toStdString());
         headset = std::make_unique<HeadsetSource>();
         ASSERT_TRUE(headset->ok) << "the headset's tone does not flow";
         std::string error;
@@ -92,6 +99,9 @@ struct InputCase {
     const char* device; // chosen; empty for the default
     double freq;        // the tone the take must carry
     const char* journaled;
+    // `device` is given as --input-device gives it, and the listing finds
+    // the device it names, as the start does (resolveGivenDevices).
+    bool given = false;
 };
 void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
 
@@ -103,6 +113,13 @@ TEST_P(TwoInputs, TheTakeComesFromTheChosenOne)
     startShown();
     DeviceChoice choice;
     choice.input = DeviceRef{QString::fromUtf8(c.device), QString()};
+    if (c.given) {
+        std::optional<Result<DeviceList>> list;
+        AudioEngine::shared()->listDevices([&](Result<DeviceList> listed) { list = std::move(listed); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list.has_value(); }, 60'000));
+        ASSERT_TRUE(list->isOk()) << list->error().toStdString();
+        choice = resolveGivenDevices(list->value(), choice);
+    }
     w->session().setDeviceChoice(choice);
     parts(w).myentry->setText(QStringLiteral("1"));
     ASSERT_TRUE(testing::recAndWait(*w));
@@ -117,7 +134,10 @@ TEST_P(TwoInputs, TheTakeComesFromTheChosenOne)
 
 INSTANTIATE_TEST_SUITE_P(Choices, TwoInputs,
                          ::testing::Values(InputCase{"the_default", "", defaultFreq, "default"},
-                                           InputCase{"the_headset", "headset", headsetFreq, "headset"}),
+                                           InputCase{"the_headset", "headset", headsetFreq, "headset"},
+                                           InputCase{"the_headset_given_by_name", "headset", headsetFreq, "headset", true},
+                                           InputCase{"the_headset_given_by_its_description", "USB headset microphone",
+                                                     headsetFreq, "headset", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A chosen device that is not there at start: a box names it, and no take is
@@ -166,6 +186,45 @@ TEST_F(Devices, ADeviceAddedWhileRunningIsListedAtTheNextOpening)
     EXPECT_TRUE(names(model).contains(QStringLiteral("later"))) << names(model).join(u',').toStdString();
 }
 
+// The dialog shows the headset by its description with its name beside
+// it; a choice kept by the name (as QSettings keeps it) is still found.
+// A PCM described by its own name is shown by the name alone.
+TEST_F(Devices, TheDialogShowsADeviceByItsDescriptionAndFindsItByItsName)
+{
+    definePcm("plain", "inject.monitor", true);
+    auto engine = AudioEngine::shared();
+    DeviceChoice kept;
+    kept.input = DeviceRef{QStringLiteral("headset"), QStringLiteral("ALSA")};
+    DeviceModel model(*engine, kept);
+    model.refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.listed(); }, 60'000));
+    QStringList labels;
+    for (const DeviceEntry& e : model.inputs())
+        labels << e.label;
+    const std::string shown = labels.join(u'\n').toStdString();
+    ASSERT_GE(model.inputRow(), 0) << shown;
+    const DeviceEntry& headset = model.inputs().at(model.inputRow());
+    EXPECT_EQ(headset.ref, kept.input);
+    EXPECT_EQ(headset.label, texts::deviceLabel(headsetDescription, QStringLiteral("headset"), QStringLiteral("ALSA"), false))
+        << shown;
+    EXPECT_TRUE(labels.contains(texts::deviceLabel(QString(), QStringLiteral("plain"), QStringLiteral("ALSA"), false)))
+        << shown;
+}
+
+#ifdef ORVANTI_BINARY // not under ThreadSanitizer (tests/audio/CMakeLists.txt)
+// --list-devices prints the description with the name beside it.
+TEST_F(Devices, ListDevicesPrintsTheDescriptionAndTheName)
+{
+    QProcess program;
+    program.start(QStringLiteral(ORVANTI_BINARY), {QStringLiteral("--list-devices")});
+    ASSERT_TRUE(program.waitForFinished(60'000));
+    const QString out = QString::fromUtf8(program.readAllStandardOutput());
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    const QString inputs = out.section(QStringLiteral("Output devices:"), 0, 0);
+    EXPECT_TRUE(inputs.contains(QStringLiteral("  USB headset microphone [headset] (ALSA)\n"))) << out.toStdString();
+}
+#endif
+
 // The sound check's verdict for each signal fed to the chosen input.
 struct CheckCase {
     const char* name;
@@ -213,6 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CheckCase{"silence", "", 0, SoundVerdict::tooQuiet},
                       CheckCase{"a_quiet_tone", "sine", 0.01, SoundVerdict::tooQuiet},
                       CheckCase{"a_clipped_tone", "square", 2.0, SoundVerdict::tooLoud},
+                      CheckCase{"a_full_scale_square", "square", 1.0, SoundVerdict::tooLoud},
                       CheckCase{"noise", "whitenoise", 0.3, SoundVerdict::tooNoisy},
                       CheckCase{"speech_like_bursts", "bursts", 0.3, SoundVerdict::good}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -56,22 +56,30 @@ Take spokenTake(double fromMs, double toMs)
 struct Planned {
     QString item;
     double pictureToCaptureMs;
-    bool endInRow; // the row carries speech_end_ms, as this version writes it
+    // The row is of the journal's third form, written before the journal
+    // kept the end of speech; else of this version's form, as it writes it.
+    bool earlierForm = false;
+    bool silent = false; // the take holds digital silence instead of speech
 };
 
 // A recording folder <test>/picrecwav/<participant> with a take per item,
-// each with speech from 400 + 100 n ms to 1200 ms, its row written through
-// appendJournal with the take's own analysis.
+// each with speech from 400 + 100 n ms to 1200 ms (or silence), its row
+// written with the take's own analysis: through appendJournal, or in the
+// third form by hand (an earlier version's rows come first in a journal,
+// and appendJournal widens its header for the later ones).
 void recordFolder(const QString& test, const QString& participant, const QList<Planned>& takes)
 {
     const QString folder = test + u"/picrecwav/"_qs + participant;
+    const QString journal = folder + u"/journal.csv"_qs;
     ASSERT_TRUE(QDir().mkpath(folder));
     int position = 0;
     for (const Planned& p : takes) {
         ++position;
-        const Take take = spokenTake(400 + 100.0 * position, 1200);
+        const Take take = p.silent ? Take{std::vector<std::int16_t>(static_cast<std::size_t>(2 * testing::takeRate)),
+                                          testing::takeRate, 1}
+                                   : spokenTake(400 + 100.0 * position, 1200);
         const TakeAnalysis analysis = analyseTake(take);
-        ASSERT_TRUE(analysis.voiceOnsetMs && analysis.speechEndMs) << "the voice key finds the burst";
+        ASSERT_EQ(analysis.voiceOnsetMs && analysis.speechEndMs, !p.silent) << "the voice key finds the burst, if any";
         const QString file = folder + u"/w_"_qs + p.item + u".wav"_qs;
         ASSERT_TRUE(saveWavAtomic(file, take.samples, take.rate).isOk());
         JournalRow row;
@@ -86,16 +94,25 @@ void recordFolder(const QString& test, const QString& participant, const QList<P
         row.rate = take.rate;
         row.pictureToCaptureMs = p.pictureToCaptureMs;
         recordAnalysis(row, analysis);
-        if (!p.endInRow)
-            row.speechEndMs.reset();
-        ASSERT_TRUE(appendJournal(folder + u"/journal.csv"_qs, row).isOk());
+        if (p.earlierForm) {
+            const QStringList& third = journalForms().at(2);
+            ASSERT_FALSE(third.contains(u"speech_end_ms"_qs));
+            QFile out(journal);
+            const bool fresh = !out.exists();
+            ASSERT_TRUE(out.open(QIODevice::Append));
+            if (fresh)
+                out.write(csv::line(third));
+            out.write(journalLine(row, third));
+        } else {
+            ASSERT_TRUE(appendJournal(journal, row).isOk());
+        }
         QFile wav(file);
         ASSERT_TRUE(wav.open(QIODevice::ReadWrite));
         ASSERT_TRUE(wav.setFileTime(row.time.addMSecs(-50), QFileDevice::FileModificationTime));
     }
-    QFile journal(folder + u"/journal.csv"_qs);
-    ASSERT_TRUE(journal.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(journal.setFileTime(at(10 * position), QFileDevice::FileModificationTime));
+    QFile written(journal);
+    ASSERT_TRUE(written.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(written.setFileTime(at(10 * position), QFileDevice::FileModificationTime));
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)
@@ -136,10 +153,10 @@ protected:
         north_ = tmp_->path() + u"/north"_qs;
         south_ = tmp_->path() + u"/south"_qs;
         east_ = tmp_->path() + u"/east"_qs;
-        recordFolder(north_, u"P01"_qs, {{u"1"_qs, 300, true}, {u"2"_qs, 350, true}, {u"3"_qs, 320, false}, {u"4"_qs, 310, true}});
-        recordFolder(north_, u"P02"_qs, {{u"1"_qs, 300, true}, {u"2"_qs, 300, true}});
-        recordFolder(south_, u"P01"_qs, {{u"1"_qs, 280, false}});
-        recordFolder(east_, u"P03"_qs, {{u"2"_qs, 330, true}});
+        recordFolder(north_, u"P01"_qs, {{u"1"_qs, 300, true}, {u"2"_qs, 350}, {u"3"_qs, 320}, {u"4"_qs, 310}});
+        recordFolder(north_, u"P02"_qs, {{u"1"_qs, 300}, {u"2"_qs, 300}});
+        recordFolder(south_, u"P01"_qs, {{u"1"_qs, 280, true}});
+        recordFolder(east_, u"P03"_qs, {{u"2"_qs, 330}});
         // The first examiner, with what was said; the second, blind.
         writeFile(north_ + u"/picrecwav/P01/scores.csv"_qs,
                   u"itemno,checked_onset_ms,score,answer\r\n1,600.0,正確,貓\r\n2,,錯誤,狗\r\n3,700.0,正確,杯子\r\n4,,錯誤,\r\n"_qs.toUtf8());
@@ -182,7 +199,7 @@ TEST_F(StudyExport, TakesTheEndOfSpeechFromTheRowOrFindsTheSameByAnalysis)
 {
     const auto study = readStudy(sites());
     ASSERT_TRUE(study.isOk()) << study.error().toStdString();
-    EXPECT_EQ(study.value().analysed, 2) << "only the two takes whose rows give no end are read again";
+    EXPECT_EQ(study.value().analysed, 2) << "only the two takes whose rows lack the end are read again";
     // Every take's end, from the row (to 0.1 ms) or the analysis, is the
     // one analyseTake gave.
     int position = 0;
@@ -200,7 +217,7 @@ TEST_F(StudyExport, ReadsNoTakeWhoseRowGivesTheEnd)
     // A take changed behind the journal's back: the row's end stands.
     QTemporaryDir own;
     ASSERT_TRUE(own.isValid());
-    recordFolder(own.path(), u"P09"_qs, {{u"1"_qs, 300, true}});
+    recordFolder(own.path(), u"P09"_qs, {{u"1"_qs, 300}});
     const QString wav = own.path() + u"/picrecwav/P09/w_1.wav"_qs;
     const auto row = readJournal(own.path() + u"/picrecwav/P09/journal.csv"_qs);
     ASSERT_TRUE(row.isOk() && row.value().rows.size() == 1);
@@ -218,6 +235,41 @@ TEST_F(StudyExport, ReadsNoTakeWhoseRowGivesTheEnd)
     EXPECT_EQ(study.value().analysed, 0);
     EXPECT_EQ(speechEndOf(study.value().folders.front().review.ends, u"1"_qs), row.value().rows.front().speechEndMs);
 }
+
+// A take without speech is analysed once, when it is saved: its row of this
+// version's form, with an empty end, says so, and neither the export nor
+// --agreement reads it again (nor prints the progress of an analysis). One
+// of an earlier form, which lacks the end, is read again.
+struct WithoutSpeechCase {
+    const char* name;
+    bool earlierForm;
+    int analysed;
+};
+void PrintTo(const WithoutSpeechCase& c, std::ostream* os) { *os << c.name; }
+
+class TakeWithoutSpeech : public ::testing::TestWithParam<WithoutSpeechCase> {};
+
+TEST_P(TakeWithoutSpeech, IsAnalysedOnlyWhenItsRowLacksTheEnd)
+{
+    const WithoutSpeechCase& c = GetParam();
+    QTemporaryDir own;
+    ASSERT_TRUE(own.isValid());
+    recordFolder(own.path(), u"P08"_qs, {{u"1"_qs, 300, c.earlierForm, true}, {u"2"_qs, 300}});
+    const auto study = readStudy({siteOf(own.path())});
+    ASSERT_TRUE(study.isOk()) << study.error().toStdString();
+    EXPECT_EQ(study.value().analysed, c.analysed);
+    const ReviewFolder& folder = study.value().folders.front().review;
+    EXPECT_EQ(speechEndOf(folder.ends, u"1"_qs), std::nullopt) << "the silent take holds no speech";
+    EXPECT_NE(speechEndOf(folder.ends, u"2"_qs), std::nullopt) << "the spoken take's end, from its row";
+    std::ostringstream out, err;
+    EXPECT_EQ(agreementCommand(own.path(), out, err), 0) << err.str();
+    EXPECT_EQ(err.str().find("Analysing") != std::string::npos, c.analysed > 0) << err.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, TakeWithoutSpeech,
+                         ::testing::Values(WithoutSpeechCase{"of_this_versions_form", false, 0},
+                                           WithoutSpeechCase{"of_an_earlier_form", true, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StudyExport, GivesTheTwoExaminersAgreement)
 {
@@ -649,9 +701,9 @@ TEST_P(OneBadFile, CostsOnlyItself)
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
     const QString a = tmp.path() + u"/a"_qs, b = tmp.path() + u"/b"_qs;
-    recordFolder(a, u"P01"_qs, {{u"1"_qs, 300, true}, {u"2"_qs, 300, true}});
-    recordFolder(a, u"P02"_qs, {{u"1"_qs, 300, true}});
-    recordFolder(b, u"P03"_qs, {{u"1"_qs, 300, true}});
+    recordFolder(a, u"P01"_qs, {{u"1"_qs, 300}, {u"2"_qs, 300}});
+    recordFolder(a, u"P02"_qs, {{u"1"_qs, 300}});
+    recordFolder(b, u"P03"_qs, {{u"1"_qs, 300}});
     writeFile(a + u"/picrecwav/P02/scores.csv"_qs, u"itemno,score\r\n1,錯誤\r\n"_qs.toUtf8());
     writeFile(b + u"/picrecwav/P03/scores.csv"_qs, u"itemno,score\r\n1,正確\r\n"_qs.toUtf8());
     const QString bad = a + u"/picrecwav/"_qs + QString::fromLatin1(c.file);
