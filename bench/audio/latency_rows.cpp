@@ -98,7 +98,8 @@ bool oneTake(MainWindow& w, bool pictureStarts, int silenceMs, const std::string
                      pictureStarts ? "picture" : "click", silenceMs, latency, nominal, latency - nominal,
                      before ? " (began before the capture)" : "");
     } else {
-        if (!before)
+        // Flagged as begun at the take's start is no loss: the take says why.
+        if (!before && !t.speechAtStart)
             ++out.lost;
         std::fprintf(stderr, "%-8s silence %4d ms: no latency (%s)%s\n", pictureStarts ? "picture" : "click", silenceMs,
                      t.speechAtStart ? "speech at the start" : "no speech found", before ? ", began before the capture" : "");
@@ -156,6 +157,13 @@ int main(int argc, char** argv)
         return 1;
     }
     QApplication app(argc, argv);
+    // A quiet room (white noise near -50 dBFS) the whole time, as a live
+    // microphone gives: an idle source of the sound server (nothing played
+    // into it) delivers a new stream's first frames late.
+    if (!soundpath::shared()->startTone(1000, error, "whitenoise", 0.003)) {
+        std::fprintf(stderr, "latency_rows: %s\n", error.c_str());
+        return 1;
+    }
     std::mt19937 random(20270104);
     std::uniform_int_distribution<int> late(250, 1000), early(50, 200);
     std::vector<int> silences, clickSilences;
@@ -166,6 +174,7 @@ int main(int argc, char** argv)
         clickSilences.push_back(early(random));
     Outcome picture, click;
     const bool ran = runMode(true, silences, picture) && runMode(false, clickSilences, click);
+    soundpath::shared()->stopTone();
     soundpath::stopShared();
     if (!ran)
         return 1;

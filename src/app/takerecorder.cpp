@@ -9,6 +9,9 @@
 #include "study/participant.h"
 
 #include <QDir>
+#include <QDateTime>
+#include <QStandardPaths>
+#include <QStorageInfo>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -22,6 +25,13 @@ namespace {
 void diagnose(const char* action, const QString& message)
 {
     std::cerr << action << ": " << message.toStdString() << std::endl;
+}
+
+// Where a take that could not be saved goes when the examiner gives up on
+// saving it: the user's own data folder, never the temporary one.
+QString unsavedTakesFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral(u"/未存錄音");
 }
 
 // From the picture onset to the take's first frame, when an onset is known.
@@ -41,8 +51,19 @@ struct FolderVerdict {
     DirCheck recordingDir;   // of wavpath
     QString folder;          // the take's folder, when it is wavpath's subfolder
     Status folderOk = Status::ok(); // that folder made (at the first take) and writable
+    qint64 bytesFree = -1;          // on the take's folder's volume; -1 when unknown
     bool ok() const { return recordingDir.fault == DirFault::none && folderOk.isOk(); }
 };
+
+// What a take of `seconds` needs on its volume: the take, a copy of the
+// item's earlier take kept under replaced/ (as long, at most, when the
+// duration was not changed), and 16 KiB for its journal row and the
+// folder's blocks.
+qint64 bytesNeeded(int seconds)
+{
+    const qint64 take = 44 + 2LL * seconds * fs;
+    return 2 * take + 16 * 1024;
+}
 
 // The participant's folder (and the session's inside it) is made here at
 // the first take; the codes were checked when they were given, and are
@@ -52,6 +73,11 @@ static FolderVerdict checkFolders(const QString& recordingDir, const StudyCodes&
 {
     FolderVerdict verdict;
     verdict.recordingDir = inspectRecordingDir(recordingDir);
+    if (verdict.recordingDir.fault == DirFault::none) {
+        const QStorageInfo volume(recordingDir);
+        if (volume.isValid() && volume.isReady())
+            verdict.bytesFree = volume.bytesAvailable();
+    }
     if (verdict.recordingDir.fault != DirFault::none || !codes.any())
         return verdict;
     verdict.folder = recordingFolder(recordingDir, codes);
@@ -192,7 +218,8 @@ void TakeRecorder::whenFolderReady(std::shared_ptr<Pending> pending,
     // is captured.
     const QString folder = recordingFolder(wavpath, pending->codes);
     if (folderReady_ && readyFor_ == folder) {
-        start(pending);
+        if (enoughSpace(folder))
+            start(pending);
         return;
     }
     begin(AudioAction::recording, st.seconds);
@@ -202,6 +229,10 @@ void TakeRecorder::whenFolderReady(std::shared_ptr<Pending> pending,
                                    if (!verdict.ok()) {
                                        end(AudioAction::recording);
                                        refuseFolder(verdict);
+                                       return;
+                                   }
+                                   if (!enoughSpace(folder)) {
+                                       end(AudioAction::recording);
                                        return;
                                    }
                                    start(pending);
@@ -326,6 +357,23 @@ void TakeRecorder::folderChecked(const QString& folder, const FolderVerdict& ver
         return;
     folderReady_ = verdict.ok();
     readyFor_ = folder;
+    bytesFree_ = verdict.bytesFree;
+}
+
+bool TakeRecorder::enoughSpace(const QString& folder)
+{
+    // As the folder's last check found it (when it was chosen, or after the
+    // last take): a take that cannot be saved is not started.
+    if (bytesFree_ < 0 || bytesFree_ >= bytesNeeded(st.seconds))
+        return true;
+    const QString full = QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath());
+    diagnose("rec", QStringLiteral("\"%1\": %2 bytes free, a take of %3 s needs %4: not recorded")
+                        .arg(folder)
+                        .arg(bytesFree_)
+                        .arg(st.seconds)
+                        .arg(bytesNeeded(st.seconds)));
+    dialogs.warn(dialogParent_, texts::recTitle, texts::diskSpaceShort(full, bytesFree_, bytesNeeded(st.seconds)));
+    return false;
 }
 
 void TakeRecorder::refuseFolder(const FolderVerdict& verdict)
@@ -476,14 +524,29 @@ void TakeRecorder::stored(std::shared_ptr<Pending> pending, Result<StoredTake> r
 
     if (!result) {
         // A take that cannot be written stays in memory while the examiner
-        // may try again (e.g. after freeing disk space).
+        // may try again (e.g. after freeing disk space), or saves it to
+        // another folder; given up, it is written to the user's own data
+        // folder, never dropped.
         diagnose("rec", result.error());
         end(AudioAction::recording);
-        if (dialogs.askRetry(dialogParent_, QStringLiteral(u"存檔失敗"), texts::saveRetry(path))) {
+        const QString full = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+        switch (dialogs.askAboutFailedSave(dialogParent_, QStringLiteral(u"存檔失敗"),
+                                           texts::saveFailed(full, texts::reason(result.reason())))) {
+        case Dialogs::SaveAnswer::retry:
             store(pending);
             return;
+        case Dialogs::SaveAnswer::saveElsewhere: {
+            const QString folder = dialogs.chooseFolder(dialogParent_, QStringLiteral(u"另存錄音"), QDir::homePath());
+            if (!folder.isEmpty()) {
+                keepUnsaved(pending, folder);
+                return;
+            }
+            break;
         }
-        diagnose("rec", QStringLiteral("take for \"%1\" discarded after a failed save").arg(path));
+        case Dialogs::SaveAnswer::cancel:
+            break;
+        }
+        keepUnsaved(pending, unsavedTakesFolder());
         return;
     }
     const StoredTake& saved = result.value();
@@ -492,6 +555,50 @@ void TakeRecorder::stored(std::shared_ptr<Pending> pending, Result<StoredTake> r
     lastTake_->journaled = saved.journaled.isOk();
     end(AudioAction::recording);
     warnAfterStore(*pending, saved);
+}
+
+void TakeRecorder::keepUnsaved(std::shared_ptr<Pending> pending, const QString& folder)
+{
+    // A name of its own in `folder`: the item, when it was taken, and the
+    // participant and session, so that nothing there is replaced.
+    const JournalRow& row = pending->row;
+    QString stem = QStringLiteral("w_") + row.itemno;
+    for (const QString& code : {row.participant, row.session})
+        if (!code.isEmpty())
+            stem += u'_' + code;
+    stem += u'_' + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    busy_ = AudioAction::recording;
+    viewTold_ = true;
+    if (view_)
+        view_->takeStoring();
+    storer_.run<Result<QString>>(
+        [take = pending->take, folder, stem]() -> Result<QString> {
+            if (!QDir().mkpath(folder))
+                return Result<QString>::fail(Reason::of(ReasonKind::ioFailed, folder,
+                                                        QStringLiteral("making \"%1\" failed").arg(folder)));
+            QString path = folder + u'/' + stem + QStringLiteral(".wav");
+            for (int n = 2; QFileInfo::exists(path); ++n)
+                path = folder + u'/' + stem + u'-' + QString::number(n) + QStringLiteral(".wav");
+            auto saved = saveWavAtomic(path, take->samples, take->rate);
+            if (!saved)
+                return Result<QString>::fail(saved.reason());
+            return Result<QString>::ok(path);
+        },
+        [this, pending](Result<QString> kept) {
+            end(AudioAction::recording);
+            if (!kept) {
+                // Still in memory: the examiner may try again.
+                diagnose("rec", QStringLiteral("the take for \"%1\" could not be kept elsewhere either: %2")
+                                    .arg(pending->row.file, kept.error()));
+                dialogs.warn(dialogParent_, QStringLiteral(u"存檔失敗"), texts::takeNotKept(texts::reason(kept.reason())));
+                stored(pending, Result<StoredTake>::fail(kept.reason()));
+                return;
+            }
+            const QString where = QDir::toNativeSeparators(kept.value());
+            diagnose("rec", QStringLiteral("the take for \"%1\" was kept as \"%2\", outside the test folder")
+                                .arg(pending->row.file, kept.value()));
+            dialogs.warn(dialogParent_, QStringLiteral(u"存檔失敗"), texts::takeKeptElsewhere(where));
+        });
 }
 
 void TakeRecorder::warnAfterStore(const Pending& pending, const StoredTake& saved)

@@ -138,11 +138,19 @@ private:
     void startArmedTake(std::shared_ptr<Pending> pending, std::chrono::steady_clock::time_point onset);
     void armedEnded(Result<Capture> result);
     void folderChecked(const QString& folder, const FolderVerdict& verdict);
+    // Whether the folder's volume holds a take of st.seconds; else the
+    // examiner is told, with the space left, and false.
+    bool enoughSpace(const QString& folder);
     void refuseFolder(const FolderVerdict& verdict);
     void captureEnded(std::shared_ptr<Pending> pending, Result<Capture> captured);
     void store(std::shared_ptr<Pending> pending);
     void stored(std::shared_ptr<Pending> pending, Result<StoredTake> result);
     void storePartial(std::shared_ptr<Pending> pending);
+    // Writes the take that could not be saved to `folder` (another folder
+    // the examiner chose, or the data folder's 未存錄音), off the GUI
+    // thread, and says where; one that cannot be written there either is
+    // offered again.
+    void keepUnsaved(std::shared_ptr<Pending> pending, const QString& folder);
     void partialStored(std::shared_ptr<Pending> pending, Result<StoredTake> result);
     void playEnded(Result<Playback> played);
     void begin(AudioAction action, double seconds);
@@ -171,6 +179,7 @@ private:
     std::optional<TakeRecord> lastTake_;
     AudioLoss lastLoss_; // of the failed action that is ending
     bool folderReady_ = false; // readyFor_ was found writable by the last check
+    qint64 bytesFree_ = -1;    // on readyFor_'s volume at that check; -1 when unknown
     QString readyFor_;
     // The armed stream of the picture's takes.
     bool recordOnPicture_ = false;

@@ -421,6 +421,27 @@ QString saveRetry(const QString& path)
     return QStringLiteral(u"錄音已完成，但無法存入「%1」。\n要再試一次存檔嗎？").arg(path);
 }
 
+QString saveFailed(const QString& path, const QString& why)
+{
+    return QStringLiteral(u"錄音已完成，但無法存入「%1」：%2\n要再試一次、另存到其他資料夾，還是取消？取消時錄音會另存到使用者資料夾，不會遺失。")
+        .arg(path, why);
+}
+
+QString takeKeptElsewhere(const QString& path)
+{
+    return QStringLiteral(u"錄音沒有存進測驗資料夾，已另存為「%1」。請把它搬回錄音資料夾。").arg(path);
+}
+
+QString diskSpaceShort(const QString& folder, qint64 free, qint64 needed)
+{
+    return QStringLiteral(u"磁碟空間不足：「%1」只剩 %2 MB，這段錄音需要 %3 MB。未錄音，請先清出空間。")
+        .arg(folder)
+        .arg(static_cast<double>(free) / (1024.0 * 1024.0), 0, 'f', 1)
+        .arg(static_cast<double>(needed) / (1024.0 * 1024.0), 0, 'f', 1);
+}
+
+QString takeNotKept(const QString& why) { return QStringLiteral(u"錄音也無法另存：%1").arg(why); }
+
 QString journalFailed(const QString& path, const QString& journal)
 {
     return QStringLiteral(u"錄音已存入「%1」，但無法寫入錄音紀錄「%2」。").arg(path, journal);

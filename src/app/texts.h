@@ -58,6 +58,14 @@ QString devicesMissing(const QString& input, const QString& output);
 QString playWhileReviewPlays();
 
 QString saveRetry(const QString& path);
+// A take that could not be saved at `path` (its full path) for `why`
+// (texts::reason): try again, save it to another folder, or cancel (it is
+// then kept in the user's data folder).
+QString saveFailed(const QString& path, const QString& why);
+QString takeKeptElsewhere(const QString& path);
+QString takeNotKept(const QString& why);
+// Too little space for a take in `folder`: `free` bytes left, `needed` wanted.
+QString diskSpaceShort(const QString& folder, qint64 free, qint64 needed);
 QString journalFailed(const QString& path, const QString& journal);
 // The take is saved; its journal could not take the row in its own form
 // and was converted (appendJournal): what was found, and where the original

@@ -281,18 +281,18 @@ TEST_F(AudioWindow, AFailedSaveCanBeRetriedWithTheTakeKept)
         work.write(QStringLiteral("picrecwav"), "not a directory");
     });
     int retries = 0;
-    dialogs.onRetry = [&] {
+    dialogs.onFailedSave = [&] {
         if (++retries == 2) {
             QFile::remove(dir);
             QDir().rename(aside, dir);
         }
-        return true;
+        return Dialogs::SaveAnswer::retry;
     };
     recWith(QStringLiteral("2"));
 
     EXPECT_EQ(retries, 2);
     ASSERT_EQ(dialogs.shown.size(), 2) << boxes();
-    EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("askRetry"));
+    EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("askAboutFailedSave"));
     EXPECT_TRUE(dialogs.shown[0].text.contains(QStringLiteral("picrecwav/w_0.wav"))) << boxes();
     EXPECT_EQ(st.filename1, QStringLiteral("picrecwav/w_0.wav"));
     const Take t = take(QStringLiteral("picrecwav/w_0.wav"));
@@ -309,9 +309,13 @@ TEST_F(AudioWindow, ACancelledSaveKeepsTheEarlierTakeAndPath)
     const QString dir = work.file(QStringLiteral("picrecwav"));
     QTimer::singleShot(300, [&] { QDir().rename(dir, work.file(QStringLiteral("aside"))); });
     recWith(QStringLiteral("1"));
+    ASSERT_TRUE(testing::waitIdle(w->session()));
 
-    ASSERT_EQ(dialogs.shown.size(), 1) << boxes();
-    EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("askRetry"));
+    // Cancelled, the take is kept outside the test folder, and a box says
+    // where.
+    ASSERT_EQ(dialogs.shown.size(), 2) << boxes();
+    EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("askAboutFailedSave"));
+    EXPECT_TRUE(dialogs.shown[1].text.contains(QString::fromUtf8("未存錄音"))) << boxes();
     EXPECT_EQ(st.filename1, QStringLiteral("picrecwav/w_0.wav")) << "the last file written is still item 0's";
     EXPECT_EQ(fileBytes(work.file(QStringLiteral("aside/w_0.wav"))), first);
     EXPECT_EQ(QDir(work.file(QStringLiteral("aside"))).entryList(QDir::Files | QDir::Hidden),

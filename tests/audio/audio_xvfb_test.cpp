@@ -290,6 +290,10 @@ protected:
     {
         ASSERT_TRUE(screen.ok());
         work.list(QStringLiteral("lomira.csv"), 3);
+        // A quiet room, as a live microphone gives (an idle source delivers
+        // a new stream's first frames late).
+        std::string error;
+        ASSERT_TRUE(soundpath::shared()->startTone(1000, error, "whitenoise", 0.003)) << error;
         startProgram(GetParam().pictureStarts ? QStringList{QStringLiteral("--record-on-picture")} : QStringList{});
     }
     // The program's input stream, as the sound server lists its recording
@@ -362,8 +366,11 @@ TEST_P(NamingOnXvfb, TheLatencyIsWhatTheHarnessSaw)
                   << ms(seen, played) + silenceMs << " .. " << ms(clicked, *heard) << " ms" << std::endl;
         EXPECT_GE(latency, ms(seen, played) + silenceMs - 15) << "item " << item;
         EXPECT_LE(latency, ms(clicked, *heard) + 15) << "item " << item;
-        EXPECT_NEAR(cell("speech_end_ms").toDouble() - cell("voice_onset_ms").toDouble(), 400, 30)
-            << "item " << item << ": the word whole";
+        // Whole: not cut (400 ms), and not run on much beyond it (the room's
+        // noise after it may hold the end of speech a little).
+        const double spoken = cell("speech_end_ms").toDouble() - cell("voice_onset_ms").toDouble();
+        EXPECT_GE(spoken, 370) << "item " << item << ": the word whole";
+        EXPECT_LE(spoken, 520) << "item " << item << ": the word alone";
     }
 }
 

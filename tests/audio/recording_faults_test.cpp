@@ -32,6 +32,7 @@
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QThread>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <cerrno>
@@ -204,7 +205,7 @@ TEST_P(FolderFaultTest, TheSaveFailsVisiblyAndTheRetryStoresTheTake)
     QByteArray seenAtRetry;
     QStringList filesAtRetry;
     int retries = 0;
-    dialogs.onRetry = [&] {
+    dialogs.onFailedSave = [&] {
         if (++retries == 1) {
             const QString folder = QFileInfo(dir()).isDir() ? dir() : work.file(QStringLiteral("aside"));
             seenAtRetry = fileBytes(folder + QStringLiteral("/w_1.wav"));
@@ -212,7 +213,7 @@ TEST_P(FolderFaultTest, TheSaveFailsVisiblyAndTheRetryStoresTheTake)
                                                   QDir::Name);
             c.repair(*this);
         }
-        return retries < 3;
+        return retries < 3 ? Dialogs::SaveAnswer::retry : Dialogs::SaveAnswer::cancel;
     };
     tone(882);
     QTimer::singleShot(300, [&] { c.strike(*this); });
@@ -222,7 +223,9 @@ TEST_P(FolderFaultTest, TheSaveFailsVisiblyAndTheRetryStoresTheTake)
 
     ASSERT_EQ(retries, 1) << dialogs.summary().toStdString() << diagnostics.toStdString();
     ASSERT_EQ(dialogs.shown.size(), 1) << dialogs.summary().toStdString();
-    EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("askRetry"));
+    EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("askAboutFailedSave"));
+    EXPECT_TRUE(dialogs.shown[0].text.contains(QDir::toNativeSeparators(QFileInfo(take1()).absoluteFilePath())))
+        << "the full path: " << dialogs.summary().toStdString();
     EXPECT_TRUE(dialogs.shown[0].text.contains(QStringLiteral("picrecwav/w_1.wav"))) << dialogs.summary().toStdString();
     EXPECT_TRUE(diagnostics.startsWith(QStringLiteral("rec: "))) << diagnostics.toStdString();
     const QString reason = fallbackReason.empty() ? QString::fromUtf8(c.stderrHas) : QStringLiteral("File too large");
@@ -317,6 +320,74 @@ INSTANTIATE_TEST_SUITE_P(
                     "No space left on device"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The same faults, and the examiner gives the save up: the take is not
+// lost but written to the user's data folder (未存錄音), and the box says
+// where; the folder's earlier take is untouched.
+TEST_P(FolderFaultTest, AGivenUpTakeIsKeptInTheDataFolder)
+{
+    const FolderFault& c = GetParam();
+    std::string why;
+    if (c.prepare && !c.prepare(*this, why))
+        GTEST_SKIP() << why;
+    const QByteArray first = recordFirstTake(441);
+    const QString unsaved = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral(u"/未存錄音");
+    QDir(unsaved).removeRecursively();
+    dialogs.onFailedSave = [&] {
+        c.repair(*this);
+        return Dialogs::SaveAnswer::cancel;
+    };
+    tone(882);
+    QTimer::singleShot(300, [&] { c.strike(*this); });
+    recAndWait(*w);
+    ASSERT_TRUE(testing::waitIdle(w->session()));
+    const QStringList kept = QDir(unsaved).entryList({QStringLiteral("w_1_*.wav")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1) << dialogs.summary().toStdString();
+    EXPECT_GT(toneIn(unsaved + u'/' + kept.front(), 882), 0.2) << "the take given up";
+    ASSERT_EQ(dialogs.shown.size(), 2) << dialogs.summary().toStdString();
+    EXPECT_EQ(dialogs.shown[1].kind, QStringLiteral("warn"));
+    EXPECT_TRUE(dialogs.shown[1].text.contains(QDir::toNativeSeparators(unsaved + u'/' + kept.front())))
+        << dialogs.summary().toStdString();
+    EXPECT_EQ(fileBytes(take1()), first) << "the earlier take stays";
+    QDir(unsaved).removeRecursively();
+    expectInService();
+}
+
+// Too little space left for the take it is asked for: the take is refused
+// before anything is captured, and the box gives the space left. (A 256 KiB
+// tmpfs, filled until 100 KiB are left; a take of 2 s needs twice its
+// 88 KB, for itself and the copy of the item's earlier take.)
+TEST_F(RecordingFault, TooLittleSpaceRefusesTheTakeBeforeItStarts)
+{
+    std::string error;
+    mount = Mount::tmpfs(dir(), 256 * 1024, error);
+    if (!mount)
+        GTEST_SKIP() << "a small disk cannot be staged here: " << error;
+    struct statvfs fs {};
+    ASSERT_EQ(::statvfs(QFile::encodeName(dir()).constData(), &fs), 0);
+    const auto free = static_cast<qsizetype>(fs.f_bavail * fs.f_bsize);
+    QFile filler(dir() + QStringLiteral("/filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    ASSERT_EQ(filler.write(QByteArray(free - 100 * 1024, 'x')), free - 100 * 1024);
+    filler.close();
+    // Checked again when it is chosen, or at the take itself.
+    w->session().setStudyCodes(StudyCodes());
+    parts(w).myentry->setText(QStringLiteral("2"));
+    bool captured = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        captured = captured || parts(w).ok_button->busyText().startsWith(QString::fromUtf8("錄音中"));
+    });
+    watch.start(10);
+    recAndWait(*w);
+    watch.stop();
+    EXPECT_FALSE(captured) << "nothing is captured that cannot be saved";
+    ASSERT_EQ(dialogs.shown.size(), 1) << dialogs.summary().toStdString();
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QString::fromUtf8("磁碟空間不足"))) << dialogs.summary().toStdString();
+    EXPECT_TRUE(dialogs.shown[0].text.contains(QStringLiteral(" MB"))) << dialogs.summary().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(take1()));
+    QFile::remove(dir() + QStringLiteral("/filler"));
+}
+
 // The take has replaced its file, but the folder cannot be flushed: the
 // take is saved and is the one to play back (filename1), the examiner gets a
 // warning that it may not be on disk yet, and no retry is offered.
@@ -354,7 +425,8 @@ TEST_F(RecordingFault, AFolderThatCannotBeFlushedKeepsTheTakeAndWarns)
 }
 
 // A folder that turns read-only after it was found writable: that take is
-// captured and its save fails (the examiner may try again); the failed save
+// captured and its save fails (the examiner may try again, or give it up to
+// the data folder); the failed save
 // checks the folder again, and the next take is refused before it starts,
 // with nothing captured.
 TEST_F(RecordingFault, AReadOnlyFolderRefusesTheTakeBeforeItStarts)
@@ -365,8 +437,12 @@ TEST_F(RecordingFault, AReadOnlyFolderRefusesTheTakeBeforeItStarts)
     if (!mount)
         GTEST_SKIP() << "a read-only folder cannot be staged here: " << error;
     recAndWait(*w);
-    ASSERT_EQ(dialogs.shown.size(), 1) << dialogs.summary().toStdString();
-    EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("askRetry"));
+    ASSERT_TRUE(testing::waitIdle(w->session()));
+    // Given up, the take goes to the data folder, and a box says where.
+    ASSERT_EQ(dialogs.shown.size(), 2) << dialogs.summary().toStdString();
+    EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("askAboutFailedSave"));
+    EXPECT_TRUE(dialogs.shown[1].text.contains(QString::fromUtf8("未存錄音"))) << dialogs.summary().toStdString();
+    QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral(u"/未存錄音")).removeRecursively();
     dialogs.shown.clear();
     testing::StderrCapture err;
     bool captured = false;

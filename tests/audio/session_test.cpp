@@ -373,7 +373,14 @@ TEST_F(SessionTest, TakesAreJournaledAndARetakeKeepsTheEarlierOne)
     session.rec(QStringLiteral("1"));
     ASSERT_TRUE(waitIdle(session));
     testhooks::versionStep = nullptr;
-    EXPECT_EQ(log(), "started rec 1\nstoring\nended rec\nbox askRetry 錄音已完成，但無法存入「picrecwav/w_2.wav」。");
+    // The reason in the examiner's words, the full path; cancelled, the
+    // take is kept in the data folder, and a box says where.
+    const QString text = view.log.join(u'\n');
+    EXPECT_TRUE(text.startsWith(QStringLiteral("started rec 1\nstoring\nended rec\nbox askRetry 錄音已完成，但無法存入「") +
+                                QDir::toNativeSeparators(QFileInfo(QStringLiteral("picrecwav/w_2.wav")).absoluteFilePath())))
+        << log();
+    EXPECT_TRUE(text.contains(QStringLiteral("box warn 錄音沒有存進測驗資料夾，已另存為「"))) << log();
+    EXPECT_TRUE(text.contains(QStringLiteral("未存錄音"))) << log();
     EXPECT_EQ(journalRecords().size(), 4) << "a take not saved has no row";
     EXPECT_EQ(testing::fileBytes(kept), earlier);
 }

@@ -46,6 +46,8 @@ public:
     SaveAnswer askAboutFailedSave(QWidget* parent, const QString& title, const QString& message) override
     {
         shown.append({QStringLiteral("askAboutFailedSave"), parent, title, message});
+        if (onFailedSave)
+            return onFailedSave();
         return saveAnswers.isEmpty() ? SaveAnswer::cancel : saveAnswers.takeFirst();
     }
     QString saveFile(QWidget* parent, const QString& path, const QString& filters) override
@@ -101,6 +103,7 @@ public:
     std::function<bool()> onRetry; // answers askRetry; unset means cancel
     QStringList folders;          // answers to chooseFolder in turn; none left cancels
     QList<SaveAnswer> saveAnswers; // answers to askAboutFailedSave in turn; none left cancels
+    std::function<SaveAnswer()> onFailedSave; // answers askAboutFailedSave when set
     QStringList savePaths;        // answers to saveFile in turn; none left cancels
     QList<FolderAnswer> folderAnswers; // answers to askAboutFolder in turn; none left cancels
     // Answers to askParticipant in turn; an empty optional or none left cancels.
