@@ -45,8 +45,12 @@ TakeVoices findTakeVoices(const TakeList& list, const CancelToken& cancel)
     return voices;
 }
 
-Result<ReviewFolder> readReviewFolder(const QString& folder, bool findEnds, Examiner examiner, const CancelToken& cancel,
-                                      QList<Reason>* skippedMarks)
+namespace {
+
+// readReviewFolder; with `duplicateReadOnly`, a marks file whose header
+// names a column twice gives the folder without marks, read-only.
+Result<ReviewFolder> readFolder(const QString& folder, bool findEnds, Examiner examiner, const CancelToken& cancel,
+                                QList<Reason>* skippedMarks, bool duplicateReadOnly)
 {
     using R = Result<ReviewFolder>;
     ReviewFolder data;
@@ -57,7 +61,7 @@ Result<ReviewFolder> readReviewFolder(const QString& folder, bool findEnds, Exam
     if (!labels)
         return R::fail(labels.reason());
     auto marks = readScores(folder, examiner, skippedMarks, &data.marksColumns);
-    if (!marks && (skippedMarks || marks.reason().kind != ReasonKind::listDuplicateColumn))
+    if (!marks && (!duplicateReadOnly || marks.reason().kind != ReasonKind::listDuplicateColumn))
         return R::fail(marks.reason());
     data.takes = std::move(takes).value();
     data.labels = std::move(labels).value();
@@ -82,6 +86,14 @@ Result<ReviewFolder> readReviewFolder(const QString& folder, bool findEnds, Exam
     }
     data.files = takeFiles(data.takes);
     return R::ok(std::move(data));
+}
+
+} // namespace
+
+Result<ReviewFolder> readReviewFolder(const QString& folder, bool findEnds, Examiner examiner, const CancelToken& cancel,
+                                      QList<Reason>* skippedMarks)
+{
+    return readFolder(folder, findEnds, examiner, cancel, skippedMarks, false);
 }
 
 QMap<QString, FileStamp> takeFiles(const TakeList& list)
@@ -129,7 +141,7 @@ Result<ReviewFolder> openReviewFolder(const QString& folder, const QString& who,
     }
     // Read holding the lock: a mark another window writes before this read
     // is in it, and none can be written after it.
-    auto read = readReviewFolder(folder, true, examiner, cancel);
+    auto read = readFolder(folder, true, examiner, cancel, nullptr, true);
     if (!read)
         return read; // the lock goes with it
     ReviewFolder data = std::move(read).value();

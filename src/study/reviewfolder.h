@@ -67,9 +67,7 @@ inline SpeechEnds findSpeechEnds(const TakeList& list) { return findTakeVoices(l
 // Fails when the journal, the labels or the examiner's marks file cannot be
 // read, so that a marks file that cannot be understood is never written
 // over; a checked onset outside its take is such a failure
-// (checkOnsetsWithinTakes). A marks file whose header names a column twice
-// is refused too, but the folder is read without its marks, read-only, the
-// reason in ReviewFolder::readOnly. The ends of speech (findSpeechEnds, which reads every take) are
+// (checkOnsetsWithinTakes), and so is a header that names a column twice. The ends of speech (findSpeechEnds, which reads every take) are
 // found only when `findEnds` holds. Fails with kind cancelled when `cancel`
 // is cancelled before it ends (between two takes). With `skippedMarks`, a
 // bad row of the marks file is left out and named there instead
@@ -92,7 +90,8 @@ inline constexpr std::chrono::minutes scratchKeptFor{2};
 // examiner's marks file is marked read-only (no write permission at all: a
 // finished scoring closed by its supervisor), when another window holds
 // that examiner's lock, when the lock cannot be made, or when the marks
-// file's header names a column twice; the lock is then not held. A first
+// file's header names a column twice (the folder is then read without its
+// marks, the file left as it is); the lock is then not held. A first
 // and a second examiner each hold a lock of their own and may score the
 // folder at the same time. `sighting` as for FolderLock::take. Pure file
 // work: on a worker. A cancelled read releases the lock.

@@ -571,7 +571,7 @@ TEST_F(Folder, AScoresFileThatCannotBeReadStopsTheReviewAndIsKept)
 struct ExaminerFileCase {
     const char* name;
     const char* text;                  // scores.csv as found
-    bool reads;                        // readReviewFolder gives the folder
+    bool reads;                        // openReviewFolder gives the folder
     std::optional<ReasonKind> refused; // why it failed, or why it opens read-only
     int line;                          // the line the refusal names
     const char* column;                // the column it names
@@ -598,7 +598,7 @@ TEST_P(ExaminerFile, KeepsWhatItDoesNotOwnAndRefusesWhatItCannotRead)
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
-    auto data = readReviewFolder(folder_);
+    auto data = openReviewFolder(folder_, u"甲"_qs);
     ASSERT_EQ(data.isOk(), c.reads) << (data ? "read" : data.error().toStdString());
     if (!data) {
         EXPECT_EQ(data.reason().kind, *c.refused) << data.error().toStdString();
@@ -612,6 +612,10 @@ TEST_P(ExaminerFile, KeepsWhatItDoesNotOwnAndRefusesWhatItCannotRead)
         EXPECT_EQ(data.value().readOnly->kind, *c.refused) << data.value().readOnly->english.toStdString();
         EXPECT_EQ(data.value().readOnly->line, c.line);
         EXPECT_EQ(data.value().readOnly->column, QString::fromUtf8(c.column));
+        EXPECT_TRUE(data.value().marks.isEmpty()) << "none of its cells is taken for a mark";
+        const auto refused = readReviewFolder(folder_);
+        ASSERT_FALSE(refused.isOk()) << "the readers that do not show it refuse it";
+        EXPECT_EQ(refused.reason().kind, *c.refused);
     } else {
         EXPECT_FALSE(data.value().readOnly) << data.value().readOnly->english.toStdString();
     }
