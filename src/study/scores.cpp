@@ -306,9 +306,15 @@ Result<ScoreMarks> parseScores(const QString& text, const QString& source, QList
     if (table.header.isEmpty())
         return R::ok(marks);
     const QStringList& header = table.header;
+    // A byte order mark inside a name (files joined one after another) is
+    // no part of it.
     QStringList names;
-    for (const QString& name : header)
-        names << name.trimmed();
+    for (const QString& name : header) {
+        QString clean = name.trimmed();
+        while (clean.startsWith(QChar(0xFEFF)))
+            clean = clean.mid(1).trimmed();
+        names << clean;
+    }
     for (qsizetype i = 0; i < names.size(); ++i)
         if (!names.at(i).isEmpty() && names.indexOf(names.at(i)) != i)
             return R::fail(fault(ReasonKind::listDuplicateColumn, source, table.headerLine,
@@ -316,7 +322,7 @@ Result<ScoreMarks> parseScores(const QString& text, const QString& source, QList
                                                 "told; the file is left as it is")
                                      .arg(names.at(i)),
                                  names.at(i)));
-    const csv::Columns col(header);
+    const csv::Columns col(names);
     if (!col.has("itemno"))
         return R::fail(fault(ReasonKind::badHeader, source, table.headerLine, QStringLiteral("the header names no \"itemno\""),
                              {}, {QStringLiteral("itemno,…")}));

@@ -654,6 +654,11 @@ INSTANTIATE_TEST_SUITE_P(
                          {u"1"_qs},
                          {u"itemno,my_comment,score,"_qs + ownAfterScore, u"1|正確|看過"_qs, u"2||再聽, 一次"_qs,
                           u"3|錯誤|"_qs}},
+        // Two files joined one after the other leave a byte order mark
+        // inside the header: no part of the name.
+        ExaminerFileCase{"a_byte_order_mark_inside_the_header", "itemno,score,\xEF\xBB\xBFmy_comment\r\n1,正確,看過\r\n",
+                         true, std::nullopt, 0, "", {u"1"_qs},
+                         {u"itemno,score,my_comment,"_qs + ownAfterScore, u"1|正確|看過"_qs, u"2||"_qs, u"3|錯誤|"_qs}},
         ExaminerFileCase{"a_column_named_twice", "itemno,score,note,score\r\n1,正確,,錯誤\r\n2,錯誤,,正確\r\n", true,
                          ReasonKind::listDuplicateColumn, 1, "score", {}, {}},
         ExaminerFileCase{"an_item_number_with_blanks", "itemno,score\r\n\" 1 \",正確\r\n 2 ,錯誤\r\n", true,
