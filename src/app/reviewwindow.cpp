@@ -294,8 +294,8 @@ ReviewWindow::~ReviewWindow()
     writer_.reset();
     writes_->drain();
     writes_->close();
-    if (model_ && !model_->closable())
-        rescueUnsaved();
+    if (model_ && !model_->closable() && !rescued_)
+        (void)rescueUnsaved(folder_, model_->scoresBytes(), model_->unsavedCount(), model_->scoresPath());
 }
 
 void ReviewWindow::openFolder(const QString& folder)
@@ -329,6 +329,9 @@ void ReviewWindow::openFolder(const QString& folder)
         const QSignalBlocker blocker(takeList_);
         takeList_->clear();
     }
+    if (folder != folder_)
+        sighting_ = {};
+    watchingLock_ = false;
     folder_ = folder;
     setWindowTitle(whose_ == Examiner::second
                        ? QStringLiteral(u"檢視與評分（第二評分者）：%1").arg(QDir::toNativeSeparators(folder))
@@ -343,19 +346,22 @@ void ReviewWindow::openFolder(const QString& folder)
     struct Opened {
         bool onlyParticipants = false;
         Result<ReviewFolder> read = Result<ReviewFolder>::fail(QString());
+        LockSighting seen;
     };
     const Examiner whose = whose_;
     reading_ = worker_->run<std::shared_ptr<Opened>>(
-        [folder, who, whose](const CancelToken& cancel) {
+        [folder, who, whose, seen = sighting_](const CancelToken& cancel) {
             auto opened = std::make_shared<Opened>();
+            opened->seen = seen;
             opened->onlyParticipants = holdsOnlyParticipants(folder);
             if (!opened->onlyParticipants)
-                opened->read = openReviewFolder(folder, who, whose, cancel);
+                opened->read = openReviewFolder(folder, who, whose, cancel, &opened->seen);
             return opened;
         },
         [this, opening](std::shared_ptr<Opened> opened) {
             if (opening != opening_)
                 return;
+            sighting_ = opened->seen;
             if (opened->onlyParticipants) {
                 status_->setText(QStringLiteral(u"這個資料夾裡是參與者的資料夾：請在左上方選擇參與者與場次。"));
                 listStudy(true);
@@ -467,7 +473,9 @@ void ReviewWindow::folderRead(quint64 opening, Result<ReviewFolder> read)
     answer_->setReadOnly(model_->readOnly().has_value());
     showNotice();
     showProgress();
-    if (model_->lock())
+    // Held by another window: looked at again, and opened afresh once free.
+    watchingLock_ = !model_->lock() && model_->readOnly() && model_->readOnly()->kind == ReasonKind::heldByOther;
+    if (model_->lock() || watchingLock_)
         lockTimer_->start();
     // Takes saved, saved again or deleted while the window is open.
     watcher_ = new QFileSystemWatcher(this);
@@ -937,6 +945,12 @@ bool ReviewWindow::saveElsewhere()
 
 void ReviewWindow::closeEvent(QCloseEvent* event)
 {
+    if (closeAnyway_ && model_ && !model_->closable() && !model_->writesPending() && !rescued_) {
+        // The marks are kept elsewhere first, and the examiner told where.
+        event->ignore();
+        closeKeepingMarks();
+        return;
+    }
     if (!model_ || model_->closable() || closeAnyway_) {
         event->accept();
         return;
@@ -959,9 +973,16 @@ void ReviewWindow::closeLosingMarks()
 {
     closing_ = false;
     if (dialogs_->askYesNo(this, QStringLiteral(u"評分未儲存"),
-                           QStringLiteral(u"有 %1 筆評分尚未儲存，關閉後會遺失。仍要關閉嗎？").arg(model_->unsavedCount()))) {
+                           texts::closeKeepingUnsavedMarks(model_->unsavedCount(),
+                                                           QDir::toNativeSeparators(model_->scoresPath()),
+                                                           QDir::toNativeSeparators(unsavedMarksFolder())))) {
         closeAnyway_ = true;
-        close();
+        // Within a close event a close() does nothing: the marks are kept
+        // first, and their job's end closes the window.
+        if (!model_->writesPending() && !rescued_)
+            closeKeepingMarks();
+        else
+            close();
     }
 }
 
@@ -972,31 +993,63 @@ void ReviewWindow::closeTimedOut()
     closing_ = false;
     if (dialogs_->askYesNo(this, QStringLiteral(u"評分寫入中"),
                            QStringLiteral(u"評分仍在寫入「%1」，已等候 %2 秒。仍要關閉嗎？關閉時會等寫入結束；"
-                                          u"若寫入失敗，評分會另存一份並在標準錯誤輸出註明位置。")
+                                          u"若寫入失敗，評分會另存一份在同一個資料夾，若無法寫入則存到「%3」。")
                                .arg(QDir::toNativeSeparators(model_->scoresPath()))
-                               .arg(std::chrono::seconds(closeWait).count()))) {
+                               .arg(std::chrono::seconds(closeWait).count())
+                               .arg(QDir::toNativeSeparators(unsavedMarksFolder())))) {
         closeAnyway_ = true;
         close();
     }
 }
 
-void ReviewWindow::rescueUnsaved()
+QString ReviewWindow::unsavedMarksFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("unsaved-scores"));
+}
+
+QString ReviewWindow::rescueUnsaved(const QString& folder, const QByteArray& bytes, int count, const QString& scoresPath)
 {
     const QString name = QStringLiteral("scores-unsaved-%1.csv")
                              .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-    const QByteArray bytes = model_->scoresBytes();
-    for (const QString& dir : {folder_, QStandardPaths::writableLocation(QStandardPaths::TempLocation)}) {
+    const QString fallback = unsavedMarksFolder();
+    for (const QString& dir : {folder, fallback}) {
+        if (dir == fallback && !QDir().mkpath(dir)) {
+            std::cerr << "review: cannot create the folder " << dir.toStdString() << std::endl;
+            continue;
+        }
         const QString path = QDir(dir).filePath(name);
         if (Status saved = writeFileAtomic(path, bytes); saved) {
-            std::cerr << "review: " << model_->unsavedCount() << " marks could not be written to "
-                      << model_->scoresPath().toStdString() << "; they were saved to " << path.toStdString()
-                      << std::endl;
-            return;
+            std::cerr << "review: " << count << " marks could not be written to " << scoresPath.toStdString()
+                      << "; they were saved to " << path.toStdString() << std::endl;
+            return path;
         } else {
             std::cerr << "review: " << saved.error().toStdString() << std::endl;
         }
     }
-    std::cerr << "review: " << model_->unsavedCount() << " marks could not be written anywhere and are lost" << std::endl;
+    std::cerr << "review: " << count << " marks could not be written anywhere and are lost" << std::endl;
+    return {};
+}
+
+void ReviewWindow::closeKeepingMarks()
+{
+    if (!model_ || rescuing_)
+        return;
+    rescuing_ = true;
+    status_->setText(QStringLiteral(u"另存未儲存的評分中…"));
+    const int count = model_->unsavedCount();
+    const QString scoresPath = model_->scoresPath();
+    worker_->run<QString>(
+        [folder = folder_, bytes = model_->scoresBytes(), count, scoresPath] {
+            return rescueUnsaved(folder, bytes, count, scoresPath);
+        },
+        [this, count, scoresPath](QString kept) {
+            rescuing_ = false;
+            rescued_ = true;
+            dialogs_->inform(this, QStringLiteral(u"評分未儲存"),
+                             texts::unsavedMarksKept(count, QDir::toNativeSeparators(scoresPath),
+                                                     QDir::toNativeSeparators(kept)));
+            close();
+        });
 }
 
 void ReviewWindow::rescanSoon()
@@ -1054,8 +1107,35 @@ void ReviewWindow::takesRead(Result<TakesNow> now)
     }
 }
 
+void ReviewWindow::lookAtLock()
+{
+    if (!model_ || looking_)
+        return;
+    looking_ = true;
+    const QString folder = folder_, who = systemUserName(), name = scoringLockFileNameOf(whose_);
+    worker_->run<std::pair<bool, LockSighting>>(
+        [folder, who, name, seen = sighting_]() mutable {
+            auto taken = FolderLock::take(folder, who, name, &seen);
+            // Released again at once: the folder is opened afresh, the
+            // lock taken before it is read.
+            return std::pair{taken && taken.value().lock != nullptr, seen};
+        },
+        [this, opening = opening_](std::pair<bool, LockSighting> looked) {
+            looking_ = false;
+            if (opening != opening_ || !model_ || !watchingLock_)
+                return;
+            sighting_ = looked.second;
+            if (looked.first && model_->closable())
+                openFolder(folder_);
+        });
+}
+
 void ReviewWindow::refreshLock()
 {
+    if (watchingLock_) {
+        lookAtLock();
+        return;
+    }
     if (!model_ || !model_->lock())
         return;
     const QString who = examiner_->text().trimmed();

@@ -140,9 +140,20 @@ private:
     void rescan();
     void takesRead(Result<TakesNow> now);
     void refreshLock();
-    // The marks a failed write left unsaved, written beside scores.csv (or
-    // in the temporary folder) as the window goes.
-    void rescueUnsaved();
+    // While another window holds the folder: looks at its lock again
+    // (FolderLock::take with what was seen before) and opens the folder
+    // afresh once the lock is released or stale.
+    void lookAtLock();
+    // Where the marks a failed write left unsaved go when the recording
+    // folder takes no file: the user's data folder, never a temporary one.
+    static QString unsavedMarksFolder();
+    // The marks a failed write left unsaved, written beside scores.csv, else
+    // in unsavedMarksFolder(); the file they went to, empty when none took
+    // them. File work: off the GUI thread, but for the window's last moment.
+    static QString rescueUnsaved(const QString& folder, const QByteArray& bytes, int count, const QString& scoresPath);
+    // A close that gives the unsaved marks up: they are kept on the worker,
+    // the examiner told where, then the window closes.
+    void closeKeepingMarks();
 
     QString folder_;
     // Where the pictures are: pic/ of the test folder above the recording
@@ -160,6 +171,12 @@ private:
     BackgroundWriter::WriteFile write_;
     bool closing_ = false;    // a close waits for the writes
     bool closeAnyway_ = false;
+    bool rescued_ = false;    // the unsaved marks were kept elsewhere, and the examiner told
+    bool rescuing_ = false;
+    // What was seen of the lock of the folder another window holds, and
+    // whether the window looks at it again (lookAtLock).
+    LockSighting sighting_;
+    bool watchingLock_ = false, looking_ = false;
     bool asking_ = false;     // the failure box is open
     bool destroying_ = false;
     bool rescanning_ = false, rescanAgain_ = false;

@@ -442,6 +442,23 @@ QString diskSpaceShort(const QString& folder, qint64 free, qint64 needed)
 
 QString takeNotKept(const QString& why) { return QStringLiteral(u"錄音也無法另存：%1").arg(why); }
 
+QString unsavedMarksKept(int count, const QString& scoresPath, const QString& keptPath)
+{
+    if (keptPath.isEmpty())
+        return QStringLiteral(u"有 %1 筆評分無法寫入「%2」，也無法另存到其他位置，已遺失。").arg(count).arg(scoresPath);
+    return QStringLiteral(u"有 %1 筆評分無法寫入「%2」，已另存到「%3」。請在能寫入時把其中的評分併回 scores.csv。")
+        .arg(count)
+        .arg(scoresPath, keptPath);
+}
+
+QString closeKeepingUnsavedMarks(int count, const QString& scoresPath, const QString& fallbackFolder)
+{
+    return QStringLiteral(u"有 %1 筆評分尚未存入「%2」。關閉時會把它們另存一份在同一個資料夾，"
+                          u"若無法寫入則存到「%3」，並告訴您存在哪裡。仍要關閉嗎？")
+        .arg(count)
+        .arg(scoresPath, fallbackFolder);
+}
+
 QString journalFailed(const QString& path, const QString& journal)
 {
     return QStringLiteral(u"錄音已存入「%1」，但無法寫入錄音紀錄「%2」。").arg(path, journal);

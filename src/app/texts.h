@@ -66,6 +66,12 @@ QString takeKeptElsewhere(const QString& path);
 QString takeNotKept(const QString& why);
 // Too little space for a take in `folder`: `free` bytes left, `needed` wanted.
 QString diskSpaceShort(const QString& folder, qint64 free, qint64 needed);
+// The review closes with `count` marks that could not be written to
+// `scoresPath`: they were kept in `keptPath` instead, or (empty) nowhere.
+QString unsavedMarksKept(int count, const QString& scoresPath, const QString& keptPath);
+// Asked before such a close: the marks will be kept beside `scoresPath`, or
+// in `fallbackFolder` when that folder takes no file.
+QString closeKeepingUnsavedMarks(int count, const QString& scoresPath, const QString& fallbackFolder);
 QString journalFailed(const QString& path, const QString& journal);
 // The take is saved; its journal could not take the row in its own form
 // and was converted (appendJournal): what was found, and where the original

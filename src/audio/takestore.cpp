@@ -35,6 +35,7 @@ StoredTake journalTake(const Take& take, JournalRow& row, const QString& journal
     row.replaced = saved.replaced;
     row.frames = take.frames();
     row.rate = take.rate;
+    row.fingerprint = pcmFingerprint(take.samples.data(), take.samples.size());
     out.journal = journalFolder + u'/' + journalFileName;
     out.journaled = appendJournal(out.journal, row, &out.journalConverted);
     return out;

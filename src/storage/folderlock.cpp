@@ -39,6 +39,7 @@ QByteArray lockFileText(const LockHolder& h)
     line("since", localTimeText(h.since));
     line("heartbeat", localTimeText(h.heartbeat));
     line("token", h.token);
+    line("refresh_ms", QString::number(h.refreshInterval.count()));
     return out;
 }
 
@@ -63,6 +64,12 @@ std::optional<LockHolder> parseLockFile(const QByteArray& bytes)
             h.heartbeat = QDateTime::fromString(value, Qt::ISODateWithMs);
         else if (key == "token")
             h.token = value;
+        else if (key == "refresh_ms") {
+            bool ok = false;
+            const qint64 ms = value.toLongLong(&ok);
+            if (ok && ms > 0)
+                h.refreshInterval = std::chrono::milliseconds(ms);
+        }
     }
     if (h.machine.isEmpty() || !h.since.isValid() || !h.heartbeat.isValid() || h.token.isEmpty())
         return std::nullopt;
@@ -103,10 +110,17 @@ bool processAlive(qint64 pid)
 }
 
 bool lockIsStale(const LockHolder& holder, const QString& machine, const QDateTime& now,
-                 const std::function<bool(qint64)>& alive)
+                 const std::function<bool(qint64)>& alive, const LockSighting* sighting,
+                 std::chrono::steady_clock::time_point steadyNow)
 {
     if (holder.machine == machine && !alive(holder.pid))
         return true;
+    if (holder.heartbeat > now) {
+        // Written by a clock ahead of this one: only this machine's own
+        // clock can tell that it is no longer refreshed.
+        return sighting && sighting->token == holder.token && sighting->heartbeat == holder.heartbeat &&
+               steadyNow - sighting->since > holder.refreshInterval;
+    }
     const auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(staleAfter).count();
     return holder.heartbeat.msecsTo(now) > limit;
 }
@@ -165,7 +179,8 @@ Result<std::optional<LockHolder>> readHolder(const QString& path)
 
 } // namespace
 
-Result<FolderLock::Taken> FolderLock::take(const QString& folder, const QString& who, const QString& name)
+Result<FolderLock::Taken> FolderLock::take(const QString& folder, const QString& who, const QString& name,
+                                           LockSighting* sighting)
 {
     using R = Result<Taken>;
     const QString path = folder + u'/' + name;
@@ -201,7 +216,11 @@ Result<FolderLock::Taken> FolderLock::take(const QString& folder, const QString&
         }
         if (!holder.value())
             continue; // released meanwhile
-        if (!lockIsStale(*holder.value(), machine, QDateTime::currentDateTime())) {
+        const LockHolder& found = *holder.value();
+        const auto steadyNow = std::chrono::steady_clock::now();
+        if (!lockIsStale(found, machine, QDateTime::currentDateTime(), processAlive, sighting, steadyNow)) {
+            if (sighting && (sighting->token != found.token || sighting->heartbeat != found.heartbeat))
+                *sighting = LockSighting{found.token, found.heartbeat, steadyNow};
             (void)removeFile(scratch.value());
             Taken taken;
             taken.heldBy = *holder.value();

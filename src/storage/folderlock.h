@@ -15,7 +15,11 @@
 // is older than staleAfter (its holder refreshes it every refreshEvery, so a
 // lock that is not refreshed belongs to a program that was killed, a
 // machine that went down, or a process id the system gave to another
-// program since). Two windows that find the same stale lock at the same
+// program since). A heartbeat that lies in the future was written by a
+// machine whose clock runs ahead, and its age tells nothing: such a lock is
+// stale once the same heartbeat has been seen for longer than the refresh
+// interval the lock names, by this machine's steady clock (LockSighting: a
+// window that opened read-only looks again every refreshEvery). Two windows that find the same stale lock at the same
 // moment may both take it over; the one whose lock was replaced finds so at
 // its next refresh (within refreshEvery) and turns read-only.
 #include "core/result.h"
@@ -32,6 +36,9 @@ namespace orvanti {
 
 inline const QString lockFileName = QStringLiteral("scoring.lock");
 
+inline constexpr std::chrono::minutes refreshEvery{1};
+inline constexpr std::chrono::minutes staleAfter{5};
+
 struct LockHolder {
     QString who;      // the examiner's name, else the system's user
     QString machine;  // the machine's host name
@@ -39,6 +46,18 @@ struct LockHolder {
     QDateTime since;  // when the lock was taken
     QDateTime heartbeat; // when it was last refreshed
     QString token;    // tells this holder's lock from a later one
+    // How often the holder refreshes the heartbeat ("refresh_ms"; a lock
+    // file without it is refreshed every refreshEvery).
+    std::chrono::milliseconds refreshInterval = refreshEvery;
+};
+
+// What a window that found a folder held saw of the lock, for its next
+// look: the holder's token and heartbeat, and when, by this machine's
+// steady clock, it first saw that heartbeat.
+struct LockSighting {
+    QString token;
+    QDateTime heartbeat;
+    std::chrono::steady_clock::time_point since{};
 };
 
 // "lock=...": the file's text, and back. parseLockFile gives nothing for a
@@ -54,13 +73,14 @@ QString thisMachineName();
 // Whether a process with id `pid` runs on this machine.
 bool processAlive(qint64 pid);
 
-inline constexpr std::chrono::minutes refreshEvery{1};
-inline constexpr std::chrono::minutes staleAfter{5};
-
 // Whether `holder` no longer holds its lock at `now` on the machine
 // `machine`: see above. `alive` tells whether a process of this machine runs.
+// A heartbeat after `now` is judged by `sighting` (null: not seen before)
+// at `steadyNow`: stale when the sighting names this token and heartbeat and
+// began more than the holder's refresh interval before `steadyNow`.
 bool lockIsStale(const LockHolder& holder, const QString& machine, const QDateTime& now,
-                 const std::function<bool(qint64)>& alive = processAlive);
+                 const std::function<bool(qint64)>& alive = processAlive, const LockSighting* sighting = nullptr,
+                 std::chrono::steady_clock::time_point steadyNow = std::chrono::steady_clock::now());
 
 // A lock this program holds. Pure file work: take, refresh and release it
 // off the GUI thread (each is a few small file calls); one thread at a time.
@@ -77,7 +97,11 @@ public:
     // held by "?" since its modification time: a lock cut off while
     // written, or not this program's file. Fails when the folder takes no
     // file (a read-only folder): the caller then opens it read-only as well.
-    static Result<Taken> take(const QString& folder, const QString& who, const QString& name = lockFileName);
+    // With `sighting`, a lock held by another is judged by what the caller
+    // saw of it before (lockIsStale), and `sighting` is set to what is seen
+    // now: kept when the token and heartbeat are the same, else begun anew.
+    static Result<Taken> take(const QString& folder, const QString& who, const QString& name = lockFileName,
+                              LockSighting* sighting = nullptr);
 
     // Removes the lock file while it is still this holder's.
     ~FolderLock();

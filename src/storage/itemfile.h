@@ -63,6 +63,12 @@ Status checkPortableName(const QString& name);
 // says "item number \"<itemno>\" cannot name a recording file: <why>".
 Status checkItemName(const QString& itemno);
 
+// An item number as every reader of a study's files matches it (journal,
+// scores.csv, take file names): blanks around it dropped, as the stimulus
+// list drops them around an unquoted cell, so that " 1 " written by hand is
+// item 1.
+inline QString itemKey(const QString& itemno) { return itemno.trimmed(); }
+
 // Names of the program's own scratch files in the recording directory, as
 // mkstemp templates (the six X become letters and digits): a take being
 // saved, before it is renamed to its w_<itemno>.wav; and the writability

@@ -62,6 +62,7 @@ QList<std::pair<QString, QString>> journalFields(const JournalRow& row)
         {QStringLiteral("speech_end_ms"), optionalMs(row.speechEndMs)},
         {QStringLiteral("speech_at_start"), row.speechAtStart ? QStringLiteral("1") : QStringLiteral("0")},
         {QStringLiteral("silent"), row.silent ? QStringLiteral("1") : QStringLiteral("0")},
+        {QStringLiteral("fingerprint"), row.fingerprint},
     };
 }
 
@@ -70,6 +71,21 @@ QList<std::pair<QString, QString>> journalFields(const JournalRow& row)
 constexpr std::int64_t maxHeaderBytes = 4096;
 
 } // namespace
+
+QString pcmFingerprint(const std::int16_t* samples, std::size_t count)
+{
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    const auto mix = [&hash](std::uint8_t byte) {
+        hash ^= byte;
+        hash *= 0x100000001b3ULL;
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto bits = static_cast<std::uint16_t>(samples[i]);
+        mix(static_cast<std::uint8_t>(bits & 0xffU));
+        mix(static_cast<std::uint8_t>(bits >> 8));
+    }
+    return QStringLiteral("%1").arg(static_cast<qulonglong>(hash), 16, 16, QLatin1Char(u'0'));
+}
 
 QString localTimeText(const QDateTime& time)
 {
@@ -112,7 +128,10 @@ const QList<QStringList>& journalForms()
         // Why a take has no latency: speech already at its start, or silence.
         QStringList fifth = fourth;
         fifth << QStringLiteral("speech_at_start") << QStringLiteral("silent");
-        QList<QStringList> all = {first, second, third, fourth, fifth};
+        // The take's content, which tells it whatever its file's time.
+        QStringList sixth = fifth;
+        sixth << QStringLiteral("fingerprint");
+        QList<QStringList> all = {first, second, third, fourth, fifth, sixth};
         Q_ASSERT(all.back() == journalColumns());
         return all;
     }();

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 
 namespace orvanti {
@@ -57,12 +59,23 @@ struct JournalRow {
     // The take's peak lies below silentBelowDbfs (audio/level.h): a
     // microphone that heard nothing, or an answer over before the capture.
     bool silent = false;
+    // What the take's samples hold (pcmFingerprint), so that a reader knows
+    // the take by its content rather than by its file's time, which a copy
+    // or a restore changes; empty in rows of the earlier forms.
+    QString fingerprint;
 
     // pictureToCaptureMs + voiceOnsetMs, when both are known and the take is
     // neither a retake nor partial, nor flagged speechAtStart or silent: a
     // latency is given only when it is right.
     std::optional<double> namingLatencyMs() const;
 };
+
+// The fingerprint of a take's samples: the 64-bit FNV-1a hash of the 16-bit
+// samples as little-endian bytes (the PCM data of the take's WAV file), as
+// 16 lowercase hex digits. Two takes with other samples have other
+// fingerprints but by a chance of 2^-64; a take copied, restored or synced
+// keeps its own whatever its file's time.
+QString pcmFingerprint(const std::int16_t* samples, std::size_t count);
 
 // `time` as the study's files write it: local time with its UTC offset, to
 // the millisecond (2026-03-02T10:00:00.000+08:00); empty when invalid.

@@ -24,6 +24,39 @@ Status injected(const char* step)
 // Far more than a folder could hold of one item's takes within a millisecond.
 constexpr int maxCounter = 10000;
 
+// Whether the files at `a` and `b` hold the same bytes; false when either
+// cannot be read.
+bool sameBytes(const QString& a, const QString& b)
+{
+    QFile first(a), second(b);
+    if (first.size() != second.size() || !first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly))
+        return false;
+    for (;;) {
+        const QByteArray x = first.read(64 * 1024), y = second.read(64 * 1024);
+        if (x != y)
+            return false;
+        if (x.isEmpty())
+            return first.atEnd() && second.atEnd();
+    }
+}
+
+// A version of `target` that is there already: the earlier take kept by a
+// save that was killed before its new take took the name, under one of the
+// names this version would get (the same time, any counter). Empty when
+// there is none.
+QString versionKeptBefore(const QString& target, const QString& dir, const QDateTime& modified)
+{
+    const QString name = QFileInfo(target).fileName();
+    for (int counter = 1; counter <= maxCounter; ++counter) {
+        const QString candidate = dir + u'/' + versionName(name, modified, counter);
+        if (!QFileInfo::exists(candidate))
+            return {};
+        if (sameBytes(candidate, target))
+            return candidate;
+    }
+    return {};
+}
+
 } // namespace
 
 QString versionName(const QString& fileName, const QDateTime& modified, int counter)
@@ -56,6 +89,16 @@ Result<QString> keepVersion(const QString& target)
     if (fresh) {
         if (Status synced = syncDirectory(info.path()); !synced)
             return failed(synced.reason());
+    }
+
+    // Kept already, by a save killed before its rename: one copy per take,
+    // however many saves were cut off. Its rename may not have lasted yet.
+    if (const QString kept = versionKeptBefore(target, dir, modified); !kept.isEmpty()) {
+        if (Status s = injected("sync"); !s)
+            return failed(s.reason());
+        if (Status synced = syncDirectory(dir); !synced)
+            return failed(synced.reason());
+        return R::ok(kept);
     }
 
     if (Status s = injected("open"); !s)

@@ -22,8 +22,12 @@ QString versionName(const QString& fileName, const QDateTime& modified, int coun
 // written to a scratch file there (saveScratchTemplate), flushed, given the
 // earlier file's modification time, then renamed to its versionName, which
 // never replaces a file (the counter goes up instead), and the folder is
-// flushed. `target` itself is only read. On a failure no version is left
-// half-written and `target` is as it was. Gives the version's path.
+// flushed. A version of `target` that is there already under one of those
+// names, byte for byte (kept by a save that was killed before the new take
+// took its place), is given instead, after the folder is flushed: one copy
+// per take however often its save was cut off. `target` itself is only
+// read. On a failure no version is left half-written and `target` is as it
+// was. Gives the version's path.
 Result<QString> keepVersion(const QString& target);
 
 namespace testhooks {

@@ -200,6 +200,8 @@ Result<Study> readStudy(const QList<StudySite>& sites, const Progress& progress)
         auto second = readScores(folder, Examiner::second, &out.skipped);
         if (!second)
             return fail(second.reason());
+        (void)checkOnsetsWithinTakes(review.value().takes, second.value(), folder + u'/' + secondScoresFileName,
+                                     &out.skipped);
         StudyFolder one{siteOfFolder.at(i), std::move(review).value(), std::move(second).value(), {}};
         for (const TakeEntry& take : one.review.takes.takes) {
             if (take.missing)

@@ -45,8 +45,12 @@ TakeVoices findTakeVoices(const TakeList& list, const CancelToken& cancel)
     return voices;
 }
 
-Result<ReviewFolder> readReviewFolder(const QString& folder, bool findEnds, Examiner examiner, const CancelToken& cancel,
-                                      QList<Reason>* skippedMarks)
+namespace {
+
+// readReviewFolder; with `duplicateReadOnly`, a marks file whose header
+// names a column twice gives the folder without marks, read-only.
+Result<ReviewFolder> readFolder(const QString& folder, bool findEnds, Examiner examiner, const CancelToken& cancel,
+                                QList<Reason>* skippedMarks, bool duplicateReadOnly)
 {
     using R = Result<ReviewFolder>;
     ReviewFolder data;
@@ -56,13 +60,22 @@ Result<ReviewFolder> readReviewFolder(const QString& folder, bool findEnds, Exam
     auto labels = readScoreLabels(folder);
     if (!labels)
         return R::fail(labels.reason());
-    auto marks = readScores(folder, examiner, skippedMarks);
-    if (!marks)
+    auto marks = readScores(folder, examiner, skippedMarks, &data.marksColumns);
+    if (!marks && (!duplicateReadOnly || marks.reason().kind != ReasonKind::listDuplicateColumn))
         return R::fail(marks.reason());
     data.takes = std::move(takes).value();
     data.labels = std::move(labels).value();
     data.examiner = examiner;
-    data.marks = std::move(marks).value();
+    if (marks) {
+        data.marks = std::move(marks).value();
+        const QString source = folder + u'/' + scoresFileNameOf(examiner);
+        if (Status within = checkOnsetsWithinTakes(data.takes, data.marks, source, skippedMarks); !within)
+            return R::fail(within.reason());
+    } else {
+        // Which of a column's two cells counts cannot be told: nothing of
+        // the file is shown, and it is never written over.
+        data.readOnly = marks.reason();
+    }
     if (findEnds) {
         TakeVoices voices = findTakeVoices(data.takes, cancel);
         if (cancel.cancelled())
@@ -73,6 +86,14 @@ Result<ReviewFolder> readReviewFolder(const QString& folder, bool findEnds, Exam
     }
     data.files = takeFiles(data.takes);
     return R::ok(std::move(data));
+}
+
+} // namespace
+
+Result<ReviewFolder> readReviewFolder(const QString& folder, bool findEnds, Examiner examiner, const CancelToken& cancel,
+                                      QList<Reason>* skippedMarks)
+{
+    return readFolder(folder, findEnds, examiner, cancel, skippedMarks, false);
 }
 
 QMap<QString, FileStamp> takeFiles(const TakeList& list)
@@ -100,30 +121,36 @@ bool scoresMarkedReadOnly(const QString& path)
 } // namespace
 
 Result<ReviewFolder> openReviewFolder(const QString& folder, const QString& who, Examiner examiner,
-                                      const CancelToken& cancel)
+                                      const CancelToken& cancel, LockSighting* sighting)
 {
     using R = Result<ReviewFolder>;
-    auto read = readReviewFolder(folder, true, examiner, cancel);
-    if (!read)
-        return read;
-    ReviewFolder data = std::move(read).value();
     const QString scores = folder + u'/' + scoresFileNameOf(examiner);
     const QString lockName = scoringLockFileNameOf(examiner);
+    // Why the marks cannot be written, found before the folder is read.
+    std::optional<Reason> readOnly;
+    std::unique_ptr<FolderLock> lock;
     if (scoresMarkedReadOnly(scores)) {
-        data.readOnly = Reason::of(ReasonKind::readOnly, scores,
-                                   QStringLiteral("%1 is marked read-only; the review opens read-only").arg(scores));
+        readOnly = Reason::of(ReasonKind::readOnly, scores,
+                              QStringLiteral("%1 is marked read-only; the review opens read-only").arg(scores));
+    } else if (auto taken = FolderLock::take(folder, who, lockName, sighting); !taken) {
+        readOnly = taken.reason().within(QStringLiteral("opened read-only"));
+    } else if (!taken.value().lock) {
+        readOnly = heldByOtherReason(folder + u'/' + lockName, *taken.value().heldBy);
+    } else {
+        lock = std::move(taken.value().lock);
+    }
+    // Read holding the lock: a mark another window writes before this read
+    // is in it, and none can be written after it.
+    auto read = readFolder(folder, true, examiner, cancel, nullptr, true);
+    if (!read)
+        return read; // the lock goes with it
+    ReviewFolder data = std::move(read).value();
+    if (data.readOnly || readOnly) {
+        if (!data.readOnly)
+            data.readOnly = readOnly;
         return R::ok(std::move(data));
     }
-    auto taken = FolderLock::take(folder, who, lockName);
-    if (!taken) {
-        data.readOnly = taken.reason().within(QStringLiteral("opened read-only"));
-        return R::ok(std::move(data));
-    }
-    if (!taken.value().lock) {
-        data.readOnly = heldByOtherReason(folder + u'/' + lockName, *taken.value().heldBy);
-        return R::ok(std::move(data));
-    }
-    data.lock = std::move(taken.value().lock);
+    data.lock = std::move(lock);
     // Holding the folder, nobody else writes this examiner's marks here; the
     // recorder's save under way, and the other examiner's, keep their young
     // scratch files.

@@ -28,6 +28,9 @@ struct ReviewFolder {
     // read from and written to scores-second.csv, never the first one's.
     Examiner examiner = Examiner::first;
     ScoreMarks marks;
+    // The header of the marks file as it was read (parseScores), so that a
+    // write keeps its columns in their place; empty without a file.
+    QStringList marksColumns;
     // The end of speech of the folder's takes, by the voice key.
     SpeechEnds ends;
     // The takes (by item number) whose file holds speech in its first 50 ms,
@@ -63,7 +66,8 @@ TakeVoices findTakeVoices(const TakeList& list, const CancelToken& cancel = {});
 inline SpeechEnds findSpeechEnds(const TakeList& list) { return findTakeVoices(list).ends; }
 // Fails when the journal, the labels or the examiner's marks file cannot be
 // read, so that a marks file that cannot be understood is never written
-// over. The ends of speech (findSpeechEnds, which reads every take) are
+// over; a checked onset outside its take is such a failure
+// (checkOnsetsWithinTakes), and so is a header that names a column twice. The ends of speech (findSpeechEnds, which reads every take) are
 // found only when `findEnds` holds. Fails with kind cancelled when `cancel`
 // is cancelled before it ends (between two takes). With `skippedMarks`, a
 // bad row of the marks file is left out and named there instead
@@ -78,17 +82,21 @@ Result<ReviewFolder> readReviewFolder(const QString& folder, bool findEnds = tru
 inline constexpr std::chrono::minutes scratchKeptFor{2};
 
 // readReviewFolder for scoring: takes the folder's scoring lock of the
-// examiner (scoringLockFileNameOf) for `who` and, holding it, removes the
-// scratch files that a killed save left in the folder and its replaced/
-// (older than scratchKeptFor). Opens read-only, saying why in
-// ReviewFolder::readOnly, when the examiner's marks file is marked
-// read-only (no write permission at all: a finished scoring closed by its
-// supervisor), when another window holds that examiner's lock, or when the
-// lock cannot be made. A first and a second examiner each hold a lock of
-// their own and may score the folder at the same time. Pure file work: on
-// a worker. Cancelled as readReviewFolder is, before it takes the lock.
+// examiner (scoringLockFileNameOf) for `who` first, then reads the folder
+// holding it, so that no other window writes marks between the read and
+// the first write; holding it, removes the scratch files that a killed save
+// left in the folder and its replaced/ (older than scratchKeptFor). Opens
+// read-only from the start, saying why in ReviewFolder::readOnly, when the
+// examiner's marks file is marked read-only (no write permission at all: a
+// finished scoring closed by its supervisor), when another window holds
+// that examiner's lock, when the lock cannot be made, or when the marks
+// file's header names a column twice (the folder is then read without its
+// marks, the file left as it is); the lock is then not held. A first
+// and a second examiner each hold a lock of their own and may score the
+// folder at the same time. `sighting` as for FolderLock::take. Pure file
+// work: on a worker. A cancelled read releases the lock.
 Result<ReviewFolder> openReviewFolder(const QString& folder, const QString& who, Examiner examiner = Examiner::first,
-                                      const CancelToken& cancel = {});
+                                      const CancelToken& cancel = {}, LockSighting* sighting = nullptr);
 
 // The takes of a folder read again while it is reviewed: the take list, its
 // files, and the end of speech of the takes whose file differs from

@@ -37,7 +37,8 @@ namespace {
 bool sameTake(const TakeEntry& a, const TakeEntry& b)
 {
     return a.file == b.file && a.recorded == b.recorded && a.missing == b.missing && a.inJournal == b.inJournal
-        && a.voiceOnsetMs == b.voiceOnsetMs && a.frames == b.frames && a.position == b.position && a.retake == b.retake;
+        && a.voiceOnsetMs == b.voiceOnsetMs && a.frames == b.frames && a.position == b.position && a.retake == b.retake
+        && a.fingerprint == b.fingerprint;
 }
 
 } // namespace
@@ -191,6 +192,7 @@ void ReviewModel::changed()
     const QString item = take(selected_).itemno;
     ScoreMark& m = data_.marks[item];
     m.takeSaved = take(selected_).recorded;
+    m.takeFingerprint = take(selected_).fingerprint;
     m.checkedAt = now_();
     m.checkedBy = examiner_;
     if (examiner_.isEmpty() && !askedExaminer_)
@@ -474,6 +476,9 @@ bool ReviewModel::key(int qtKey, int modifiers)
     }
 }
 
-QByteArray ReviewModel::scoresBytes() const { return scoresFile(data_.takes, data_.marks, data_.ends); }
+QByteArray ReviewModel::scoresBytes() const
+{
+    return scoresFile(data_.takes, data_.marks, data_.ends, data_.marksColumns);
+}
 
 } // namespace orvanti

@@ -167,7 +167,11 @@ void giveScore(ScoreMark& mark, const QString& label, const ScoreLabels& labels,
 
 bool reRecordedAfterScoring(const TakeEntry& take, const ScoreMark& mark)
 {
-    if (mark.empty() || !mark.takeSaved.isValid() || !take.recorded.isValid())
+    if (mark.empty())
+        return false;
+    if (!mark.takeFingerprint.isEmpty() && !take.fingerprint.isEmpty())
+        return mark.takeFingerprint != take.fingerprint;
+    if (!mark.takeSaved.isValid() || !take.recorded.isValid())
         return false;
     return take.recorded.toMSecsSinceEpoch() > mark.takeSaved.toMSecsSinceEpoch();
 }
@@ -206,50 +210,130 @@ QStringList scoreColumns()
             QStringLiteral("checked_onset_ms"), QStringLiteral("naming_latency_ms"), QStringLiteral("duration_ms"),
             QStringLiteral("score"),            QStringLiteral("note"),          QStringLiteral("checked_at"),
             QStringLiteral("checked_by"),       QStringLiteral("take_saved"),    QStringLiteral("rerecorded_after_scoring"),
-            QStringLiteral("answer"),           QStringLiteral("speech_at_start"), QStringLiteral("silent")};
+            QStringLiteral("answer"),           QStringLiteral("speech_at_start"), QStringLiteral("silent"),
+            QStringLiteral("take_fingerprint")};
 }
 
-QByteArray scoresFile(const TakeList& list, const ScoreMarks& marks, const SpeechEnds& ends)
+namespace {
+
+// The columns a scores.csv is written with: those of the file read
+// (`fileColumns`, in its order; unnamed ones are dropped), then those of
+// scoreColumns() it lacks.
+QStringList writtenColumns(const QStringList& fileColumns)
 {
-    QByteArray out = QByteArrayLiteral("\xEF\xBB\xBF") + csv::line(scoreColumns());
+    QStringList out;
+    for (const QString& name : fileColumns)
+        if (!name.trimmed().isEmpty())
+            out << name.trimmed();
+    for (const QString& own : scoreColumns())
+        if (!out.contains(own))
+            out << own;
+    return out;
+}
+
+// One row: the program's cells by column, the others from the mark.
+QByteArray scoresLine(const QStringList& columns, const QHash<QString, QString>& own, const ScoreMark* mark)
+{
+    QStringList fields;
+    fields.reserve(columns.size());
+    for (const QString& column : columns) {
+        const auto found = own.constFind(column);
+        fields << (found != own.constEnd() ? *found : mark ? mark->others.value(column) : QString());
+    }
+    return csv::line(fields);
+}
+
+QHash<QString, QString> ownCells(const QStringList& values)
+{
+    QHash<QString, QString> cells;
+    const QStringList names = scoreColumns();
+    for (qsizetype i = 0; i < names.size(); ++i)
+        cells.insert(names.at(i), values.value(i));
+    return cells;
+}
+
+} // namespace
+
+QByteArray scoresFile(const TakeList& list, const ScoreMarks& marks, const SpeechEnds& ends, const QStringList& fileColumns)
+{
+    const QStringList columns = writtenColumns(fileColumns);
+    QByteArray out = QByteArrayLiteral("\xEF\xBB\xBF") + csv::line(columns);
     QSet<QString> written;
     for (const TakeEntry& take : list.takes) {
         const ScoreMark* mark = markOf(marks, take.itemno);
         const std::optional<double> onset = effectiveOnsetMs(take, mark);
         const std::optional<double> endMs = speechEndOf(ends, take.itemno);
         const bool again = mark && reRecordedAfterScoring(take, *mark);
-        out += csv::line({list.participant, list.session, take.itemno, take.caption, take.file,
-                          msText(take.voiceOnsetMs), mark ? msText(mark->checkedOnsetMs) : QString(),
-                          msText(take.latencyMs(onset)), msText(responseDurationMs(onset, endMs)),
-                          mark ? mark->score : QString(), mark ? mark->note : QString(),
-                          mark ? localTimeText(mark->checkedAt) : QString(), mark ? mark->checkedBy : QString(),
-                          mark ? localTimeText(mark->takeSaved) : QString(), again ? QStringLiteral("1") : QStringLiteral("0"),
-                          mark ? mark->answer : QString(), take.speechAtStart ? QStringLiteral("1") : QStringLiteral("0"),
-                          take.silent ? QStringLiteral("1") : QStringLiteral("0")});
+        // A mark of an earlier version learns the fingerprint of the take it
+        // was made on.
+        const QString fingerprint = !mark ? QString()
+            : !mark->takeFingerprint.isEmpty() ? mark->takeFingerprint
+            : !mark->empty() && !again ? take.fingerprint
+                                       : QString();
+        out += scoresLine(columns,
+                          ownCells({list.participant, list.session, take.itemno, take.caption, take.file,
+                                    msText(take.voiceOnsetMs), mark ? msText(mark->checkedOnsetMs) : QString(),
+                                    msText(take.latencyMs(onset)), msText(responseDurationMs(onset, endMs)),
+                                    mark ? mark->score : QString(), mark ? mark->note : QString(),
+                                    mark ? localTimeText(mark->checkedAt) : QString(), mark ? mark->checkedBy : QString(),
+                                    mark ? localTimeText(mark->takeSaved) : QString(),
+                                    again ? QStringLiteral("1") : QStringLiteral("0"), mark ? mark->answer : QString(),
+                                    take.speechAtStart ? QStringLiteral("1") : QStringLiteral("0"),
+                                    take.silent ? QStringLiteral("1") : QStringLiteral("0"), fingerprint}),
+                          mark);
         written.insert(take.itemno);
     }
     for (const ScoreMark& mark : marks) {
-        if (written.contains(mark.itemno) || mark.empty())
+        if (written.contains(mark.itemno) || !mark.kept())
             continue;
-        out += csv::line({list.participant, list.session, mark.itemno, {}, {}, {}, msText(mark.checkedOnsetMs), {}, {},
-                          mark.score, mark.note, localTimeText(mark.checkedAt), mark.checkedBy, localTimeText(mark.takeSaved),
-                          QStringLiteral("0"), mark.answer, {}, {}});
+        out += scoresLine(columns,
+                          ownCells({list.participant, list.session, mark.itemno, {}, {}, {}, msText(mark.checkedOnsetMs),
+                                    {}, {}, mark.score, mark.note, localTimeText(mark.checkedAt), mark.checkedBy,
+                                    localTimeText(mark.takeSaved), QStringLiteral("0"), mark.answer, {}, {},
+                                    mark.takeFingerprint}),
+                          &mark);
     }
     return out;
 }
 
-Result<ScoreMarks> parseScores(const QString& text, const QString& source, QList<Reason>* skipped)
+Result<ScoreMarks> parseScores(const QString& text, const QString& source, QList<Reason>* skipped, QStringList* columns)
 {
     using R = Result<ScoreMarks>;
     ScoreMarks marks;
+    if (columns)
+        columns->clear();
     const csv::Table table = csv::readTable(text);
     if (table.header.isEmpty())
         return R::ok(marks);
     const QStringList& header = table.header;
-    const csv::Columns col(header);
+    // A byte order mark inside a name (files joined one after another) is
+    // no part of it.
+    QStringList names;
+    for (const QString& name : header) {
+        QString clean = name.trimmed();
+        while (clean.startsWith(QChar(0xFEFF)))
+            clean = clean.mid(1).trimmed();
+        names << clean;
+    }
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (!names.at(i).isEmpty() && names.indexOf(names.at(i)) != i)
+            return R::fail(fault(ReasonKind::listDuplicateColumn, source, table.headerLine,
+                                 QStringLiteral("the header names \"%1\" twice, so which of its cells counts cannot be "
+                                                "told; the file is left as it is")
+                                     .arg(names.at(i)),
+                                 names.at(i)));
+    const csv::Columns col(names);
     if (!col.has("itemno"))
         return R::fail(fault(ReasonKind::badHeader, source, table.headerLine, QStringLiteral("the header names no \"itemno\""),
                              {}, {QStringLiteral("itemno,…")}));
+    if (columns)
+        *columns = names;
+    // The columns this program does not own, by their place in the header.
+    const QStringList own = scoreColumns();
+    QList<std::pair<qsizetype, QString>> foreign;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (!names.at(i).isEmpty() && !own.contains(names.at(i)))
+            foreign.append({i, names.at(i)});
     const auto get = [&](const csv::Record& r, const char* name) { return col.get(r.fields, name); };
     // The mark of one row, or why it cannot be read.
     const auto markOfRow = [&](const csv::Record& r) -> Result<ScoreMark> {
@@ -259,7 +343,8 @@ Result<ScoreMarks> parseScores(const QString& text, const QString& source, QList
             return M::fail(fault(ReasonKind::rowCut, source, r.line,
                                  QStringLiteral("the row is cut off (%1 of %2 fields)").arg(width).arg(header.size())));
         ScoreMark mark;
-        mark.itemno = get(r, "itemno");
+        mark.line = r.line;
+        mark.itemno = itemKey(get(r, "itemno"));
         if (mark.itemno.isEmpty())
             return M::fail(fault(ReasonKind::missingValue, source, r.line, QStringLiteral("the row names no item"),
                                  QStringLiteral("itemno")));
@@ -286,6 +371,10 @@ Result<ScoreMarks> parseScores(const QString& text, const QString& source, QList
         mark.answer = get(r, "answer");
         mark.note = get(r, "note");
         mark.checkedBy = get(r, "checked_by");
+        mark.takeFingerprint = get(r, "take_fingerprint").trimmed().toLower();
+        for (const auto& [index, name] : foreign)
+            if (const QString cell = r.fields.value(index); !cell.isEmpty())
+                mark.others.insert(name, cell);
         for (const auto& [name, time] : {std::pair{"checked_at", &mark.checkedAt}, std::pair{"take_saved", &mark.takeSaved}}) {
             const QString t = get(r, name).trimmed();
             if (t.isEmpty())
@@ -296,7 +385,7 @@ Result<ScoreMarks> parseScores(const QString& text, const QString& source, QList
                                      QStringLiteral("the time \"%1\" in %2 cannot be read").arg(t, QLatin1String(name)),
                                      QLatin1String(name), {t}));
         }
-        if (!mark.empty() && marks.contains(mark.itemno))
+        if (mark.kept() && marks.contains(mark.itemno))
             return M::fail(fault(ReasonKind::duplicateRow, source, r.line,
                                  QStringLiteral("the item \"%1\" comes twice").arg(mark.itemno), QStringLiteral("itemno"),
                                  {mark.itemno}));
@@ -312,13 +401,13 @@ Result<ScoreMarks> parseScores(const QString& text, const QString& source, QList
             *skipped << why;
             continue;
         }
-        if (!mark.value().empty())
+        if (mark.value().kept())
             marks.insert(mark.value().itemno, mark.value());
     }
     return R::ok(marks);
 }
 
-Result<ScoreMarks> readScores(const QString& folder, Examiner examiner, QList<Reason>* skipped)
+Result<ScoreMarks> readScores(const QString& folder, Examiner examiner, QList<Reason>* skipped, QStringList* columns)
 {
     using R = Result<ScoreMarks>;
     const QString path = folder + u'/' + scoresFileNameOf(examiner);
@@ -330,7 +419,31 @@ Result<ScoreMarks> readScores(const QString& folder, Examiner examiner, QList<Re
     const auto text = csv::decodeUtf8(*bytes.value(), path);
     if (!text)
         return R::fail(text.reason());
-    return parseScores(text.value(), path, skipped);
+    return parseScores(text.value(), path, skipped, columns);
+}
+
+Status checkOnsetsWithinTakes(const TakeList& list, ScoreMarks& marks, const QString& source, QList<Reason>* skipped)
+{
+    for (const TakeEntry& take : list.takes) {
+        const auto found = marks.find(take.itemno);
+        if (found == marks.end() || !found->checkedOnsetMs || reRecordedAfterScoring(take, *found))
+            continue;
+        const auto length = take.lengthMs();
+        // Onsets are kept to 0.1 ms within the take (ReviewModel::setOnsetMs).
+        if (!length || *found->checkedOnsetMs <= std::floor(*length * 10) / 10)
+            continue;
+        const QString onset = msText(found->checkedOnsetMs);
+        Reason why = fault(ReasonKind::badValue, source, found->line,
+                           QStringLiteral("the checked onset %1 ms of item \"%2\" lies outside its take, which is %3 ms long")
+                               .arg(onset, take.itemno, msText(length)),
+                           QStringLiteral("checked_onset_ms"), {onset});
+        if (!skipped)
+            return Status::fail(why);
+        why.english += QStringLiteral("; the checked onset is left out");
+        *skipped << why;
+        found->checkedOnsetMs.reset();
+    }
+    return Status::ok();
 }
 
 Status writeScores(const QString& folder, const QByteArray& bytes, Examiner examiner)

@@ -88,9 +88,19 @@ struct ScoreMark {
     // When the take that was marked was saved (TakeEntry::recorded). A take
     // saved later is one recorded again after it was marked.
     QDateTime takeSaved;
+    // The fingerprint of the take that was marked (TakeEntry::fingerprint);
+    // empty in marks of an earlier version, or on a take without one.
+    QString takeFingerprint;
+    // The cells of the columns this program does not own (an examiner's own
+    // column), by the column's name: written back as they were read.
+    QMap<QString, QString> others;
+    // The line of the marks file the mark was read from; 0 for a new one.
+    int line = 0;
 
     bool scored() const { return !score.isEmpty(); }
     bool empty() const { return !checkedOnsetMs && score.isEmpty() && answer.isEmpty() && note.isEmpty(); }
+    // Holds a mark or a cell of the examiner's own columns: a row to keep.
+    bool kept() const { return !empty() || !others.isEmpty(); }
 };
 
 // Gives `mark` the score `label`. A label that counts as correct (`labels`)
@@ -104,8 +114,11 @@ using ScoreMarks = QMap<QString, ScoreMark>; // by item number
 // The mark of `itemno`; null when it has none.
 const ScoreMark* markOf(const ScoreMarks& marks, const QString& itemno);
 
-// The take was saved after it was scored: its score (and checked onset)
-// belong to an earlier take, until it is scored again.
+// The take is another than the one that was scored: its score (and checked
+// onset) belong to an earlier take, until it is scored again. Told by the
+// takes' fingerprints when both the mark and the take have one, so that a
+// copy, a restore or a sync that changes the files' times changes nothing;
+// else by the time the take was saved, later than the mark's take_saved.
 bool reRecordedAfterScoring(const TakeEntry& take, const ScoreMark& mark);
 
 // The onset that holds for `take`: the checked one when the mark belongs to
@@ -130,26 +143,46 @@ QStringList scoreColumns();
 // take in list order (marked or not), then a row per mark whose item has no
 // take in the list any more, so that no mark is ever dropped. UTF-8 with a
 // byte order mark, CRLF, numbers with a dot and one decimal, times in ISO
-// 8601 with the UTC offset.
-QByteArray scoresFile(const TakeList& list, const ScoreMarks& marks, const SpeechEnds& ends = {});
+// 8601 with the UTC offset. With `fileColumns` (the header of the file as it
+// was read, parseScores), its columns keep their order, the columns this
+// program does not own among them with each mark's cells (ScoreMark::others),
+// and scoreColumns() it lacks follow at the end. A mark's take_fingerprint
+// is its own, else, for a mark of an earlier version on the take it was
+// made on, the take's.
+QByteArray scoresFile(const TakeList& list, const ScoreMarks& marks, const SpeechEnds& ends = {},
+                      const QStringList& fileColumns = {});
 
 // The marks in a scores.csv (or scores-second.csv); rows without a checked
-// onset, a score, an answer or a note give none. A file without the
-// "answer" column (one written before the answer was kept) has no answers;
-// empty cells beyond the header at a row's end are not counted. Refused
-// with "source:line: reason" for a header without "itemno", a row cut off,
-// an item twice, an item number that cannot name a file (checkItemName), a
-// number or a time that cannot be read: the file is then left as it is, and
-// not written over. With `skipped`, only a header without "itemno" is
+// onset, a score, an answer, a note or a cell of a column of the examiner's
+// own give none. Item numbers are matched as itemKey gives them (" 1 " is
+// 1). A file without the "answer" column (one written before the answer was
+// kept) has no answers; empty cells beyond the header at a row's end are
+// not counted. Refused with "source:line: reason" for a header without
+// "itemno" or one that names a column twice (kind listDuplicateColumn,
+// `column` that name: which of its cells counts cannot be told), a row cut
+// off, an item twice, an item number that cannot name a file
+// (checkItemName), a number or a time that cannot be read: the file is then
+// left as it is, and not written over. With `skipped`, only the header is
 // refused: a bad row is left out and its reason (ending "; the row is
 // skipped") added to `skipped`, for the readers that never write the file
-// (the export).
-Result<ScoreMarks> parseScores(const QString& text, const QString& source, QList<Reason>* skipped = nullptr);
+// (the export). `columns`, when given, receives the header's names
+// (trimmed; empty for an empty file), for scoresFile.
+Result<ScoreMarks> parseScores(const QString& text, const QString& source, QList<Reason>* skipped = nullptr,
+                               QStringList* columns = nullptr);
 
 // Reads the marks file of `examiner` in `folder`; a missing file holds no
-// marks. The one reader of both examiners' files; `skipped` as for
-// parseScores.
+// marks. The one reader of both examiners' files; `skipped` and `columns`
+// as for parseScores.
 Result<ScoreMarks> readScores(const QString& folder, Examiner examiner = Examiner::first,
+                              QList<Reason>* skipped = nullptr, QStringList* columns = nullptr);
+
+// Refuses a checked onset that lies outside its take (beyond the take's
+// length, when the journal gives it) on a take it was made on: kind
+// badValue, the marks file `source` and the mark's line named. With
+// `skipped`, the checked onset is dropped instead (the voice key's then
+// holds) and the reason added there, for the readers that never write the
+// file.
+Status checkOnsetsWithinTakes(const TakeList& list, ScoreMarks& marks, const QString& source,
                               QList<Reason>* skipped = nullptr);
 
 // Writes `bytes` as the marks file of `examiner` in `folder` whole

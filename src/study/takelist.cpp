@@ -1,5 +1,6 @@
 #include "study/takelist.h"
 
+#include "audio/wavfile.h"
 #include "storage/itemfile.h"
 #include "storage/csv.h"
 #include "storage/platformfile.h"
@@ -161,12 +162,13 @@ std::optional<JournalRow> JournalParser::row(const csv::Record& r)
     row.participant = col.get(r.fields, "participant");
     row.session = col.get(r.fields, "session");
     row.listFile = col.get(r.fields, "list");
-    row.itemno = col.get(r.fields, "itemno");
+    row.itemno = itemKey(col.get(r.fields, "itemno"));
     row.picname = col.get(r.fields, "picname");
     row.showord = col.get(r.fields, "showord");
     row.file = col.get(r.fields, "file");
     row.replaced = col.get(r.fields, "replaced");
     row.inputDevice = col.get(r.fields, "input_device");
+    row.fingerprint = col.get(r.fields, "fingerprint").trimmed().toLower();
     long long position = 0, seconds = 0, frames = 0, rate = 0, overflows = 0, retake = 0, partial = 0,
               speechAtStart = 0, silent = 0;
     bool ok = readLong(col.get(r.fields, "position"), position) && readLong(col.get(r.fields, "seconds"), seconds) &&
@@ -300,7 +302,15 @@ QString itemOfTakeFile(const QString& fileName)
 {
     if (!fileName.startsWith(QStringLiteral("w_")) || !fileName.endsWith(QStringLiteral(".wav")) || fileName.size() <= 6)
         return {};
-    return fileName.mid(2, fileName.size() - 6);
+    return itemKey(fileName.mid(2, fileName.size() - 6));
+}
+
+QString takeFileFingerprint(const QString& path)
+{
+    const auto read = readWav(path);
+    if (!read)
+        return {};
+    return pcmFingerprint(read.value().samples.data(), read.value().samples.size());
 }
 
 std::optional<double> TakeEntry::lengthMs() const
@@ -340,6 +350,7 @@ TakeEntry entryOfRow(const JournalRow& row, const QString& name)
     entry.retake = row.retake;
     entry.speechAtStart = row.speechAtStart;
     entry.silent = row.silent;
+    entry.fingerprint = row.fingerprint;
     entry.frames = row.frames;
     entry.rate = row.rate;
     return entry;
@@ -371,14 +382,15 @@ void addJournalTake(const JournalRow& row, TakeList& list, TakesByFile& byFile)
 // Whether the files' times are those of the recording: the journal was last
 // changed when its latest row was written. A folder copied without its
 // times (or touched) has new ones, and a take's time then tells nothing;
-// `notes` then says so.
-bool recordingTimesKept(const QString& folder, const QDateTime& latestRow, QStringList& notes)
+// `notes` then says so when `judgedByTime` (a take whose row has no
+// fingerprint is told from a later one by its file's time alone).
+bool recordingTimesKept(const QString& folder, const QDateTime& latestRow, bool judgedByTime, QStringList& notes)
 {
     const QFileInfo journalInfo(folder + u'/' + journalFileName);
     const bool timesKept = latestRow.isValid() && journalInfo.exists() &&
                            std::llabs(journalInfo.lastModified().toMSecsSinceEpoch() - latestRow.toMSecsSinceEpoch()) <=
                                fileTimeSlackMs;
-    if (latestRow.isValid() && !timesKept)
+    if (latestRow.isValid() && !timesKept && judgedByTime)
         notes << QStringLiteral("%1: changed at %2, not when its latest row was written (%3): the folder's "
                                 "times are not the recording's (copied?), so a take saved after its journal "
                                 "row cannot be told")
@@ -387,21 +399,44 @@ bool recordingTimesKept(const QString& folder, const QDateTime& latestRow, QStri
     return timesKept;
 }
 
-// A take file that no journal row describes, saved at `modified`.
-TakeEntry unjournalledTake(const QFileInfo& info, const QDateTime& modified)
+// A take file that no journal row describes, saved at `modified`, whose
+// samples have the fingerprint `fingerprint`.
+TakeEntry unjournalledTake(const QFileInfo& info, const QDateTime& modified, const QString& fingerprint)
 {
     TakeEntry entry;
     entry.itemno = itemOfTakeFile(info.fileName());
     entry.file = info.fileName();
     entry.recorded = modified;
     entry.inJournal = false;
+    entry.fingerprint = fingerprint;
     return entry;
 }
 
+// Whether the take file `info` holds another take than the row of `entry`
+// describes. By its content when the row has a fingerprint: the file is
+// read only when its time is not the row's, and a file that cannot be read
+// is taken as the row's (the export flags it unreadable). By its time
+// otherwise, while the folder keeps the recording's times. `fingerprint`
+// receives the file's fingerprint when it was read.
+bool anotherTake(const QFileInfo& info, const TakeEntry& entry, bool timesKept, QString& fingerprint)
+{
+    const QDateTime modified = info.lastModified();
+    const bool inTime = entry.recorded.isValid() &&
+                        std::llabs(modified.toMSecsSinceEpoch() - entry.recorded.toMSecsSinceEpoch()) <= fileTimeSlackMs;
+    if (!entry.fingerprint.isEmpty()) {
+        if (inTime)
+            return false;
+        fingerprint = takeFileFingerprint(info.filePath());
+        return !fingerprint.isEmpty() && fingerprint != entry.fingerprint;
+    }
+    return timesKept && entry.recorded.isValid() &&
+           modified.toMSecsSinceEpoch() > entry.recorded.toMSecsSinceEpoch() + fileTimeSlackMs;
+}
+
 // Matches the folder's take files with the journal's takes in `list`: a
-// file the journal does not name is added, one saved after its latest row
-// (when `timesKept`) replaces that row's take, and a take whose file is not
-// there is marked missing.
+// file the journal does not name is added, one that holds another take than
+// its latest row (anotherTake) replaces that row's take, and a take whose
+// file is not there is marked missing.
 void matchTakeFiles(const QString& folder, bool timesKept, TakeList& list, TakesByFile& byFile)
 {
     const QDir dir(folder);
@@ -417,22 +452,25 @@ void matchTakeFiles(const QString& folder, bool timesKept, TakeList& list, Takes
         if (found == byFile.constEnd()) {
             list.notes << QStringLiteral("%1: the journal has no row for this take").arg(dir.filePath(info.fileName()));
             byFile.insert(info.fileName(), list.takes.size());
-            list.takes << unjournalledTake(info, modified);
+            list.takes << unjournalledTake(info, modified, takeFileFingerprint(info.filePath()));
             continue;
         }
         TakeEntry& entry = list.takes[*found];
-        if (timesKept && entry.recorded.isValid() &&
-            modified.toMSecsSinceEpoch() > entry.recorded.toMSecsSinceEpoch() + fileTimeSlackMs) {
+        QString fingerprint;
+        if (anotherTake(info, entry, timesKept, fingerprint)) {
             // A later take whose journal row was never written: nothing of
             // the earlier row describes it.
-            list.notes << QStringLiteral("%1: saved at %2, after the journal's latest row for it (%3); the journal "
-                                         "has no row for this take")
+            list.notes << QStringLiteral("%1: modified at %2, its latest journal row written at %3; %4: the "
+                                         "journal has no row for this take")
                               .arg(dir.filePath(info.fileName()), modified.toString(Qt::ISODateWithMs),
-                                   entry.recorded.toString(Qt::ISODateWithMs));
+                                   entry.recorded.toString(Qt::ISODateWithMs),
+                                   entry.fingerprint.isEmpty() ? QStringLiteral("saved after that row")
+                                                               : QStringLiteral("its samples are not the row's"));
             const int rows = entry.journalRows;
             const QString caption = entry.caption, picname = entry.picname;
             const int position = entry.position;
-            entry = unjournalledTake(info, modified);
+            entry = unjournalledTake(info, modified,
+                                     fingerprint.isEmpty() ? takeFileFingerprint(info.filePath()) : fingerprint);
             entry.journalRows = rows;
             // The caption and picture are the item's whatever the take; the
             // position is the last one the journal knows.
@@ -497,7 +535,9 @@ Result<TakeList> readTakeList(const QString& folder)
         list.notes, list.leftOut);
     if (!read)
         return R::fail(read.reason());
-    const bool timesKept = recordingTimesKept(folder, latestRow, list.notes);
+    const bool judgedByTime = std::any_of(list.takes.cbegin(), list.takes.cend(),
+                                          [](const TakeEntry& t) { return t.fingerprint.isEmpty(); });
+    const bool timesKept = recordingTimesKept(folder, latestRow, judgedByTime, list.notes);
     matchTakeFiles(folder, timesKept, list, byFile);
     findParticipant(folder, list);
     sortByPosition(list.takes);

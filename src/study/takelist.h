@@ -82,6 +82,10 @@ struct TakeEntry {
     // a silent take; false in rows of the earlier forms.
     bool speechAtStart = false;
     bool silent = false;
+    // The take's samples (pcmFingerprint): the journal row's, or, for a take
+    // the journal lacks, its file's; empty when neither tells (a row of an
+    // earlier form, a file that cannot be read).
+    QString fingerprint;
     long long frames = 0;     // from the journal; 0 when unknown
     int rate = 0;             // frames per second; 0 when unknown
     int journalRows = 0;      // the takes of the item the journal records, this one included
@@ -115,17 +119,27 @@ struct TakeList {
 
 // The take list of the recording folder `folder`: every item the journal
 // names (the latest row per take file wins) and every w_*.wav file, whether
-// or not the journal names it. A take file whose modification time is later
-// than its latest row (by more than the 2 s a FAT volume rounds to) holds a
-// take the journal lacks: it is listed as not in the journal, without the
-// earlier row's onset and timing, and a note says so. That is judged only
-// while the folder keeps the recording's times, i.e. journal.csv was last
-// changed when its latest row was written; in a folder copied without its
-// times a note says that it cannot be judged.
+// or not the journal names it. A take file that is not the take of its
+// latest row holds a take the journal lacks: it is listed as not in the
+// journal, without the earlier row's onset and timing, and a note says so.
+// A row with a fingerprint is judged by the file's content: whenever the
+// file's modification time is not its row's (within the 2 s a FAT volume
+// rounds to: a copy, a restore, a sync tool, or a take saved after its row),
+// the file is read and its fingerprint compared, so that a folder copied
+// without its times keeps its rows. A row of an earlier form, without one,
+// is judged by the time alone: a file changed later than its row is
+// another take, judged only while the folder keeps the recording's times
+// (journal.csv was last changed when its latest row was written); in a
+// folder copied without them a note says that it cannot be judged. Take
+// files the journal lacks are read for their fingerprint.
 Result<TakeList> readTakeList(const QString& folder);
 
-// The item number a take file is named after: "7" for "w_7.wav"; empty for
-// a name that is not one of a take.
+// The item number a take file is named after (itemKey): "7" for "w_7.wav";
+// empty for a name that is not one of a take.
 QString itemOfTakeFile(const QString& fileName);
+
+// The fingerprint of the take file at `path` (pcmFingerprint of its
+// samples); empty when it cannot be read as a sound file. Reads the file.
+QString takeFileFingerprint(const QString& path);
 
 } // namespace orvanti

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <atomic>
@@ -131,6 +132,58 @@ private slots:
         QFile file(folder + u'/' + rescued.front());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(QString::fromUtf8(file.readAll()).contains(QString::fromUtf8("錯誤")));
+    }
+
+    // The recording folder goes (a USB stick pulled) after a write of
+    // scores.csv failed, and the examiner gives the marks up at the close:
+    // they are kept in the user's data folder (never the temporary one), and
+    // a box says where, in Chinese.
+    void marksGivenUpAtACloseGoToTheUsersDataFolder()
+    {
+        WorkDir dir;
+        const QString folder = folderWithTakes(dir, 1);
+        QVERIFY(!folder.isEmpty());
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.file(QStringLiteral("data"))));
+        const QString kept = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                                 .filePath(QStringLiteral("unsaved-scores"));
+        QVERIFY2(kept.startsWith(dir.file(QStringLiteral("data"))), qPrintable(kept));
+        ScriptedDialogs dialogs;
+        dialogs.saveAnswers = {Dialogs::SaveAnswer::cancel};
+        dialogs.answers = {true}; // close all the same
+        {
+            ReviewWindow window(folder, QStringLiteral("pic/"), nullptr, &dialogs, [](const QString& path, const QByteArray&) {
+                return Status::fail(Reason::of(ReasonKind::fileMissing, path, QStringLiteral("gone")));
+            });
+            window.show();
+            QTRY_VERIFY_WITH_TIMEOUT(window.model() != nullptr, 30000);
+            QTest::keyClick(&window, Qt::Key_1);
+            QTRY_VERIFY_WITH_TIMEOUT(window.model()->saveFailure().has_value(), 30000);
+            QVERIFY(QDir().rename(folder, folder + QStringLiteral("-pulled")));
+            window.close();
+            QTRY_VERIFY2_WITH_TIMEOUT(!window.isVisible(), qPrintable(dialogs.summary()), 30000);
+        }
+        if (dataHome.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", dataHome);
+        QStringList kinds;
+        for (const ShownBox& box : dialogs.shown)
+            kinds << box.kind;
+        // The failed write asks at once, and again at the close; then whether
+        // to close all the same, naming where the marks will go; then where
+        // they went.
+        QCOMPARE(kinds, (QStringList{QStringLiteral("askAboutFailedSave"), QStringLiteral("askAboutFailedSave"),
+                                     QStringLiteral("askYesNo"), QStringLiteral("inform")}));
+        QVERIFY2(dialogs.shown.at(2).text.contains(QDir::toNativeSeparators(kept)), qPrintable(dialogs.shown.at(2).text));
+        const QStringList files = QDir(kept).entryList({QStringLiteral("scores-unsaved-*.csv")}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        const QString told = dialogs.shown.at(3).text;
+        QVERIFY2(told.contains(QDir::toNativeSeparators(QDir(kept).filePath(files.front()))), qPrintable(told));
+        QVERIFY2(told.contains(QString::fromUtf8("已另存到")), qPrintable(told));
+        QFile file(QDir(kept).filePath(files.front()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(file.readAll()).contains(QString::fromUtf8("正確")));
     }
 
     // Item 1 was scored 錯誤 by the first examiner, who wrote down "狗".

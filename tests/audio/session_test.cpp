@@ -492,7 +492,7 @@ TEST_F(SessionTest, WithoutAParticipantAnEarlierJournalGoesOnInItsOwnColumns)
     ASSERT_TRUE(waitIdle(session));
     EXPECT_EQ(tree(QStringLiteral("picrecwav")), (QStringList{u"journal.csv"_qs, u"w_2.wav"_qs}));
     const QByteArray bytes = testing::fileBytes(QStringLiteral("picrecwav/journal.csv"));
-    const QByteArray widened = "\xEF\xBB\xBF" + earlierHeader + ",participant,session,retake,partial,input_device,speech_end_ms,speech_at_start,silent\r\n";
+    const QByteArray widened = "\xEF\xBB\xBF" + earlierHeader + ",participant,session,retake,partial,input_device,speech_end_ms,speech_at_start,silent,fingerprint\r\n";
     ASSERT_TRUE(bytes.startsWith(widened + earlierRows)) << bytes.toStdString();
     const QList<QStringList> rows = journalRecords();
     ASSERT_EQ(rows.size(), 3);

@@ -254,6 +254,33 @@ int recordFlush(int fd)
     return ::fsync(fd);
 }
 
+// Saves killed after the earlier take was kept but before the new one took
+// its name, again and again: the next whole save finds the earlier take
+// kept already and leaves one copy of it, not one per kill.
+TEST_F(Versions, SavesKilledAfterTheCopyLeaveOneCopyOfTheEarlierTake)
+{
+    ASSERT_TRUE(save(first).isOk());
+    const QByteArray firstBytes = fileBytes(target);
+    QStringList kept;
+    for (int kill = 0; kill < 3; ++kill) {
+        auto version = keepVersion(target); // what each killed save did before its rename
+        ASSERT_TRUE(version.isOk()) << version.error().toStdString();
+        kept << version.value();
+    }
+    auto s = save(second);
+    ASSERT_TRUE(s.isOk()) << s.error().toStdString();
+    EXPECT_EQ(versions().size(), 1) << versions().join(u' ').toStdString();
+    EXPECT_EQ(kept, QStringList(3, s.value().replaced));
+    EXPECT_EQ(fileBytes(s.value().replaced), firstBytes);
+    // The next take replaced is another take: kept anew, beside it.
+    const QByteArray secondBytes = fileBytes(target);
+    auto s2 = save(third);
+    ASSERT_TRUE(s2.isOk()) << s2.error().toStdString();
+    EXPECT_EQ(versions().size(), 2) << versions().join(u' ').toStdString();
+    EXPECT_EQ(fileBytes(s2.value().replaced), secondBytes);
+    EXPECT_EQ(fileBytes(s.value().replaced), firstBytes);
+}
+
 // The folder replaced/ made by the first re-take lasts: its parent is
 // flushed before the version goes in, and only when it was made.
 TEST_F(Versions, ANewVersionsFolderIsFlushedInItsParent)
@@ -277,6 +304,31 @@ TEST_F(Versions, ANewVersionsFolderIsFlushedInItsParent)
 }
 
 // ------------------------------------------------------------------- journal
+
+// The fingerprint is FNV-1a 64 over the samples' little-endian bytes, as the
+// PCM data of the take's file holds them (figures from an independent
+// implementation); the order of the samples counts.
+struct FingerprintCase {
+    const char* name;
+    std::vector<std::int16_t> samples;
+    const char* expected;
+};
+void PrintTo(const FingerprintCase& c, std::ostream* os) { *os << c.name; }
+
+class Fingerprint : public ::testing::TestWithParam<FingerprintCase> {};
+
+TEST_P(Fingerprint, IsTheHashOfThePcmBytes)
+{
+    const FingerprintCase& c = GetParam();
+    EXPECT_EQ(pcmFingerprint(c.samples.data(), c.samples.size()), QString::fromLatin1(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, Fingerprint,
+                         ::testing::Values(FingerprintCase{"none", {}, "cbf29ce484222325"},
+                                           FingerprintCase{"one", {0x61}, "089be207b544f1e4"},
+                                           FingerprintCase{"negative_and_full_scale", {1, -1, 32767}, "96823a537c2613e0"},
+                                           FingerprintCase{"the_same_reordered", {-1, 1, 32767}, "e8d0cac330107778"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Splits one CSV line (without its line break) into fields, undoing quotes.
 QStringList csvFields(const QString& line)
@@ -360,7 +412,8 @@ const QStringList columns{
     QStringLiteral("frames"), QStringLiteral("rate"), QStringLiteral("peak_dbfs"), QStringLiteral("clipped_percent"),
     QStringLiteral("overflows"), QStringLiteral("picture_to_capture_ms"), QStringLiteral("voice_onset_ms"),
     QStringLiteral("naming_latency_ms"), QStringLiteral("partial"), QStringLiteral("input_device"),
-    QStringLiteral("speech_end_ms"), QStringLiteral("speech_at_start"), QStringLiteral("silent")};
+    QStringLiteral("speech_end_ms"), QStringLiteral("speech_at_start"), QStringLiteral("silent"),
+    QStringLiteral("fingerprint")};
 
 // The header of a journal begun before the participant, session and retake
 // columns existed.
@@ -402,7 +455,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {"rate", "22050"}, {"peak_dbfs", "-6.0"}, {"clipped_percent", "0.00"}, {"overflows", "0"},
                   {"picture_to_capture_ms", "1234.6"}, {"voice_onset_ms", "612.0"},
                   {"naming_latency_ms", "1846.6"}, {"partial", "0"}, {"input_device", ""}, {"speech_end_ms", "1480.0"},
-                  {"speech_at_start", "0"}, {"silent", "0"}}},
+                  {"speech_at_start", "0"}, {"silent", "0"}, {"fingerprint", ""}}},
+        LineCase{"a_fingerprint", [](JournalRow& r) { r.fingerprint = QStringLiteral("96823a537c2613e0"); },
+                 {{"fingerprint", "96823a537c2613e0"}, {"silent", "0"}}},
         // The answer was under way as the capture started: its onset lies
         // before the take, so no latency, whatever the voice key found.
         LineCase{"speech_at_the_start", [](JournalRow& r) { r.speechAtStart = true; },

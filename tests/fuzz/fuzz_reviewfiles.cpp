@@ -75,12 +75,16 @@ void journal(const QByteArray& bytes)
 
 QString markText(const ScoreMark& m)
 {
-    return QStringList{m.itemno, msText(m.checkedOnsetMs), m.score, m.answer, m.note, m.checkedBy}.join(QStringLiteral(" | "));
+    QStringList parts{m.itemno, msText(m.checkedOnsetMs), m.score, m.answer, m.note, m.checkedBy, m.takeFingerprint};
+    for (auto cell = m.others.cbegin(); cell != m.others.cend(); ++cell)
+        parts << cell.key() + QStringLiteral("=") + cell.value();
+    return parts.join(QStringLiteral(" | "));
 }
 
 void scores(const QString& text)
 {
-    const auto read = parseScores(text, QStringLiteral("s.csv"));
+    QStringList columns;
+    const auto read = parseScores(text, QStringLiteral("s.csv"), nullptr, &columns);
     if (!read) {
         FUZZ_CHECK(read.error().startsWith(QStringLiteral("s.csv:")), read.error());
         return;
@@ -89,9 +93,11 @@ void scores(const QString& text)
     for (ScoreMark& m : marks) {
         m.checkedAt = {};
         m.takeSaved = {};
-        FUZZ_CHECK(!m.empty(), shown(markText(m)));
+        FUZZ_CHECK(m.kept(), shown(markText(m)));
     }
-    const QByteArray again = scoresFile(TakeList{}, marks);
+    // Written in the file's own columns: the cells of the columns the
+    // program does not own come back too.
+    const QByteArray again = scoresFile(TakeList{}, marks, {}, columns);
     const auto back = parseScores(QString::fromUtf8(again), QStringLiteral("again.csv"));
     FUZZ_CHECK(back.isOk(), back.error());
     FUZZ_CHECK(back.value().size() == marks.size(), QStringLiteral("%1 marks, %2 read back").arg(marks.size()).arg(back.value().size()));

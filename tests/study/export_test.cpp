@@ -3,6 +3,7 @@
 #include "storage/csv.h"
 #include "study/export.h"
 #include "study/reviewcommands.h"
+#include "study/reviewmodel.h"
 #include "study/textgrid.h"
 #include "audio/takestore.h"
 #include "reviewfolder.h"
@@ -275,6 +276,86 @@ INSTANTIATE_TEST_SUITE_P(
                                    return waveFile(1, testing::takeRate, 16, 2 * 22050, 2 * 22050);
                                }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Five takes scored, then the folder copied without its files' times (as
+// cp -r, a USB stick or a sync tool leaves it), then one more take: every
+// mark still belongs to its take, in the review and in the export. A take
+// really recorded again in the copy is still told apart.
+struct CopiedCase {
+    const char* name;
+    bool recordItem1Again;
+};
+void PrintTo(const CopiedCase& c, std::ostream* os) { *os << c.name; }
+
+class CopiedFolder : public ::testing::TestWithParam<CopiedCase> {};
+
+TEST_P(CopiedFolder, KeepsEveryMarkWithItsTake)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString folder = tmp.path() + u"/picrecwav/P01"_qs;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (int i = 1; i <= 5; ++i)
+        recordTake(folder, {QString::number(i), i, 500.0, 40.0, false, at(10 * i), u"P01"_qs, {}});
+    {
+        auto read = readReviewFolder(folder);
+        ASSERT_TRUE(read.isOk()) << read.error().toStdString();
+        ReviewModel model(std::move(read).value(), {});
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_TRUE(model.select(i));
+            ASSERT_TRUE(model.scoreKey(1));
+        }
+        ASSERT_TRUE(writeScores(folder, model.scoresBytes()).isOk());
+    }
+    // The copy: every file gets the time it was copied at.
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        QFile file(folder + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite)) << name.toStdString();
+        ASSERT_TRUE(file.setFileTime(at(86400), QFileDevice::FileModificationTime)) << name.toStdString();
+    }
+    recordTake(folder, {u"6"_qs, 6, 500.0, 40.0, false, at(86400 + 600), u"P01"_qs, {}});
+    if (GetParam().recordItem1Again)
+        recordTake(folder, {u"1"_qs, 7, 450.0, 40.0, false, at(86400 + 700), u"P01"_qs, {}});
+    const QStringList again = GetParam().recordItem1Again ? QStringList{u"1"_qs} : QStringList{};
+
+    auto read = readReviewFolder(folder);
+    ASSERT_TRUE(read.isOk()) << read.error().toStdString();
+    ReviewModel review(std::move(read).value(), {});
+    QStringList scored, reRecorded;
+    for (int i = 0; i < review.count(); ++i) {
+        if (review.scored(i))
+            scored << review.take(i).itemno;
+        if (review.reRecorded(i))
+            reRecorded << review.take(i).itemno;
+    }
+    QStringList expectedScored{u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs, u"5"_qs};
+    for (const QString& item : again)
+        expectedScored.removeAll(item);
+    std::sort(scored.begin(), scored.end());
+    EXPECT_EQ(scored, expectedScored);
+    EXPECT_EQ(reRecorded, again);
+    EXPECT_EQ(review.scoredCount(), static_cast<int>(expectedScored.size()));
+    EXPECT_EQ(review.scorableCount(), 6);
+
+    const auto study = readStudy({siteOf(tmp.path())});
+    ASSERT_TRUE(study.isOk()) << study.error().toStdString();
+    const QStringList columns = exportColumns();
+    QStringList rows;
+    for (const ExportRow& row : exportRows(study.value())) {
+        const auto cell = [&](const char* name) { return row.fields.at(columns.indexOf(QLatin1String(name))); };
+        rows << QStringList{cell("itemno"), cell("in_journal"), cell("score"), cell("rerecorded_after_scoring")}.join(u'|');
+    }
+    std::sort(rows.begin(), rows.end());
+    QStringList expected;
+    for (int i = 1; i <= 5; ++i)
+        expected << (again.contains(QString::number(i)) ? u"%1|1||1"_qs : u"%1|1|正確|0"_qs).arg(i);
+    expected << u"6|1||0"_qs;
+    EXPECT_EQ(rows, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, CopiedFolder,
+                         ::testing::Values(CopiedCase{"then_a_take", false}, CopiedCase{"then_an_item_recorded_again", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace orvanti

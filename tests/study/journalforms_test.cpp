@@ -27,8 +27,8 @@ using testing::at;
 
 // Each header as the program wrote it, from its history: the first journal,
 // the one with the study's codes and the retake flag, the one with the
-// partial flag, the one with the end of speech, and the one with the flags
-// of a take without a latency.
+// partial flag, the one with the end of speech, the one with the flags of a
+// take without a latency, and the one with the take's fingerprint.
 const char* const firstForm = "time,list,position,itemno,picname,showord,seconds,file,replaced,frames,rate,peak_dbfs,"
                               "clipped_percent,overflows,picture_to_capture_ms,voice_onset_ms,naming_latency_ms";
 const char* const codesForm = "time,participant,session,list,position,itemno,picname,showord,seconds,file,replaced,"
@@ -44,6 +44,10 @@ const char* const flagsForm = "time,participant,session,list,position,itemno,pic
                               "retake,frames,rate,peak_dbfs,clipped_percent,overflows,picture_to_capture_ms,"
                               "voice_onset_ms,naming_latency_ms,partial,input_device,speech_end_ms,speech_at_start,"
                               "silent";
+const char* const fingerprintForm = "time,participant,session,list,position,itemno,picname,showord,seconds,file,"
+                                    "replaced,retake,frames,rate,peak_dbfs,clipped_percent,overflows,"
+                                    "picture_to_capture_ms,voice_onset_ms,naming_latency_ms,partial,input_device,"
+                                    "speech_end_ms,speech_at_start,silent,fingerprint";
 
 // One row as an earlier version wrote it: the given cells in the form's
 // columns, the rest empty.
@@ -134,7 +138,7 @@ TEST_P(JournalForms, GoesOnWithEveryColumnAndKeepsItsRows)
     ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
     const QByteArray bytes = journal.readAll();
     QStringList widened = columns;
-    for (const QString& c : QString::fromLatin1(flagsForm).split(u','))
+    for (const QString& c : QString::fromLatin1(fingerprintForm).split(u','))
         if (!widened.contains(c))
             widened << c;
     const QByteArray header = "\xEF\xBB\xBF" + widened.join(u',').toUtf8() + "\r\n";
@@ -178,8 +182,10 @@ TEST_P(JournalForms, TheExportHasARowPerItem)
                                  u"3 retake=1 latency="_qs, u"4 retake=0 latency=1020.0"_qs}));
 }
 
-const char* const formNames[] = {"first", "with_codes", "with_partial", "with_speech_end", "with_flags"};
-INSTANTIATE_TEST_SUITE_P(Forms, JournalForms, ::testing::Values(firstForm, codesForm, partialForm, endForm, flagsForm),
+const char* const formNames[] = {"first", "with_codes", "with_partial", "with_speech_end", "with_flags",
+                                 "with_fingerprint"};
+INSTANTIATE_TEST_SUITE_P(Forms, JournalForms,
+                         ::testing::Values(firstForm, codesForm, partialForm, endForm, flagsForm, fingerprintForm),
                          [](const auto& info) { return std::string(formNames[info.index]); });
 
 // A journal as a spreadsheet or an editor leaves it, then two takes stored
@@ -203,10 +209,10 @@ void PrintTo(const HandMade& c, std::ostream* os) { *os << c.name; }
 QByteArray handMade(const QByteArray& lineEnd, char separator = ',', const QByteArray& extraHeader = {},
                     const QByteArray& extraCell = {})
 {
-    QByteArray out = QByteArray(flagsForm).replace(',', separator) + extraHeader + lineEnd;
+    QByteArray out = QByteArray(fingerprintForm).replace(',', separator) + extraHeader + lineEnd;
     for (const int item : {1, 2}) {
         QByteArray row = QStringLiteral("%1,,,lomira.csv,%2,%2,p%2.png,詞%2,3,picrecwav/w_%2.wav,,0,%3,%4,-6.0,0.00,0,"
-                                        "500.0,300.0,800.0,0,,900.0,0,0")
+                                        "500.0,300.0,800.0,0,,900.0,0,0,")
                              .arg(testing::at(item).toString(Qt::ISODateWithMs))
                              .arg(item)
                              .arg(testing::takeFrames)
@@ -358,7 +364,7 @@ TEST(JournalRead, AColumnNamedTwiceIsRefused)
 TEST(JournalForm, TheLatestIsTheOneANewJournalHas)
 {
     QList<QStringList> expected;
-    for (const char* form : {firstForm, codesForm, partialForm, endForm, flagsForm})
+    for (const char* form : {firstForm, codesForm, partialForm, endForm, flagsForm, fingerprintForm})
         expected << QString::fromLatin1(form).split(u',');
     EXPECT_EQ(journalForms(), expected);
 }

@@ -13,6 +13,7 @@
 #include "study/reviewmodel.h"
 #include "study/textgrid.h"
 #include "reviewfolder.h"
+#include "storage/platformfile.h"
 #include "support/printers.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <barrier>
+#include <thread>
 #include <sstream>
 
 namespace orvanti {
@@ -312,6 +315,148 @@ TEST_F(Review, ALockLeftByAKilledReviewIsTakenOver)
     EXPECT_FALSE(s.model.readOnly());
     ASSERT_NE(s.model.lock(), nullptr);
     EXPECT_EQ(s.model.lock()->holder().who, u"乙"_qs);
+}
+
+// Two reviews opened on one folder at the same moment, each holding what
+// it opened: exactly one may write, the other is read-only from the start
+// and says who holds the folder; the mark of the one that writes is there
+// when the folder is opened again.
+TEST_F(Review, TwoReviewsOpenedTogetherLetExactlyOneWrite)
+{
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::optional<Result<ReviewFolder>> opened[2];
+        std::barrier start(2);
+        const QString who[2] = {u"甲"_qs, u"乙"_qs};
+        std::thread a([&] {
+            start.arrive_and_wait();
+            opened[0] = openReviewFolder(folder_, who[0]);
+        });
+        std::thread b([&] {
+            start.arrive_and_wait();
+            opened[1] = openReviewFolder(folder_, who[1]);
+        });
+        a.join();
+        b.join();
+        ASSERT_TRUE(opened[0]->isOk() && opened[1]->isOk());
+        auto one = std::make_unique<Scoring>(std::move(*opened[0]).value());
+        auto two = std::make_unique<Scoring>(std::move(*opened[1]).value());
+        ASSERT_NE(!one->model.readOnly(), !two->model.readOnly()) << "exactly one writes";
+        Scoring& writer = one->model.readOnly() ? *two : *one;
+        Scoring& reader = one->model.readOnly() ? *one : *two;
+        EXPECT_EQ(reader.model.readOnly()->kind, ReasonKind::heldByOther);
+        EXPECT_EQ(reader.model.readOnly()->args.value(0), writer.model.lock()->holder().who);
+        const QString note = u"第 %1 回"_qs.arg(round);
+        ASSERT_TRUE(writer.model.setNote(note));
+        EXPECT_FALSE(reader.model.setNote(u"不會寫入"_qs));
+        one.reset();
+        two.reset();
+        EXPECT_FALSE(QFile::exists(folder_ + u'/' + lockFileName)) << "both gone, the folder is free";
+        const auto marks = readScores(folder_);
+        ASSERT_TRUE(marks.isOk()) << marks.error().toStdString();
+        ASSERT_TRUE(marks.value().contains(u"1"_qs));
+        EXPECT_EQ(marks.value().value(u"1"_qs).note, note) << "the mark that was written is there";
+    }
+}
+
+// A mark another window writes before this review takes the lock is in
+// what the review reads, so its first write keeps it: the folder is read
+// only once the lock is held. (The lock is flushed into its folder as it
+// is taken: a mark is written just then.)
+int (*flushBefore)(int) = nullptr;
+QString markedFolder;
+std::atomic<bool> markWritten = false;
+int writeAMarkAtTheLock(int fd)
+{
+    if (!markWritten.exchange(true)) {
+        const QByteArray other = "itemno,score,checked_by\r\n2,錯誤,甲\r\n";
+        EXPECT_TRUE(writeScores(markedFolder, other).isOk());
+    }
+    return flushBefore ? flushBefore(fd) : 0;
+}
+
+TEST_F(Review, AMarkWrittenBeforeTheLockIsTakenIsRead)
+{
+    markedFolder = folder_;
+    markWritten = false;
+    flushBefore = testhooks::directoryFsync;
+    testhooks::directoryFsync = &writeAMarkAtTheLock;
+    auto opened = openReviewFolder(folder_, u"乙"_qs);
+    testhooks::directoryFsync = flushBefore;
+    ASSERT_TRUE(opened.isOk()) << opened.error().toStdString();
+    ASSERT_TRUE(markWritten) << "the lock was taken with a flush of its folder";
+    Scoring s(std::move(opened).value());
+    ASSERT_FALSE(s.model.readOnly());
+    ASSERT_NE(s.model.mark(1), nullptr) << "the mark written just before the lock was read";
+    EXPECT_EQ(s.model.mark(1)->score, u"錯誤"_qs);
+    ASSERT_TRUE(s.model.scoreKey(1));
+    EXPECT_EQ(rowOnDisk(u"2"_qs).section(u'|', 1, 1), u"錯誤"_qs) << "and kept by the first write";
+}
+
+// A lock written by a machine whose clock runs ahead: its heartbeat lies in
+// the future, so its age tells nothing. It holds the folder until the same
+// heartbeat has been seen for longer than the lock's own refresh interval
+// by this machine's steady clock; a heartbeat that moves is a live holder.
+struct FutureCase {
+    const char* name;
+    bool sameToken, sameHeartbeat;
+    int seenForSeconds; // how long the sighting has seen it
+    bool stale;
+};
+void PrintTo(const FutureCase& c, std::ostream* os) { *os << c.name; }
+
+class FutureHeartbeat : public ::testing::TestWithParam<FutureCase> {};
+
+TEST_P(FutureHeartbeat, IsStaleOnceSeenUnchangedForItsRefreshInterval)
+{
+    const FutureCase& c = GetParam();
+    const QDateTime now = at(10000);
+    const auto steadyNow = std::chrono::steady_clock::time_point(std::chrono::hours(1000));
+    LockHolder h{u"甲"_qs, u"there"_qs, 4242, now.addDays(1), now.addDays(1), u"abc"_qs, std::chrono::seconds(60)};
+    const LockSighting seen{c.sameToken ? h.token : u"older"_qs, c.sameHeartbeat ? h.heartbeat : h.heartbeat.addSecs(-60),
+                            steadyNow - std::chrono::seconds(c.seenForSeconds)};
+    EXPECT_EQ(lockIsStale(h, u"here"_qs, now, [](qint64) { return true; }, &seen, steadyNow), c.stale);
+    EXPECT_FALSE(lockIsStale(h, u"here"_qs, now, [](qint64) { return true; }, nullptr, steadyNow))
+        << "never at first sight";
+    // Its file says how often it is refreshed.
+    const auto back = parseLockFile(lockFileText(h));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->refreshInterval, std::chrono::milliseconds(60000));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sightings, FutureHeartbeat,
+    ::testing::Values(FutureCase{"unchanged_for_longer", true, true, 61, true},
+                      FutureCase{"unchanged_for_less", true, true, 59, false},
+                      FutureCase{"refreshed_since", true, false, 600, false},
+                      FutureCase{"another_holder", false, true, 600, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A window that found the folder held by such a lock looks again with what
+// it saw: once it has seen the heartbeat unchanged for longer than the
+// lock's refresh interval, it takes the folder.
+TEST_F(Review, ALockWithAHeartbeatInTheFutureIsTakenOverOnceItStopped)
+{
+    LockHolder ahead{u"甲"_qs, u"another-machine"_qs, 4242, QDateTime::currentDateTime().addSecs(3600),
+                     QDateTime::currentDateTime().addSecs(3600), u"ahead"_qs};
+    {
+        QFile file(folder_ + u'/' + lockFileName);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(lockFileText(ahead));
+    }
+    LockSighting seen;
+    auto first = openReviewFolder(folder_, u"乙"_qs, Examiner::first, {}, &seen);
+    ASSERT_TRUE(first.isOk()) << first.error().toStdString();
+    ASSERT_TRUE(first.value().readOnly) << "held at first sight";
+    EXPECT_EQ(seen.token, ahead.token);
+    EXPECT_EQ(seen.heartbeat.toMSecsSinceEpoch(), ahead.heartbeat.toMSecsSinceEpoch());
+    // As a later look finds it after the refresh interval has passed.
+    seen.since -= ahead.refreshInterval + std::chrono::seconds(1);
+    auto later = openReviewFolder(folder_, u"乙"_qs, Examiner::first, {}, &seen);
+    ASSERT_TRUE(later.isOk()) << later.error().toStdString();
+    EXPECT_FALSE(later.value().readOnly) << later.value().readOnly->english.toStdString();
+    ASSERT_NE(later.value().lock, nullptr);
+    EXPECT_EQ(later.value().lock->holder().who, u"乙"_qs);
 }
 
 // ------------------------------------------------ read-only, scratch files

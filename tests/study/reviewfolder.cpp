@@ -18,14 +18,22 @@ QDateTime at(int seconds)
     return QDateTime(QDate(2026, 3, 2), QTime(10, 0), QTimeZone::systemTimeZone()).addSecs(seconds);
 }
 
+std::vector<std::int16_t> takeSamples(const JournalTake& take)
+{
+    const double phase = static_cast<double>(take.time.toMSecsSinceEpoch() % 100000) / 100000.0 * 2 * 3.14159265;
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(takeFrames));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] =
+            static_cast<std::int16_t>(1000 * std::sin(2 * 3.14159265 * 440 * static_cast<double>(i) / takeRate + phase));
+    return samples;
+}
+
 void recordTake(const QString& folder, const JournalTake& take, bool writeFile, bool writeRow, const QString& inputDevice)
 {
     const QString name = recordingFileName(take.itemno);
     const QString path = folder + u'/' + name;
+    const std::vector<std::int16_t> samples = takeSamples(take);
     if (writeFile) {
-        std::vector<std::int16_t> samples(static_cast<std::size_t>(takeFrames));
-        for (std::size_t i = 0; i < samples.size(); ++i)
-            samples[i] = static_cast<std::int16_t>(1000 * std::sin(2 * 3.14159265 * 440 * static_cast<double>(i) / takeRate));
         const auto saved = saveWavAtomic(path, samples, takeRate);
         ASSERT_TRUE(saved.isOk()) << saved.error().toStdString();
         QFile file(path);
@@ -51,6 +59,8 @@ void recordTake(const QString& folder, const JournalTake& take, bool writeFile, 
         row.rate = takeRate;
         row.pictureToCaptureMs = take.pictureToCaptureMs;
         row.voiceOnsetMs = take.voiceOnsetMs;
+        if (take.fingerprint)
+            row.fingerprint = pcmFingerprint(samples.data(), samples.size());
         const QString journal = folder + QStringLiteral("/journal.csv");
         const Status added = appendJournal(journal, row);
         ASSERT_TRUE(added.isOk()) << added.error().toStdString();

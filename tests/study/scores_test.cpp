@@ -563,6 +563,144 @@ TEST_F(Folder, AScoresFileThatCannotBeReadStopsTheReviewAndIsKept)
     EXPECT_TRUE(data.error().contains(u"scores.csv:3"_qs)) << data.error().toStdString();
 }
 
+// scores.csv as an examiner may leave it after opening it in a spreadsheet:
+// a column of their own, a header that names a column twice, an item
+// number with blanks around it, a checked onset outside its take. The
+// review keeps what it does not own in its place, and refuses what it
+// cannot read rightly, leaving the file as it was.
+struct ExaminerFileCase {
+    const char* name;
+    const char* text;                  // scores.csv as found
+    bool reads;                        // openReviewFolder gives the folder
+    std::optional<ReasonKind> refused; // why it failed, or why it opens read-only
+    int line;                          // the line the refusal names
+    const char* column;                // the column it names
+    QStringList scored;                // the items the review shows scored
+    // After 2 錯誤 on item 3: the header written, then "itemno|score|my_comment"
+    // per row. Empty when the review may not write.
+    QStringList after;
+};
+void PrintTo(const ExaminerFileCase& c, std::ostream* os) { *os << c.name; }
+
+class ExaminerFile : public Folder, public ::testing::WithParamInterface<ExaminerFileCase> {};
+
+TEST_P(ExaminerFile, KeepsWhatItDoesNotOwnAndRefusesWhatItCannotRead)
+{
+    const ExaminerFileCase& c = GetParam();
+    const QString path = folder_ + u"/scores.csv"_qs;
+    const QByteArray found = QByteArray(c.text);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(found);
+    }
+    const auto bytesOnDisk = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    auto data = openReviewFolder(folder_, u"甲"_qs);
+    ASSERT_EQ(data.isOk(), c.reads) << (data ? "read" : data.error().toStdString());
+    if (!data) {
+        EXPECT_EQ(data.reason().kind, *c.refused) << data.error().toStdString();
+        EXPECT_EQ(data.reason().line, c.line) << data.error().toStdString();
+        EXPECT_EQ(data.reason().column, QString::fromUtf8(c.column));
+        EXPECT_EQ(bytesOnDisk(), found);
+        return;
+    }
+    if (c.refused) {
+        ASSERT_TRUE(data.value().readOnly) << "read-only, with the reason";
+        EXPECT_EQ(data.value().readOnly->kind, *c.refused) << data.value().readOnly->english.toStdString();
+        EXPECT_EQ(data.value().readOnly->line, c.line);
+        EXPECT_EQ(data.value().readOnly->column, QString::fromUtf8(c.column));
+        EXPECT_TRUE(data.value().marks.isEmpty()) << "none of its cells is taken for a mark";
+        const auto refused = readReviewFolder(folder_);
+        ASSERT_FALSE(refused.isOk()) << "the readers that do not show it refuse it";
+        EXPECT_EQ(refused.reason().kind, *c.refused);
+    } else {
+        EXPECT_FALSE(data.value().readOnly) << data.value().readOnly->english.toStdString();
+    }
+    QByteArray written;
+    ReviewModel model(std::move(data).value(), [&](const QString&, const QByteArray& bytes, quint64) { written = bytes; });
+    QStringList scored;
+    for (int i = 0; i < model.count(); ++i)
+        if (model.scored(i))
+            scored << model.take(i).itemno;
+    EXPECT_EQ(scored, c.scored);
+    ASSERT_TRUE(model.select(2));
+    EXPECT_EQ(model.scoreKey(2), !c.after.isEmpty());
+    if (c.after.isEmpty()) {
+        EXPECT_EQ(bytesOnDisk(), found) << "never written over";
+        return;
+    }
+    ASSERT_TRUE(writeScores(folder_, written).isOk());
+    const csv::Table table = csv::readTable(QString::fromUtf8(bytesOnDisk()));
+    const csv::Columns col(table.header);
+    QStringList after{table.header.join(u',')};
+    for (const csv::Record& r : table.rows)
+        after << QStringList{col.get(r.fields, "itemno"), col.get(r.fields, "score"), col.get(r.fields, "my_comment")}
+                     .join(u'|');
+    EXPECT_EQ(after, c.after);
+}
+
+const QString ownAfterScore = u"participant,session,caption,file,voice_onset_ms,checked_onset_ms,naming_latency_ms,"
+                              "duration_ms,note,checked_at,checked_by,take_saved,rerecorded_after_scoring,answer,"
+                              "speech_at_start,silent,take_fingerprint"_qs;
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ExaminerFile,
+    ::testing::Values(
+        ExaminerFileCase{"a_column_of_the_examiners_own",
+                         "itemno,my_comment,score\r\n1,看過,正確\r\n2,\"再聽, 一次\",\r\n", true, std::nullopt, 0, "",
+                         {u"1"_qs},
+                         {u"itemno,my_comment,score,"_qs + ownAfterScore, u"1|正確|看過"_qs, u"2||再聽, 一次"_qs,
+                          u"3|錯誤|"_qs}},
+        // Two files joined one after the other leave a byte order mark
+        // inside the header: no part of the name.
+        ExaminerFileCase{"a_byte_order_mark_inside_the_header", "itemno,score,\xEF\xBB\xBFmy_comment\r\n1,正確,看過\r\n",
+                         true, std::nullopt, 0, "", {u"1"_qs},
+                         {u"itemno,score,my_comment,"_qs + ownAfterScore, u"1|正確|看過"_qs, u"2||"_qs, u"3|錯誤|"_qs}},
+        ExaminerFileCase{"a_column_named_twice", "itemno,score,note,score\r\n1,正確,,錯誤\r\n2,錯誤,,正確\r\n", true,
+                         ReasonKind::listDuplicateColumn, 1, "score", {}, {}},
+        ExaminerFileCase{"an_item_number_with_blanks", "itemno,score\r\n\" 1 \",正確\r\n 2 ,錯誤\r\n", true,
+                         std::nullopt, 0, "", {u"1"_qs, u"2"_qs},
+                         {u"itemno,score,"_qs + ownAfterScore, u"1|正確|"_qs, u"2|錯誤|"_qs, u"3|錯誤|"_qs}},
+        ExaminerFileCase{"an_onset_beyond_the_take", "itemno,checked_onset_ms,score\r\n2,12.5,錯誤\r\n1,99999999,正確\r\n",
+                         false, ReasonKind::badValue, 3, "checked_onset_ms", {}, {}},
+        ExaminerFileCase{"an_onset_at_the_takes_end", "itemno,checked_onset_ms,score\r\n1,3000.0,正確\r\n", true,
+                         std::nullopt, 0, "", {u"1"_qs},
+                         {u"itemno,checked_onset_ms,score,participant,session,caption,file,voice_onset_ms,"
+                          "naming_latency_ms,duration_ms,note,checked_at,checked_by,take_saved,"
+                          "rerecorded_after_scoring,answer,speech_at_start,silent,take_fingerprint"_qs,
+                          u"1|正確|"_qs, u"2||"_qs, u"3|錯誤|"_qs}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The export reads the same files and never writes them: an onset outside
+// its take is left out and named, the score stays.
+TEST_F(Folder, TheExportLeavesOutAnOnsetOutsideItsTakeAndSaysSo)
+{
+    {
+        QFile file(folder_ + u"/scores.csv"_qs);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("itemno,checked_onset_ms,score\r\n1,99999999,正確\r\n");
+    }
+    const auto study = readStudy({siteOf(tmp_.path())});
+    ASSERT_TRUE(study.isOk()) << study.error().toStdString();
+    const QStringList columns = exportColumns();
+    const auto cell = [&](const ExportRow& row, const QString& name) { return row.fields.at(columns.indexOf(name)); };
+    const QList<ExportRow> rows = exportRows(study.value());
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(cell(rows.front(), u"itemno"_qs), u"1"_qs);
+    EXPECT_EQ(cell(rows.front(), u"score"_qs), u"正確"_qs);
+    EXPECT_EQ(cell(rows.front(), u"checked_onset_ms"_qs), QString());
+    EXPECT_EQ(cell(rows.front(), u"onset_source"_qs), u"voice_key"_qs);
+    EXPECT_EQ(cell(rows.front(), u"naming_latency_ms"_qs), u"540.0"_qs);
+    QStringList problems;
+    for (const Reason& r : study.value().problems)
+        problems << r.english;
+    EXPECT_TRUE(problems.join(u'\n').contains(u"scores.csv:2: the checked onset 99999999.0 ms"_qs))
+        << problems.join(u'\n').toStdString();
+}
+
 // ------------------------------------------------------ kill while writing
 
 // scores_kill_driver writes scores.csv over and over, each version with its

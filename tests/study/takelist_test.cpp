@@ -157,32 +157,79 @@ TEST(TakeList, ListsEveryTakeOnceWithItsLatestRow)
     EXPECT_EQ(list.value().notes.size(), 2) << list.value().notes.join(u'\n').toStdString();
 }
 
-// Copied without its times, every file of a folder is new: its takes are
-// still the journal's.
-TEST(TakeList, AFolderCopiedWithNewTimesKeepsItsJournalRows)
+// A folder whose files got new times (a copy without them, a restore from a
+// backup, a sync tool): its takes are the journal's as long as their
+// samples are the rows', and a take saved after its row without one is
+// still told apart, by its content.
+struct TimesCase {
+    const char* name;
+    bool fingerprints;       // the rows carry them (this version's journal)
+    int newTime;             // the files' new time (testing::at), journal.csv's too unless a take follows
+    bool takeAfter;          // item 3 recorded afterwards, as the program does
+    bool item2Replaced;      // w_2.wav holds another take, whose row was never written
+    QStringList inJournal;   // the items listed as the journal's takes
+    QStringList notJournal;  // the items listed as takes the journal lacks
+    const char* note;        // a note that must be there; empty: no note at all
+};
+void PrintTo(const TimesCase& c, std::ostream* os) { *os << c.name; }
+
+class NewFileTimes : public ::testing::TestWithParam<TimesCase> {};
+
+TEST_P(NewFileTimes, KeepTheJournalsRowsForItsOwnTakes)
 {
+    const TimesCase& c = GetParam();
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
     const QString folder = tmp.path() + u"/picrecwav"_qs;
     ASSERT_TRUE(QDir().mkpath(folder));
-    testing::recordTake(folder, {u"1"_qs, 1, 510.0, 40.0, false, testing::at(10), {}, {}});
-    testing::recordTake(folder, {u"2"_qs, 2, 620.0, 40.0, false, testing::at(20), {}, {}});
-    const QDateTime copied = testing::at(86400);
+    using testing::at;
+    testing::recordTake(folder, {u"1"_qs, 1, 510.0, 40.0, false, at(10), {}, {}, c.fingerprints});
+    testing::recordTake(folder, {u"2"_qs, 2, 620.0, 40.0, false, at(20), {}, {}, c.fingerprints});
+    if (c.item2Replaced)
+        testing::recordTake(folder, {u"2"_qs, 2, 700.0, 40.0, false, at(30), {}, {}, c.fingerprints}, true, false);
     for (const QString& name : {u"w_1.wav"_qs, u"w_2.wav"_qs, u"journal.csv"_qs}) {
         QFile file(folder + u'/' + name);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(copied, QFileDevice::FileModificationTime));
+        ASSERT_TRUE(file.setFileTime(at(c.newTime), QFileDevice::FileModificationTime));
     }
+    if (c.takeAfter)
+        testing::recordTake(folder, {u"3"_qs, 3, 530.0, 40.0, false, at(c.newTime + 3600), {}, {}, c.fingerprints});
     const auto list = readTakeList(folder);
     ASSERT_TRUE(list.isOk()) << list.error().toStdString();
-    ASSERT_EQ(list.value().takes.size(), 2);
+    QStringList inJournal, notJournal;
     for (const TakeEntry& t : list.value().takes) {
-        EXPECT_TRUE(t.inJournal) << t.file.toStdString();
-        EXPECT_TRUE(t.voiceOnsetMs.has_value()) << t.file.toStdString();
+        (t.inJournal ? inJournal : notJournal) << t.itemno;
+        if (t.inJournal) {
+            EXPECT_TRUE(t.voiceOnsetMs.has_value()) << t.file.toStdString();
+        }
     }
-    ASSERT_EQ(list.value().notes.size(), 1);
-    EXPECT_TRUE(list.value().notes.front().contains(u"copied"_qs)) << list.value().notes.front().toStdString();
+    EXPECT_EQ(inJournal, c.inJournal);
+    EXPECT_EQ(notJournal, c.notJournal);
+    const QString notes = list.value().notes.join(u'\n');
+    if (*c.note) {
+        EXPECT_TRUE(notes.contains(QString::fromUtf8(c.note))) << notes.toStdString();
+    } else {
+        EXPECT_TRUE(notes.isEmpty()) << notes.toStdString();
+    }
+    // The entries the journal lacks carry their file's fingerprint, the
+    // others their row's.
+    for (const TakeEntry& t : list.value().takes) {
+        if (c.fingerprints || !t.inJournal) {
+            EXPECT_EQ(t.fingerprint, takeFileFingerprint(folder + u'/' + t.file)) << t.file.toStdString();
+        }
+    }
 }
+
+const QStringList one2{u"1"_qs, u"2"_qs};
+INSTANTIATE_TEST_SUITE_P(
+    Folders, NewFileTimes,
+    ::testing::Values(TimesCase{"copied", true, 86400, false, false, one2, {}, ""},
+                      TimesCase{"copied_then_a_take", true, 86400, true, false, {u"1"_qs, u"2"_qs, u"3"_qs}, {}, ""},
+                      TimesCase{"restored_with_older_times", true, -86400, true, false, {u"1"_qs, u"2"_qs, u"3"_qs}, {}, ""},
+                      TimesCase{"copied_after_a_take_without_its_row", true, 86400, true, true, {u"1"_qs, u"3"_qs},
+                                {u"2"_qs}, "its samples are not the row's"},
+                      TimesCase{"earlier_form_copied", false, 86400, false, false, one2, {}, "copied"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace orvanti
