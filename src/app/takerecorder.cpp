@@ -66,10 +66,13 @@ qint64 bytesNeeded(int seconds)
 }
 
 // The participant's folder (and the session's inside it) is made here at
-// the first take; the codes were checked when they were given, and are
+// the first take (`make`); a check when the codes are chosen or the window
+// is shown only looks at a folder that is there already (picrecwav/ itself
+// was found writable), so that no folder is made for a participant who is
+// never recorded. The codes were checked when they were given, and are
 // checked again by makeStudyCodes, so that no code can lead outside
 // picrecwav/.
-static FolderVerdict checkFolders(const QString& recordingDir, const StudyCodes& codes)
+static FolderVerdict checkFolders(const QString& recordingDir, const StudyCodes& codes, bool make = true)
 {
     FolderVerdict verdict;
     verdict.recordingDir = inspectRecordingDir(recordingDir);
@@ -81,6 +84,8 @@ static FolderVerdict checkFolders(const QString& recordingDir, const StudyCodes&
     if (verdict.recordingDir.fault != DirFault::none || !codes.any())
         return verdict;
     verdict.folder = recordingFolder(recordingDir, codes);
+    if (!make && !QFileInfo::exists(verdict.folder))
+        return verdict; // made by the first take's save
     verdict.folderOk = makeRecordingFolder(recordingDir, codes);
     if (verdict.folderOk)
         verdict.folderOk = checkRecordingDir(verdict.folder);
@@ -346,7 +351,7 @@ void TakeRecorder::checkFolder()
         return;
     const QString folder = recordingFolder(wavpath, codes.value());
     folderReady_ = false;
-    storer_.run<FolderVerdict>([codes = codes.value()] { return checkFolders(wavpath, codes); },
+    storer_.run<FolderVerdict>([codes = codes.value()] { return checkFolders(wavpath, codes, false); },
                                [this, folder](FolderVerdict verdict) { folderChecked(folder, verdict); });
 }
 
@@ -651,6 +656,8 @@ void TakeRecorder::storePartial(std::shared_ptr<Pending> pending)
         view_->takeStoring();
     JournalRow row = pending->row;
     row.overflows = 0;
+    // The device asked for: the one that failed gave no name of its own.
+    row.inputDevice = input_.isDefault() ? QStringLiteral("default") : input_.name;
     const AudioLoss& lost = pending->loss;
     pending->lostSeconds = static_cast<double>(lost.frames.size()) / lost.deviceRate;
     auto loss = std::make_shared<const AudioLoss>(

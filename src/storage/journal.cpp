@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -20,7 +21,15 @@ namespace {
 
 QString number(double value, int decimals) { return QString::number(value, 'f', decimals); }
 
-QString optionalMs(const std::optional<double>& ms) { return ms ? number(*ms, 1) : QString(); }
+// To 0.1 ms; a value that rounds to zero is "0.0", never "-0.0" (a take
+// that begins a fraction of a frame before the picture's onset).
+QString optionalMs(const std::optional<double>& ms)
+{
+    if (!ms)
+        return {};
+    const double tenths = std::round(*ms * 10) / 10;
+    return number(tenths == 0 ? 0.0 : tenths, 1);
+}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // told to a recording view, through the headless PulseAudio sound path.
 #include "app/session.h"
 #include "app/texts.h"
+#include "study/participant.h"
 #include "storage/versions.h"
 #include "audio/wavfile.h"
 #include "support/fixture.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -674,6 +676,23 @@ TEST_F(SessionTest, AListThatRunsByItselfTakesEachItemInTurnAndPauses)
     const QString before = text.left(second);
     EXPECT_GT(before.lastIndexOf(QStringLiteral("fixation")), before.lastIndexOf(QStringLiteral("blank"))) << log();
     EXPECT_GE(before.lastIndexOf(QStringLiteral("blank")), before.lastIndexOf(QStringLiteral("ended rec"))) << log();
+}
+
+// The participant's folder is made by the first take, not when the code is
+// given: a participant never recorded leaves no folder behind.
+TEST_F(SessionTest, AParticipantsFolderIsMadeByTheFirstTake)
+{
+    const auto codes = makeStudyCodes(QStringLiteral("P07"), QString());
+    ASSERT_TRUE(codes.isOk()) << codes.error().toStdString();
+    session.setStudyCodes(codes.value());
+    ASSERT_TRUE(testing::stepAndWait(session));
+    bool thereDuringTheTake = true;
+    view.onBlock = [&] { thereDuringTheTake = QFileInfo::exists(QStringLiteral("picrecwav/P07")); };
+    tone(441);
+    session.rec(QStringLiteral("1"));
+    ASSERT_TRUE(waitIdle(session));
+    EXPECT_FALSE(thereDuringTheTake) << "the folder waits for the take to be saved";
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("picrecwav/P07/w_1.wav"))) << log();
 }
 
 } // namespace
