@@ -308,7 +308,7 @@ bool ReviewModel::clearScore()
     if (!mayEdit() || !scored(selected_))
         return false;
     remember();
-    editMark(selected_).score.clear();
+    giveScore(editMark(selected_), QString(), data_.labels, take(selected_).caption);
     changed();
     return true;
 }

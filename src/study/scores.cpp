@@ -160,9 +160,15 @@ QString scoringLockFileNameOf(Examiner examiner)
 
 void giveScore(ScoreMark& mark, const QString& label, const ScoreLabels& labels, const QString& caption)
 {
+    // The target a correct score wrote goes with it: a score of another
+    // kind (or none) leaves no answer the participant did not give.
+    const bool wasCorrect = mark.scored() && labels.isCorrect(mark.score);
+    const QString target = caption.trimmed();
+    if (wasCorrect && !labels.isCorrect(label) && !target.isEmpty() && mark.answer.trimmed() == target)
+        mark.answer.clear();
     mark.score = label;
     if (labels.isCorrect(label) && mark.answer.trimmed().isEmpty())
-        mark.answer = caption.trimmed();
+        mark.answer = target;
 }
 
 bool reRecordedAfterScoring(const TakeEntry& take, const ScoreMark& mark)

@@ -103,10 +103,12 @@ struct ScoreMark {
     bool kept() const { return !empty() || !others.isEmpty(); }
 };
 
-// Gives `mark` the score `label`. A label that counts as correct (`labels`)
-// means the participant said the target word: an empty answer becomes
-// `caption`, the take's target. Any other label, and an answer already
-// written down, leave the answer to the examiner.
+// Gives `mark` the score `label` (empty: no score). A label that counts as
+// correct (`labels`) means the participant said the target word: an empty
+// answer becomes `caption`, the take's target. A correct score changed to
+// one that is not (or taken away) takes that target with it: an answer that
+// is the target is cleared. Any other answer written down stays the
+// examiner's.
 void giveScore(ScoreMark& mark, const QString& label, const ScoreLabels& labels, const QString& caption);
 
 using ScoreMarks = QMap<QString, ScoreMark>; // by item number

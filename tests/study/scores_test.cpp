@@ -191,6 +191,7 @@ struct ScoreGivenCase {
     QString label;
     QString before;     // the answer before the score
     QString after;
+    QString previous = {}; // the score before this one; empty: none
 };
 void PrintTo(const ScoreGivenCase& c, std::ostream* os) { *os << c.name; }
 
@@ -207,6 +208,7 @@ TEST_P(ScoreGiven, FillsAnEmptyAnswerWithTheTargetOnlyWhenCorrect)
     }
     ScoreMark mark;
     mark.answer = c.before;
+    mark.score = c.previous;
     giveScore(mark, c.label, labels, u"蝴蝶"_qs);
     EXPECT_EQ(mark.score, c.label);
     EXPECT_EQ(mark.answer, c.after);
@@ -223,7 +225,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ScoreGivenCase{"no_response_leaves_it_empty", {}, u"無反應"_qs, {}, {}},
                       ScoreGivenCase{"wrong_keeps_what_was_written", {}, u"錯誤"_qs, u"蛾"_qs, u"蛾"_qs},
                       ScoreGivenCase{"a_label_the_file_counts_as_correct", selfCorrected, u"自我更正"_qs, {}, u"蝴蝶"_qs},
-                      ScoreGivenCase{"a_label_the_file_counts_as_wrong", selfCorrected, u"錯誤"_qs, {}, {}}),
+                      ScoreGivenCase{"a_label_the_file_counts_as_wrong", selfCorrected, u"錯誤"_qs, {}, {}},
+                      // The answer follows the score: the target a correct
+                      // score wrote goes when it becomes wrong, or goes.
+                      ScoreGivenCase{"correct_then_wrong_takes_the_target_away", {}, u"錯誤"_qs, u"蝴蝶"_qs, {}, u"正確"_qs},
+                      ScoreGivenCase{"correct_then_none_takes_the_target_away", {}, {}, u" 蝴蝶 "_qs, {}, u"正確"_qs},
+                      ScoreGivenCase{"correct_then_wrong_keeps_a_typed_answer", {}, u"錯誤"_qs, u"蝶"_qs, u"蝶"_qs, u"正確"_qs},
+                      ScoreGivenCase{"wrong_then_wrong_keeps_the_target_typed", {}, u"無反應"_qs, u"蝴蝶"_qs, u"蝴蝶"_qs, u"錯誤"_qs},
+                      ScoreGivenCase{"self_corrected_then_correct_keeps_it", selfCorrected, u"正確"_qs, u"蝴蝶"_qs, u"蝴蝶"_qs,
+                                     u"自我更正"_qs}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------- keys and rows
