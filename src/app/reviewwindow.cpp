@@ -82,6 +82,11 @@ void ReviewWindow::makeTimers()
     connect(lockTimer_, &QTimer::timeout, this, [this] { refreshLock(); });
 }
 
+QString ReviewWindow::examinerKey() const
+{
+    return whose_ == Examiner::second ? QStringLiteral("review/secondExaminer") : QStringLiteral("review/examiner");
+}
+
 // The study picker, the examiner, the progress, the TextGrid button, the
 // status and the notice line.
 QLayout* ReviewWindow::makeTopRow(const QSettings& settings)
@@ -93,11 +98,21 @@ QLayout* ReviewWindow::makeTopRow(const QSettings& settings)
     picker_->setFocusPolicy(Qt::ClickFocus);
     picker_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     top->addWidget(picker_);
+    // A second examiner's window says so in the window itself, not only in
+    // a title a desktop may not show.
+    if (whose_ == Examiner::second) {
+        auto* role = new QLabel(QStringLiteral(u"第二評分者"), this);
+        role->setObjectName(QStringLiteral("examiner_role"));
+        role->setStyleSheet(QStringLiteral("QLabel { color: white; background: #6a3d9a; padding: 2px 6px; font-weight: bold; }"));
+        top->addWidget(role);
+    }
     top->addWidget(new QLabel(QStringLiteral(u"評分者："), this));
     examiner_ = new QLineEdit(this);
     examiner_->setObjectName(QStringLiteral("examiner_entry"));
     examiner_->setAccessibleName(QStringLiteral(u"評分者"));
-    examiner_->setText(settings.value(QStringLiteral("review/examiner")).toString());
+    // Each role keeps its own name: a second examiner never starts under
+    // the first's, nor renames the first's window.
+    examiner_->setText(settings.value(examinerKey()).toString());
     top->addWidget(examiner_);
     progress_ = new QLabel(this);
     progress_->setObjectName(QStringLiteral("review_progress"));
@@ -107,7 +122,7 @@ QLayout* ReviewWindow::makeTopRow(const QSettings& settings)
     textGrids_->setObjectName(QStringLiteral("textgrid_button"));
     if (whose_ == Examiner::second) {
         textGrids_->setEnabled(false);
-        textGrids_->setToolTip(QStringLiteral(u"TextGrid 帶有第一評分者的評分，第二評分者不寫出。"));
+        textGrids_->setToolTip(QStringLiteral(u"第二評分者不寫出 TextGrid。"));
     }
     top->addWidget(textGrids_);
     status_ = new QLabel(QStringLiteral(u"讀取中…"), this);
@@ -229,7 +244,7 @@ void ReviewWindow::connectEntries()
             model_->setExaminer(name.trimmed());
     });
     connect(examiner_, &QLineEdit::editingFinished, this, [this] {
-        QSettings().setValue(QStringLiteral("review/examiner"), examiner_->text().trimmed());
+        QSettings().setValue(examinerKey(), examiner_->text().trimmed());
         refreshLock();
     });
     connect(note_, &QLineEdit::editingFinished, this, [this] {
@@ -375,7 +390,7 @@ void ReviewWindow::openFolder(const QString& folder)
 void ReviewWindow::listStudy(bool pick)
 {
     const QString root = studyRootOf(folder_);
-    worker_->run<Result<QList<PickedFolder>>>([root] { return studyFolders(root); },
+    worker_->run<Result<QList<PickedFolder>>>([root, whose = whose_] { return studyFolders(root, whose); },
                                             [this, pick](Result<QList<PickedFolder>> folders) {
                                                 studyListed(std::move(folders), pick);
                                             });

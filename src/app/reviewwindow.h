@@ -126,6 +126,8 @@ private:
     void closeLosingMarks();
     // The window's parts, made once by the constructor.
     void makeTimers();
+    // Where this role's examiner name is kept (QSettings).
+    QString examinerKey() const;
     QLayout* makeTopRow(const QSettings& settings);
     QLayout* makeTakePane();
     QLayout* makeButtonRow(const QSettings& settings);

@@ -53,7 +53,7 @@ QString studyRootOf(const QString& folder)
     return wav.isEmpty() ? QFileInfo(folder).absoluteFilePath() : wav;
 }
 
-Result<QList<PickedFolder>> studyFolders(const QString& root)
+Result<QList<PickedFolder>> studyFolders(const QString& root, Examiner examiner)
 {
     using R = Result<QList<PickedFolder>>;
     const QString base = QFileInfo(root).absoluteFilePath();
@@ -62,7 +62,7 @@ Result<QList<PickedFolder>> studyFolders(const QString& root)
         auto takes = readTakeList(path);
         if (!takes)
             return R::fail(takes.reason());
-        auto marks = readScores(path);
+        auto marks = readScores(path, examiner);
         if (!marks)
             return R::fail(marks.reason());
         PickedFolder f;

@@ -3,6 +3,7 @@
 // where a recording folder's study keeps its pictures. Pure file work: on a
 // worker.
 #include "core/result.h"
+#include "study/scores.h"
 
 #include <QList>
 #include <QString>
@@ -29,10 +30,11 @@ struct PickedFolder {
     int total = 0;  // takes whose file is there
 };
 
-// The recording folders under `root` with their counts, ordered by label as
-// people sort codes (P2 before P10). Fails when a folder's journal or
-// scores cannot be read.
-Result<QList<PickedFolder>> studyFolders(const QString& root);
+// The recording folders under `root` with their counts of `examiner`'s
+// marks (a second examiner counts only their own, scores-second.csv),
+// ordered by label as people sort codes (P2 before P10). Fails when a
+// folder's journal or marks cannot be read.
+Result<QList<PickedFolder>> studyFolders(const QString& root, Examiner examiner = Examiner::first);
 
 // `folder` holds no take of its own but participants' folders that do: the
 // review opens it on the picker.

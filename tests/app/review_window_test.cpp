@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -49,8 +51,15 @@ QString folderWithTakes(const WorkDir& dir, int items)
 
 class ReviewWindowTest : public QObject {
     Q_OBJECT
+    QTemporaryDir settingsDir_;
 
 private slots:
+    // Settings written by the windows go to a folder of the test's own.
+    void initTestCase()
+    {
+        QVERIFY(settingsDir_.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
+    }
     // The first write of scores.csv fails. The box
     // answers as the row says; the window closes only once the marks are
     // on disk somewhere, or the examiner agreed to lose them.
@@ -214,11 +223,25 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(firstMarks);
         }
+        // The first examiner's name, kept from an earlier window.
+        QSettings().setValue(QStringLiteral("review/examiner"), QString::fromUtf8("王小明"));
         ScriptedDialogs dialogs;
         ReviewWindow window(folder, QStringLiteral("pic/"), nullptr, &dialogs, {},
                             second ? Examiner::second : Examiner::first);
         window.show();
         QTRY_VERIFY_WITH_TIMEOUT(window.model() != nullptr, 30000);
+        // Each role its own name; a second examiner's window says so.
+        auto* examiner = window.findChild<QLineEdit*>(QStringLiteral("examiner_entry"));
+        QVERIFY(examiner);
+        QCOMPARE(examiner->text(), second ? QString() : QString::fromUtf8("王小明"));
+        auto* role = window.findChild<QLabel*>(QStringLiteral("examiner_role"));
+        QCOMPARE(role != nullptr && role->isVisible(), second);
+        if (second) {
+            examiner->setText(QString::fromUtf8("李小華"));
+            QMetaObject::invokeMethod(examiner, "editingFinished");
+            QCOMPARE(QSettings().value(QStringLiteral("review/examiner")).toString(), QString::fromUtf8("王小明"));
+            QCOMPARE(QSettings().value(QStringLiteral("review/secondExaminer")).toString(), QString::fromUtf8("李小華"));
+        }
         auto* answer = window.findChild<QLineEdit*>(QStringLiteral("answer_entry"));
         auto* textGrids = window.findChild<QPushButton*>(QStringLiteral("textgrid_button"));
         QVERIFY(answer && textGrids);

@@ -225,6 +225,17 @@ TEST(StudyFolders, ListEachParticipantAndSessionWithItsCount)
     for (const PickedFolder& f : found.value())
         got << QStringLiteral("%1 %2/%3").arg(f.label).arg(f.scored).arg(f.total);
     EXPECT_EQ(got, (QStringList{u"P2 1/2"_qs, u"P2/S2 0/1"_qs, u"P10 0/1"_qs})) << "a missing take is not counted";
+    // A second examiner's picker counts their own marks alone.
+    QFile second(wav + u"/P2/scores-second.csv"_qs);
+    ASSERT_TRUE(second.open(QIODevice::WriteOnly));
+    second.write(u"itemno,score\r\n1,錯誤\r\n2,正確\r\n"_qs.toUtf8());
+    second.close();
+    const auto theirs = studyFolders(wav, Examiner::second);
+    ASSERT_TRUE(theirs.isOk()) << theirs.error().toStdString();
+    QStringList counted;
+    for (const PickedFolder& f : theirs.value())
+        counted << QStringLiteral("%1 %2/%3").arg(f.label).arg(f.scored).arg(f.total);
+    EXPECT_EQ(counted, (QStringList{u"P2 2/2"_qs, u"P2/S2 0/1"_qs, u"P10 0/1"_qs}));
     EXPECT_TRUE(holdsOnlyParticipants(wav));
     EXPECT_FALSE(holdsOnlyParticipants(wav + u"/P2"_qs));
     // Wherever the program was started, the pictures are the study's.
