@@ -351,18 +351,33 @@ DeviceList listDevices()
     return list;
 }
 
+namespace {
+
+// The input of an action that runs until it is stopped (a level meter, an
+// armed stream): at 22 050 Hz, or the device's own rate when it refuses
+// that, with the run told the rate.
+Result<OpenedInput> openRunningInput(StreamRun& run, std::optional<PaSession>& session,
+                                     std::optional<PaStreamHandle>& stream, const CaptureOptions& options)
+{
+    constexpr int runningRate = 22050;
+    auto opened = openInput(run, session, stream, runningRate, options);
+    if (opened)
+        run.deviceRate = opened.value().deviceRate;
+    return opened;
+}
+
+} // namespace
+
 Result<Capture> runMeter(StreamRun& run, std::optional<PaSession>& session, std::optional<PaStreamHandle>& stream,
                          const CaptureOptions& options, const RunHooks& hooks)
 {
     using R = Result<Capture>;
-    constexpr int meterRate = 22050;
-    const auto opened = openInput(run, session, stream, meterRate, options);
+    const auto opened = openRunningInput(run, session, stream, options);
     if (!opened)
         return R::fail(opened.error());
     const double deviceRate = opened.value().deviceRate;
     const unsigned long block = blockFramesAt(deviceRate);
     std::vector<std::int16_t> frames(block);
-    run.deviceRate = deviceRate;
     std::chrono::steady_clock::time_point running;
     if (Status s = startStream(run, *stream, deviceRate, hooks, running, givenUpCapture); !s)
         return R::fail(s.reason());
@@ -464,8 +479,7 @@ Result<Capture> runArmed(StreamRun& run, std::optional<PaSession>& session, std:
                          ArmedTakes& takes, const CaptureOptions& options, const RunHooks& hooks)
 {
     using R = Result<Capture>;
-    constexpr int armedRate = 22050;
-    const auto opened = openInput(run, session, stream, armedRate, options);
+    const auto opened = openRunningInput(run, session, stream, options);
     if (!opened)
         return R::fail(opened.error());
     const double deviceRate = opened.value().deviceRate;
@@ -473,7 +487,6 @@ Result<Capture> runArmed(StreamRun& run, std::optional<PaSession>& session, std:
     std::vector<std::int16_t> frames(block);
     FrameRing ring(static_cast<std::size_t>(std::ceil(armedSeconds * deviceRate)));
     StreamClock clock(deviceRate);
-    run.deviceRate = deviceRate;
     Capture stream0; // what every take shares: the device, its rate, when the stream ran
     stream0.deviceRate = deviceRate;
     stream0.device = opened.value().device;
