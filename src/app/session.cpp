@@ -119,8 +119,7 @@ void Session::armed(bool warm)
         step(waiting, stepEntry_);
         return;
     }
-    const AudioFault fault = recorder_.armFailure() ? recorder_.armFailure()->fault : AudioFault::cannotOpen;
-    dialogs.warn(dialogParent_, texts::recTitle, texts::captureFailed(fault, 0, QString(), false));
+    dialogs.warn(dialogParent_, texts::recTitle, texts::captureFailed(armFault(), 0, QString(), false));
 }
 
 void Session::picturePainted(std::chrono::steady_clock::time_point when)
@@ -191,6 +190,20 @@ void Session::pauseRun()
         scheduleNext();
 }
 
+void Session::stopRun()
+{
+    if (!running_)
+        return;
+    running_ = paused_ = gapPending_ = false;
+    ++gap_;
+    showRun();
+}
+
+AudioFault Session::armFault() const
+{
+    return recorder_.armFailure() ? recorder_.armFailure()->fault : AudioFault::cannotOpen;
+}
+
 void Session::showRun()
 {
     if (!view_)
@@ -201,11 +214,8 @@ void Session::showRun()
 void Session::setAutoNext(bool on)
 {
     st.autoNext = on;
-    if (!on && running_) {
-        running_ = paused_ = gapPending_ = false;
-        ++gap_;
-        showRun();
-    }
+    if (!on)
+        stopRun();
     if (view_)
         view_->showSettings(st);
     if (settingsChanged_)
@@ -215,11 +225,8 @@ void Session::setAutoNext(bool on)
 void Session::setRecordOnPicture(bool on)
 {
     st.recordOnPicture = on;
-    if (!on && running_) {
-        running_ = paused_ = gapPending_ = false;
-        ++gap_;
-        showRun();
-    }
+    if (!on)
+        stopRun();
     waitingStep_ = 0;
     takeAtPaint_ = false;
     recorder_.setRecordOnPicture(on);
@@ -272,9 +279,8 @@ void Session::rec(const QString& entryText)
     if (st.recordOnPicture && st.showno >= 1) {
         if (!recorder_.warm()) {
             recorder_.arm();
-            const AudioFault fault = recorder_.armFailure() ? recorder_.armFailure()->fault : AudioFault::cannotOpen;
             if (recorder_.armFailure())
-                dialogs.warn(dialogParent_, texts::recTitle, texts::captureFailed(fault, 0, QString(), false));
+                dialogs.warn(dialogParent_, texts::recTitle, texts::captureFailed(armFault(), 0, QString(), false));
             return;
         }
         stepEntry_ = entryText;

@@ -165,7 +165,11 @@ private:
     // what the examiner sees of it.
     void takeEnded();
     void scheduleNext();
+    // Ends a list that runs by itself, if one runs.
+    void stopRun();
     void showRun();
+    // Why the input could not be kept open, for the box.
+    AudioFault armFault() const;
     // Back to the state before the first step, with the list as it is.
     void restartAtOpening();
 

@@ -463,7 +463,7 @@ void TakeRecorder::store(std::shared_ptr<Pending> pending)
     // A sound path that held its frames back leaves their time unknown: the
     // take has no picture-to-capture time, and so no latency, rather than a
     // wrong one.
-    if (!pending->capture.timed && pending->row.pictureToCaptureMs) {
+    if (!pending->capture.timed() && pending->row.pictureToCaptureMs) {
         diagnose("rec", QStringLiteral("\"%1\": the input delivered its frames %2 s behind the stream's start; "
                                        "the take's start is not timed and it gets no naming latency")
                             .arg(pending->row.file)

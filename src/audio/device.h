@@ -91,11 +91,11 @@ struct Capture {
     // delivered its first frames 1.6 s after it started, then at real-time
     // pace, with frames from its start: no PortAudio time says so, and the
     // frames' times read off the stream were 1.6 s late) shows here, and then
-    // no frame's time is known: `timed` is false, and the take gets no
+    // no frame's time is known: `timed()` is false, and the take gets no
     // picture-to-capture time. (An armed stream, which keeps running, is not
     // judged so: its first frames are not any take's.)
     double lagSeconds = 0;
-    bool timed = true;
+    bool timed() const;
 };
 
 // The most a stream may fall behind its own running (Capture::lagSeconds)
@@ -103,6 +103,8 @@ struct Capture {
 // buffer (PortAudio reports 100 ms for ALSA at a high latency) and a slow
 // first read, with room; a path that holds back more is not timed.
 inline constexpr double maxStreamLagSeconds = 0.3;
+
+inline bool Capture::timed() const { return lagSeconds <= maxStreamLagSeconds; }
 
 // Why a capture or a playback failed, as the examiner is told it.
 enum class AudioFault {

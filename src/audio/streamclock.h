@@ -35,9 +35,6 @@ public:
     // the stream's start), captured at `captured` by its estimate.
     void addBlock(long long firstFrame, Clock::time_point captured);
 
-    bool known() const { return !blocks_.empty(); }
-    double deviceRate() const { return rate_; }
-
     // The device frame captured at `t` (fractional; negative before the
     // stream's first frame). Needs a block.
     double frameAt(Clock::time_point t) const;

@@ -275,7 +275,6 @@ Status readCapture(StreamRun& run, PaStreamHandle& stream, const CaptureSize& si
         cap.firstFrame = clock.timeOf(0);
         cap.lagSeconds = streamLag(cap.streamRunning, std::chrono::steady_clock::now(),
                                    done + static_cast<long long>(n), deviceRate);
-        cap.timed = cap.lagSeconds <= maxStreamLagSeconds;
         const double peak = blockPeak(raw.data() + done, n);
         done += static_cast<long long>(n);
         run.framesDone = done;
@@ -366,6 +365,21 @@ Result<OpenedInput> openRunningInput(StreamRun& run, std::optional<PaSession>& s
     return opened;
 }
 
+// One block of such an action into `frames`, `done` frames read before it;
+// `overflowed` when input was lost before it. Fails, without another
+// PortAudio call, when the run was given up.
+Status readRunningBlock(StreamRun& run, PaStreamHandle& stream, std::vector<std::int16_t>& frames, long long done,
+                        bool& overflowed)
+{
+    const PaError err = Pa_ReadStream(stream.get(), frames.data(), static_cast<unsigned long>(frames.size()));
+    if (run.abandoned())
+        return Status::fail(givenUpCapture);
+    if (err != paNoError && err != paInputOverflowed)
+        return Status::fail(stream.message(QStringLiteral("reading after %1 frames").arg(done), err));
+    overflowed = err == paInputOverflowed;
+    return Status::ok();
+}
+
 } // namespace
 
 Result<Capture> runMeter(StreamRun& run, std::optional<PaSession>& session, std::optional<PaStreamHandle>& stream,
@@ -383,11 +397,9 @@ Result<Capture> runMeter(StreamRun& run, std::optional<PaSession>& session, std:
         return R::fail(s.reason());
     long long done = 0;
     while (!run.stopAsked) {
-        const PaError err = Pa_ReadStream(stream->get(), frames.data(), block);
-        if (run.abandoned())
-            return R::fail(givenUpCapture);
-        if (err != paNoError && err != paInputOverflowed)
-            return R::fail(stream->message(QStringLiteral("reading after %1 frames").arg(done), err));
+        bool overflowed = false;
+        if (Status read = readRunningBlock(run, *stream, frames, done, overflowed); !read)
+            return R::fail(read.reason());
         done += static_cast<long long>(block);
         run.framesDone = done;
         if (hooks.block)
@@ -494,14 +506,12 @@ Result<Capture> runArmed(StreamRun& run, std::optional<PaSession>& session, std:
         return R::fail(s.reason());
     long long done = 0;
     while (!run.stopAsked) {
-        const PaError err = Pa_ReadStream(stream->get(), frames.data(), block);
-        if (run.abandoned())
-            return R::fail(givenUpCapture);
-        if (err != paNoError && err != paInputOverflowed)
-            return R::fail(stream->message(QStringLiteral("reading after %1 frames").arg(done), err));
+        bool overflowed = false;
+        if (Status read = readRunningBlock(run, *stream, frames, done, overflowed); !read)
+            return R::fail(read.reason());
         clock.addBlock(done, blockTime(*stream, block, deviceRate));
         ring.put(done, frames.data(), block);
-        if (err == paInputOverflowed) {
+        if (overflowed) {
             const std::lock_guard lock(takes.mutex);
             ++takes.overflows; // counted for the take under way
         }

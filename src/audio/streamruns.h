@@ -71,7 +71,6 @@ struct ArmedTakes {
     long long wanted = 0;
     Clock::time_point firstFrame{};
     long overflows = 0;
-    bool busy() const { return asked.has_value() || running != 0; }
 };
 
 // Called on the audio thread: once the stream runs, and after every block,
