@@ -2,12 +2,14 @@
 
 #include "app/devicedialog.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -30,8 +32,30 @@ QMessageBox::StandardButton runBox(QWidget* parent, QMessageBox::Icon icon, cons
 
 } // namespace
 
-QString QtDialogs::openFile(QWidget* parent, const QString& dir, const QString& filters)
+QWidget* boxOwner(QWidget* preferred)
 {
+    if (preferred)
+        return preferred;
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    // No window in front (none shown yet, or a desktop without a window
+    // manager): the program's one main window, if it has one.
+    QWidget* main = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!qobject_cast<QMainWindow*>(widget))
+            continue;
+        if (main)
+            return nullptr;
+        main = widget;
+    }
+    return main;
+}
+
+QString QtDialogs::openFile(const QString& dir, const QString& filters)
+{
+    QWidget* const parent = boxOwner(window_);
     QFileDialog dialog(parent, QString(), dir, filters);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -42,32 +66,37 @@ QString QtDialogs::openFile(QWidget* parent, const QString& dir, const QString& 
     return dialog.selectedFiles().value(0);
 }
 
-bool QtDialogs::askYesNo(QWidget* parent, const QString& title, const QString& question)
+bool QtDialogs::askYesNo(const QString& title, const QString& question)
 {
+    QWidget* const parent = boxOwner(window_);
     return runBox(parent, QMessageBox::Question, title, question, QMessageBox::Yes | QMessageBox::No,
                   QMessageBox::Yes)
         == QMessageBox::Yes;
 }
 
-void QtDialogs::inform(QWidget* parent, const QString& title, const QString& message)
+void QtDialogs::inform(const QString& title, const QString& message)
 {
+    QWidget* const parent = boxOwner(window_);
     runBox(parent, QMessageBox::Information, title, message, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-void QtDialogs::warn(QWidget* parent, const QString& title, const QString& message)
+void QtDialogs::warn(const QString& title, const QString& message)
 {
+    QWidget* const parent = boxOwner(window_);
     runBox(parent, QMessageBox::Warning, title, message, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-bool QtDialogs::askRetry(QWidget* parent, const QString& title, const QString& message)
+bool QtDialogs::askRetry(const QString& title, const QString& message)
 {
+    QWidget* const parent = boxOwner(window_);
     return runBox(parent, QMessageBox::Warning, title, message, QMessageBox::Retry | QMessageBox::Cancel,
                   QMessageBox::Retry)
         == QMessageBox::Retry;
 }
 
-Dialogs::SaveAnswer QtDialogs::askAboutFailedSave(QWidget* parent, const QString& title, const QString& message)
+Dialogs::SaveAnswer QtDialogs::askAboutFailedSave(const QString& title, const QString& message)
 {
+    QWidget* const parent = boxOwner(window_);
     QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
@@ -81,8 +110,9 @@ Dialogs::SaveAnswer QtDialogs::askAboutFailedSave(QWidget* parent, const QString
                                            : SaveAnswer::cancel;
 }
 
-QString QtDialogs::saveFile(QWidget* parent, const QString& path, const QString& filters)
+QString QtDialogs::saveFile(const QString& path, const QString& filters)
 {
+    QWidget* const parent = boxOwner(window_);
     QFileDialog dialog(parent, QString(), path, filters);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -93,8 +123,9 @@ QString QtDialogs::saveFile(QWidget* parent, const QString& path, const QString&
     return dialog.selectedFiles().value(0);
 }
 
-QString QtDialogs::chooseFolder(QWidget* parent, const QString& title, const QString& dir)
+QString QtDialogs::chooseFolder(const QString& title, const QString& dir)
 {
+    QWidget* const parent = boxOwner(window_);
     QFileDialog dialog(parent, title, dir);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::ShowDirsOnly);
@@ -106,9 +137,10 @@ QString QtDialogs::chooseFolder(QWidget* parent, const QString& title, const QSt
     return dialog.selectedFiles().value(0);
 }
 
-Dialogs::FolderAnswer QtDialogs::askAboutFolder(QWidget* parent, const QString& title, const QString& message,
+Dialogs::FolderAnswer QtDialogs::askAboutFolder(const QString& title, const QString& message,
                                                 FolderOffer offer)
 {
+    QWidget* const parent = boxOwner(window_);
     QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::Cancel, parent);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
@@ -131,9 +163,10 @@ Dialogs::FolderAnswer QtDialogs::askAboutFolder(QWidget* parent, const QString& 
     return FolderAnswer::cancel;
 }
 
-std::optional<Dialogs::ParticipantAnswer> QtDialogs::askParticipant(QWidget* parent, const QString& title,
+std::optional<Dialogs::ParticipantAnswer> QtDialogs::askParticipant(const QString& title,
                                                                     const ParticipantAnswer& current)
 {
+    QWidget* const parent = boxOwner(window_);
     QDialog dialog(parent);
     dialog.setWindowTitle(title);
     dialog.setWindowModality(Qt::ApplicationModal);
@@ -162,17 +195,19 @@ std::optional<Dialogs::ParticipantAnswer> QtDialogs::askParticipant(QWidget* par
     return ParticipantAnswer{participant->text(), session->text()};
 }
 
-std::optional<DeviceChoice> QtDialogs::chooseDevices(QWidget* parent, AudioEngine& engine, const DeviceChoice& current)
+std::optional<DeviceChoice> QtDialogs::chooseDevices(AudioEngine& engine, const DeviceChoice& current)
 {
+    QWidget* const parent = boxOwner(window_);
     DeviceDialog dialog(engine, current, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.model().choice();
 }
 
-Dialogs::MissingDeviceAnswer QtDialogs::askAboutMissingDevice(QWidget* parent, const QString& title,
+Dialogs::MissingDeviceAnswer QtDialogs::askAboutMissingDevice(const QString& title,
                                                               const QString& message)
 {
+    QWidget* const parent = boxOwner(window_);
     QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);

@@ -31,10 +31,9 @@ void ItemDisplay::fitChanged()
     prepareNeighbours();
 }
 
-void ItemDisplay::setView(SessionView* view, QWidget* dialogParent)
+void ItemDisplay::setView(SessionView* view)
 {
     view_ = view;
-    dialogParent_ = dialogParent;
 }
 
 void ItemDisplay::next() { show(stepNext(st)); }
@@ -72,7 +71,7 @@ void ItemDisplay::pictureReady(quint64 step, const QString& path, PicturePrefetc
         view_->showPicture(taken.image);
     if (!taken.image) {
         std::cerr << taken.image.error().toStdString() << std::endl;
-        dialogs.warn(dialogParent_, texts::pictureTitle,
+        dialogs.warn(texts::pictureTitle,
                      texts::pictureNotShown(st.itemno, path, texts::why(taken.image.reason())));
     }
 }

@@ -14,7 +14,6 @@
 #include <memory>
 #include <optional>
 
-class QWidget;
 
 namespace orvanti {
 
@@ -22,7 +21,7 @@ class ItemDisplay {
 public:
     ItemDisplay(AppState& st, Dialogs& dialogs, QSize pictureSize);
 
-    void setView(SessionView* view, QWidget* dialogParent);
+    void setView(SessionView* view);
 
     // One step forward or back (stepping.h), shown on the view; a failed
     // step is reported on stderr and changes nothing on display.
@@ -67,7 +66,6 @@ private:
     AppState& st;
     Dialogs& dialogs;
     SessionView* view_ = nullptr;
-    QWidget* dialogParent_ = nullptr;
     PicturePrefetch prefetch_;
     quint64 step_ = 0; // counts the steps, so that a late picture of an earlier one is dropped
     std::optional<std::chrono::steady_clock::time_point> pictureOnset_;

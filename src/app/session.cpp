@@ -62,12 +62,11 @@ Session::Session(AppState& state, Dialogs& dlg, QSize pictureSize, RecorderOptio
 
 Session::~Session() = default;
 
-void Session::setView(SessionView* view, QWidget* dialogParent)
+void Session::setView(SessionView* view)
 {
     view_ = view;
-    dialogParent_ = dialogParent;
-    display_.setView(view, dialogParent);
-    recorder_.setView(view, dialogParent);
+    display_.setView(view);
+    recorder_.setView(view);
 }
 
 void Session::nextsti(const QString& entryText) { step(1, entryText); }
@@ -119,7 +118,7 @@ void Session::armed(bool warm)
         step(waiting, stepEntry_);
         return;
     }
-    dialogs.warn(dialogParent_, texts::recTitle, texts::captureFailed(armFault(), 0, QString(), false));
+    dialogs.warn(texts::recTitle, texts::captureFailed(armFault(), 0, QString(), false));
 }
 
 void Session::picturePainted(std::chrono::steady_clock::time_point when)
@@ -280,7 +279,7 @@ void Session::rec(const QString& entryText)
         if (!recorder_.warm()) {
             recorder_.arm();
             if (recorder_.armFailure())
-                dialogs.warn(dialogParent_, texts::recTitle, texts::captureFailed(armFault(), 0, QString(), false));
+                dialogs.warn(texts::recTitle, texts::captureFailed(armFault(), 0, QString(), false));
             return;
         }
         stepEntry_ = entryText;
@@ -306,7 +305,7 @@ void Session::popupwin1()
 {
     if (busy())
         return;
-    const QString chosen = dialogs.openFile(dialogParent_, QDir::currentPath(), listFilters);
+    const QString chosen = dialogs.openFile(QDir::currentPath(), listFilters);
     st.csvfile = chosen.isEmpty() ? defaultcsv : chosen;
     std::cout << st.csvfile.toStdString() << std::endl;
 
@@ -315,7 +314,7 @@ void Session::popupwin1()
     if (const Status loaded = csvread(st, &notes); !loaded) {
         std::cerr << "Cannot load the stimulus list " << st.csvfile.toStdString() << ": "
                   << loaded.error().toStdString() << std::endl;
-        dialogs.warn(dialogParent_, texts::listTitle,
+        dialogs.warn(texts::listTitle,
                      QStringLiteral(u"無法載入資料檔 %1，題目清單維持不變。\n\n%2")
                          .arg(st.csvfile, texts::reason(loaded.reason())));
         return;
@@ -324,7 +323,7 @@ void Session::popupwin1()
     if (view_)
         view_->showPosition(st);
     prepareNeighbours();
-    dialogs.inform(dialogParent_, texts::listTitle, QStringLiteral(u"資料檔為 ") + st.csvfile + QStringLiteral(u" !"));
+    dialogs.inform(texts::listTitle, QStringLiteral(u"資料檔為 ") + st.csvfile + QStringLiteral(u" !"));
     reportListNotes(notes, false);
 }
 
@@ -349,16 +348,16 @@ void Session::reportListNotes(const ListNotes& notes, bool later)
             .arg(notes.lossyItems.size())
             .arg(shown);
     if (later)
-        QTimer::singleShot(0, this, [this, message] { dialogs.warn(dialogParent_, texts::listTitle, message); });
+        QTimer::singleShot(0, this, [this, message] { dialogs.warn(texts::listTitle, message); });
     else
-        dialogs.warn(dialogParent_, texts::listTitle, message);
+        dialogs.warn(texts::listTitle, message);
 }
 
 void Session::popupwin2()
 {
     if (busy())
         return;
-    if (!dialogs.askYesNo(dialogParent_, QStringLiteral(u"題項順序?"), QStringLiteral(u"題項順序是否要改為隨機順序?")))
+    if (!dialogs.askYesNo(QStringLiteral(u"題項順序?"), QStringLiteral(u"題項順序是否要改為隨機順序?")))
         return;
     shuffleCards(st.to_show, rng_);
     if (view_)
@@ -372,13 +371,13 @@ void Session::chooseparticipant()
         return;
     const bool underway = st.showno > 0 || !st.filename1.isEmpty();
     if (underway
-        && !dialogs.askYesNo(dialogParent_, participantTitle,
+        && !dialogs.askYesNo(participantTitle,
                              QStringLiteral(u"測驗進行中。更換受試者後會回到開頭的說明，從第一題重新開始（題目清單不變）。\n"
                                             u"要更換受試者嗎？")))
         return;
     const Result<StudyCodes> current = makeStudyCodes(st.participant, st.session);
     const std::optional<StudyCodes> chosen =
-        askStudyCodes(dialogs, dialogParent_, current ? current.value() : StudyCodes());
+        askStudyCodes(dialogs, current ? current.value() : StudyCodes());
     if (!chosen || (current && *chosen == current.value()))
         return;
     setStudyCodes(*chosen);
@@ -430,9 +429,9 @@ void Session::showListCheck()
     checked_.reset();
     const QString title = QStringLiteral(u"檢查資料檔");
     if (listCheckStatus(check) == 0)
-        dialogs.inform(dialogParent_, title, texts::listCheckReport(check));
+        dialogs.inform(title, texts::listCheckReport(check));
     else
-        dialogs.warn(dialogParent_, title, texts::listCheckReport(check));
+        dialogs.warn(title, texts::listCheckReport(check));
 }
 
 void Session::setHideCaption(bool hide)
@@ -471,7 +470,7 @@ void Session::checkChosenDevices(const DeviceList& list)
             std::cerr << "devices: the chosen device \"" << name.toStdString() << "\" is not there" << std::endl;
     // Until the examiner answers, a take fails on the missing device: none
     // is recorded silently from another.
-    const auto answer = dialogs.askAboutMissingDevice(dialogParent_, texts::devicesTitle, texts::devicesMissing(input, output));
+    const auto answer = dialogs.askAboutMissingDevice(texts::devicesTitle, texts::devicesMissing(input, output));
     if (answer == Dialogs::MissingDeviceAnswer::chooseDevice) {
         choosedevices();
         return;
@@ -489,7 +488,7 @@ void Session::choosedevices()
 {
     if (busy())
         return;
-    const std::optional<DeviceChoice> chosen = dialogs.chooseDevices(dialogParent_, recorder_.engine(), devices_);
+    const std::optional<DeviceChoice> chosen = dialogs.chooseDevices(recorder_.engine(), devices_);
     if (!chosen)
         return;
     setDeviceChoice(*chosen);
@@ -497,8 +496,8 @@ void Session::choosedevices()
         devicesChanged_(devices_);
 }
 
-void Session::instruction() { dialogs.inform(dialogParent_, QStringLiteral(u"注意事項"), instructionText); }
+void Session::instruction() { dialogs.inform(QStringLiteral(u"注意事項"), instructionText); }
 
-void Session::credits() { dialogs.inform(dialogParent_, QStringLiteral(u"開發"), creditsText()); }
+void Session::credits() { dialogs.inform(QStringLiteral(u"開發"), creditsText()); }
 
 } // namespace orvanti

@@ -28,7 +28,6 @@
 #include <optional>
 #include <random>
 
-class QWidget;
 
 namespace orvanti {
 
@@ -46,9 +45,9 @@ public:
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // The window that shows the session, and the parent of its boxes. Both
-    // may be null (headless); the view must outlive the session or be reset.
-    void setView(SessionView* view, QWidget* dialogParent);
+    // The window that shows the session; may be null (headless). The view
+    // must outlive the session or be reset.
+    void setView(SessionView* view);
 
     AppState& st;
     Dialogs& dialogs;
@@ -174,7 +173,6 @@ private:
     void restartAtOpening();
 
     SessionView* view_ = nullptr;
-    QWidget* dialogParent_ = nullptr;
     std::mt19937_64 rng_; // seeded afresh on every run, for the shuffle
     ItemDisplay display_;
     TakeRecorder recorder_;

@@ -4,18 +4,18 @@
 
 namespace orvanti {
 
-std::optional<StudyCodes> askStudyCodes(Dialogs& dialogs, QWidget* parent, const StudyCodes& current)
+std::optional<StudyCodes> askStudyCodes(Dialogs& dialogs, const StudyCodes& current)
 {
     Dialogs::ParticipantAnswer typed{current.participant(), current.session()};
     for (;;) {
-        const std::optional<Dialogs::ParticipantAnswer> answer = dialogs.askParticipant(parent, participantTitle, typed);
+        const std::optional<Dialogs::ParticipantAnswer> answer = dialogs.askParticipant(participantTitle, typed);
         if (!answer)
             return std::nullopt;
         typed = *answer;
         Result<StudyCodes> codes = makeStudyCodes(typed.participant, typed.session);
         if (codes)
             return std::move(codes).value();
-        dialogs.warn(parent, participantTitle, texts::reason(codes.reason()) + QStringLiteral(u"\n請重新輸入。"));
+        dialogs.warn(participantTitle, texts::reason(codes.reason()) + QStringLiteral(u"\n請重新輸入。"));
     }
 }
 

@@ -15,6 +15,6 @@ inline const QString participantTitle = QStringLiteral(u"受試者");
 // typed are accepted (makeStudyCodes) or the examiner cancels (empty). A code
 // refused is named in a warning with its reason, and the box opens again
 // with what was typed.
-std::optional<StudyCodes> askStudyCodes(Dialogs& dialogs, QWidget* parent, const StudyCodes& current);
+std::optional<StudyCodes> askStudyCodes(Dialogs& dialogs, const StudyCodes& current);
 
 } // namespace orvanti

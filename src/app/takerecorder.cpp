@@ -122,10 +122,9 @@ TakeRecorder::TakeRecorder(AppState& state, Dialogs& dlg, RecorderOptions option
 {
 }
 
-void TakeRecorder::setView(SessionView* view, QWidget* dialogParent)
+void TakeRecorder::setView(SessionView* view)
 {
     view_ = view;
-    dialogParent_ = dialogParent;
 }
 
 QString TakeRecorder::recordingDir() const
@@ -172,7 +171,7 @@ std::shared_ptr<TakeRecorder::Pending> TakeRecorder::prepare(const QString& entr
     case DurationEntry::Kind::NotInteger:
     case DurationEntry::Kind::OutOfRange:
         diagnose("rec", entry.diagnostic);
-        dialogs.warn(dialogParent_, texts::recTitle,
+        dialogs.warn(texts::recTitle,
                      texts::durationRefused(entryText, entry.kind == DurationEntry::Kind::NotInteger, maxSeconds,
                                             st.seconds));
         return nullptr;
@@ -181,13 +180,13 @@ std::shared_ptr<TakeRecorder::Pending> TakeRecorder::prepare(const QString& entr
     // Nothing is captured unless the take can be stored.
     if (const Status name = checkItemName(st.itemno); !name) {
         diagnose("rec", name.error());
-        dialogs.warn(dialogParent_, texts::recTitle, texts::itemNameRefused(st.itemno));
+        dialogs.warn(texts::recTitle, texts::itemNameRefused(st.itemno));
         return nullptr;
     }
     const Result<StudyCodes> codes = makeStudyCodes(st.participant, st.session);
     if (!codes) {
         diagnose("rec", codes.error());
-        dialogs.warn(dialogParent_, texts::recTitle, texts::reason(codes.reason()) + QStringLiteral(u"\n未錄音。"));
+        dialogs.warn(texts::recTitle, texts::reason(codes.reason()) + QStringLiteral(u"\n未錄音。"));
         return nullptr;
     }
     const QString folder = recordingFolder(wavpath, codes.value());
@@ -336,7 +335,7 @@ void TakeRecorder::startArmedTake(std::shared_ptr<Pending> pending, std::chrono:
         diagnose("rec", QStringLiteral("the input is not running for the picture's take"));
         if (busy_)
             end(AudioAction::recording);
-        dialogs.warn(dialogParent_, texts::recTitle,
+        dialogs.warn(texts::recTitle,
                      texts::captureFailed(armFailure_ ? armFailure_->fault : AudioFault::cannotOpen, 0, QString(), false));
         return;
     }
@@ -377,7 +376,7 @@ bool TakeRecorder::enoughSpace(const QString& folder)
                         .arg(bytesFree_)
                         .arg(st.seconds)
                         .arg(bytesNeeded(st.seconds)));
-    dialogs.warn(dialogParent_, texts::recTitle, texts::diskSpaceShort(full, bytesFree_, bytesNeeded(st.seconds)));
+    dialogs.warn(texts::recTitle, texts::diskSpaceShort(full, bytesFree_, bytesNeeded(st.seconds)));
     return false;
 }
 
@@ -385,13 +384,13 @@ void TakeRecorder::refuseFolder(const FolderVerdict& verdict)
 {
     if (verdict.recordingDir.fault != DirFault::none) {
         diagnose("rec", verdict.recordingDir.message);
-        dialogs.warn(dialogParent_, texts::recTitle,
+        dialogs.warn(texts::recTitle,
                      texts::recordingDirRefused(QDir::toNativeSeparators(QFileInfo(wavpath).absoluteFilePath()),
                                                 verdict.recordingDir));
         return;
     }
     diagnose("rec", verdict.folderOk.error());
-    dialogs.warn(dialogParent_, texts::recTitle, texts::participantDirRefused(verdict.folder));
+    dialogs.warn(texts::recTitle, texts::participantDirRefused(verdict.folder));
 }
 
 CaptureHandlers TakeRecorder::captureHandlers(std::shared_ptr<Pending> pending)
@@ -435,7 +434,7 @@ void TakeRecorder::captureEnded(std::shared_ptr<Pending> pending, Result<Capture
             return;
         }
         end(AudioAction::recording);
-        dialogs.warn(dialogParent_, texts::recTitle, texts::captureFailed(pending->loss.fault, 0, QString(), false));
+        dialogs.warn(texts::recTitle, texts::captureFailed(pending->loss.fault, 0, QString(), false));
         return;
     }
     Capture cap = std::move(captured).value();
@@ -535,13 +534,13 @@ void TakeRecorder::stored(std::shared_ptr<Pending> pending, Result<StoredTake> r
         diagnose("rec", result.error());
         end(AudioAction::recording);
         const QString full = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-        switch (dialogs.askAboutFailedSave(dialogParent_, QStringLiteral(u"存檔失敗"),
+        switch (dialogs.askAboutFailedSave(QStringLiteral(u"存檔失敗"),
                                            texts::saveFailed(full, texts::reason(result.reason())))) {
         case Dialogs::SaveAnswer::retry:
             store(pending);
             return;
         case Dialogs::SaveAnswer::saveElsewhere: {
-            const QString folder = dialogs.chooseFolder(dialogParent_, QStringLiteral(u"另存錄音"), QDir::homePath());
+            const QString folder = dialogs.chooseFolder(QStringLiteral(u"另存錄音"), QDir::homePath());
             if (!folder.isEmpty()) {
                 keepUnsaved(pending, folder);
                 return;
@@ -595,14 +594,14 @@ void TakeRecorder::keepUnsaved(std::shared_ptr<Pending> pending, const QString& 
                 // Still in memory: the examiner may try again.
                 diagnose("rec", QStringLiteral("the take for \"%1\" could not be kept elsewhere either: %2")
                                     .arg(pending->row.file, kept.error()));
-                dialogs.warn(dialogParent_, QStringLiteral(u"存檔失敗"), texts::takeNotKept(texts::reason(kept.reason())));
+                dialogs.warn(QStringLiteral(u"存檔失敗"), texts::takeNotKept(texts::reason(kept.reason())));
                 stored(pending, Result<StoredTake>::fail(kept.reason()));
                 return;
             }
             const QString where = QDir::toNativeSeparators(kept.value());
             diagnose("rec", QStringLiteral("the take for \"%1\" was kept as \"%2\", outside the test folder")
                                 .arg(pending->row.file, kept.value()));
-            dialogs.warn(dialogParent_, QStringLiteral(u"存檔失敗"), texts::takeKeptElsewhere(where));
+            dialogs.warn(QStringLiteral(u"存檔失敗"), texts::takeKeptElsewhere(where));
         });
 }
 
@@ -614,7 +613,7 @@ void TakeRecorder::warnAfterStore(const Pending& pending, const StoredTake& save
         diagnose("rec", QStringLiteral("\"%1\": %2 input overflows, frames were lost")
                             .arg(path)
                             .arg(pending.capture.overflows));
-        dialogs.warn(dialogParent_, texts::recTitle, texts::framesLost());
+        dialogs.warn(texts::recTitle, texts::framesLost());
     }
     // The examiner's warnings go to the notice beside the record button when
     // there is a window to show it, so that no box opens over the picture.
@@ -622,7 +621,7 @@ void TakeRecorder::warnAfterStore(const Pending& pending, const StoredTake& save
         if (view_)
             view_->takeNotice(text);
         else
-            dialogs.warn(dialogParent_, texts::recTitle, text);
+            dialogs.warn(texts::recTitle, text);
     };
     if (view_)
         view_->takeNotice(QString());
@@ -681,14 +680,14 @@ void TakeRecorder::partialStored(std::shared_ptr<Pending> pending, Result<Stored
         diagnose("rec", QStringLiteral("the %1 s captured before the failure could not be kept: %2")
                             .arg(seconds, 0, 'f', 2)
                             .arg(result.error()));
-        dialogs.warn(dialogParent_, texts::recTitle, texts::captureFailed(pending->loss.fault, 0, QString(), true));
+        dialogs.warn(texts::recTitle, texts::captureFailed(pending->loss.fault, 0, QString(), true));
         return;
     }
     const StoredTake& saved = result.value();
     diagnose("rec", QStringLiteral("the %1 s captured before the failure were kept as \"%2\"")
                         .arg(seconds, 0, 'f', 2)
                         .arg(saved.path));
-    dialogs.warn(dialogParent_, texts::recTitle,
+    dialogs.warn(texts::recTitle,
                  texts::captureFailed(pending->loss.fault, seconds, QDir::toNativeSeparators(saved.path), false));
     warnSaveProblems(saved);
 }
@@ -699,17 +698,17 @@ void TakeRecorder::warnSaveProblems(const StoredTake& saved)
     // changes nothing about it.
     if (!saved.journaled) {
         diagnose("rec", saved.journaled.error());
-        dialogs.warn(dialogParent_, texts::recTitle, texts::journalFailed(saved.path, saved.journal));
+        dialogs.warn(texts::recTitle, texts::journalFailed(saved.path, saved.journal));
     }
     if (!saved.warning.isEmpty()) {
         diagnose("rec", saved.warning);
-        dialogs.warn(dialogParent_, texts::recTitle, texts::notOnDisk(saved.path));
+        dialogs.warn(texts::recTitle, texts::notOnDisk(saved.path));
     }
     // A journal in a form this program cannot append to was converted, its
     // original kept beside it: the examiner hears where.
     if (saved.journalConverted) {
         diagnose("rec", saved.journalConverted->english);
-        dialogs.warn(dialogParent_, texts::recTitle, texts::journalConverted(*saved.journalConverted));
+        dialogs.warn(texts::recTitle, texts::journalConverted(*saved.journalConverted));
     }
 }
 
@@ -719,7 +718,7 @@ void TakeRecorder::playrec()
         return;
     if (st.filename1.isEmpty()) {
         diagnose("playrec", QStringLiteral("no recording has been made in this run"));
-        dialogs.warn(dialogParent_, texts::playTitle, texts::nothingToPlay());
+        dialogs.warn(texts::playTitle, texts::nothingToPlay());
         return;
     }
     // The file is read on the store worker, after any save still queued;
@@ -735,7 +734,7 @@ void TakeRecorder::playrec()
                                   if (!take) {
                                       diagnose("playrec", take.error());
                                       end(AudioAction::playing);
-                                      dialogs.warn(dialogParent_, texts::playTitle, texts::cannotReadTake(path));
+                                      dialogs.warn(texts::playTitle, texts::cannotReadTake(path));
                                       return;
                                   }
                                   PlaybackHandlers handlers;
@@ -750,7 +749,7 @@ void TakeRecorder::playrec()
                                   if (!engine_->startPlayback(std::move(take).value(), std::move(handlers), playback)) {
                                       // The review window plays.
                                       end(AudioAction::playing);
-                                      dialogs.warn(dialogParent_, texts::playTitle, texts::playWhileReviewPlays());
+                                      dialogs.warn(texts::playTitle, texts::playWhileReviewPlays());
                                   }
                               });
 }
@@ -760,11 +759,11 @@ void TakeRecorder::playEnded(Result<Playback> played)
     end(AudioAction::playing);
     if (!played) {
         diagnose("playrec", played.error());
-        dialogs.warn(dialogParent_, texts::playTitle, texts::playbackFailed(lastLoss_.fault));
+        dialogs.warn(texts::playTitle, texts::playbackFailed(lastLoss_.fault));
         return;
     }
     if (lastItemOnDisplay(st))
-        dialogs.inform(dialogParent_, QStringLiteral("The end"), QStringLiteral(u"測試完畢，請檢視錄音音檔!"));
+        dialogs.inform(QStringLiteral("The end"), QStringLiteral(u"測試完畢，請檢視錄音音檔!"));
 }
 
 } // namespace orvanti

@@ -20,7 +20,6 @@
 #include <memory>
 #include <optional>
 
-class QWidget;
 
 namespace orvanti {
 
@@ -70,7 +69,7 @@ public:
     TakeRecorder(const TakeRecorder&) = delete;
     TakeRecorder& operator=(const TakeRecorder&) = delete;
 
-    void setView(SessionView* view, QWidget* dialogParent);
+    void setView(SessionView* view);
     // Called once the recorder is no longer busy, before any box about the
     // action: what waited for the action (a report) can follow it.
     void setIdleHandler(std::function<void()> idle) { idle_ = std::move(idle); }
@@ -166,7 +165,6 @@ private:
     Dialogs& dialogs;
     const RecorderOptions options_;
     SessionView* view_ = nullptr;
-    QWidget* dialogParent_ = nullptr;
     std::function<void()> idle_;
     std::shared_ptr<AudioEngine> engine_;
     DeviceRef input_, output_;

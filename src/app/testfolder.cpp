@@ -123,7 +123,7 @@ QString chooseTestFolder(Dialogs& dialogs, const QString& startDir, const QStrin
     const QString title = QStringLiteral(u"測驗資料夾");
     QString dir = startDir;
     for (;;) {
-        const QString chosen = dialogs.chooseFolder(nullptr, QStringLiteral(u"選擇測驗資料夾"), dir);
+        const QString chosen = dialogs.chooseFolder(QStringLiteral(u"選擇測驗資料夾"), dir);
         if (chosen.isEmpty())
             return {};
         dir = chosen;
@@ -146,7 +146,7 @@ QString chooseTestFolder(Dialogs& dialogs, const QString& startDir, const QStrin
         const Dialogs::FolderOffer offer = offerDemo ? Dialogs::FolderOffer::demo
             : offerCreate                            ? Dialogs::FolderOffer::recordingFolder
                                                      : Dialogs::FolderOffer::none;
-        switch (dialogs.askAboutFolder(nullptr, title, message, offer)) {
+        switch (dialogs.askAboutFolder(title, message, offer)) {
         case Dialogs::FolderAnswer::cancel:
             return {};
         case Dialogs::FolderAnswer::chooseAgain:
@@ -155,7 +155,7 @@ QString chooseTestFolder(Dialogs& dialogs, const QString& startDir, const QStrin
             if (!offerDemo)
                 continue; // not offered for this folder
             if (Status filled = copyDemoSet(demo, chosen); !filled) {
-                dialogs.warn(nullptr, title, QStringLiteral(u"無法放入示範檔案：\n%1").arg(texts::reason(filled.reason())));
+                dialogs.warn(title, QStringLiteral(u"無法放入示範檔案：\n%1").arg(texts::reason(filled.reason())));
                 continue;
             }
             if (missingParts(chosen).isEmpty())
@@ -165,7 +165,7 @@ QString chooseTestFolder(Dialogs& dialogs, const QString& startDir, const QStrin
             if (!offerCreate)
                 continue; // not offered for this folder
             if (Status made = makeSubfolder(QDir(chosen).filePath(wavpath)); !made) {
-                dialogs.warn(nullptr, title, QStringLiteral(u"無法建立 %1：\n%2").arg(recordings, texts::reason(made.reason())));
+                dialogs.warn(title, QStringLiteral(u"無法建立 %1：\n%2").arg(recordings, texts::reason(made.reason())));
                 continue;
             }
             if (missingParts(chosen).isEmpty())
@@ -181,7 +181,7 @@ std::optional<TestStart> chooseTestStart(Dialogs& dialogs, const QString& startD
     const QString folder = chooseTestFolder(dialogs, startDir, demo);
     if (folder.isEmpty())
         return std::nullopt;
-    const std::optional<StudyCodes> codes = askStudyCodes(dialogs, nullptr, given);
+    const std::optional<StudyCodes> codes = askStudyCodes(dialogs, given);
     if (!codes)
         return std::nullopt;
     return TestStart{folder, *codes};

@@ -100,27 +100,27 @@ public:
 class LoggingDialogs final : public Dialogs {
 public:
     explicit LoggingDialogs(QStringList& log) : log_(log) {}
-    QString openFile(QWidget* p, const QString& d, const QString& f) override { return note(inner.openFile(p, d, f)); }
-    bool askYesNo(QWidget* p, const QString& t, const QString& q) override { return note(inner.askYesNo(p, t, q)); }
-    void inform(QWidget* p, const QString& t, const QString& m) override { inner.inform(p, t, m), note(0); }
-    void warn(QWidget* p, const QString& t, const QString& m) override { inner.warn(p, t, m), note(0); }
-    bool askRetry(QWidget* p, const QString& t, const QString& m) override { return note(inner.askRetry(p, t, m)); }
-    QString chooseFolder(QWidget* p, const QString& t, const QString& d) override { return note(inner.chooseFolder(p, t, d)); }
-    FolderAnswer askAboutFolder(QWidget* p, const QString& t, const QString& m, FolderOffer o) override
+    QString openFile(const QString& d, const QString& f) override { return note(inner.openFile(d, f)); }
+    bool askYesNo(const QString& t, const QString& q) override { return note(inner.askYesNo(t, q)); }
+    void inform(const QString& t, const QString& m) override { inner.inform(t, m), note(0); }
+    void warn(const QString& t, const QString& m) override { inner.warn(t, m), note(0); }
+    bool askRetry(const QString& t, const QString& m) override { return note(inner.askRetry(t, m)); }
+    QString chooseFolder(const QString& t, const QString& d) override { return note(inner.chooseFolder(t, d)); }
+    FolderAnswer askAboutFolder(const QString& t, const QString& m, FolderOffer o) override
     {
-        return note(inner.askAboutFolder(p, t, m, o));
+        return note(inner.askAboutFolder(t, m, o));
     }
-    std::optional<ParticipantAnswer> askParticipant(QWidget* p, const QString& t, const ParticipantAnswer& c) override
+    std::optional<ParticipantAnswer> askParticipant(const QString& t, const ParticipantAnswer& c) override
     {
-        return note(inner.askParticipant(p, t, c));
+        return note(inner.askParticipant(t, c));
     }
-    std::optional<DeviceChoice> chooseDevices(QWidget* p, AudioEngine& e, const DeviceChoice& c) override
+    std::optional<DeviceChoice> chooseDevices(AudioEngine& e, const DeviceChoice& c) override
     {
-        return note(inner.chooseDevices(p, e, c));
+        return note(inner.chooseDevices(e, c));
     }
-    MissingDeviceAnswer askAboutMissingDevice(QWidget* p, const QString& t, const QString& m) override
+    MissingDeviceAnswer askAboutMissingDevice(const QString& t, const QString& m) override
     {
-        return note(inner.askAboutMissingDevice(p, t, m));
+        return note(inner.askAboutMissingDevice(t, m));
     }
     testing::ScriptedDialogs inner;
 
@@ -156,7 +156,7 @@ protected:
     {
         work.list(QStringLiteral("lomira.csv"), 3);
         QDir().mkpath(QStringLiteral("picrecwav"));
-        session.setView(&view, nullptr);
+        session.setView(&view);
         EXPECT_TRUE(session.loadStartList().isOk());
     }
     ~SessionTest() override
