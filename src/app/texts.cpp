@@ -521,4 +521,167 @@ QString pictureNotShown(const QString& itemno, const QString& path, const QStrin
         .arg(shortened(itemno), path, reason);
 }
 
+// ---- The testing window ----
+
+QString programTitle() { return QStringLiteral("Orvanti"); }
+QString introword() { return QStringLiteral(u"請先按[下一題]看圖，再按[V]錄音，之後可按[聽聽看]。"); }
+QString durationLabel() { return QStringLiteral(u"錄音秒數:"); }
+QString durationName() { return QStringLiteral(u"錄音秒數"); }
+QString recordButtonName() { return QStringLiteral(u"錄音"); }
+QString nextButton() { return QStringLiteral(u"下一題"); }
+QString previousButton() { return QStringLiteral(u"上一題"); }
+QString listenButton() { return QStringLiteral(u"聽聽看"); }
+QString setupMenu() { return QStringLiteral("Setup"); }
+QString helpMenu() { return QStringLiteral("Help"); }
+QString menuChooseList() { return QStringLiteral(u"設定資料檔(csv)"); }
+QString menuOrder() { return QStringLiteral(u"順序設定"); }
+QString menuParticipant() { return QStringLiteral(u"受試者…"); }
+QString menuCheckList() { return QStringLiteral(u"檢查資料檔"); }
+QString menuReview() { return QStringLiteral(u"檢視與評分…"); }
+QString menuDevices() { return QStringLiteral(u"錄音裝置…"); }
+QString menuHideCaption() { return QStringLiteral(u"隱藏目標詞"); }
+QString menuKeepAspect() { return QStringLiteral(u"保持圖片比例"); }
+QString menuRecordOnPicture() { return QStringLiteral(u"圖片出現即錄音"); }
+QString menuAutoNext() { return QStringLiteral(u"自動進行"); }
+QString menuInstruction() { return QStringLiteral(u"使用說明"); }
+QString menuCredits() { return QStringLiteral(u"版權"); }
+QString menuQuit() { return QStringLiteral(u"退出"); }
+
+QString studyLine(const QString& participant, const QString& session)
+{
+    if (participant.isEmpty())
+        return {};
+    QString text = QStringLiteral(u"受試者：%1").arg(participant);
+    if (!session.isEmpty())
+        text += QStringLiteral(u"　場次：%1").arg(session);
+    return text;
+}
+
+QString preparing() { return QStringLiteral(u"準備中"); }
+QString storing() { return QStringLiteral(u"存檔中"); }
+QString recordingCountdown(int seconds) { return QStringLiteral(u"錄音中\n%1").arg(seconds); }
+QString playingCountdown(int seconds) { return QStringLiteral(u"播放中\n%1").arg(seconds); }
+
+// ---- The session's boxes ----
+
+// "*.*" alone would hide files without a dot; "*" shows those too.
+QString listFilters() { return QStringLiteral("csv files (*.csv);;all files (*.* *)"); }
+
+QString listNotLoaded(const QString& path, const QString& why)
+{
+    return QStringLiteral(u"無法載入資料檔 %1，題目清單維持不變。\n\n%2").arg(path, why);
+}
+
+QString listLoaded(const QString& path) { return QStringLiteral(u"資料檔為 ") + path + QStringLiteral(u" !"); }
+
+QString listLostText(const QString& path, const QStringList& itemnos)
+{
+    const QString shown = itemnos.size() > 5 ? QStringList(itemnos.mid(0, 5)).join(QStringLiteral("、")) + QStringLiteral(u"…")
+                                             : itemnos.join(QStringLiteral("、"));
+    return QStringLiteral(u"資料檔 %1 有 %2 題的文字或圖檔名稱變成「??」（題號 %3），"
+                          u"可能是存檔時遺失了中文字。\n請在試算表中另存為「CSV UTF-8」後重新載入。")
+        .arg(path)
+        .arg(itemnos.size())
+        .arg(shown);
+}
+
+QString orderTitle() { return QStringLiteral(u"題項順序?"); }
+QString orderQuestion() { return QStringLiteral(u"題項順序是否要改為隨機順序?"); }
+QString participantTitle() { return QStringLiteral(u"受試者"); }
+
+QString changeParticipantQuestion()
+{
+    return QStringLiteral(u"測驗進行中。更換受試者後會回到開頭的說明，從第一題重新開始（題目清單不變）。\n"
+                          u"要更換受試者嗎？");
+}
+
+QString checkListTitle() { return QStringLiteral(u"檢查資料檔"); }
+QString instructionTitle() { return QStringLiteral(u"注意事項"); }
+
+QString instructionText()
+{
+    return QStringLiteral(
+        u"1.文字刺激檔預設為lomira.csv，可用Setup manu第1項改為其他檔案， 但格式須和lomira.csv一致(如utf-8、檔頭等)。\n"
+        u" 2.預設音檔存檔是w_數字.wav，存於picrecwav目錄中。\n"
+        u" 3.題項呈現順序可用Setup manu第2項改隨機呈現。\n"
+        u" 4.錄音時若該題需較久時間，需改錄音時間，預設為2秒、22kHz");
+}
+
+QString creditsTitle() { return QStringLiteral(u"開發"); }
+
+QString creditsText(const QString& institution, const QString& department, const QString& developer,
+                    const QString& contact)
+{
+    return QStringLiteral(u"此程式為") + institution + u' ' + department + u' ' + developer
+        + QStringLiteral(u"教授開發，\n 敬請指教，") + contact;
+}
+
+// ---- The take's boxes ----
+
+QString codesRefusedForTake(const QString& why) { return why + QStringLiteral(u"\n未錄音。"); }
+QString saveFailedTitle() { return QStringLiteral(u"存檔失敗"); }
+QString saveElsewhereTitle() { return QStringLiteral(u"另存錄音"); }
+QString endTitle() { return QStringLiteral("The end"); }
+QString endText() { return QStringLiteral(u"測試完畢，請檢視錄音音檔!"); }
+
+// ---- The participant's codes ----
+
+QString codesRefusedRetry(const QString& why) { return why + QStringLiteral(u"\n請重新輸入。"); }
+QString participantCodeName() { return QStringLiteral(u"受試者代號"); }
+QString sessionName() { return QStringLiteral(u"場次"); }
+QString participantCodeLabel() { return QStringLiteral(u"受試者代號:"); }
+QString sessionLabel() { return QStringLiteral(u"場次（可留空）:"); }
+QString participantNote() { return QStringLiteral(u"錄音存於 picrecwav/受試者代號/場次/；兩者都留空則存於 picrecwav/。"); }
+
+// ---- The test folder and start-up ----
+
+QString testFolderTitle() { return QStringLiteral(u"測驗資料夾"); }
+QString chooseTestFolderTitle() { return QStringLiteral(u"選擇測驗資料夾"); }
+
+QString testFolderEmpty(const QString& chosen, const QStringList& missing)
+{
+    return QStringLiteral(u"資料夾 %1 是空的，沒有程式需要的檔案：\n%2\n\n請重新選擇資料夾，或放入示範檔案試用程式。")
+        .arg(chosen, missing.join(u'\n'));
+}
+
+QString testFolderLacksRecordings(const QString& chosen, const QString& recordings)
+{
+    return QStringLiteral(u"資料夾 %1 缺少程式需要的資料夾：\n%2\n\n要建立存放錄音的資料夾 %2，或重新選擇資料夾？")
+        .arg(chosen, recordings);
+}
+
+QString testFolderLacksFiles(const QString& chosen, const QStringList& missing)
+{
+    return QStringLiteral(u"資料夾 %1 缺少程式需要的檔案：\n%2\n\n請重新選擇資料夾。").arg(chosen, missing.join(u'\n'));
+}
+
+QString demoSetNotCopied(const QString& why) { return QStringLiteral(u"無法放入示範檔案：\n%1").arg(why); }
+QString folderNotMade(const QString& folder, const QString& why) { return QStringLiteral(u"無法建立 %1：\n%2").arg(folder, why); }
+QString cannotStart(const QString& why) { return QStringLiteral(u"程式無法啟動：\n%1").arg(why); }
+
+// ---- The device dialog ----
+
+QString inputDevicesName() { return QStringLiteral(u"錄音裝置"); }
+QString outputDevicesName() { return QStringLiteral(u"播放裝置"); }
+QString inputLevelName() { return QStringLiteral(u"輸入音量"); }
+QString inputDevicesLabel() { return QStringLiteral(u"錄音裝置："); }
+QString inputLevelLabel() { return QStringLiteral(u"輸入音量："); }
+QString outputDevicesLabel() { return QStringLiteral(u"播放裝置："); }
+QString soundCheckButton() { return QStringLiteral(u"聲音檢查"); }
+QString soundCheckPrompt(int seconds) { return QStringLiteral(u"請按「聲音檢查」，用平常的音量說幾句話（%1 秒）。").arg(seconds); }
+QString soundCheckRunning() { return QStringLiteral(u"聲音檢查中，請用平常的音量說話…"); }
+QString playTestButton() { return QStringLiteral(u"播放測試音"); }
+QString listingDevices() { return QStringLiteral(u"正在列出裝置…"); }
+
+// ---- The buttons of the boxes ----
+
+QString retrySaveButton() { return QStringLiteral(u"再試一次"); }
+QString saveElsewhereButton() { return QStringLiteral(u"另存到其他檔案…"); }
+QString cancelButton() { return QStringLiteral(u"取消"); }
+QString chooseAgainButton() { return QStringLiteral(u"重新選擇"); }
+QString fillWithDemoButton() { return QStringLiteral(u"放入示範檔案"); }
+QString createRecordingsButton() { return QStringLiteral(u"建立 picrecwav"); }
+QString chooseDeviceButton() { return QStringLiteral(u"選擇裝置…"); }
+QString useDefaultDeviceButton() { return QStringLiteral(u"這次用系統預設"); }
+
 } // namespace orvanti::texts
