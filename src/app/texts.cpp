@@ -80,23 +80,11 @@ QString bracketed(const QString& system)
     return system.isEmpty() ? QString() : QStringLiteral(u"（%1）").arg(system);
 }
 
-} // namespace
-
-QString why(const Reason& r)
+// The kinds of a study's files (journal, scores, labels, takes) and of names.
+QString studyFileWhy(const Reason& r)
 {
     const QString arg0 = r.args.value(0), arg1 = r.args.value(1), arg2 = r.args.value(2);
     switch (r.kind) {
-    case ReasonKind::other:
-        break;
-    case ReasonKind::fileMissing:
-    case ReasonKind::noPermission:
-    case ReasonKind::readOnly:
-    case ReasonKind::diskFull:
-    case ReasonKind::fileInUse:
-    case ReasonKind::notFolder:
-    case ReasonKind::nameTaken:
-    case ReasonKind::ioFailed:
-        return systemWhy(r);
     case ReasonKind::notUtf8:
         return QStringLiteral(u"內容不是 UTF-8 文字。");
     case ReasonKind::notAJournal:
@@ -132,7 +120,16 @@ QString why(const Reason& r)
             return QStringLiteral(u"題號「%1」無法作為錄音檔名：%2。").arg(arg0, rule);
         return QStringLiteral(u"「%1」無法作為檔名或目錄名：%2。").arg(arg0, rule);
     }
+    default:
+        return {};
+    }
+}
 
+// The kinds of the stimulus list.
+QString listWhy(const Reason& r)
+{
+    const QString arg0 = r.args.value(0), arg1 = r.args.value(1);
+    switch (r.kind) {
     case ReasonKind::listNoHeader:
         return QStringLiteral(u"沒有標題列。第一行須是欄名：itemno,picname,showord。");
     case ReasonKind::listOpenQuote:
@@ -161,7 +158,15 @@ QString why(const Reason& r)
         return QStringLiteral(u"無法讀取%1。請確認檔案可以讀取。").arg(bracketed(r.system));
     case ReasonKind::listTooLarge:
         return QStringLiteral(u"檔案大於 %1 MB，不像是題目清單。請確認選的是正確的檔案。").arg(arg0);
+    default:
+        return {};
+    }
+}
 
+// The kinds of the test folder and of the files the program starts with.
+QString folderWhy(const Reason& r)
+{
+    switch (r.kind) {
     case ReasonKind::noSuchFolder:
         return QStringLiteral(u"找不到這個目錄。請確認路徑正確。");
     case ReasonKind::notAFolder:
@@ -176,7 +181,15 @@ QString why(const Reason& r)
         return QStringLiteral(u"無法複製%1。請確認這個資料夾可以寫入，而且磁碟尚有空間。").arg(bracketed(r.system));
     case ReasonKind::startFileUnreadable:
         return QStringLiteral(u"無法讀取%1。請確認程式目錄中有這個檔案。").arg(bracketed(r.system));
+    default:
+        return {};
+    }
+}
 
+// The kinds of a stimulus picture.
+QString pictureWhy(const Reason& r)
+{
+    switch (r.kind) {
     case ReasonKind::pictureMissing:
         return QStringLiteral(u"找不到這個檔案。請確認 pic 目錄中有此檔，且檔名與資料檔的 picname 一致。");
     case ReasonKind::pictureIsFolder:
@@ -190,14 +203,33 @@ QString why(const Reason& r)
             .arg(bracketed(r.system));
     case ReasonKind::pictureOutside:
         return QStringLiteral(u"圖片名稱指向 pic 目錄以外的位置（絕對路徑或「..」），程式不會讀取。請把圖片放進 pic 目錄，資料檔的 picname 只寫 pic 裡的檔名。");
+    default:
+        return {};
+    }
+}
 
+// The kinds of work off the GUI thread.
+QString jobWhy(const Reason& r)
+{
+    switch (r.kind) {
     case ReasonKind::cancelled:
         return QStringLiteral(u"工作已取消，沒有做完。");
     case ReasonKind::jobFailed:
         return QStringLiteral(u"程式內部發生意外錯誤%1，這項工作沒有做完。請再試一次；若一再發生，請回報。").arg(bracketed(r.system));
-    case ReasonKind::count:
-        break;
+    default:
+        return {};
     }
+}
+
+} // namespace
+
+QString why(const Reason& r)
+{
+    // Each stage says the kinds of its family, and nothing for the others.
+    using Stage = QString (*)(const Reason&);
+    for (const Stage stage : {&systemWhy, &studyFileWhy, &listWhy, &folderWhy, &pictureWhy, &jobWhy})
+        if (QString text = stage(r); !text.isEmpty())
+            return text;
     // A failure without a kind of its own: a plain lead, and what happened
     // in the words it came with.
     return QStringLiteral(u"發生錯誤（%1）。").arg(r.english);

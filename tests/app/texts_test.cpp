@@ -151,6 +151,11 @@ TEST_P(EveryKind, IsSaidInChineseWithItsFileAndLine)
         // Without the place, for boxes that name the file themselves.
         const QString why = texts::why(r);
         expectChinese(why);
+        // A kind of its own has its own words, never the plain lead that
+        // quotes the English.
+        if (row.kind != ReasonKind::other) {
+            EXPECT_FALSE(why.contains(english)) << why.toStdString();
+        }
         QStringList details = row.args + QStringList{row.column};
         if (row.kind == ReasonKind::badName)
             details.removeAt(1); // the rule broken, said in words
