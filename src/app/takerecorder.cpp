@@ -482,7 +482,7 @@ void TakeRecorder::store(std::shared_ptr<Pending> pending)
                 auto converted = resample(take->samples, 1, deviceRate, fs, static_cast<long long>(row.seconds) * fs);
                 if (!converted) {
                     out.analysis = TakeAnalysis{};
-                    out.stored = Result<StoredTake>::fail(QStringLiteral("capture: %1").arg(converted.error()));
+                    out.stored = Result<StoredTake>::fail(converted.reason().within(QStringLiteral("capture")));
                     return out;
                 }
                 Take at;

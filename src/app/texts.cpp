@@ -221,13 +221,89 @@ QString jobWhy(const Reason& r)
     }
 }
 
+// The kinds of the sound system, the devices and their streams.
+QString soundWhy(const Reason& r)
+{
+    const QString arg0 = r.args.value(0), arg1 = r.args.value(1), arg2 = r.args.value(2);
+    switch (r.kind) {
+    case ReasonKind::soundSystemFailed:
+        return QStringLiteral(u"音效系統無法啟動%1。請確認電腦的音效裝置與驅動程式正常，再試一次；若一再發生，請重新啟動電腦。")
+            .arg(bracketed(r.system));
+    case ReasonKind::inputDeviceMissing:
+        return arg0.isEmpty() ? QStringLiteral(u"找不到系統預設的錄音裝置。請確認麥克風已接上，並在系統的音效設定中選為輸入裝置。")
+                              : QStringLiteral(u"找不到錄音裝置「%1」。請確認它已接上，或在「錄音裝置…」中改選其他裝置。").arg(arg0);
+    case ReasonKind::outputDeviceMissing:
+        return arg0.isEmpty() ? QStringLiteral(u"找不到系統預設的播放裝置。請確認喇叭或耳機已接上，並在系統的音效設定中選為輸出裝置。")
+                              : QStringLiteral(u"找不到播放裝置「%1」。請確認它已接上，或在「錄音裝置…」中改選其他裝置。").arg(arg0);
+    case ReasonKind::deviceCannotOpen:
+        return QStringLiteral(u"音效裝置「%1」無法以 %2 Hz 開啟%3。請確認裝置已接上、沒有被其他程式占用，並檢查系統的音效設定。")
+            .arg(arg0, arg1, bracketed(r.system));
+    case ReasonKind::deviceRateRefused:
+        return QStringLiteral(u"音效裝置「%1」不接受 %2 Hz，也不接受它自己的 %3 Hz%4。請在系統的音效設定中檢查這個裝置，或改選其他裝置。")
+            .arg(arg0, arg1, arg2, bracketed(r.system));
+    case ReasonKind::streamFailed:
+        return QStringLiteral(u"音效裝置「%1」在錄音或播放途中發生錯誤%2。請檢查裝置的連接與系統的音效設定，再試一次。")
+            .arg(arg0, bracketed(r.system));
+    case ReasonKind::deviceStalled:
+        return QStringLiteral(u"音效裝置 %1 秒沒有回應（音效系統可能已停止或當住），這次的錄音或播放已停止。請檢查裝置與系統的音效設定，再試一次。")
+            .arg(arg0);
+    case ReasonKind::tooManyChannels:
+        return QStringLiteral(u"播放裝置無法播放 %1 聲道的聲音。請改選其他播放裝置。").arg(arg0);
+    case ReasonKind::resampleFailed:
+        return QStringLiteral(u"聲音無法從 %1 Hz 轉換成 %2 Hz%3。請改選其他裝置，或在系統的音效設定中更改裝置的取樣率。")
+            .arg(arg0, arg1, bracketed(r.system));
+    default:
+        return {};
+    }
+}
+
+// The kinds of a take's WAV file.
+QString takeFileWhy(const Reason& r)
+{
+    const QString arg0 = r.args.value(0), arg1 = r.args.value(1);
+    switch (r.kind) {
+    case ReasonKind::wavUnreadable:
+        return QStringLiteral(u"無法讀取這個錄音檔%1。請確認檔案還在，而且是 WAV 錄音檔。").arg(bracketed(r.system));
+    case ReasonKind::wavBadFormat:
+        return QStringLiteral(u"錄音檔的格式不對：標示為 %1 聲道、%2 Hz。請找回原本的錄音檔，或重錄此題。").arg(arg0, arg1);
+    case ReasonKind::wavTooLong:
+        return QStringLiteral(u"錄音檔有 %1 個取樣，太長，無法讀入。請確認這是本程式的錄音檔。").arg(arg0);
+    case ReasonKind::wavCutShort:
+        return QStringLiteral(u"錄音檔不完整：只讀到 %1 個取樣，標頭標示有 %2 個%3。請找回原本的錄音檔，或重錄此題。")
+            .arg(arg0, arg1, bracketed(r.system));
+    case ReasonKind::wavEmpty:
+        return QStringLiteral(u"錄音檔中沒有聲音。請重錄此題。");
+    case ReasonKind::wavWriteFailed:
+        return QStringLiteral(u"錄音無法寫入檔案%1。請確認磁碟尚有空間而且可以寫入，再試一次。").arg(bracketed(r.system));
+    case ReasonKind::wavSizeWrong:
+        return QStringLiteral(u"錄音檔沒有完整寫入：檔案有 %1 位元組，應有 %2 位元組。請確認磁碟尚有空間，再試一次。").arg(arg0, arg1);
+    default:
+        return {};
+    }
+}
+
+// The kinds of the review's pictures of a take.
+QString drawingWhy(const Reason& r)
+{
+    switch (r.kind) {
+    case ReasonKind::outOfMemory:
+        return QStringLiteral(u"記憶體不足，這項工作沒有做完。請關閉其他程式後再試一次。");
+    case ReasonKind::nothingToDraw:
+        return QStringLiteral(u"沒有可以繪製的範圍（%1 像素寬，%2 到 %3 毫秒）。請把視窗放大，或選一段較長的時間。")
+            .arg(r.args.value(0), r.args.value(1), r.args.value(2));
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 QString why(const Reason& r)
 {
     // Each stage says the kinds of its family, and nothing for the others.
     using Stage = QString (*)(const Reason&);
-    for (const Stage stage : {&systemWhy, &studyFileWhy, &listWhy, &folderWhy, &pictureWhy, &jobWhy})
+    for (const Stage stage : {&systemWhy, &studyFileWhy, &listWhy, &folderWhy, &pictureWhy, &soundWhy, &takeFileWhy,
+                              &drawingWhy, &jobWhy})
         if (QString text = stage(r); !text.isEmpty())
             return text;
     // A failure without a kind of its own: a plain lead, and what happened

@@ -65,6 +65,7 @@ struct KindRow {
     ReasonKind kind;
     QString column;
     QStringList args;
+    bool showsSystem = false; // the system's or the library's own text is quoted
 };
 void PrintTo(const KindRow& r, std::ostream* os) { *os << "kind " << static_cast<int>(r.kind); }
 
@@ -119,6 +120,24 @@ const KindRow kindRows[] = {
     {ReasonKind::pictureOutside, {}, {}},
     {ReasonKind::cancelled, {}, {}},
     {ReasonKind::jobFailed, {}, {}},
+    {ReasonKind::soundSystemFailed, {}, {}, true},
+    {ReasonKind::inputDeviceMissing, {}, {QStringLiteral("USB Mic")}},
+    {ReasonKind::outputDeviceMissing, {}, {QStringLiteral("Speakers")}},
+    {ReasonKind::deviceCannotOpen, {}, {QStringLiteral("USB Mic"), QStringLiteral("22050")}, true},
+    {ReasonKind::deviceRateRefused, {}, {QStringLiteral("USB Mic"), QStringLiteral("22050"), QStringLiteral("48000")}, true},
+    {ReasonKind::streamFailed, {}, {QStringLiteral("USB Mic")}, true},
+    {ReasonKind::deviceStalled, {}, {QStringLiteral("5.0")}},
+    {ReasonKind::tooManyChannels, {}, {QStringLiteral("6")}},
+    {ReasonKind::resampleFailed, {}, {QStringLiteral("44100"), QStringLiteral("22050")}, true},
+    {ReasonKind::wavUnreadable, {}, {}, true},
+    {ReasonKind::wavBadFormat, {}, {QStringLiteral("0"), QStringLiteral("22050")}},
+    {ReasonKind::wavTooLong, {}, {QStringLiteral("999999999")}},
+    {ReasonKind::wavCutShort, {}, {QStringLiteral("100"), QStringLiteral("44100")}, true},
+    {ReasonKind::wavEmpty, {}, {}},
+    {ReasonKind::wavWriteFailed, {}, {}, true},
+    {ReasonKind::wavSizeWrong, {}, {QStringLiteral("44"), QStringLiteral("88244")}},
+    {ReasonKind::outOfMemory, {}, {}},
+    {ReasonKind::nothingToDraw, {}, {QStringLiteral("0"), QStringLiteral("10"), QStringLiteral("5")}},
 };
 
 TEST(Kinds, EveryKindHasItsRow)
@@ -161,6 +180,9 @@ TEST_P(EveryKind, IsSaidInChineseWithItsFileAndLine)
             details.removeAt(1); // the rule broken, said in words
         for (const QString& detail : details)
             EXPECT_TRUE(why.contains(detail)) << "\"" << detail.toStdString() << "\" missing: " << why.toStdString();
+        if (row.showsSystem) {
+            EXPECT_TRUE(why.contains(system)) << why.toStdString();
+        }
     }
 }
 
