@@ -6,8 +6,8 @@
 #include "app/reviewwindow.h"
 #include "app/fonts.h"
 #include "app/picturearea.h"
-#include "app/texts.h"
-#include "storage/itemfile.h"
+#include "folder/itemfile.h"
+#include "session/texts.h"
 #include "stimuli/stepping.h"
 
 #include <QApplication>

@@ -1,10 +1,11 @@
 #include "app/reviewwindow.h"
+#include "app/qtdialogs.h"
 
 #include "app/signalview.h"
 #include "app/takedrawing.h"
 #include "study/reviewdrawing.h"
 
-#include "app/texts.h"
+#include "session/texts.h"
 #include "study/textgrid.h"
 
 #include "storage/atomicfile.h"

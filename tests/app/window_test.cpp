@@ -1,12 +1,12 @@
 // The main window on the offscreen platform: start-up, the layout as built,
 // and what the two steps show.
 #include "app/canvas.h"
-#include "app/displaysettings.h"
+#include "session/displaysettings.h"
 #include "app/flatbutton.h"
 #include "app/fonts.h"
 #include "app/picturearea.h"
 #include "app/startup.h"
-#include "app/texts.h"
+#include "session/texts.h"
 #include "stimuli/layout.h"
 #include "support/fixture.h"
 #include "support/scripteddialogs.h"
