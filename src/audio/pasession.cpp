@@ -139,7 +139,7 @@ Result<PaStreamHandle> PaStreamHandle::open(const PaStreamParameters* input,
     if (err != paNoError) {
         return Result<PaStreamHandle>::fail(paReason(ReasonKind::deviceCannotOpen,
                                                      QStringLiteral("%1: opening the stream at %2 Hz").arg(what).arg(rate),
-                                                     err, {device, QString::number(rate)}));
+                                                     err, {device, QString::number(rate, 'g', 12)}));
     }
     ++openStreams;
     return Result<PaStreamHandle>::ok(PaStreamHandle(s, what, device));

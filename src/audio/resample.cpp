@@ -16,7 +16,7 @@ namespace {
 Reason refused(double fromRate, double toRate, const QString& english, const QString& system = {})
 {
     Reason r = Reason::of(ReasonKind::resampleFailed, {}, english);
-    r.args = QStringList{QString::number(fromRate), QString::number(toRate)};
+    r.args = QStringList{QString::number(fromRate, 'g', 12), QString::number(toRate, 'g', 12)};
     r.system = system;
     return r;
 }

@@ -1,12 +1,16 @@
 // The reasons as the examiner reads them: every kind in Traditional Chinese,
 // naming its file and line, with no English sentence outside the file name
 // and the brackets that quote the system's own words.
+#include "audio/resample.h"
+#include "audio/wavfile.h"
 #include "session/testfolder.h"
 #include "session/texts.h"
 #include "stimuli/picture.h"
 #include "stimuli/stimuluslist.h"
 #include "folder/itemfile.h"
 #include "study/listcheck.h"
+#include "study/reviewdrawing.h"
+#include "study/takesignal.h"
 #include "support/fixture.h"
 #include "support/printers.h"
 
@@ -259,7 +263,30 @@ INSTANTIATE_TEST_SUITE_P(
                     d.write(QStringLiteral("p.png"), "not a picture at all");
                     return loadPicture(d.file(QStringLiteral("p.png")), QSize(8, 8)).reason();
                 },
-                u"不是程式能讀的圖檔"}),
+                u"不是程式能讀的圖檔"},
+        Failure{"recording_folder_missing",
+                [](const testing::WorkDir& d) { return checkRecordingDir(d.file(QStringLiteral("gone/picrecwav"))).reason(); },
+                u"找不到這個檔案或目錄"},
+        Failure{"rate_beyond_conversion",
+                [](const testing::WorkDir&) {
+                    const std::vector<std::int16_t> frames(100, 0);
+                    return resample(frames, 1, 8000, 8000 * 300, 100).reason();
+                },
+                u"聲音無法從 8000 Hz 轉換成 2400000 Hz"},
+        Failure{"take_without_sound",
+                [](const testing::WorkDir& d) {
+                    const QString path = d.file(QStringLiteral("w_1.wav"));
+                    if (const auto saved = saveWavAtomic(path, {}, 22050); !saved)
+                        return saved.reason();
+                    return readTakeSignal(path, 100).reason();
+                },
+                u"w_1.wav」：錄音檔中沒有聲音"},
+        Failure{"spectrogram_of_no_width",
+                [](const testing::WorkDir&) {
+                    const std::vector<std::int16_t> frames(22050, 0);
+                    return spectrumView(frames, 22050, 0, 1000, 0).reason();
+                },
+                u"沒有可以繪製的範圍（0 像素寬，0 到 1000 毫秒）"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The list check's report says each problem in Chinese; an item number is
