@@ -6,7 +6,7 @@
 #include "app/reviewwindow.h"
 #include "app/fonts.h"
 #include "app/picturearea.h"
-#include "storage/itemfile.h"
+#include "folder/itemfile.h"
 #include "stimuli/stepping.h"
 
 #include <QApplication>

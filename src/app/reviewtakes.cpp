@@ -1,7 +1,7 @@
 #include "app/reviewtakes.h"
 
-#include "app/texts.h"
-#include "study/reviewsession.h"
+#include "session/texts.h"
+#include "session/reviewsession.h"
 
 #include <QColor>
 #include <QFont>

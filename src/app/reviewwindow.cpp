@@ -1,9 +1,10 @@
 #include "app/reviewwindow.h"
+#include "app/qtdialogs.h"
 
 #include "app/reviewtakes.h"
 #include "app/signalview.h"
-#include "app/takedrawing.h"
-#include "app/texts.h"
+#include "session/takedrawing.h"
+#include "session/texts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -24,9 +24,9 @@
 // The keyboard stays with scoring: the buttons never take the focus, the
 // model's keys act wherever the focus is but in 備註 and 評分者, and Esc
 // leaves those two. F5 reads the folder again.
-#include "app/dialogs.h"
+#include "session/dialogs.h"
 #include "study/backgroundwriter.h"
-#include "study/reviewsession.h"
+#include "session/reviewsession.h"
 
 #include <QWidget>
 

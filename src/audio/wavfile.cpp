@@ -1,8 +1,7 @@
 #include "audio/wavfile.h"
 
-#include "storage/itemfile.h"
+#include "storage/scratch.h"
 #include "audio/sndfileowner.h"
-#include "storage/versions.h"
 
 #include <QDir>
 #include <QFile>
@@ -235,7 +234,7 @@ Result<SavedTake> saveWavAtomic(const QString& target, std::span<const std::int1
         return fail(closed.error());
     QString kept;
     if (options.keepEarlier && isPlainFile(target)) {
-        auto version = keepVersion(target);
+        auto version = options.keepEarlier(target);
         if (!version)
             return fail(version.error());
         kept = std::move(version).value();

@@ -1,8 +1,8 @@
 #include "storage/folderlock.h"
 
 #include "storage/csv.h"
-#include "storage/itemfile.h"
-#include "storage/journal.h"
+#include "storage/scratch.h"
+#include "storage/localtime.h"
 #include "storage/platformfile.h"
 
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
 #include "study/export.h"
 
 #include "storage/atomicfile.h"
-#include "storage/itemfile.h"
-#include "audio/takestore.h"
+#include "folder/itemfile.h"
+#include "folder/takestore.h"
 #include "audio/voicekey.h"
 #include "audio/wavfile.h"
-#include "storage/versions.h"
+#include "folder/versions.h"
 #include "storage/csv.h"
 #include "storage/platformfile.h"
 #include "study/takefile.h"
@@ -24,50 +24,6 @@
 #include <zlib.h>
 
 namespace orvanti {
-namespace {
-
-bool holdsTakes(const QDir& dir)
-{
-    return dir.exists(journalFileName) || !dir.entryList({QStringLiteral("w_*.wav")}, QDir::Files).isEmpty();
-}
-
-} // namespace
-
-int naturalCompare(const QString& a, const QString& b)
-{
-    qsizetype i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (a.at(i).isDigit() && b.at(j).isDigit()) {
-            qsizetype ei = i, ej = j;
-            while (ei < a.size() && a.at(ei).isDigit())
-                ++ei;
-            while (ej < b.size() && b.at(ej).isDigit())
-                ++ej;
-            // Without leading zeros, the longer run is the larger number.
-            qsizetype si = i, sj = j;
-            while (si + 1 < ei && a.at(si) == u'0')
-                ++si;
-            while (sj + 1 < ej && b.at(sj) == u'0')
-                ++sj;
-            if (ei - si != ej - sj)
-                return ei - si < ej - sj ? -1 : 1;
-            if (const int c = QStringView(a).mid(si, ei - si).compare(QStringView(b).mid(sj, ej - sj)); c != 0)
-                return c < 0 ? -1 : 1;
-            i = ei;
-            j = ej;
-            continue;
-        }
-        if (a.at(i) != b.at(j))
-            return a.at(i) < b.at(j) ? -1 : 1;
-        ++i;
-        ++j;
-    }
-    if (i < a.size() || j < b.size())
-        return i < a.size() ? 1 : -1;
-    // Equal as numbers ("07" and "7"): the text decides, so the order is total.
-    return a == b ? 0 : (a < b ? -1 : 1);
-}
-
 QStringList exportColumns()
 {
     return {QStringLiteral("participant"),      QStringLiteral("session"),          QStringLiteral("position"),
@@ -80,31 +36,6 @@ QStringList exportColumns()
             QStringLiteral("checked_by"),       QStringLiteral("checked_at"),       QStringLiteral("rerecorded_after_scoring"),
             QStringLiteral("answer"),           QStringLiteral("site"),             QStringLiteral("input_device"),
             QStringLiteral("speech_at_start"),  QStringLiteral("silent"),           QStringLiteral("take_unreadable")};
-}
-
-QStringList recordingFolders(const QString& wavFolder)
-{
-    QStringList found;
-    const QDir root(wavFolder);
-    if (holdsTakes(root))
-        found << root.path();
-    const auto below = [](const QDir& dir) {
-        QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        names.removeAll(replacedFolder);
-        names.removeAll(partialFolder);
-        return names;
-    };
-    for (const QString& participant : below(root)) {
-        const QDir p(root.filePath(participant));
-        if (holdsTakes(p))
-            found << p.path();
-        for (const QString& session : below(p)) {
-            const QDir s(p.filePath(session));
-            if (holdsTakes(s))
-                found << s.path();
-        }
-    }
-    return found;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // session and item), from one test folder or from several sites. Pure file
 // work: a worker or the command line.
 #include "core/result.h"
+#include "folder/studyfolders.h"
 #include "study/agreement.h"
 #include "study/reviewfolder.h"
 #include "study/summary.h"
@@ -23,11 +24,6 @@ inline const QString exportFileName = QStringLiteral("orvanti-export.csv");
 
 // The columns of the export, in order.
 QStringList exportColumns();
-
-// The recording folders under `wavFolder` (picrecwav/): itself and the
-// participants' and sessions' folders below it (never replaced/) that hold
-// a journal or a take, in no particular order.
-QStringList recordingFolders(const QString& wavFolder);
 
 // A test folder of the study and the name of its site in the table.
 struct StudySite {
@@ -147,8 +143,5 @@ Result<ExportWritten> exportStudy(const QString& testFolder, const QString& out)
 // refusal names the file and why. Reads at most the file's first line (a
 // CSV) or the workbook's strings.
 Status checkExportTarget(const QString& out, bool force);
-
-// Compares text as people sort codes: runs of digits by their value.
-int naturalCompare(const QString& a, const QString& b);
 
 } // namespace orvanti

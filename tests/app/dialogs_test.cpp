@@ -1,7 +1,7 @@
 // The real Qt boxes behind orvanti::Dialogs on the offscreen platform. Each
 // box is opened through QtDialogs and answered from a timer, which first
 // records what the box shows: title, text, buttons, owner and modality.
-#include "app/dialogs.h"
+#include "app/qtdialogs.h"
 #include "app/qttexts.h"
 
 #include <QAbstractButton>

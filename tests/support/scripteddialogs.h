@@ -1,7 +1,7 @@
 #pragma once
 // A Dialogs that answers from a script and records every box it was asked to
 // show, in order, for the window tests.
-#include "app/dialogs.h"
+#include "app/qtdialogs.h"
 
 #include <QApplication>
 #include <QList>
