@@ -2,7 +2,7 @@
 // The review window: every take of a recording folder in a list, and for the
 // selected one its picture, waveform, spectrogram, onset line and end of
 // speech, with the keys that score it. A thin view over a ReviewSession
-// (study/reviewsession.h), which owns the folder, its marks and their
+// (session/reviewsession.h), which owns the folder, its marks and their
 // writes: the window lays out, paints what the session's signals say, and
 // forwards its keys and clicks. Playback runs on the program's one audio
 // engine, shared with the main window: while a take or a 聽聽看 playback

@@ -463,7 +463,7 @@ bool ReviewSession::key(int key, int modifiers)
     if (model_->selected() != before)
         select(model_->selected());
     else
-        afterEdit(true);
+        afterEdit();
     return true;
 }
 
@@ -472,7 +472,7 @@ void ReviewSession::click(double x, int width, double startMs, double endMs)
     if (!model_ || !signal_)
         return;
     if (model_->setOnsetAtPixel(x, width, startMs, endMs))
-        afterEdit(true);
+        afterEdit();
     else
         explainRefusal();
 }
@@ -480,7 +480,7 @@ void ReviewSession::click(double x, int width, double startMs, double endMs)
 void ReviewSession::zoom(int steps)
 {
     if (model_ && model_->zoomBy(steps))
-        afterEdit(true);
+        afterEdit();
 }
 
 void ReviewSession::setNote(const QString& note)
@@ -488,7 +488,7 @@ void ReviewSession::setNote(const QString& note)
     if (!model_)
         return;
     if (model_->setNote(note))
-        afterEdit(true);
+        afterEdit();
     else if (model_->refusal() != ReviewModel::Refusal::none)
         explainRefusal();
 }
@@ -498,7 +498,7 @@ void ReviewSession::setAnswer(const QString& answer)
     if (!model_)
         return;
     if (model_->setAnswer(answer))
-        afterEdit(true);
+        afterEdit();
     else if (model_->refusal() != ReviewModel::Refusal::none)
         explainRefusal();
 }
@@ -519,9 +519,9 @@ void ReviewSession::setAutoAdvance(bool on)
         model_->setAutoAdvance(on);
 }
 
-void ReviewSession::afterEdit(bool changed)
+void ReviewSession::afterEdit()
 {
-    if (!changed || !model_ || model_->selected() < 0)
+    if (!model_ || model_->selected() < 0)
         return;
     emit takeChanged(model_->selected());
     showProgress();
@@ -660,7 +660,7 @@ void ReviewSession::writeReported(quint64 generation, const Status& status)
     if (destroying_)
         return;
     emit itemsChanged();
-    afterEdit(true);
+    afterEdit();
     showProgress();
     showNotice();
     if (textGridsWaiting_ && !model_->writesPending())
@@ -717,7 +717,7 @@ bool ReviewSession::saveElsewhere()
     const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
                                   .filePath(QStringLiteral("scores-%1.csv")
                                                 .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
-    const QString path = dialogs_.saveFile(suggested, QStringLiteral("CSV (*.csv)"));
+    const QString path = dialogs_.saveFile(suggested, texts::review::csvFilter);
     if (path.isEmpty())
         return false;
     setStatus(texts::review::savingElsewhere());

@@ -167,7 +167,8 @@ private:
     void setStatus(const QString& status);
     void showNotice();
     void showProgress();
-    void afterEdit(bool changed);
+    // The selected take's marks changed: its line, its details, the progress.
+    void afterEdit();
     void explainRefusal();
     void drawSelected(int row);
     void takeDrawn(int row, const std::shared_ptr<TakeDrawing>& drawing, const QString& picname);

@@ -601,6 +601,15 @@ QString takeFileMissing(const QString& file) { return QStringLiteral(u"\n檔案�
 
 QString pictureMissing(const QString& picname) { return QStringLiteral(u"找不到圖片\n%1").arg(picname); }
 
+QString waveformTop(double dbfs) { return QStringLiteral(u"頂端 %1 dBFS").arg(dbfs, 0, 'f', 0); }
+
+QString spectrumRange(double floorDb, double topDb)
+{
+    return QStringLiteral(u"%1 至 %2 dB").arg(floorDb, 0, 'f', 0).arg(topDb, 0, 'f', 0);
+}
+
+QString cannotDrawSpectrum(const Reason& why) { return QStringLiteral(u"無法繪製聲譜圖：%1").arg(reason(why)); }
+
 QString reading() { return QStringLiteral(u"讀取中…"); }
 QString rereading() { return QStringLiteral(u"重新讀取中…"); }
 

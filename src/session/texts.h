@@ -157,6 +157,10 @@ QString row(const ReviewModel& model, int i);
 QString takeInfo(const ReviewModel& model, int i);
 QString takeFileMissing(const QString& file);
 QString pictureMissing(const QString& picname);
+// The drawing's level labels: the waveform's top edge, the spectrogram's range.
+QString waveformTop(double dbfs);
+QString spectrumRange(double floorDb, double topDb);
+QString cannotDrawSpectrum(const Reason& why);
 
 // The status line.
 QString reading();
@@ -186,6 +190,8 @@ QString savedElsewhereNotice(int count, const QString& scoresFile);
 QString marksNotSaved(const Reason& why);
 inline const QString marksNotSavedTitle = QStringLiteral(u"評分未儲存");
 inline const QString marksBeingWrittenTitle = QStringLiteral(u"評分寫入中");
+// The save dialog's filter for the marks saved elsewhere.
+inline const QString csvFilter = QStringLiteral("CSV (*.csv)");
 QString writeFailed(const QString& scoresPath, const Reason& why, int unsaved);
 QString retrying();
 QString savingElsewhere();
