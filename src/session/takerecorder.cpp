@@ -94,6 +94,24 @@ static FolderVerdict checkFolders(const QString& recordingDir, const StudyCodes&
 
 namespace {
 
+// The journal's row of a take of what `st` has on display, going to
+// `folder`; what the capture and the save find is filled in later.
+JournalRow rowOnDisplay(const AppState& st, const StudyCodes& codes, const QString& folder, bool retake)
+{
+    JournalRow row;
+    row.participant = codes.participant();
+    row.session = codes.session();
+    row.listFile = listNameInFolder(st.csvfile);
+    row.retake = retake;
+    row.position = st.showno;
+    row.itemno = st.itemno;
+    row.picname = st.picnameL;
+    row.showord = st.current_card.value(QStringLiteral("showord"));
+    row.seconds = st.seconds;
+    row.file = recordingPath(folder, st.itemno);
+    return row;
+}
+
 // What the store worker hands back for one take.
 struct StoreOutcome {
     std::shared_ptr<const Take> converted; // the take at fs, when it came at another rate
@@ -111,6 +129,7 @@ struct TakeRecorder::Pending {
     std::function<void()> captured;
     std::shared_ptr<const Take> take;
     StudyCodes codes;
+    QString folder; // recordingFolder(wavpath, codes): where the take and its journal row go
     Capture capture; // without its samples, which are in `take`
     std::optional<TakeAnalysis> analysis;
     AudioLoss loss;
@@ -195,21 +214,12 @@ std::shared_ptr<TakeRecorder::Pending> TakeRecorder::prepare(const QString& entr
     // What is on display now goes into the journal with the take; nothing
     // can change it while the take runs.
     auto pending = std::make_shared<Pending>();
-    JournalRow& row = pending->row;
-    row.participant = codes.value().participant();
-    row.session = codes.value().session();
-    row.listFile = listNameInFolder(st.csvfile);
-    row.retake = context.retake;
-    row.position = st.showno;
-    row.itemno = st.itemno;
-    row.picname = st.picnameL;
-    row.showord = st.current_card.value(QStringLiteral("showord"));
-    row.seconds = st.seconds;
-    row.file = recordingPath(folder, st.itemno);
+    pending->row = rowOnDisplay(st, codes.value(), folder, context.retake);
     pending->pictureOnset = context.pictureOnset;
     pending->captured = std::move(captured);
     pending->requested = std::chrono::steady_clock::now();
     pending->codes = codes.value();
+    pending->folder = folder;
     return pending;
 }
 
@@ -220,7 +230,7 @@ void TakeRecorder::whenFolderReady(std::shared_ptr<Pending> pending,
     // take: the take starts at once. Otherwise it is checked first, on the
     // store worker, and a folder that fails stops the take before anything
     // is captured.
-    const QString folder = recordingFolder(wavpath, pending->codes);
+    const QString& folder = pending->folder;
     if (folderReady_ && readyFor_ == folder) {
         if (enoughSpace(folder))
             start(pending);
@@ -506,7 +516,7 @@ void TakeRecorder::store(std::shared_ptr<Pending> pending)
             if (out.converted)
                 pending->take = out.converted;
             pending->analysis = out.analysis;
-            folderChecked(recordingFolder(wavpath, pending->codes), out.folder);
+            folderChecked(pending->folder, out.folder);
             stored(pending, std::move(out.stored));
         });
 }
