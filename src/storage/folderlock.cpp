@@ -2,7 +2,7 @@
 
 #include "storage/csv.h"
 #include "storage/itemfile.h"
-#include "storage/journal.h"
+#include "storage/localtime.h"
 #include "storage/platformfile.h"
 
 #include <QCoreApplication>

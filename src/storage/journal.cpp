@@ -3,6 +3,7 @@
 #include "storage/atomicfile.h"
 #include "storage/csv.h"
 #include "storage/itemfile.h"
+#include "storage/localtime.h"
 #include "storage/platformfile.h"
 
 #include <QFileInfo>
@@ -94,14 +95,6 @@ QString pcmFingerprint(const std::int16_t* samples, std::size_t count)
         mix(static_cast<std::uint8_t>(bits >> 8));
     }
     return QStringLiteral("%1").arg(static_cast<qulonglong>(hash), 16, 16, QLatin1Char(u'0'));
-}
-
-QString localTimeText(const QDateTime& time)
-{
-    if (!time.isValid())
-        return {};
-    const QDateTime local = time.toLocalTime();
-    return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODateWithMs);
 }
 
 QStringList journalColumns()

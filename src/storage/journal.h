@@ -2,6 +2,7 @@
 // The journal of a recording folder: one CSV row for every take saved there,
 // with what was on display, the take's level and the naming latency.
 #include "core/result.h"
+#include "storage/localtime.h" // the form of the time column
 
 #include <QByteArray>
 #include <QDateTime>
@@ -76,10 +77,6 @@ struct JournalRow {
 // fingerprints but by a chance of 2^-64; a take copied, restored or synced
 // keeps its own whatever its file's time.
 QString pcmFingerprint(const std::int16_t* samples, std::size_t count);
-
-// `time` as the study's files write it: local time with its UTC offset, to
-// the millisecond (2026-03-02T10:00:00.000+08:00); empty when invalid.
-QString localTimeText(const QDateTime& time);
 
 // The names of the journal's columns, in the order a new journal has them.
 QStringList journalColumns();

@@ -4,6 +4,7 @@
 #include "storage/itemfile.h"
 #include "storage/csv.h"
 #include "storage/folderlock.h"
+#include "storage/localtime.h"
 
 #include <QDir>
 #include <QFileInfo>
