@@ -170,6 +170,90 @@ Result<Take> readWav(const QString& path, long long maxSamples)
     return Result<Take>::ok(std::move(take));
 }
 
+namespace {
+
+// `samples` written into `scratch` through libsndfile as 16-bit PCM, mono,
+// at `rate`, and the SNDFILE closed (which writes the header). The failure
+// names the scratch file and `target`.
+Status writeWavInto(NativeFile& scratch, std::span<const std::int16_t> samples, int rate, const QString& target)
+{
+    const QString scratchName = scratch.path();
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SndFile::Target io{&scratch, {}};
+    auto opened = SndFile::openWrite(io, info);
+    if (!opened)
+        return Status::fail(opened.error());
+    SndFile file = std::move(opened).value();
+
+    const auto frames = static_cast<sf_count_t>(samples.size());
+    const sf_count_t written = sf_writef_short(file.get(), samples.data(), frames);
+    if (written != frames) {
+        const QString why = whyOf(file.get(), io);
+        file = SndFile();
+        return Status::fail(QStringLiteral("writing \"%1\" for \"%2\": wrote %3 of %4 frames: %5")
+                                .arg(scratchName, target)
+                                .arg(static_cast<long long>(written))
+                                .arg(static_cast<long long>(frames))
+                                .arg(why));
+    }
+    if (Status closed = file.close(scratchName); !closed) {
+        if (!io.lastError.isEmpty())
+            return Status::fail(QStringLiteral("%1 (%2)").arg(closed.error(), io.lastError));
+        return Status::fail(closed.error());
+    }
+    return Status::ok();
+}
+
+// sf_close may leave a short header write undetected: the scratch file must
+// hold the header and every one of `samples` samples.
+Status checkWavSize(const NativeFile& scratch, std::size_t samples, const QString& target)
+{
+    const auto expected = static_cast<std::int64_t>(44 + 2 * samples);
+    const auto size = scratch.size();
+    if (!size)
+        return Status::fail(size.error());
+    if (size.value() != expected) {
+        return Status::fail(QStringLiteral("writing \"%1\" for \"%2\": file holds %3 bytes, expected %4")
+                                .arg(scratch.path(), target)
+                                .arg(static_cast<long long>(size.value()))
+                                .arg(static_cast<long long>(expected)));
+    }
+    return Status::ok();
+}
+
+// The take written into `scratch`, flushed and closed, the earlier take at
+// `target` kept (keepVersion) when `options` ask for it, and the scratch
+// file renamed over `target`: the path of the version kept, empty when
+// none. `target` is untouched until the rename.
+Result<QString> writeTakeOver(NativeFile& scratch, std::span<const std::int16_t> samples, int rate,
+                              const QString& target, const SaveOptions& options)
+{
+    using R = Result<QString>;
+    if (Status written = writeWavInto(scratch, samples, rate, target); !written)
+        return R::fail(written.error());
+    if (Status whole = checkWavSize(scratch, samples.size(), target); !whole)
+        return R::fail(whole.error());
+    if (Status flushed = scratch.flush(); !flushed)
+        return R::fail(flushed.error());
+    if (Status closed = scratch.close(); !closed)
+        return R::fail(closed.error());
+    QString kept;
+    if (options.keepEarlier && isPlainFile(target)) {
+        auto version = keepVersion(target);
+        if (!version)
+            return R::fail(version.error());
+        kept = std::move(version).value();
+    }
+    if (Status replaced = replaceFile(scratch.path(), target); !replaced)
+        return R::fail(replaced.error());
+    return R::ok(kept);
+}
+
+} // namespace
+
 Result<SavedTake> saveWavAtomic(const QString& target, std::span<const std::int16_t> samples, int rate,
                                 const SaveOptions& options)
 {
@@ -181,67 +265,15 @@ Result<SavedTake> saveWavAtomic(const QString& target, std::span<const std::int1
     NativeFile scratch = std::move(created).value();
     const QString scratchName = scratch.path();
 
-    // Every failure below removes the scratch file; `target` is untouched
-    // until the final rename.
-    // The first failure is the one reported; one in this clean-up would
-    // only leave a scratch file that removeStaleScratch clears later.
-    const auto fail = [&](const QString& message) {
+    // Every failure removes the scratch file. The first failure is the one
+    // reported; one in this clean-up would only leave a scratch file that
+    // removeStaleScratch clears later.
+    auto kept = writeTakeOver(scratch, samples, rate, target, options);
+    if (!kept) {
         (void)scratch.close();
         (void)removeFile(scratchName);
-        return R::fail(message);
-    };
-
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SndFile::Target io{&scratch, {}};
-    auto opened = SndFile::openWrite(io, info);
-    if (!opened)
-        return fail(opened.error());
-    SndFile file = std::move(opened).value();
-
-    const auto frames = static_cast<sf_count_t>(samples.size());
-    const sf_count_t written = sf_writef_short(file.get(), samples.data(), frames);
-    if (written != frames) {
-        const QString why = whyOf(file.get(), io);
-        file = SndFile();
-        return fail(QStringLiteral("writing \"%1\" for \"%2\": wrote %3 of %4 frames: %5")
-                        .arg(scratchName, target)
-                        .arg(static_cast<long long>(written))
-                        .arg(static_cast<long long>(frames))
-                        .arg(why));
+        return R::fail(kept.error());
     }
-    if (Status closed = file.close(scratchName); !closed) {
-        if (!io.lastError.isEmpty())
-            return fail(QStringLiteral("%1 (%2)").arg(closed.error(), io.lastError));
-        return fail(closed.error());
-    }
-
-    // sf_close may leave a short header write undetected; check the size.
-    const auto expected = static_cast<std::int64_t>(44 + 2 * samples.size());
-    const auto size = scratch.size();
-    if (!size)
-        return fail(size.error());
-    if (size.value() != expected) {
-        return fail(QStringLiteral("writing \"%1\" for \"%2\": file holds %3 bytes, expected %4")
-                        .arg(scratchName, target)
-                        .arg(static_cast<long long>(size.value()))
-                        .arg(static_cast<long long>(expected)));
-    }
-    if (Status flushed = scratch.flush(); !flushed)
-        return fail(flushed.error());
-    if (Status closed = scratch.close(); !closed)
-        return fail(closed.error());
-    QString kept;
-    if (options.keepEarlier && isPlainFile(target)) {
-        auto version = keepVersion(target);
-        if (!version)
-            return fail(version.error());
-        kept = std::move(version).value();
-    }
-    if (Status replaced = replaceFile(scratchName, target); !replaced)
-        return fail(replaced.error());
 
     // The take is in place now. Flushing the directory makes the rename
     // itself durable; when that fails the file is still there to be played
@@ -249,9 +281,9 @@ Result<SavedTake> saveWavAtomic(const QString& target, std::span<const std::int1
     if (Status synced = syncDirectory(dir); !synced) {
         return R::ok(SavedTake{QStringLiteral("saved \"%1\", but %2; the take may not be on disk yet")
                                    .arg(target, synced.error()),
-                               kept});
+                               kept.value()});
     }
-    return R::ok(SavedTake{{}, kept});
+    return R::ok(SavedTake{{}, kept.value()});
 }
 
 } // namespace orvanti
