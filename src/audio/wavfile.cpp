@@ -24,7 +24,7 @@ sf_count_t virtualLength(void* user)
     auto& t = targetOf(user);
     auto size = t.file->size();
     if (!size) {
-        t.lastError = size.error();
+        t.lastFailure = size.reason();
         return -1;
     }
     return static_cast<sf_count_t>(size.value());
@@ -38,7 +38,7 @@ sf_count_t virtualSeek(sf_count_t offset, int whence, void* user)
                                            : NativeFile::From::End;
     auto at = t.file->seek(static_cast<std::int64_t>(offset), from);
     if (!at) {
-        t.lastError = at.error();
+        t.lastFailure = at.reason();
         return -1;
     }
     return static_cast<sf_count_t>(at.value());
@@ -49,7 +49,7 @@ sf_count_t virtualRead(void* data, sf_count_t count, void* user)
     auto& t = targetOf(user);
     auto got = t.file->read(data, static_cast<std::int64_t>(count));
     if (!got) {
-        t.lastError = got.error();
+        t.lastFailure = got.reason();
         return 0;
     }
     return static_cast<sf_count_t>(got.value());
@@ -59,7 +59,7 @@ sf_count_t virtualWrite(const void* data, sf_count_t count, void* user)
 {
     auto& t = targetOf(user);
     if (Status written = t.file->write(data, static_cast<std::int64_t>(count)); !written) {
-        t.lastError = written.error();
+        t.lastFailure = written.reason();
         return 0;
     }
     return count;
@@ -72,7 +72,18 @@ SF_VIRTUAL_IO virtualIo{virtualLength, virtualSeek, virtualRead, virtualWrite, v
 // libsndfile's reason, or the system's when a call on the file failed.
 QString whyOf(SNDFILE* f, const SndFile::Target& target)
 {
-    return target.lastError.isEmpty() ? QString::fromUtf8(sf_strerror(f)) : target.lastError;
+    return target.lastFailure ? target.lastFailure->english : QString::fromUtf8(sf_strerror(f));
+}
+
+// A failure of a save, said as `english`, of the kind and with the system's
+// details of `cause` (the failed call on the file) when there is one: a
+// full disk is told as such. The take's own path is the caller's to name.
+Reason saveFailure(const QString& english, const std::optional<Reason>& cause)
+{
+    Reason r = cause.value_or(Reason{});
+    r.file.clear();
+    r.english = english;
+    return r;
 }
 
 } // namespace
@@ -185,7 +196,7 @@ Status writeWavInto(NativeFile& scratch, std::span<const std::int16_t> samples, 
     SndFile::Target io{&scratch, {}};
     auto opened = SndFile::openWrite(io, info);
     if (!opened)
-        return Status::fail(opened.error());
+        return Status::fail(saveFailure(opened.error(), io.lastFailure));
     SndFile file = std::move(opened).value();
 
     const auto frames = static_cast<sf_count_t>(samples.size());
@@ -193,15 +204,17 @@ Status writeWavInto(NativeFile& scratch, std::span<const std::int16_t> samples, 
     if (written != frames) {
         const QString why = whyOf(file.get(), io);
         file = SndFile();
-        return Status::fail(QStringLiteral("writing \"%1\" for \"%2\": wrote %3 of %4 frames: %5")
-                                .arg(scratchName, target)
-                                .arg(static_cast<long long>(written))
-                                .arg(static_cast<long long>(frames))
-                                .arg(why));
+        return Status::fail(saveFailure(QStringLiteral("writing \"%1\" for \"%2\": wrote %3 of %4 frames: %5")
+                                            .arg(scratchName, target)
+                                            .arg(static_cast<long long>(written))
+                                            .arg(static_cast<long long>(frames))
+                                            .arg(why),
+                                        io.lastFailure));
     }
     if (Status closed = file.close(scratchName); !closed) {
-        if (!io.lastError.isEmpty())
-            return Status::fail(QStringLiteral("%1 (%2)").arg(closed.error(), io.lastError));
+        if (io.lastFailure)
+            return Status::fail(
+                saveFailure(QStringLiteral("%1 (%2)").arg(closed.error(), io.lastFailure->english), io.lastFailure));
         return Status::fail(closed.error());
     }
     return Status::ok();
@@ -214,7 +227,7 @@ Status checkWavSize(const NativeFile& scratch, std::size_t samples, const QStrin
     const auto expected = static_cast<std::int64_t>(44 + 2 * samples);
     const auto size = scratch.size();
     if (!size)
-        return Status::fail(size.error());
+        return Status::fail(saveFailure(size.error(), size.reason()));
     if (size.value() != expected) {
         return Status::fail(QStringLiteral("writing \"%1\" for \"%2\": file holds %3 bytes, expected %4")
                                 .arg(scratch.path(), target)
@@ -233,22 +246,22 @@ Result<QString> writeTakeOver(NativeFile& scratch, std::span<const std::int16_t>
 {
     using R = Result<QString>;
     if (Status written = writeWavInto(scratch, samples, rate, target); !written)
-        return R::fail(written.error());
+        return R::fail(written.reason());
     if (Status whole = checkWavSize(scratch, samples.size(), target); !whole)
-        return R::fail(whole.error());
+        return R::fail(whole.reason());
     if (Status flushed = scratch.flush(); !flushed)
-        return R::fail(flushed.error());
+        return R::fail(saveFailure(flushed.error(), flushed.reason()));
     if (Status closed = scratch.close(); !closed)
-        return R::fail(closed.error());
+        return R::fail(saveFailure(closed.error(), closed.reason()));
     QString kept;
     if (options.keepEarlier && isPlainFile(target)) {
         auto version = keepVersion(target);
         if (!version)
-            return R::fail(version.error());
+            return R::fail(saveFailure(version.error(), version.reason()));
         kept = std::move(version).value();
     }
     if (Status replaced = replaceFile(scratch.path(), target); !replaced)
-        return R::fail(replaced.error());
+        return R::fail(saveFailure(replaced.error(), replaced.reason()));
     return R::ok(kept);
 }
 
@@ -261,7 +274,7 @@ Result<SavedTake> saveWavAtomic(const QString& target, std::span<const std::int1
     const QString dir = QFileInfo(target).path();
     auto created = NativeFile::createScratch(dir, saveScratchTemplate);
     if (!created)
-        return R::fail(QStringLiteral("%1 (saving \"%2\")").arg(created.error(), target));
+        return R::fail(saveFailure(QStringLiteral("%1 (saving \"%2\")").arg(created.error(), target), created.reason()));
     NativeFile scratch = std::move(created).value();
     const QString scratchName = scratch.path();
 
@@ -272,7 +285,7 @@ Result<SavedTake> saveWavAtomic(const QString& target, std::span<const std::int1
     if (!kept) {
         (void)scratch.close();
         (void)removeFile(scratchName);
-        return R::fail(kept.error());
+        return R::fail(kept.reason());
     }
 
     // The take is in place now. Flushing the directory makes the rename
