@@ -4,8 +4,8 @@
 // read, its waveform and spectrogram computed, the drawing painted) over
 // all 60 takes, median and max. Ours and sox take turns.
 #include "app/reviewwindow.h"
-#include "storage/journal.h"
-#include "audio/takestore.h"
+#include "folder/journal.h"
+#include "folder/takestore.h"
 #include "common/rows.h"
 
 #include <QApplication>

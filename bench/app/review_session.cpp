@@ -10,8 +10,8 @@
 //   window: Tab to 播放全部, Space, Shift+Tab back) or "space" (Space, then
 //   the digit; the window moves on by itself).
 #include "storage/csv.h"
-#include "storage/journal.h"
-#include "audio/takestore.h"
+#include "folder/journal.h"
+#include "folder/takestore.h"
 #include "support/fixture.h"
 #include "support/soundpath.h"
 #include "support/xvfb.h"

@@ -22,7 +22,7 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "audio/device.h"
-#include "storage/itemfile.h"
+#include "folder/itemfile.h"
 #include "audio/pasession.h"
 #include "common/rows.h"
 #include "support/fixture.h"
@@ -30,7 +30,7 @@
 #include "support/soundpath.h"
 #include "support/audiosync.h"
 #include "support/window.h"
-#include "study/participant.h"
+#include "folder/participant.h"
 
 #include <benchmark/benchmark.h>
 

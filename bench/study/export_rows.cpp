@@ -10,9 +10,9 @@
 // machine), and is measured once on every core and once with the process
 // held to one core.
 #include "common/rows.h"
-#include "audio/takestore.h"
+#include "folder/takestore.h"
 #include "audio/wavfile.h"
-#include "storage/journal.h"
+#include "folder/journal.h"
 #include "study/export.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "app/devicedialog.h"
 
-#include "app/texts.h"
+#include "session/texts.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

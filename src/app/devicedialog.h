@@ -3,7 +3,7 @@
 // have object names for the tests: "input_devices", "output_devices",
 // "input_level", "sound_check_button", "sound_check_result",
 // "play_test_button", "device_problem".
-#include "app/devicemodel.h"
+#include "session/devicemodel.h"
 
 #include <QDialog>
 

@@ -6,7 +6,7 @@
 #include "app/reviewwindow.h"
 #include "app/fonts.h"
 #include "app/picturearea.h"
-#include "storage/itemfile.h"
+#include "folder/itemfile.h"
 #include "stimuli/stepping.h"
 
 #include <QApplication>
@@ -113,13 +113,13 @@ MainWindow::MainWindow(std::unique_ptr<Session> session, const Layout& l, const 
     auto* pause = new QShortcut(QKeySequence(Qt::Key_F8), this);
     connect(pause, &QShortcut::activated, this, [this] { session_->pauseRun(); });
     client->installEventFilter(this);
-    session_->setView(this, this);
+    session_->setView(this);
 }
 
 MainWindow::~MainWindow()
 {
     // The session may outlive nothing of the window's; it reports to no one now.
-    session_->setView(nullptr, nullptr);
+    session_->setView(nullptr);
 }
 
 void MainWindow::createButtons(const QImage& ok_image)

@@ -7,7 +7,7 @@
 // "label_text", "myentry", "ok_button", "next_button", "pre_button",
 // "listen1_button", "picture", "study_text"; the canvas's texts by theirs:
 // "card_word1", "showno_text", "card_word".
-#include "app/session.h"
+#include "session/session.h"
 #include "stimuli/layout.h"
 
 #include <QIcon>

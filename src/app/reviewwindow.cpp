@@ -1,10 +1,11 @@
 #include "app/reviewwindow.h"
+#include "app/qtdialogs.h"
 
 #include "app/signalview.h"
 #include "app/takedrawing.h"
 #include "study/reviewdrawing.h"
 
-#include "app/texts.h"
+#include "session/texts.h"
 #include "study/textgrid.h"
 
 #include "storage/atomicfile.h"
@@ -47,7 +48,7 @@ ReviewWindow::ReviewWindow(const QString& folder, QString pictureDir, QWidget* p
     : QWidget(parent, Qt::Window), givenPictureDir_(std::move(pictureDir)), whose_(examiner), write_(std::move(write))
 {
     if (!dialogs)
-        ownDialogs_ = std::make_unique<QtDialogs>();
+        ownDialogs_ = std::make_unique<QtDialogs>(this);
     dialogs_ = dialogs ? dialogs : ownDialogs_.get();
     writes_->open(&writesWaker_);
     makeTimers();
@@ -912,7 +913,7 @@ bool ReviewWindow::askAboutFailure()
     const QString message = QStringLiteral(u"評分無法寫入「%1」：\n%2\n\n有 %3 筆評分尚未儲存。要再試一次，或把評分另存到其他檔案？")
                                 .arg(QDir::toNativeSeparators(model_->scoresPath()), texts::reason(*model_->saveFailure()))
                                 .arg(model_->unsavedCount());
-    const Dialogs::SaveAnswer answer = dialogs_->askAboutFailedSave(this, QStringLiteral(u"評分未儲存"), message);
+    const Dialogs::SaveAnswer answer = dialogs_->askAboutFailedSave(QStringLiteral(u"評分未儲存"), message);
     asking_ = false;
     switch (answer) {
     case Dialogs::SaveAnswer::retry:
@@ -931,7 +932,7 @@ bool ReviewWindow::saveElsewhere()
     const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
                                   .filePath(QStringLiteral("scores-%1.csv")
                                                 .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
-    const QString path = dialogs_->saveFile(this, suggested, QStringLiteral("CSV (*.csv)"));
+    const QString path = dialogs_->saveFile(suggested, QStringLiteral("CSV (*.csv)"));
     if (path.isEmpty())
         return false;
     const QByteArray bytes = model_->scoresBytes();
@@ -987,7 +988,7 @@ void ReviewWindow::closeEvent(QCloseEvent* event)
 void ReviewWindow::closeLosingMarks()
 {
     closing_ = false;
-    if (dialogs_->askYesNo(this, QStringLiteral(u"評分未儲存"),
+    if (dialogs_->askYesNo(QStringLiteral(u"評分未儲存"),
                            texts::closeKeepingUnsavedMarks(model_->unsavedCount(),
                                                            QDir::toNativeSeparators(model_->scoresPath()),
                                                            QDir::toNativeSeparators(unsavedMarksFolder())))) {
@@ -1006,7 +1007,7 @@ void ReviewWindow::closeTimedOut()
     if (!closing_ || !model_ || !model_->writesPending())
         return;
     closing_ = false;
-    if (dialogs_->askYesNo(this, QStringLiteral(u"評分寫入中"),
+    if (dialogs_->askYesNo(QStringLiteral(u"評分寫入中"),
                            QStringLiteral(u"評分仍在寫入「%1」，已等候 %2 秒。仍要關閉嗎？關閉時會等寫入結束；"
                                           u"若寫入失敗，評分會另存一份在同一個資料夾，若無法寫入則存到「%3」。")
                                .arg(QDir::toNativeSeparators(model_->scoresPath()))
@@ -1060,7 +1061,7 @@ void ReviewWindow::closeKeepingMarks()
         [this, count, scoresPath](QString kept) {
             rescuing_ = false;
             rescued_ = true;
-            dialogs_->inform(this, QStringLiteral(u"評分未儲存"),
+            dialogs_->inform(QStringLiteral(u"評分未儲存"),
                              texts::unsavedMarksKept(count, QDir::toNativeSeparators(scoresPath),
                                                      QDir::toNativeSeparators(kept)));
             close();

@@ -29,13 +29,13 @@
 // No mark is lost without a word: a failed write of scores.csv shows at once
 // and asks to try again or to save the marks to another file; closing waits
 // for the writes under way (closeWait at most, then asks).
-#include "app/dialogs.h"
+#include "session/dialogs.h"
 #include "audio/audioengine.h"
 #include "core/mailbox.h"
 #include "core/executor.h"
 #include "study/backgroundwriter.h"
 #include "study/reviewmodel.h"
-#include "study/studyfolders.h"
+#include "folder/studyfolders.h"
 #include "study/takesignal.h"
 
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "app/signalview.h"
 
-#include "app/texts.h"
+#include "session/texts.h"
 #include "study/reviewdrawing.h"
 
 #include <QMouseEvent>

@@ -1,17 +1,18 @@
 #include "app/startup.h"
+#include "app/qtdialogs.h"
 
-#include "app/texts.h"
+#include "session/texts.h"
 
-#include "app/commandline.h"
-#include "app/devicesettings.h"
-#include "app/displaysettings.h"
+#include "session/commandline.h"
+#include "session/devicesettings.h"
+#include "session/displaysettings.h"
 #include "app/fonts.h"
 #include "app/platformentry.h"
 #include "app/qttexts.h"
 #include "app/reviewwindow.h"
-#include "app/testfolder.h"
-#include "storage/itemfile.h"
-#include "storage/versions.h"
+#include "session/testfolder.h"
+#include "folder/itemfile.h"
+#include "folder/versions.h"
 #include "stimuli/stimuluslist.h"
 #include "study/listcheck.h"
 #include "study/reviewcommands.h"
@@ -207,7 +208,7 @@ int runMainWindow(const CommandLine& command, StudyCodes codes, QtDialogs& dialo
         if (Status entered = enterTestFolder(folder); !entered) {
             cannotStart(entered.reason());
             if (!startFailuresInABox)
-                dialogs.warn(nullptr, QStringLiteral("Orvanti"), QStringLiteral(u"程式無法啟動：\n%1").arg(texts::reason(entered.reason())));
+                dialogs.warn(QStringLiteral("Orvanti"), QStringLiteral(u"程式無法啟動：\n%1").arg(texts::reason(entered.reason())));
             return 1;
         }
     }
@@ -236,7 +237,7 @@ int runMainWindow(const CommandLine& command, StudyCodes codes, QtDialogs& dialo
     if (!window) {
         cannotStart(window.reason());
         if (command.chooseFolder && !startFailuresInABox)
-            dialogs.warn(nullptr, QStringLiteral("Orvanti"), QStringLiteral(u"程式無法啟動：\n%1").arg(texts::reason(window.reason())));
+            dialogs.warn(QStringLiteral("Orvanti"), QStringLiteral(u"程式無法啟動：\n%1").arg(texts::reason(window.reason())));
         return 1;
     }
     window.value()->session().setSettingsHandler([](const AppState& changed) {

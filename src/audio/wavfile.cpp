@@ -1,8 +1,7 @@
 #include "audio/wavfile.h"
 
-#include "storage/itemfile.h"
+#include "storage/scratch.h"
 #include "audio/sndfileowner.h"
-#include "storage/versions.h"
 
 #include <QDir>
 #include <QFile>
@@ -238,7 +237,7 @@ Status checkWavSize(const NativeFile& scratch, std::size_t samples, const QStrin
 }
 
 // The take written into `scratch`, flushed and closed, the earlier take at
-// `target` kept (keepVersion) when `options` ask for it, and the scratch
+// `target` kept (options.keepEarlier) when it is given, and the scratch
 // file renamed over `target`: the path of the version kept, empty when
 // none. `target` is untouched until the rename.
 Result<QString> writeTakeOver(NativeFile& scratch, std::span<const std::int16_t> samples, int rate,
@@ -255,7 +254,7 @@ Result<QString> writeTakeOver(NativeFile& scratch, std::span<const std::int16_t>
         return R::fail(saveFailure(closed.error(), closed.reason()));
     QString kept;
     if (options.keepEarlier && isPlainFile(target)) {
-        auto version = keepVersion(target);
+        auto version = options.keepEarlier(target);
         if (!version)
             return R::fail(saveFailure(version.error(), version.reason()));
         kept = std::move(version).value();

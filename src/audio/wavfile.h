@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <cstdint>
 #include <span>
 
@@ -29,11 +31,12 @@ struct SavedTake {
 };
 
 struct SaveOptions {
-    // Keep an earlier take at the target as a version (versions.h) before
-    // the new take replaces it. The version is made after the new take is
-    // on disk in its scratch file and before the rename; when it cannot be
-    // made the save fails and the target is left as it was.
-    bool keepEarlier = false;
+    // Keeps an earlier take at the target before the new take replaces it
+    // (the recording folder's keepVersion, folder/versions.h), returning
+    // where it went. Called only when a plain file stands at the target,
+    // after the new take is on disk in its scratch file and before the
+    // rename; when it fails the save fails and the target is left as it was.
+    std::function<Result<QString>(const QString& target)> keepEarlier;
 };
 
 // Writes `samples` (mono, `rate` frames per second) as a plain PCM WAV file

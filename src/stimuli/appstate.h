@@ -26,7 +26,7 @@ struct AppState {
     int seconds = 2;              // recording duration in whole seconds
     QString filename1;            // last recording written in this run; empty before
     // The study's participant and session: checked folder names (see
-    // study/participant.h), or empty. Without a participant the takes go
+    // folder/participant.h), or empty. Without a participant the takes go
     // straight into picrecwav/.
     QString participant;
     QString session;

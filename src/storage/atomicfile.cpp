@@ -1,6 +1,6 @@
 #include "storage/atomicfile.h"
 
-#include "storage/itemfile.h"
+#include "storage/scratch.h"
 #include "storage/platformfile.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "storage/folderlock.h"
 
 #include "storage/csv.h"
-#include "storage/itemfile.h"
+#include "storage/scratch.h"
 #include "storage/localtime.h"
 #include "storage/platformfile.h"
 

@@ -1,6 +1,5 @@
 #pragma once
-// The one form in which the study's files write a time: the journal, the
-// scores, the export and the folder's lock.
+// Times as the program's files write them.
 #include <QDateTime>
 #include <QString>
 

@@ -3,8 +3,8 @@
 // marks in scores.csv, the second's in scores-second.csv beside it, in the
 // same form (readScores with Examiner::second). Pure arithmetic.
 #include "core/result.h"
-#include "study/scores.h"
-#include "study/takelist.h"
+#include "folder/scores.h"
+#include "folder/takelist.h"
 
 #include <QList>
 #include <QString>

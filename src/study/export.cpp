@@ -1,11 +1,11 @@
 #include "study/export.h"
 
 #include "storage/atomicfile.h"
-#include "storage/itemfile.h"
-#include "audio/takestore.h"
+#include "folder/itemfile.h"
+#include "folder/takestore.h"
 #include "audio/voicekey.h"
 #include "audio/wavfile.h"
-#include "storage/versions.h"
+#include "folder/versions.h"
 #include "storage/csv.h"
 #include "storage/platformfile.h"
 #include "study/takefile.h"
@@ -24,40 +24,6 @@
 #include <zlib.h>
 
 namespace orvanti {
-namespace {
-
-bool holdsTakes(const QDir& dir)
-{
-    return dir.exists(journalFileName) || !dir.entryList({QStringLiteral("w_*.wav")}, QDir::Files).isEmpty();
-}
-
-} // namespace
-
-QStringList recordingFolders(const QString& wavFolder)
-{
-    QStringList found;
-    const QDir root(wavFolder);
-    if (holdsTakes(root))
-        found << root.path();
-    const auto below = [](const QDir& dir) {
-        QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        names.removeAll(replacedFolder);
-        names.removeAll(partialFolder);
-        return names;
-    };
-    for (const QString& participant : below(root)) {
-        const QDir p(root.filePath(participant));
-        if (holdsTakes(p))
-            found << p.path();
-        for (const QString& session : below(p)) {
-            const QDir s(p.filePath(session));
-            if (holdsTakes(s))
-                found << s.path();
-        }
-    }
-    return found;
-}
-
 namespace {
 
 // Runs job(0) ... job(count - 1) on as many threads as there are cores

@@ -4,6 +4,7 @@
 // session and item), from one test folder or from several sites. Pure file
 // work: a worker or the command line.
 #include "core/result.h"
+#include "folder/studyfolders.h"
 #include "study/study.h"
 
 #include <QByteArray>
@@ -17,11 +18,6 @@ namespace orvanti {
 
 // The export's file when none is named: in the test folder.
 inline const QString exportFileName = QStringLiteral("orvanti-export.csv");
-
-// The recording folders under `wavFolder` (picrecwav/): itself and the
-// participants' and sessions' folders below it (never replaced/) that hold
-// a journal or a take, in no particular order.
-QStringList recordingFolders(const QString& wavFolder);
 
 // A test folder of the study and the name of its site in the table.
 struct StudySite {

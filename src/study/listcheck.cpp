@@ -1,6 +1,6 @@
 #include "study/listcheck.h"
 
-#include "storage/itemfile.h"
+#include "folder/itemfile.h"
 #include "stimuli/appstate.h"
 #include "stimuli/picture.h"
 #include "stimuli/stimuluslist.h"

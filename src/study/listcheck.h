@@ -21,7 +21,7 @@ struct ListItem {
     QString itemno;
 };
 
-// One problem the check found, as data; app/texts.h says it in words.
+// One problem the check found, as data; session/texts.h says it in words.
 struct ListProblem {
     enum class Kind {
         noPictureName,   // the item names no picture

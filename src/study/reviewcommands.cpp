@@ -1,7 +1,7 @@
 #include "study/reviewcommands.h"
 
 #include "storage/csv.h"
-#include "storage/itemfile.h"
+#include "folder/itemfile.h"
 #include "study/export.h"
 #include "study/textgrid.h"
 

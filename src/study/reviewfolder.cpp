@@ -4,8 +4,8 @@
 #include "audio/voicekey.h"
 #include "audio/wavfile.h"
 
-#include "storage/itemfile.h"
-#include "storage/versions.h"
+#include "folder/itemfile.h"
+#include "folder/versions.h"
 
 #include <QDateTime>
 #include <QFile>

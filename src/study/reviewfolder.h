@@ -6,8 +6,8 @@
 #include "core/cancel.h"
 #include "storage/filestamp.h"
 #include "storage/folderlock.h"
-#include "study/scores.h"
-#include "study/takelist.h"
+#include "folder/scores.h"
+#include "folder/takelist.h"
 
 #include <QMap>
 #include <QSet>

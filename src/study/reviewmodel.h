@@ -7,7 +7,7 @@
 // (scores.csv, or scores-second.csv for a second examiner) on disk off the
 // GUI thread.
 #include "study/reviewfolder.h"
-#include "study/scores.h"
+#include "folder/scores.h"
 
 #include <QByteArray>
 #include <QSet>

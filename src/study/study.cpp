@@ -1,46 +1,12 @@
 #include "study/study.h"
 
+#include "folder/studyfolders.h"
 #include "storage/localtime.h"
 
 #include <algorithm>
 #include <optional>
 
 namespace orvanti {
-
-int naturalCompare(const QString& a, const QString& b)
-{
-    qsizetype i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (a.at(i).isDigit() && b.at(j).isDigit()) {
-            qsizetype ei = i, ej = j;
-            while (ei < a.size() && a.at(ei).isDigit())
-                ++ei;
-            while (ej < b.size() && b.at(ej).isDigit())
-                ++ej;
-            // Without leading zeros, the longer run is the larger number.
-            qsizetype si = i, sj = j;
-            while (si + 1 < ei && a.at(si) == u'0')
-                ++si;
-            while (sj + 1 < ej && b.at(sj) == u'0')
-                ++sj;
-            if (ei - si != ej - sj)
-                return ei - si < ej - sj ? -1 : 1;
-            if (const int c = QStringView(a).mid(si, ei - si).compare(QStringView(b).mid(sj, ej - sj)); c != 0)
-                return c < 0 ? -1 : 1;
-            i = ei;
-            j = ej;
-            continue;
-        }
-        if (a.at(i) != b.at(j))
-            return a.at(i) < b.at(j) ? -1 : 1;
-        ++i;
-        ++j;
-    }
-    if (i < a.size() || j < b.size())
-        return i < a.size() ? 1 : -1;
-    // Equal as numbers ("07" and "7"): the text decides, so the order is total.
-    return a == b ? 0 : (a < b ? -1 : 1);
-}
 
 QStringList exportColumns()
 {

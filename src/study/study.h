@@ -68,7 +68,4 @@ struct AgreementRow {
 };
 QList<AgreementRow> agreementRows(const Study& study);
 
-// Compares text as people sort codes: runs of digits by their value.
-int naturalCompare(const QString& a, const QString& b);
-
 } // namespace orvanti

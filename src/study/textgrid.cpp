@@ -3,7 +3,7 @@
 #include "storage/atomicfile.h"
 #include "storage/platformfile.h"
 #include "audio/wavfile.h"
-#include "storage/itemfile.h"
+#include "folder/itemfile.h"
 #include "study/reviewfolder.h"
 #include "study/takefile.h"
 

@@ -4,7 +4,7 @@
 // score. Pure data and file work.
 #include "core/cancel.h"
 #include "core/result.h"
-#include "study/scores.h"
+#include "folder/scores.h"
 
 #include <QByteArray>
 #include <QString>

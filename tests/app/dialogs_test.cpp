@@ -1,7 +1,7 @@
 // The real Qt boxes behind orvanti::Dialogs on the offscreen platform. Each
 // box is opened through QtDialogs and answered from a timer, which first
 // records what the box shows: title, text, buttons, owner and modality.
-#include "app/dialogs.h"
+#include "app/qtdialogs.h"
 #include "app/qttexts.h"
 
 #include <QAbstractButton>
@@ -178,13 +178,13 @@ private slots:
 
         bool answer = true;
         if (call == u"inform"_qs)
-            dialogs.inform(owner.get(), title, text);
+            dialogs.inform(title, text);
         else if (call == u"warn"_qs)
-            dialogs.warn(owner.get(), title, text);
+            dialogs.warn(title, text);
         else if (call == u"askYesNo"_qs)
-            answer = dialogs.askYesNo(owner.get(), title, text);
+            answer = dialogs.askYesNo(title, text);
         else
-            answer = dialogs.askRetry(owner.get(), title, text);
+            answer = dialogs.askRetry(title, text);
 
         QVERIFY(answerer.answered());
         QCOMPARE(shownTitle, title);
@@ -266,7 +266,7 @@ private slots:
             }
         });
 
-        const QString chosen = dialogs.openFile(owner.get(), folder.path(),
+        const QString chosen = dialogs.openFile(folder.path(),
                                                 QStringLiteral("csv files (*.csv);;all files (*.* *)"));
         QVERIFY(answerer.answered());
         QCOMPARE(filters, (QStringList{"csv files (*.csv)", "all files (*.* *)"}));

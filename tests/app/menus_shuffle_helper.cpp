@@ -13,25 +13,25 @@ namespace {
 
 class YesDialogs final : public orvanti::Dialogs {
 public:
-    QString openFile(QWidget*, const QString&, const QString&) override { return {}; }
-    bool askYesNo(QWidget*, const QString&, const QString&) override { return true; }
-    void inform(QWidget*, const QString&, const QString&) override {}
-    void warn(QWidget*, const QString&, const QString& m) override { std::cerr << m.toStdString() << '\n'; }
-    bool askRetry(QWidget*, const QString&, const QString&) override { return false; }
-    QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
-    FolderAnswer askAboutFolder(QWidget*, const QString&, const QString&, FolderOffer) override
+    QString openFile(const QString&, const QString&) override { return {}; }
+    bool askYesNo(const QString&, const QString&) override { return true; }
+    void inform(const QString&, const QString&) override {}
+    void warn(const QString&, const QString& m) override { std::cerr << m.toStdString() << '\n'; }
+    bool askRetry(const QString&, const QString&) override { return false; }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
+    FolderAnswer askAboutFolder(const QString&, const QString&, FolderOffer) override
     {
         return FolderAnswer::cancel;
     }
-    std::optional<ParticipantAnswer> askParticipant(QWidget*, const QString&, const ParticipantAnswer&) override
+    std::optional<ParticipantAnswer> askParticipant(const QString&, const ParticipantAnswer&) override
     {
         return std::nullopt;
     }
-    std::optional<orvanti::DeviceChoice> chooseDevices(QWidget*, orvanti::AudioEngine&, const orvanti::DeviceChoice&) override
+    std::optional<orvanti::DeviceChoice> chooseDevices(orvanti::AudioEngine&, const orvanti::DeviceChoice&) override
     {
         return std::nullopt;
     }
-    MissingDeviceAnswer askAboutMissingDevice(QWidget*, const QString&, const QString&) override
+    MissingDeviceAnswer askAboutMissingDevice(const QString&, const QString&) override
     {
         return MissingDeviceAnswer::useDefault;
     }

@@ -4,7 +4,7 @@
 #include "app/flatbutton.h"
 #include "app/picturearea.h"
 #include "app/startup.h"
-#include "app/texts.h"
+#include "session/texts.h"
 #include "credits.h"
 #include "stimuli/stimuluslist.h"
 #include "study/listcheck.h"

@@ -5,6 +5,7 @@
 // no other control. The window runs in this process, so that the test reads
 // the shown text itself.
 #include "app/startup.h"
+#include "app/qtdialogs.h"
 #include "support/fixture.h"
 #include "support/window.h"
 #include "support/xvfb.h"

@@ -3,7 +3,7 @@
 // scores.csv that fails does to a close, and the answer entry of the first
 // and of a second examiner, and a take as long as the recorder allows.
 #include "app/reviewwindow.h"
-#include "audio/takestore.h"
+#include "folder/takestore.h"
 #include "support/fixture.h"
 #include "support/scripteddialogs.h"
 #include "support/soundpath.h"

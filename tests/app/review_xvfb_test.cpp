@@ -3,8 +3,8 @@
 // a take played and then scored, a take saved while open read again with
 // F5, the picker on a folder of participants, and scores.csv read back as
 // the examiner's keys left it.
-#include "storage/journal.h"
-#include "audio/takestore.h"
+#include "folder/journal.h"
+#include "folder/takestore.h"
 #include "audio/wavfile.h"
 #include "storage/csv.h"
 #include "support/fixture.h"

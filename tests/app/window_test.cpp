@@ -1,7 +1,7 @@
 // The main window on the offscreen platform: start-up, the layout as built,
 // and what the two steps show.
 #include "app/canvas.h"
-#include "app/displaysettings.h"
+#include "session/displaysettings.h"
 #include "app/flatbutton.h"
 #include "app/fonts.h"
 #include "app/picturearea.h"

@@ -2,7 +2,7 @@
 // file name, the WAV files, the atomic save, rate conversion and the level
 // check. No sound device is involved here.
 #include "audio/duration.h"
-#include "storage/itemfile.h"
+#include "folder/itemfile.h"
 #include "audio/level.h"
 #include "audio/device.h"
 #include "audio/resample.h"

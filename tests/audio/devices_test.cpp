@@ -3,10 +3,10 @@
 // source of the private PulseAudio server, "headset", described as "USB
 // headset microphone", which PortAudio lists beside the default; each source
 // is fed its own tone.
-#include "app/devicemodel.h"
+#include "session/devicemodel.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
-#include "app/texts.h"
+#include "session/texts.h"
 #include "audio/wavfile.h"
 #include "support/fixture.h"
 #include "support/printers.h"

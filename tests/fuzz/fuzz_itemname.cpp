@@ -10,7 +10,7 @@
 // - an accepted name, joined to picrecwav and resolved lexically, is the
 //   direct child "w_<name>.wav" of picrecwav, and its bytes on disk hold no
 //   '/' or NUL, fit in 255 bytes and decode back to the same name.
-#include "storage/itemfile.h"
+#include "folder/itemfile.h"
 #include "fuzzcheck.h"
 
 #include <QDir>

@@ -13,8 +13,8 @@
 // - a labels file that is accepted has one to ten labels, each key a digit
 //   and each label not empty, no key or label twice.
 #include "fuzzcheck.h"
-#include "study/scores.h"
-#include "study/takelist.h"
+#include "folder/scores.h"
+#include "folder/takelist.h"
 
 #include <QSet>
 

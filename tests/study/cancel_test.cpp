@@ -7,7 +7,7 @@
 #include "study/reviewfolder.h"
 #include "study/textgrid.h"
 
-#include "reviewfolder.h"
+#include "support/reviewfolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,8 +5,8 @@
 #include "study/reviewcommands.h"
 #include "study/reviewmodel.h"
 #include "study/textgrid.h"
-#include "audio/takestore.h"
-#include "reviewfolder.h"
+#include "folder/takestore.h"
+#include "support/reviewfolder.h"
 #include "support/printers.h"
 
 #include <gtest/gtest.h>

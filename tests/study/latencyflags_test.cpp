@@ -4,12 +4,12 @@
 // stored as the recorder stores it, scored, written to scores.csv by the
 // review's writer and exported; the flags and the empty latency go through
 // all three, and the summaries leave the flagged answers out and count them.
-#include "audio/takestore.h"
+#include "folder/takestore.h"
 #include "storage/csv.h"
 #include "study/export.h"
-#include "study/scores.h"
+#include "folder/scores.h"
 #include "study/summary.h"
-#include "study/takelist.h"
+#include "folder/takelist.h"
 #include "support/printers.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // the problems it is meant to show, the words of its report, and the exit
 // status they give.
 #include "study/listcheck.h"
-#include "app/texts.h"
+#include "session/texts.h"
 #include "support/fixture.h"
 #include "support/printers.h"
 

@@ -4,15 +4,15 @@
 // and the writes of scores.csv that fail.
 #include "storage/atomicfile.h"
 #include "storage/folderlock.h"
-#include "storage/itemfile.h"
+#include "folder/itemfile.h"
 #include "storage/csv.h"
-#include "storage/versions.h"
+#include "folder/versions.h"
 #include "study/export.h"
 #include "study/reviewcommands.h"
 #include "study/backgroundwriter.h"
 #include "study/reviewmodel.h"
 #include "study/textgrid.h"
-#include "reviewfolder.h"
+#include "support/reviewfolder.h"
 #include "storage/platformfile.h"
 #include "support/printers.h"
 

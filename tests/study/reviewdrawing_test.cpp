@@ -3,8 +3,8 @@
 // the waveform's gain, the time axis's ticks, and the picker's folders.
 #include "audio/spectrogram.h"
 #include "study/reviewdrawing.h"
-#include "study/studyfolders.h"
-#include "reviewfolder.h"
+#include "folder/studyfolders.h"
+#include "support/reviewfolder.h"
 #include "support/printers.h"
 
 #include <QDir>

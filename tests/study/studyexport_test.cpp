@@ -2,13 +2,13 @@
 // found at two sites, the end of speech taken from the journal or found by
 // analysing the take, the two examiners' agreement, the CSV for Excel, and
 // the workbook read back by openpyxl and printed by LibreOffice.
-#include "audio/takestore.h"
+#include "folder/takestore.h"
 #include "storage/csv.h"
-#include "storage/journal.h"
+#include "folder/journal.h"
 #include "study/export.h"
 #include "study/reviewcommands.h"
 #include "study/workbook.h"
-#include "reviewfolder.h"
+#include "support/reviewfolder.h"
 #include "support/printers.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "study/export.h"
 #include "study/reviewcommands.h"
 #include "study/textgrid.h"
-#include "reviewfolder.h"
+#include "support/reviewfolder.h"
 #include "support/printers.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 // A Dialogs that answers from a script and records every box it was asked to
 // show, in order, for the window tests.
-#include "app/dialogs.h"
+#include "app/qtdialogs.h"
 
 #include <QList>
 #include <QStringList>
@@ -11,7 +11,7 @@ namespace orvanti::testing {
 
 struct ShownBox {
     QString kind; // openFile, askYesNo, inform, warn, askRetry, chooseFolder, askAboutFolder, askAboutFailedSave, saveFile
-    QWidget* parent = nullptr;
+    QWidget* parent = nullptr; // the window the Qt boxes would belong to (boxOwner)
     QString title; // openFile, chooseFolder: the folder it opens in
     QString text;  // openFile: the filters; chooseFolder: the title
     bool offerDemo = false; // askAboutFolder: whether filling with the demo set was offered
@@ -20,71 +20,71 @@ struct ShownBox {
 
 class ScriptedDialogs final : public Dialogs {
 public:
-    QString openFile(QWidget* parent, const QString& dir, const QString& filters) override
+    QString openFile(const QString& dir, const QString& filters) override
     {
-        shown.append({QStringLiteral("openFile"), parent, dir, filters});
+        shown.append({QStringLiteral("openFile"), boxOwner(), dir, filters});
         return files.isEmpty() ? QString() : files.takeFirst();
     }
-    bool askYesNo(QWidget* parent, const QString& title, const QString& question) override
+    bool askYesNo(const QString& title, const QString& question) override
     {
-        shown.append({QStringLiteral("askYesNo"), parent, title, question});
+        shown.append({QStringLiteral("askYesNo"), boxOwner(), title, question});
         return !answers.isEmpty() && answers.takeFirst();
     }
-    void inform(QWidget* parent, const QString& title, const QString& message) override
+    void inform(const QString& title, const QString& message) override
     {
-        shown.append({QStringLiteral("inform"), parent, title, message});
+        shown.append({QStringLiteral("inform"), boxOwner(), title, message});
     }
-    void warn(QWidget* parent, const QString& title, const QString& message) override
+    void warn(const QString& title, const QString& message) override
     {
-        shown.append({QStringLiteral("warn"), parent, title, message});
+        shown.append({QStringLiteral("warn"), boxOwner(), title, message});
     }
-    bool askRetry(QWidget* parent, const QString& title, const QString& message) override
+    bool askRetry(const QString& title, const QString& message) override
     {
-        shown.append({QStringLiteral("askRetry"), parent, title, message});
+        shown.append({QStringLiteral("askRetry"), boxOwner(), title, message});
         return onRetry ? onRetry() : false;
     }
-    SaveAnswer askAboutFailedSave(QWidget* parent, const QString& title, const QString& message) override
+    SaveAnswer askAboutFailedSave(const QString& title, const QString& message) override
     {
-        shown.append({QStringLiteral("askAboutFailedSave"), parent, title, message});
+        shown.append({QStringLiteral("askAboutFailedSave"), boxOwner(), title, message});
         if (onFailedSave)
             return onFailedSave();
         return saveAnswers.isEmpty() ? SaveAnswer::cancel : saveAnswers.takeFirst();
     }
-    QString saveFile(QWidget* parent, const QString& path, const QString& filters) override
+    QString saveFile(const QString& path, const QString& filters) override
     {
-        shown.append({QStringLiteral("saveFile"), parent, path, filters});
+        shown.append({QStringLiteral("saveFile"), boxOwner(), path, filters});
         return savePaths.isEmpty() ? QString() : savePaths.takeFirst();
     }
-    QString chooseFolder(QWidget* parent, const QString& title, const QString& dir) override
+    QString chooseFolder(const QString& title, const QString& dir) override
     {
-        shown.append({QStringLiteral("chooseFolder"), parent, dir, title});
+        shown.append({QStringLiteral("chooseFolder"), boxOwner(), dir, title});
         return folders.isEmpty() ? QString() : folders.takeFirst();
     }
-    FolderAnswer askAboutFolder(QWidget* parent, const QString& title, const QString& message,
+    FolderAnswer askAboutFolder(const QString& title, const QString& message,
                                 FolderOffer offer) override
     {
-        shown.append({QStringLiteral("askAboutFolder"), parent, title, message, offer == FolderOffer::demo, offer});
+        shown.append({QStringLiteral("askAboutFolder"), boxOwner(), title, message, offer == FolderOffer::demo, offer});
         return folderAnswers.isEmpty() ? FolderAnswer::cancel : folderAnswers.takeFirst();
     }
-    std::optional<ParticipantAnswer> askParticipant(QWidget* parent, const QString& title,
+    std::optional<ParticipantAnswer> askParticipant(const QString& title,
                                                     const ParticipantAnswer& current) override
     {
-        shown.append({QStringLiteral("askParticipant"), parent, title, current.participant + u'|' + current.session});
+        shown.append({QStringLiteral("askParticipant"), boxOwner(), title, current.participant + u'|' + current.session});
         if (participants.isEmpty())
             return std::nullopt;
         return participants.takeFirst();
     }
 
-    std::optional<DeviceChoice> chooseDevices(QWidget* parent, AudioEngine&, const DeviceChoice& current) override
+    std::optional<DeviceChoice> chooseDevices(AudioEngine&, const DeviceChoice& current) override
     {
-        shown.append({QStringLiteral("chooseDevices"), parent, current.input.name, current.output.name});
+        shown.append({QStringLiteral("chooseDevices"), boxOwner(), current.input.name, current.output.name});
         if (deviceChoices.isEmpty())
             return std::nullopt;
         return deviceChoices.takeFirst();
     }
-    MissingDeviceAnswer askAboutMissingDevice(QWidget* parent, const QString& title, const QString& message) override
+    MissingDeviceAnswer askAboutMissingDevice(const QString& title, const QString& message) override
     {
-        shown.append({QStringLiteral("askAboutMissingDevice"), parent, title, message});
+        shown.append({QStringLiteral("askAboutMissingDevice"), boxOwner(), title, message});
         return missingAnswers.isEmpty() ? MissingDeviceAnswer::chooseDevice : missingAnswers.takeFirst();
     }
 

@@ -35,7 +35,7 @@ WordRecorder::WordRecorder() : view_(std::make_unique<View>())
     work_.list(QStringLiteral("lomira.csv"), 1);
     QDir().mkpath(QStringLiteral("picrecwav"));
     session_ = std::make_unique<Session>(st_, dialogs_, QSize(350, 400));
-    session_->setView(view_.get(), nullptr);
+    session_->setView(view_.get());
     // A list that fails to load shows in record(): rec then refuses with a box.
     (void)session_->loadStartList();
     session_->nextsti();
@@ -43,7 +43,7 @@ WordRecorder::WordRecorder() : view_(std::make_unique<View>())
 
 WordRecorder::~WordRecorder()
 {
-    session_->setView(nullptr, nullptr);
+    session_->setView(nullptr);
     session_.reset();
 }
 

@@ -4,7 +4,7 @@
 // word's source plays once into it, as a participant answering into the
 // microphone. Shared by the voice key's accuracy test and its benchmark row;
 // needs a QGuiApplication and the shared sound server (soundpath.h).
-#include "app/session.h"
+#include "session/session.h"
 #include "support/fixture.h"
 #include "support/scripteddialogs.h"
 #include "support/voicekeycorpus.h"

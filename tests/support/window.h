@@ -4,7 +4,7 @@
 // start-up sequence run in the current working directory on a screen of
 // 1000 x 720 unless told otherwise; its widgets found by their object names;
 // and the audio actions waited for.
-#include "app/dialogs.h"
+#include "session/dialogs.h"
 #include "app/mainwindow.h"
 #include "stimuli/appstate.h"
 

@@ -6,7 +6,7 @@
 // is the number of cases that failed.
 #include "storage/atomicfile.h"
 #include "storage/platformfile.h"
-#include "storage/versions.h"
+#include "folder/versions.h"
 
 #include <QCoreApplication>
 #include <QDir>

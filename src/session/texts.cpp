@@ -1,0 +1,524 @@
+#include "session/texts.h"
+
+#include <QStringList>
+
+#include <utility>
+
+
+namespace orvanti::texts {
+
+namespace {
+
+// The rule a name broke (namerule, folder/itemfile.h), said to the
+// examiner; `detail` is the rule's third argument.
+QString nameRule(const QString& rule, const QString& detail)
+{
+    const auto is = [&](const char* id) { return rule == QLatin1String(id); };
+    if (is(namerule::empty))
+        return QStringLiteral(u"名稱是空的");
+    if (is(namerule::dotName))
+        return QStringLiteral(u"「.」和「..」是目錄本身的名稱");
+    if (is(namerule::leadingDot))
+        return QStringLiteral(u"不可以「.」開頭");
+    if (is(namerule::separator))
+        return QStringLiteral(u"不可含有路徑分隔字元「/」或「\\」");
+    if (is(namerule::control))
+        return QStringLiteral(u"不可含有控制字元（例如換行或定位字元）");
+    if (is(namerule::surrogate))
+        return QStringLiteral(u"含有無效的字元");
+    if (is(namerule::windowsChar))
+        return QStringLiteral(u"不可含有「%1」（Windows 不允許名稱中有 < > : \" | ? * 這些字元）").arg(detail);
+    if (is(namerule::trailing))
+        return QStringLiteral(u"結尾不可為「.」或空白（Windows 會把它去掉）");
+    if (is(namerule::device))
+        return QStringLiteral(u"這是 Windows 保留的裝置名稱（如 CON、NUL、COM1）");
+    if (is(namerule::tooLong))
+        return QStringLiteral(u"太長，檔名會超過 255 位元組");
+    if (is(namerule::codeTooLong))
+        return QStringLiteral(u"超過 %1 個字").arg(detail);
+    if (is(namerule::ownFolder))
+        return QStringLiteral(u"「replaced」和「partial」是本程式自用的目錄名稱");
+    if (is(namerule::noParticipant))
+        return QStringLiteral(u"有場次時也需要受試者代號");
+    return QStringLiteral(u"不能作為檔名或目錄名");
+}
+
+} // namespace
+
+QString systemWhy(const Reason& r)
+{
+    switch (r.kind) {
+    case ReasonKind::fileMissing:
+        return QStringLiteral(u"找不到這個檔案或目錄。請確認它還在，或隨身碟、網路磁碟仍連著。");
+    case ReasonKind::noPermission:
+        return QStringLiteral(u"沒有權限。請確認這個檔案或目錄允許目前的使用者讀寫。");
+    case ReasonKind::readOnly:
+        return QStringLiteral(u"檔案或磁碟是唯讀的。請取消唯讀，或改存到可寫入的位置。");
+    case ReasonKind::diskFull:
+        return QStringLiteral(u"磁碟已滿。請清出空間，或改存到其他磁碟。");
+    case ReasonKind::fileInUse:
+        return QStringLiteral(u"檔案正被其他程式使用。請關閉開啟此檔的程式，例如 Excel");
+    case ReasonKind::notFolder:
+        return QStringLiteral(u"路徑中有一段不是目錄。");
+    case ReasonKind::nameTaken:
+        return QStringLiteral(u"已有同名的檔案。");
+    case ReasonKind::ioFailed:
+        return r.system.isEmpty() ? QStringLiteral(u"讀寫失敗。請確認磁碟或隨身碟沒有問題。")
+                                  : QStringLiteral(u"讀寫失敗（系統訊息：%1）。請確認磁碟或隨身碟沒有問題。").arg(r.system);
+    default:
+        return {};
+    }
+}
+
+namespace {
+
+const QString saveAsCsv = QStringLiteral(u"請在試算表中另存為「CSV UTF-8」後重新選擇。");
+
+// The system's or a library's own text, in brackets; nothing when there is none.
+QString bracketed(const QString& system)
+{
+    return system.isEmpty() ? QString() : QStringLiteral(u"（%1）").arg(system);
+}
+
+} // namespace
+
+QString why(const Reason& r)
+{
+    const QString arg0 = r.args.value(0), arg1 = r.args.value(1), arg2 = r.args.value(2);
+    switch (r.kind) {
+    case ReasonKind::other:
+        break;
+    case ReasonKind::fileMissing:
+    case ReasonKind::noPermission:
+    case ReasonKind::readOnly:
+    case ReasonKind::diskFull:
+    case ReasonKind::fileInUse:
+    case ReasonKind::notFolder:
+    case ReasonKind::nameTaken:
+    case ReasonKind::ioFailed:
+        return systemWhy(r);
+    case ReasonKind::notUtf8:
+        return QStringLiteral(u"內容不是 UTF-8 文字。");
+    case ReasonKind::notAJournal:
+        return QStringLiteral(u"標題列沒有錄音紀錄的欄位，這不是本程式的錄音紀錄檔。");
+    case ReasonKind::rowCut:
+        return QStringLiteral(u"這一列不完整（可能在寫入時中斷），已略過。");
+    case ReasonKind::badValue:
+        return r.column.isEmpty() ? QStringLiteral(u"有一格無法讀取「%1」。").arg(arg0)
+                                  : QStringLiteral(u"「%1」欄的「%2」無法讀取。").arg(r.column, arg0);
+    case ReasonKind::unknownLabel:
+        return QStringLiteral(u"評分「%1」不在評分標籤中。").arg(arg0);
+    case ReasonKind::duplicateRow:
+        return r.column.isEmpty() ? QStringLiteral(u"「%1」出現在不只一列。").arg(arg0)
+                                  : QStringLiteral(u"「%1」欄的「%2」出現在不只一列。").arg(r.column, arg0);
+    case ReasonKind::badHeader:
+        return QStringLiteral(u"標題列須是「%1」。").arg(arg0);
+    case ReasonKind::missingValue:
+        return QStringLiteral(u"「%1」欄是空的。").arg(r.column);
+    case ReasonKind::extraCells:
+        return QStringLiteral(u"這一列的格數比標題列多。請刪除多出的儲存格。");
+    case ReasonKind::takeUnreadable:
+        return QStringLiteral(u"錄音檔無法當作本程式的錄音讀取（空的、不完整，或是其他格式%1），已略過，沒有起始點與反應時間。請找回原本的錄音檔，或重錄此題。")
+            .arg(bracketed(r.system));
+    case ReasonKind::heldByOther:
+        return QStringLiteral(u"%1 正在 %2 上評分這個目錄（自 %3 起），這裡只能檢視。").arg(arg0, arg1, arg2);
+    case ReasonKind::badName: {
+        const QString rule = nameRule(arg1, arg2);
+        if (r.column == QLatin1String("participant"))
+            return QStringLiteral(u"受試者代號「%1」無法使用：%2。").arg(arg0, rule);
+        if (r.column == QLatin1String("session"))
+            return QStringLiteral(u"場次「%1」無法使用：%2。").arg(arg0, rule);
+        if (r.column == QLatin1String("itemno"))
+            return QStringLiteral(u"題號「%1」無法作為錄音檔名：%2。").arg(arg0, rule);
+        return QStringLiteral(u"「%1」無法作為檔名或目錄名：%2。").arg(arg0, rule);
+    }
+
+    case ReasonKind::listNoHeader:
+        return QStringLiteral(u"沒有標題列。第一行須是欄名：itemno,picname,showord。");
+    case ReasonKind::listOpenQuote:
+        return QStringLiteral(u"有一格以引號開始，卻一直沒有結束的引號。請檢查這一格。");
+    case ReasonKind::listNotText:
+        return QStringLiteral(u"文字既不是 UTF-8 也不是 Big5 編碼。") + saveAsCsv;
+    case ReasonKind::listUtf16:
+        return QStringLiteral(u"檔案是 UTF-16 文字，不是 UTF-8。") + saveAsCsv;
+    case ReasonKind::listWorkbook:
+        return QStringLiteral(u"這是試算表的活頁簿（xlsx、ods 或 xls），不是 CSV 文字檔。") + saveAsCsv;
+    case ReasonKind::listNul:
+        return QStringLiteral(u"文字中有 NUL 位元組，這不是 CSV 文字檔。") + saveAsCsv;
+    case ReasonKind::listNoColumn:
+        return QStringLiteral(u"標題列沒有「%1」欄。資料檔須有 itemno、picname、showord 三欄。").arg(r.column);
+    case ReasonKind::listSeparators:
+        return (arg0 == u'\t' ? QStringLiteral(u"欄位以 Tab 分隔，須以逗號分隔。")
+                              : QStringLiteral(u"欄位以分號「%1」分隔，須以逗號分隔。").arg(arg0))
+            + saveAsCsv;
+    case ReasonKind::listDuplicateColumn:
+        return QStringLiteral(u"標題列中「%1」欄出現不只一次。請刪除或改名重複的欄。").arg(r.column);
+    case ReasonKind::listTooManyCells:
+        return QStringLiteral(u"這一列有 %1 格，但標題列只有 %2 欄。請刪除多出的儲存格，或在標題列補上欄名。").arg(arg0, arg1);
+    case ReasonKind::listCannotOpen:
+        return QStringLiteral(u"無法開啟%1。請確認檔案存在，而且可以讀取。").arg(bracketed(r.system));
+    case ReasonKind::listCannotRead:
+        return QStringLiteral(u"無法讀取%1。請確認檔案可以讀取。").arg(bracketed(r.system));
+    case ReasonKind::listTooLarge:
+        return QStringLiteral(u"檔案大於 %1 MB，不像是題目清單。請確認選的是正確的檔案。").arg(arg0);
+
+    case ReasonKind::noSuchFolder:
+        return QStringLiteral(u"找不到這個目錄。請確認路徑正確。");
+    case ReasonKind::notAFolder:
+        return QStringLiteral(u"這不是目錄，是一個檔案。請選擇測驗資料夾。");
+    case ReasonKind::cannotEnterFolder:
+        return QStringLiteral(u"無法進入這個目錄，請確認有權限讀取。");
+    case ReasonKind::demoSetMissing:
+        return QStringLiteral(u"找不到示範檔案，程式可能沒有完整安裝。");
+    case ReasonKind::cannotCreateFolder:
+        return QStringLiteral(u"無法建立這個目錄，請確認所在位置可以寫入。");
+    case ReasonKind::cannotCopyFile:
+        return QStringLiteral(u"無法複製%1。請確認這個資料夾可以寫入，而且磁碟尚有空間。").arg(bracketed(r.system));
+    case ReasonKind::startFileUnreadable:
+        return QStringLiteral(u"無法讀取%1。請確認程式目錄中有這個檔案。").arg(bracketed(r.system));
+
+    case ReasonKind::pictureMissing:
+        return QStringLiteral(u"找不到這個檔案。請確認 pic 目錄中有此檔，且檔名與資料檔的 picname 一致。");
+    case ReasonKind::pictureIsFolder:
+        return QStringLiteral(u"這是目錄，不是圖檔。");
+    case ReasonKind::pictureNoPermission:
+        return QStringLiteral(u"沒有讀取這個檔案的權限。");
+    case ReasonKind::pictureEmpty:
+        return QStringLiteral(u"檔案是空的。");
+    case ReasonKind::pictureUnreadable:
+        return QStringLiteral(u"不是程式能讀的圖檔，或圖檔已損壞、不完整%1。請用 PNG 或 JPEG 重新存檔。")
+            .arg(bracketed(r.system));
+    case ReasonKind::pictureOutside:
+        return QStringLiteral(u"圖片名稱指向 pic 目錄以外的位置（絕對路徑或「..」），程式不會讀取。請把圖片放進 pic 目錄，資料檔的 picname 只寫 pic 裡的檔名。");
+
+    case ReasonKind::cancelled:
+        return QStringLiteral(u"工作已取消，沒有做完。");
+    case ReasonKind::jobFailed:
+        return QStringLiteral(u"程式內部發生意外錯誤%1，這項工作沒有做完。請再試一次；若一再發生，請回報。").arg(bracketed(r.system));
+    case ReasonKind::count:
+        break;
+    }
+    // A failure without a kind of its own: a plain lead, and what happened
+    // in the words it came with.
+    return QStringLiteral(u"發生錯誤（%1）。").arg(r.english);
+}
+
+QString reason(const Reason& r)
+{
+    QString place;
+    if (!r.file.isEmpty())
+        place = r.line > 0 ? QStringLiteral(u"「%1」第 %2 行：").arg(r.file).arg(r.line) : QStringLiteral(u"「%1」：").arg(r.file);
+    return place + why(r);
+}
+
+QString itemNumberWhy(const Reason& r)
+{
+    return QStringLiteral(u"題號「%1」無法作為錄音檔名：%2。請在資料檔中改用只含文字與數字的題號。")
+        .arg(r.args.value(0), nameRule(r.args.value(1), r.args.value(2)));
+}
+
+QString listProblem(const ListProblem& problem)
+{
+    const ListItem item = problem.items.value(0);
+    const QString itemAt = QStringLiteral(u"第 %1 題（題號「%2」）").arg(item.position).arg(item.itemno);
+    switch (problem.kind) {
+    case ListProblem::Kind::noPictureName:
+        return itemAt + QStringLiteral(u"：沒有圖檔名稱");
+    case ListProblem::Kind::pictureNotShown:
+        return itemAt + QStringLiteral(u"：圖片 %1 無法顯示：%2").arg(problem.file, why(problem.why));
+    case ListProblem::Kind::sameRecording: {
+        QStringList positions;
+        QStringList numbers; // each spelling once
+        for (const ListItem& same : problem.items) {
+            positions << QString::number(same.position);
+            const QString itemno = QStringLiteral(u"「%1」").arg(same.itemno);
+            if (!numbers.contains(itemno))
+                numbers << itemno;
+        }
+        return QStringLiteral(u"題號%1重複：第 %2 題會寫入同一個錄音檔 %3，後錄的會取代先錄的")
+            .arg(numbers.join(QStringLiteral(u"、")), positions.join(QStringLiteral(u"、")), problem.file);
+    }
+    case ListProblem::Kind::badItemNumber:
+        return itemAt + QStringLiteral(u"：")
+            + (problem.why.kind == ReasonKind::badName ? itemNumberWhy(problem.why) : why(problem.why));
+    case ListProblem::Kind::lostText:
+        return QStringLiteral(u"題號「%1」的文字或圖檔名稱變成「??」：存檔時可能遺失了中文字，請另存為「CSV UTF-8」")
+            .arg(item.itemno);
+    }
+    return {};
+}
+
+QString listCheckReport(const ListCheck& check)
+{
+    if (check.unreadable)
+        return QStringLiteral(u"資料檔：%1\n無法讀取資料檔：%2").arg(check.path, reason(*check.unreadable));
+    QStringList lines;
+    lines << QStringLiteral(u"資料檔：%1").arg(check.path);
+    lines << QStringLiteral(u"編碼：%1").arg(check.encoding);
+    for (const ListProblem& problem : check.problems)
+        lines << listProblem(problem);
+    lines << (check.problems.isEmpty() ? QStringLiteral(u"共 %1 題，沒有發現問題。").arg(check.items)
+                                       : QStringLiteral(u"共 %1 題，%2 個問題。").arg(check.items).arg(check.problems.size()));
+    return lines.join(u'\n');
+}
+
+QString shortened(const QString& text)
+{
+    constexpr qsizetype shown = 20;
+    return text.size() <= shown ? text : text.left(shown) + QStringLiteral(u"…");
+}
+
+QString durationRefused(const QString& entry, bool notInteger, int max, int kept)
+{
+    return QStringLiteral(u"錄音秒數「%1」%2，未錄音。\n請輸入 1 到 %3 的整數；目前仍為 %4 秒。")
+        .arg(shortened(entry), notInteger ? QStringLiteral(u"不是整數") : QStringLiteral(u"超出範圍"))
+        .arg(max)
+        .arg(kept);
+}
+
+QString itemNameRefused(const QString& itemno)
+{
+    return QStringLiteral(u"題號「%1」無法作為錄音檔名，未錄音。\n請在資料檔中改用只含文字與數字的題號。")
+        .arg(shortened(itemno));
+}
+
+QString recordingDirRefused(const QString& shownPath, const DirCheck& check)
+{
+    switch (check.fault) {
+    case DirFault::missing:
+        return QStringLiteral(u"錄音目錄「%1」不存在，未錄音。\n請先建立此目錄，再按一次錄音鈕。").arg(shownPath);
+    case DirFault::notFolder:
+        return QStringLiteral(u"「%1」不是目錄，無法存放錄音，未錄音。\n請改名或移走這個檔案，建立同名的目錄，再按一次錄音鈕。")
+            .arg(shownPath);
+    case DirFault::notWritable:
+    case DirFault::none:
+        break;
+    }
+    return QStringLiteral(u"錄音目錄「%1」無法寫入（%2），未錄音。\n"
+                          u"請確認此目錄允許寫入、所在的磁碟或隨身碟不是唯讀且尚有空間，再按一次錄音鈕。")
+        .arg(shownPath, check.reason);
+}
+
+QString participantDirRefused(const QString& folder)
+{
+    return QStringLiteral(u"受試者的錄音目錄「%1」無法建立或無法寫入，未錄音。").arg(folder);
+}
+
+QString captureFailed(AudioFault fault, double partialSeconds, const QString& partialPath, bool partialFailed)
+{
+    QString text;
+    switch (fault) {
+    case AudioFault::noDevice:
+        text = QStringLiteral(u"無法錄音：找不到錄音裝置。\n請確認麥克風已接上，並在系統的音效設定中選為輸入裝置。");
+        break;
+    case AudioFault::cannotOpen:
+        text = QStringLiteral(u"無法錄音：錄音裝置無法開啟。\n請確認麥克風已接上、沒有被其他程式占用，並檢查系統的音效設定。");
+        break;
+    case AudioFault::stopped:
+        text = QStringLiteral(u"無法錄音：錄音裝置在錄音途中停止送出聲音。\n請檢查麥克風的連接與系統的音效設定。");
+        break;
+    case AudioFault::other:
+    case AudioFault::cancelled:
+        text = QStringLiteral(u"無法錄音：錄音時發生錯誤。\n請檢查麥克風與系統的音效設定。");
+        break;
+    }
+    text += QStringLiteral(u"之後可以再按一次錄音鈕。");
+    if (partialSeconds > 0 && !partialPath.isEmpty())
+        text += QStringLiteral(u"\n\n中斷前錄到的 %1 秒已另存為「%2」，不算是這一題的錄音。")
+                    .arg(partialSeconds, 0, 'f', 1)
+                    .arg(partialPath);
+    else if (partialFailed)
+        text += QStringLiteral(u"\n\n中斷前錄到的聲音無法存檔。");
+    else
+        text += QStringLiteral(u"\n\n這一題沒有存檔。");
+    return text;
+}
+
+QString playbackFailed(AudioFault fault)
+{
+    QString text;
+    switch (fault) {
+    case AudioFault::noDevice:
+        text = QStringLiteral(u"無法播放：找不到播放裝置。\n請確認喇叭或耳機已接上，並在系統的音效設定中選為輸出裝置。");
+        break;
+    case AudioFault::cannotOpen:
+        text = QStringLiteral(u"無法播放：播放裝置無法開啟。\n請檢查喇叭或耳機，以及系統的音效設定。");
+        break;
+    case AudioFault::stopped:
+        text = QStringLiteral(u"無法播放：播放裝置在播放途中停止。\n請檢查喇叭或耳機，以及系統的音效設定。");
+        break;
+    case AudioFault::other:
+    case AudioFault::cancelled:
+        text = QStringLiteral(u"無法播放：播放時發生錯誤。\n請檢查喇叭或耳機，以及系統的音效設定。");
+        break;
+    }
+    return text + QStringLiteral(u"之後可以再按一次聽聽看。錄音檔不受影響。");
+}
+
+QString systemDefaultDevice(const QString& currentName)
+{
+    return currentName.isEmpty() ? QStringLiteral(u"系統預設") : QStringLiteral(u"系統預設（目前為 %1）").arg(currentName);
+}
+
+QString deviceLabel(const QString& description, const QString& name, const QString& hostApi, bool isDefault)
+{
+    QString label = description.isEmpty() ? QStringLiteral("%1 [%2]").arg(name, hostApi)
+                                          : QStringLiteral(u"%1（%2） [%3]").arg(description, name, hostApi);
+    if (isDefault)
+        label += QStringLiteral(u"（系統預設）");
+    return label;
+}
+
+QString deviceBusy() { return QStringLiteral(u"另一個視窗正在錄音或播放，請稍後再試。"); }
+
+QString soundVerdictText(SoundVerdict verdict)
+{
+    switch (verdict) {
+    case SoundVerdict::good:
+        return QStringLiteral(u"良好：音量與背景噪音都合適，可以開始施測。");
+    case SoundVerdict::tooQuiet:
+        return QStringLiteral(u"太小聲：請把麥克風靠近說話者，或在系統的音效設定中調高輸入音量；"
+                              u"若完全沒有聲音，請確認選的是正確的麥克風。");
+    case SoundVerdict::tooLoud:
+        return QStringLiteral(u"太大聲（有破音）：請把麥克風移遠一點，或在系統的音效設定中調低輸入音量。");
+    case SoundVerdict::tooNoisy:
+        return QStringLiteral(u"背景噪音太大：請關掉風扇、冷氣等噪音來源或換到安靜的房間，"
+                              u"並把麥克風靠近說話者。");
+    }
+    return QString();
+}
+
+QString soundCheckReport(const SoundCheck& check)
+{
+    const auto level = [](double dbfs) {
+        return dbfs <= -199 ? QStringLiteral(u"無聲") : QStringLiteral("%1 dBFS").arg(dbfs, 0, 'f', 1);
+    };
+    return QStringLiteral(u"背景噪音：%1\n峰值：%2\n破音：%3\n結果：%4")
+        .arg(level(check.noiseFloorDbfs), level(check.peakDbfs),
+             check.clippedPercent > 0 ? QStringLiteral(u"有（%1% 的樣本）").arg(check.clippedPercent, 0, 'f', 2)
+                                      : QStringLiteral(u"無"),
+             soundVerdictText(check.verdict));
+}
+
+QString devicesMissing(const QString& input, const QString& output)
+{
+    QStringList lines;
+    if (!input.isEmpty())
+        lines << QStringLiteral(u"選定的錄音裝置「%1」找不到。").arg(input);
+    if (!output.isEmpty())
+        lines << QStringLiteral(u"選定的播放裝置「%1」找不到。").arg(output);
+    lines << QStringLiteral(u"請接上裝置後重新選擇，或這次改用系統預設的裝置。在選好之前不會錄音。");
+    return lines.join(u'\n');
+}
+
+QString playWhileReviewPlays()
+{
+    return QStringLiteral(u"檢視與評分視窗正在播放錄音，請等它播完或停止後再按聽聽看。");
+}
+
+QString saveRetry(const QString& path)
+{
+    return QStringLiteral(u"錄音已完成，但無法存入「%1」。\n要再試一次存檔嗎？").arg(path);
+}
+
+QString saveFailed(const QString& path, const QString& why)
+{
+    return QStringLiteral(u"錄音已完成，但無法存入「%1」：%2\n要再試一次、另存到其他資料夾，還是取消？取消時錄音會另存到使用者資料夾，不會遺失。")
+        .arg(path, why);
+}
+
+QString takeKeptElsewhere(const QString& path)
+{
+    return QStringLiteral(u"錄音沒有存進測驗資料夾，已另存為「%1」。請把它搬回錄音資料夾。").arg(path);
+}
+
+QString diskSpaceShort(const QString& folder, qint64 free, qint64 needed)
+{
+    return QStringLiteral(u"磁碟空間不足：「%1」只剩 %2 MB，這段錄音需要 %3 MB。未錄音，請先清出空間。")
+        .arg(folder)
+        .arg(static_cast<double>(free) / (1024.0 * 1024.0), 0, 'f', 1)
+        .arg(static_cast<double>(needed) / (1024.0 * 1024.0), 0, 'f', 1);
+}
+
+QString takeNotKept(const QString& why) { return QStringLiteral(u"錄音也無法另存：%1").arg(why); }
+
+QString unsavedMarksKept(int count, const QString& scoresPath, const QString& keptPath)
+{
+    if (keptPath.isEmpty())
+        return QStringLiteral(u"有 %1 筆評分無法寫入「%2」，也無法另存到其他位置，已遺失。").arg(count).arg(scoresPath);
+    return QStringLiteral(u"有 %1 筆評分無法寫入「%2」，已另存到「%3」。請在能寫入時把其中的評分併回 scores.csv。")
+        .arg(count)
+        .arg(scoresPath, keptPath);
+}
+
+QString closeKeepingUnsavedMarks(int count, const QString& scoresPath, const QString& fallbackFolder)
+{
+    return QStringLiteral(u"有 %1 筆評分尚未存入「%2」。關閉時會把它們另存一份在同一個資料夾，"
+                          u"若無法寫入則存到「%3」，並告訴您存在哪裡。仍要關閉嗎？")
+        .arg(count)
+        .arg(scoresPath, fallbackFolder);
+}
+
+QString journalFailed(const QString& path, const QString& journal)
+{
+    return QStringLiteral(u"錄音已存入「%1」，但無法寫入錄音紀錄「%2」。").arg(path, journal);
+}
+
+QString journalConverted(const JournalConversion& c)
+{
+    using Form = JournalConversion::Form;
+    QString found;
+    switch (c.form) {
+    case Form::utf16:
+        found = QStringLiteral(u"是 UTF-16 文字");
+        break;
+    case Form::separator:
+        found = c.detail == u'\t' ? QStringLiteral(u"欄位以 Tab 分隔") : QStringLiteral(u"欄位以「%1」分隔").arg(c.detail);
+        break;
+    case Form::noHeader:
+        found = QStringLiteral(u"沒有標題列");
+        break;
+    case Form::duplicateColumn:
+        found = QStringLiteral(u"標題列中「%1」欄出現不只一次").arg(c.detail);
+        break;
+    case Form::foreign:
+        found = QStringLiteral(u"不是本程式的錄音紀錄格式");
+        break;
+    }
+    return QStringLiteral(u"錄音已儲存。錄音紀錄「%1」%2，無法直接加上新的一列，"
+                          u"已轉成本程式的格式（UTF-8、逗號分隔）並加上這次的紀錄，原有各列都保留。\n"
+                          u"原本的檔案另存為「%3」。")
+        .arg(c.journal, found, c.kept);
+}
+
+QString notOnDisk(const QString& path)
+{
+    return QStringLiteral(u"錄音已存入「%1」，但可能尚未完全寫入磁碟。\n若電腦此時斷電或當機，這段錄音可能遺失。").arg(path);
+}
+
+QString framesLost() { return QStringLiteral(u"錄音時有部分聲音遺失，建議重錄此題。"); }
+QString takeSilent()
+{
+    return QStringLiteral(u"錄音可能無聲：可能是麥克風收不到聲音，也可能受試者在開始錄音前已作答。此題不計命名潛伏期，請檢查後重錄。");
+}
+QString takeClipped() { return QStringLiteral(u"錄音音量過大，可能失真，請調低音量後重錄。"); }
+QString speechAtStart()
+{
+    return QStringLiteral(u"錄音開始時已有語音：受試者可能在開始錄音前已作答，答案開頭被截掉。此題不計命名潛伏期。");
+}
+
+QString runRunning() { return QStringLiteral(u"自動進行中：按 F8 在這題錄完後暫停。"); }
+QString runPaused() { return QStringLiteral(u"已暫停：按 F8 繼續；可按錄音鍵重錄此題。"); }
+QString runEnded() { return QStringLiteral(u"自動進行已完成：全部題目都已錄音。"); }
+QString runStopped() { return QStringLiteral(u"已暫停：這題沒有存好錄音，請處理後按 F8 繼續。"); }
+
+QString nothingToPlay() { return QStringLiteral(u"尚未錄音，沒有可播放的錄音。"); }
+QString cannotReadTake(const QString& path) { return QStringLiteral(u"無法讀取錄音檔「%1」。").arg(path); }
+
+QString pictureNotShown(const QString& itemno, const QString& path, const QString& reason)
+{
+    return QStringLiteral(u"第 %1 題的圖片「%2」無法顯示：%3\n請檢查圖檔後再回到這一題。")
+        .arg(shortened(itemno), path, reason);
+}
+
+} // namespace orvanti::texts
