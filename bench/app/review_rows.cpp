@@ -12,7 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QListWidget>
+#include <QListView>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -103,11 +103,11 @@ int main(int argc, char** argv)
             openMs.push_back(ms(clock.nsecsElapsed()));
             // Moving to each next take, on the first repetition.
             if (r == 0) {
-                auto* list = window.findChild<QListWidget*>(QStringLiteral("take_list"));
+                auto* list = window.findChild<QListView*>(QStringLiteral("take_list"));
                 for (int i = 1; i < takes; ++i) {
                     QElapsedTimer step;
                     step.start();
-                    list->setCurrentRow(i);
+                    list->setCurrentIndex(list->model()->index(i, 0));
                     if (!waitUntil([&] { return window.signalShown(); })) {
                         std::fprintf(stderr, "review_rows: take %d was never drawn\n", i + 1);
                         return 1;

@@ -3,6 +3,7 @@
 #include "study/takesignal.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 
 #include <functional>
@@ -57,6 +58,17 @@ protected:
 
 private:
     static constexpr int axisHeight = 28;
+    // The drawing's area and the span it shows, in ms.
+    struct Shown {
+        QRect area;
+        double from = 0, to = 0;
+        double x(double t) const; // the x of time t
+    };
+    void paintWaveform(QPainter& p, const Shown& shown, const QRect& wave) const;
+    void paintSpectrum(QPainter& p, const Shown& shown, const QRect& spec) const;
+    void paintAxis(QPainter& p, const Shown& shown) const;
+    // The onset's or the end of speech's line at `at` ms, when in view.
+    static void paintLine(QPainter& p, const Shown& shown, std::optional<double> at, QColor colour, Qt::PenStyle style);
     const TakeSignal* signal_ = nullptr;
     QImage spectrum_;
     std::pair<double, double> spectrumSpan_;

@@ -8,6 +8,8 @@
 #include <QString>
 #include <sndfile.h>
 
+#include <optional>
+
 namespace orvanti {
 
 // Owner of one SNDFILE*. Move-only; the destructor closes a file still open.
@@ -29,7 +31,7 @@ public:
     // SNDFILE*; the file is not closed with it.
     struct Target {
         NativeFile* file = nullptr;
-        QString lastError; // the system's reason for the last failed call, if any
+        std::optional<Reason> lastFailure; // the system's reason for the last failed call, if any
     };
     static Result<SndFile> openWrite(Target& target, SF_INFO& info);
 

@@ -565,6 +565,128 @@ Result<Capture> runCapture(StreamRun& run, std::optional<PaSession>& session,
     return R::ok(std::move(cap));
 }
 
+namespace {
+
+// The output a playback of `take` uses: the stream's parameters and the rate
+// the device runs at.
+struct OpenedOutput {
+    PaStreamParameters params{};
+    double deviceRate = 0;
+    DeviceRef device;
+};
+
+// Opens the session and finds options.device with channels for `take`, and
+// the rate it plays at: the take's, or the device's default rate when it
+// refuses that (or options force it).
+Result<OpenedOutput> openOutput(StreamRun& run, std::optional<PaSession>& session, const Take& take,
+                                const PlaybackOptions& options)
+{
+    using R = Result<OpenedOutput>;
+    const auto resolved = openSessionAndDevice(run, session, options.device, false);
+    if (!resolved)
+        return R::fail(resolved.reason());
+    const PaDeviceInfo* info = resolved.value().info;
+    if (info->maxOutputChannels < take.channels)
+        return R::fail(QStringLiteral("playback: the output device cannot play %1 channels").arg(take.channels));
+
+    OpenedOutput out;
+    out.params.device = resolved.value().index;
+    out.params.channelCount = take.channels;
+    out.params.sampleFormat = paInt16;
+    out.params.suggestedLatency = info->defaultHighOutputLatency;
+    out.device = resolved.value().ref;
+    const auto picked = pickRate(nullptr, &out.params, *info, take.rate, options.forceDeviceRate,
+                                 QStringLiteral("playback: the output device"));
+    if (run.abandoned())
+        return R::fail(givenUpPlayback);
+    if (!picked)
+        return R::fail(picked.error());
+    out.deviceRate = picked.value();
+    return R::ok(out);
+}
+
+// The take's frames at `deviceRate`: its own samples, or a converted copy
+// kept in `converted`.
+struct OutputFrames {
+    const std::int16_t* data = nullptr; // interleaved
+    long long frames = 0;
+};
+
+Result<OutputFrames> framesAtRate(const Take& take, double deviceRate, std::vector<std::int16_t>& converted)
+{
+    using R = Result<OutputFrames>;
+    OutputFrames out{take.samples.data(), take.frames()};
+    if (deviceRate == static_cast<double>(take.rate))
+        return R::ok(out);
+    out.frames = static_cast<long long>(std::llround(static_cast<double>(out.frames) * deviceRate / take.rate));
+    auto c = resample(take.samples, take.channels, take.rate, deviceRate, out.frames);
+    if (!c)
+        return R::fail(QStringLiteral("playback: %1").arg(c.error()));
+    converted = std::move(c).value();
+    out.data = converted.data();
+    return R::ok(out);
+}
+
+// Opens the playback's stream in `stream`, `block` frames a block.
+Status openOutputStream(StreamRun& run, std::optional<PaStreamHandle>& stream, const OpenedOutput& output,
+                        unsigned long block)
+{
+    auto opened = PaStreamHandle::open(nullptr, &output.params, output.deviceRate, block,
+                                       QStringLiteral("playback on \"%1\"").arg(output.device.name));
+    run.fault = AudioFault::cannotOpen;
+    if (opened)
+        stream.emplace(std::move(opened).value());
+    if (run.abandoned())
+        return Status::fail(givenUpPlayback);
+    if (!stream)
+        return Status::fail(opened.error());
+    return Status::ok();
+}
+
+// Writes the take's frames and then `silence` (a block of it), `totalFrames`
+// in all, block by block, counting underflows in `pb`. A run stopped meanwhile is aborted,
+// what is still buffered dropped (nothing more reaches the speaker), and
+// `pb.stopped` set.
+Status writePlayback(StreamRun& run, PaStreamHandle& stream, const OutputFrames& take, int channels,
+                     long long totalFrames, const std::vector<std::int16_t>& silence, const RunHooks& hooks,
+                     Playback& pb)
+{
+    const auto block = static_cast<unsigned long>(silence.size() / static_cast<std::size_t>(channels));
+    const long long frames = take.frames;
+    long long done = 0;
+    while (done < totalFrames) {
+        const auto n = static_cast<unsigned long>(
+            std::min<long long>(static_cast<long long>(block), totalFrames - done));
+        const std::int16_t* src = done < frames ? take.data + done * channels : silence.data();
+        // A block never straddles the end of the take: it is cut there.
+        const auto count = done < frames
+            ? static_cast<unsigned long>(std::min<long long>(static_cast<long long>(n), frames - done))
+            : n;
+        const PaError err = Pa_WriteStream(stream.get(), src, count);
+        if (run.abandoned())
+            return Status::fail(givenUpPlayback);
+        if (run.stopAsked) {
+            run.phase = StreamRun::Phase::Closing;
+            if (Status s = stream.abort(); !s)
+                return Status::fail(s.error());
+            pb.stopped = true;
+            return Status::ok();
+        }
+        if (err == paOutputUnderflowed) {
+            ++pb.underflows;
+        } else if (err != paNoError) {
+            return Status::fail(stream.message(QStringLiteral("writing after %1 of %2 frames").arg(done).arg(frames), err));
+        }
+        done += static_cast<long long>(count);
+        run.framesDone = done;
+        if (hooks.block)
+            hooks.block(static_cast<double>(std::max(0LL, frames - done)) / pb.deviceRate, -1.0);
+    }
+    return Status::ok();
+}
+
+} // namespace
+
 Result<Playback> runPlayback(StreamRun& run, std::optional<PaSession>& session,
                              std::optional<PaStreamHandle>& stream, const Take& take,
                              const PlaybackOptions& options, const RunHooks& hooks)
@@ -574,108 +696,41 @@ Result<Playback> runPlayback(StreamRun& run, std::optional<PaSession>& session,
         return R::fail(QStringLiteral("playback: the take has %1 channels at %2 Hz")
                            .arg(take.channels)
                            .arg(take.rate));
-
-    const auto resolved = openSessionAndDevice(run, session, options.device, false);
-    if (!resolved)
-        return R::fail(resolved.reason());
-    const PaDeviceIndex dev = resolved.value().index;
-    const PaDeviceInfo* info = resolved.value().info;
-    if (info->maxOutputChannels < take.channels)
-        return R::fail(QStringLiteral("playback: the output device cannot play %1 channels").arg(take.channels));
-
-    PaStreamParameters params{};
-    params.device = dev;
-    params.channelCount = take.channels;
-    params.sampleFormat = paInt16;
-    params.suggestedLatency = info->defaultHighOutputLatency;
-
-    const auto picked = pickRate(nullptr, &params, *info, take.rate, options.forceDeviceRate,
-                                 QStringLiteral("playback: the output device"));
-    if (run.abandoned())
-        return R::fail(givenUpPlayback);
-    if (!picked)
-        return R::fail(picked.error());
-    const double deviceRate = picked.value();
+    const auto output = openOutput(run, session, take, options);
+    if (!output)
+        return R::fail(output.reason());
+    const double deviceRate = output.value().deviceRate;
 
     run.fault = AudioFault::other;
     std::vector<std::int16_t> converted;
-    const std::int16_t* data = take.samples.data();
-    long long frames = take.frames();
-    if (deviceRate != static_cast<double>(take.rate)) {
-        frames = static_cast<long long>(std::llround(static_cast<double>(frames) * deviceRate / take.rate));
-        auto c = resample(take.samples, take.channels, take.rate, deviceRate, frames);
-        if (!c)
-            return R::fail(QStringLiteral("playback: %1").arg(c.error()));
-        converted = std::move(c).value();
-        data = converted.data();
-    }
-
+    const auto frames = framesAtRate(take, deviceRate, converted);
+    if (!frames)
+        return R::fail(frames.reason());
     const unsigned long block = blockFramesAt(deviceRate);
-    auto openedStream = PaStreamHandle::open(nullptr, &params, deviceRate, block,
-                                             QStringLiteral("playback on \"%1\"").arg(resolved.value().ref.name));
-    run.fault = AudioFault::cannotOpen;
-    if (openedStream)
-        stream.emplace(std::move(openedStream).value());
-    if (run.abandoned())
-        return R::fail(givenUpPlayback);
-    if (!stream)
-        return R::fail(openedStream.error());
+    if (Status opened = openOutputStream(run, stream, output.value(), block); !opened)
+        return R::fail(opened.reason());
 
     Playback pb;
     pb.deviceRate = deviceRate;
     if (const PaStreamInfo* si = Pa_GetStreamInfo(stream->get()))
         pb.outputLatency = si->outputLatency;
-
     // The silent tail that lets the buffered end of the take reach the
     // speaker before Pa_StopStream drops whatever is still queued: the
     // stream's output latency and 100 ms to spare. Through PulseAudio a tail
     // of one 50 ms block alone still loses about the last 100 ms.
-    const long long tailFrames =
-        static_cast<long long>(std::ceil((pb.outputLatency + 0.1) * deviceRate));
-    const long long totalFrames = frames + tailFrames;
-    const std::vector<std::int16_t> silence(static_cast<std::size_t>(block) *
-                                                static_cast<std::size_t>(take.channels),
-                                            0);
+    const long long tailFrames = static_cast<long long>(std::ceil((pb.outputLatency + 0.1) * deviceRate));
+    const long long totalFrames = frames.value().frames + tailFrames;
+    const std::vector<std::int16_t> silence(static_cast<std::size_t>(block) * static_cast<std::size_t>(take.channels), 0);
 
     run.deviceRate = deviceRate;
     run.framesWanted = totalFrames;
     std::chrono::steady_clock::time_point running;
     if (Status s = startStream(run, *stream, deviceRate, hooks, running, givenUpPlayback); !s)
         return R::fail(s.reason());
-    long long done = 0;
-    while (done < totalFrames) {
-        const auto n = static_cast<unsigned long>(
-            std::min<long long>(static_cast<long long>(block), totalFrames - done));
-        const std::int16_t* src = done < frames
-            ? data + done * take.channels
-            : silence.data();
-        // A block never straddles the end of the take: it is cut there.
-        const auto count = done < frames
-            ? static_cast<unsigned long>(std::min<long long>(static_cast<long long>(n), frames - done))
-            : n;
-        const PaError err = Pa_WriteStream(stream->get(), src, count);
-        if (run.abandoned())
-            return R::fail(givenUpPlayback);
-        if (run.stopAsked) {
-            // What is still buffered is dropped: nothing more reaches the
-            // speaker once the stream is aborted.
-            run.phase = StreamRun::Phase::Closing;
-            if (Status s = stream->abort(); !s)
-                return R::fail(s.error());
-            pb.stopped = true;
-            return R::ok(pb);
-        }
-        if (err == paOutputUnderflowed) {
-            ++pb.underflows;
-        } else if (err != paNoError) {
-            return R::fail(stream->message(
-                QStringLiteral("writing after %1 of %2 frames").arg(done).arg(frames), err));
-        }
-        done += static_cast<long long>(count);
-        run.framesDone = done;
-        if (hooks.block)
-            hooks.block(static_cast<double>(std::max(0LL, frames - done)) / deviceRate, -1.0);
-    }
+    if (Status s = writePlayback(run, *stream, frames.value(), take.channels, totalFrames, silence, hooks, pb); !s)
+        return R::fail(s.reason());
+    if (pb.stopped)
+        return R::ok(pb);
     run.phase = StreamRun::Phase::Closing;
     if (run.abandoned())
         return R::fail(givenUpPlayback);

@@ -23,7 +23,7 @@ sf_count_t virtualLength(void* user)
     auto& t = targetOf(user);
     auto size = t.file->size();
     if (!size) {
-        t.lastError = size.error();
+        t.lastFailure = size.reason();
         return -1;
     }
     return static_cast<sf_count_t>(size.value());
@@ -37,7 +37,7 @@ sf_count_t virtualSeek(sf_count_t offset, int whence, void* user)
                                            : NativeFile::From::End;
     auto at = t.file->seek(static_cast<std::int64_t>(offset), from);
     if (!at) {
-        t.lastError = at.error();
+        t.lastFailure = at.reason();
         return -1;
     }
     return static_cast<sf_count_t>(at.value());
@@ -48,7 +48,7 @@ sf_count_t virtualRead(void* data, sf_count_t count, void* user)
     auto& t = targetOf(user);
     auto got = t.file->read(data, static_cast<std::int64_t>(count));
     if (!got) {
-        t.lastError = got.error();
+        t.lastFailure = got.reason();
         return 0;
     }
     return static_cast<sf_count_t>(got.value());
@@ -58,7 +58,7 @@ sf_count_t virtualWrite(const void* data, sf_count_t count, void* user)
 {
     auto& t = targetOf(user);
     if (Status written = t.file->write(data, static_cast<std::int64_t>(count)); !written) {
-        t.lastError = written.error();
+        t.lastFailure = written.reason();
         return 0;
     }
     return count;
@@ -71,7 +71,18 @@ SF_VIRTUAL_IO virtualIo{virtualLength, virtualSeek, virtualRead, virtualWrite, v
 // libsndfile's reason, or the system's when a call on the file failed.
 QString whyOf(SNDFILE* f, const SndFile::Target& target)
 {
-    return target.lastError.isEmpty() ? QString::fromUtf8(sf_strerror(f)) : target.lastError;
+    return target.lastFailure ? target.lastFailure->english : QString::fromUtf8(sf_strerror(f));
+}
+
+// A failure of a save, said as `english`, of the kind and with the system's
+// details of `cause` (the failed call on the file) when there is one: a
+// full disk is told as such. The take's own path is the caller's to name.
+Reason saveFailure(const QString& english, const std::optional<Reason>& cause)
+{
+    Reason r = cause.value_or(Reason{});
+    r.file.clear();
+    r.english = english;
+    return r;
 }
 
 } // namespace
@@ -169,27 +180,14 @@ Result<Take> readWav(const QString& path, long long maxSamples)
     return Result<Take>::ok(std::move(take));
 }
 
-Result<SavedTake> saveWavAtomic(const QString& target, std::span<const std::int16_t> samples, int rate,
-                                const SaveOptions& options)
+namespace {
+
+// `samples` written into `scratch` through libsndfile as 16-bit PCM, mono,
+// at `rate`, and the SNDFILE closed (which writes the header). The failure
+// names the scratch file and `target`.
+Status writeWavInto(NativeFile& scratch, std::span<const std::int16_t> samples, int rate, const QString& target)
 {
-    using R = Result<SavedTake>;
-    const QString dir = QFileInfo(target).path();
-    auto created = NativeFile::createScratch(dir, saveScratchTemplate);
-    if (!created)
-        return R::fail(QStringLiteral("%1 (saving \"%2\")").arg(created.error(), target));
-    NativeFile scratch = std::move(created).value();
     const QString scratchName = scratch.path();
-
-    // Every failure below removes the scratch file; `target` is untouched
-    // until the final rename.
-    // The first failure is the one reported; one in this clean-up would
-    // only leave a scratch file that removeStaleScratch clears later.
-    const auto fail = [&](const QString& message) {
-        (void)scratch.close();
-        (void)removeFile(scratchName);
-        return R::fail(message);
-    };
-
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = 1;
@@ -197,7 +195,7 @@ Result<SavedTake> saveWavAtomic(const QString& target, std::span<const std::int1
     SndFile::Target io{&scratch, {}};
     auto opened = SndFile::openWrite(io, info);
     if (!opened)
-        return fail(opened.error());
+        return Status::fail(saveFailure(opened.error(), io.lastFailure));
     SndFile file = std::move(opened).value();
 
     const auto frames = static_cast<sf_count_t>(samples.size());
@@ -205,42 +203,89 @@ Result<SavedTake> saveWavAtomic(const QString& target, std::span<const std::int1
     if (written != frames) {
         const QString why = whyOf(file.get(), io);
         file = SndFile();
-        return fail(QStringLiteral("writing \"%1\" for \"%2\": wrote %3 of %4 frames: %5")
-                        .arg(scratchName, target)
-                        .arg(static_cast<long long>(written))
-                        .arg(static_cast<long long>(frames))
-                        .arg(why));
+        return Status::fail(saveFailure(QStringLiteral("writing \"%1\" for \"%2\": wrote %3 of %4 frames: %5")
+                                            .arg(scratchName, target)
+                                            .arg(static_cast<long long>(written))
+                                            .arg(static_cast<long long>(frames))
+                                            .arg(why),
+                                        io.lastFailure));
     }
     if (Status closed = file.close(scratchName); !closed) {
-        if (!io.lastError.isEmpty())
-            return fail(QStringLiteral("%1 (%2)").arg(closed.error(), io.lastError));
-        return fail(closed.error());
+        if (io.lastFailure)
+            return Status::fail(
+                saveFailure(QStringLiteral("%1 (%2)").arg(closed.error(), io.lastFailure->english), io.lastFailure));
+        return Status::fail(closed.error());
     }
+    return Status::ok();
+}
 
-    // sf_close may leave a short header write undetected; check the size.
-    const auto expected = static_cast<std::int64_t>(44 + 2 * samples.size());
+// sf_close may leave a short header write undetected: the scratch file must
+// hold the header and every one of `samples` samples.
+Status checkWavSize(const NativeFile& scratch, std::size_t samples, const QString& target)
+{
+    const auto expected = static_cast<std::int64_t>(44 + 2 * samples);
     const auto size = scratch.size();
     if (!size)
-        return fail(size.error());
+        return Status::fail(saveFailure(size.error(), size.reason()));
     if (size.value() != expected) {
-        return fail(QStringLiteral("writing \"%1\" for \"%2\": file holds %3 bytes, expected %4")
-                        .arg(scratchName, target)
-                        .arg(static_cast<long long>(size.value()))
-                        .arg(static_cast<long long>(expected)));
+        return Status::fail(QStringLiteral("writing \"%1\" for \"%2\": file holds %3 bytes, expected %4")
+                                .arg(scratch.path(), target)
+                                .arg(static_cast<long long>(size.value()))
+                                .arg(static_cast<long long>(expected)));
     }
+    return Status::ok();
+}
+
+// The take written into `scratch`, flushed and closed, the earlier take at
+// `target` kept (options.keepEarlier) when it is given, and the scratch
+// file renamed over `target`: the path of the version kept, empty when
+// none. `target` is untouched until the rename.
+Result<QString> writeTakeOver(NativeFile& scratch, std::span<const std::int16_t> samples, int rate,
+                              const QString& target, const SaveOptions& options)
+{
+    using R = Result<QString>;
+    if (Status written = writeWavInto(scratch, samples, rate, target); !written)
+        return R::fail(written.reason());
+    if (Status whole = checkWavSize(scratch, samples.size(), target); !whole)
+        return R::fail(whole.reason());
     if (Status flushed = scratch.flush(); !flushed)
-        return fail(flushed.error());
+        return R::fail(saveFailure(flushed.error(), flushed.reason()));
     if (Status closed = scratch.close(); !closed)
-        return fail(closed.error());
+        return R::fail(saveFailure(closed.error(), closed.reason()));
     QString kept;
     if (options.keepEarlier && isPlainFile(target)) {
         auto version = options.keepEarlier(target);
         if (!version)
-            return fail(version.error());
+            return R::fail(saveFailure(version.error(), version.reason()));
         kept = std::move(version).value();
     }
-    if (Status replaced = replaceFile(scratchName, target); !replaced)
-        return fail(replaced.error());
+    if (Status replaced = replaceFile(scratch.path(), target); !replaced)
+        return R::fail(saveFailure(replaced.error(), replaced.reason()));
+    return R::ok(kept);
+}
+
+} // namespace
+
+Result<SavedTake> saveWavAtomic(const QString& target, std::span<const std::int16_t> samples, int rate,
+                                const SaveOptions& options)
+{
+    using R = Result<SavedTake>;
+    const QString dir = QFileInfo(target).path();
+    auto created = NativeFile::createScratch(dir, saveScratchTemplate);
+    if (!created)
+        return R::fail(saveFailure(QStringLiteral("%1 (saving \"%2\")").arg(created.error(), target), created.reason()));
+    NativeFile scratch = std::move(created).value();
+    const QString scratchName = scratch.path();
+
+    // Every failure removes the scratch file. The first failure is the one
+    // reported; one in this clean-up would only leave a scratch file that
+    // removeStaleScratch clears later.
+    auto kept = writeTakeOver(scratch, samples, rate, target, options);
+    if (!kept) {
+        (void)scratch.close();
+        (void)removeFile(scratchName);
+        return R::fail(kept.reason());
+    }
 
     // The take is in place now. Flushing the directory makes the rename
     // itself durable; when that fails the file is still there to be played
@@ -248,9 +293,9 @@ Result<SavedTake> saveWavAtomic(const QString& target, std::span<const std::int1
     if (Status synced = syncDirectory(dir); !synced) {
         return R::ok(SavedTake{QStringLiteral("saved \"%1\", but %2; the take may not be on disk yet")
                                    .arg(target, synced.error()),
-                               kept});
+                               kept.value()});
     }
-    return R::ok(SavedTake{{}, kept});
+    return R::ok(SavedTake{{}, kept.value()});
 }
 
 } // namespace orvanti

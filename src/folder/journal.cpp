@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace orvanti {
@@ -225,70 +226,105 @@ bool isUtf16(const QByteArray& head)
     return head.size() >= 2 && (head.at(0) == '\0') != (head.at(1) == '\0');
 }
 
+// `head`'s header line: from its first byte, after a byte order mark
+// (`bom`) and the blank lines before it, which the reader skips too, to the
+// first line break after it or the end of `head`.
+struct HeaderSpan {
+    qsizetype from = 0, end = 0;
+};
+HeaderSpan headerLineIn(const QByteArray& head, bool bom)
+{
+    HeaderSpan span;
+    span.from = bom ? 3 : 0;
+    while (span.from < head.size() && (head.at(span.from) == '\n' || head.at(span.from) == '\r'))
+        ++span.from;
+    span.end = span.from;
+    while (span.end < head.size() && head.at(span.end) != '\n' && head.at(span.end) != '\r')
+        ++span.end;
+    return span;
+}
+
+// The line break at `end` of `head` (all of the file when `whole`): a CR at
+// the end of a part of the file may be the first half of a CRLF.
+QByteArray lineEndAt(const QByteArray& head, qsizetype end, bool whole)
+{
+    if (head.at(end) == '\n')
+        return QByteArrayLiteral("\n");
+    if (end + 1 < head.size() && head.at(end + 1) == '\n')
+        return QByteArrayLiteral("\r\n");
+    if (end + 1 < head.size() || whole)
+        return QByteArrayLiteral("\r");
+    return QByteArrayLiteral("\r\n");
+}
+
+// The separator of a header line whose columns are not separated by
+// commas: ';' or a tab. Empty for a comma (or a single column).
+std::optional<char> foreignSeparator(const QByteArray& line)
+{
+    if (line.contains(','))
+        return std::nullopt;
+    for (const char separator : {';', '\t'})
+        if (line.contains(separator))
+            return separator;
+    return std::nullopt;
+}
+
+// The names of the first record of `records`, trimmed; none without one.
+QStringList trimmedHeader(const QList<csv::Record>& records)
+{
+    QStringList header = records.isEmpty() ? QStringList() : records.front().fields;
+    for (QString& name : header)
+        name = name.trimmed();
+    return header;
+}
+
+// A journal's header names its items or its files.
+bool namesJournalColumns(const QStringList& header)
+{
+    return header.contains(QStringLiteral("itemno")) || header.contains(QStringLiteral("file"));
+}
+
+// The first name of `header` that it has named before; empty names aside.
+std::optional<QString> firstNamedTwice(const QStringList& header)
+{
+    for (qsizetype i = 0; i < header.size(); ++i)
+        if (!header.at(i).isEmpty() && header.indexOf(header.at(i)) != i)
+            return header.at(i);
+    return std::nullopt;
+}
+
 // `head`: the file's first bytes (all of it when `whole`).
 Inspected inspect(const QByteArray& head, bool whole)
 {
     using Form = JournalConversion::Form;
     Inspected out;
-    if (isUtf16(head)) {
-        out.unfit = Form::utf16;
+    const auto unfit = [&out](Form form, const QString& detail = {}) {
+        out.unfit = form;
+        out.detail = detail;
         return out;
-    }
+    };
+    if (isUtf16(head))
+        return unfit(Form::utf16);
     out.bom = head.startsWith(utf8Bom);
-    // Blank lines before the header are skipped, as the reader skips them.
-    qsizetype from = out.bom ? 3 : 0;
-    while (from < head.size() && (head.at(from) == '\n' || head.at(from) == '\r'))
-        ++from;
-    qsizetype end = from;
-    while (end < head.size() && head.at(end) != '\n' && head.at(end) != '\r')
-        ++end;
-    const QByteArray line = head.mid(from, end - from);
-    if (end >= head.size() && !whole) {
-        // No header line within the first 4 KB: not a journal's.
-        out.unfit = Form::foreign;
-        return out;
+    const HeaderSpan span = headerLineIn(head, out.bom);
+    const QByteArray line = head.mid(span.from, span.end - span.from);
+    if (span.end >= head.size() && !whole)
+        return unfit(Form::foreign); // no header line within the first 4 KB: not a journal's
+    if (head.mid(span.from).trimmed().isEmpty())
+        return unfit(Form::noHeader);
+    if (!QByteArrayView(line).isValidUtf8() || line.contains('\0'))
+        return unfit(Form::foreign);
+    if (span.end < head.size()) {
+        out.lineEnd = lineEndAt(head, span.end, whole);
+        out.bodyAt = span.end + out.lineEnd.size();
     }
-    if (head.mid(from).trimmed().isEmpty()) {
-        out.unfit = Form::noHeader;
-        return out;
-    }
-    if (!QByteArrayView(line).isValidUtf8() || line.contains('\0')) {
-        out.unfit = Form::foreign;
-        return out;
-    }
-    if (end < head.size()) {
-        if (head.at(end) == '\n')
-            out.lineEnd = QByteArrayLiteral("\n");
-        else if (end + 1 < head.size() && head.at(end + 1) == '\n')
-            out.lineEnd = QByteArrayLiteral("\r\n");
-        else if (end + 1 < head.size() || whole)
-            out.lineEnd = QByteArrayLiteral("\r");
-        out.bodyAt = end + out.lineEnd.size();
-    }
-    if (!line.contains(',')) {
-        for (const char separator : {';', '\t'}) {
-            if (line.contains(separator)) {
-                out.unfit = Form::separator;
-                out.detail = QString(QLatin1Char(separator));
-                return out;
-            }
-        }
-    }
-    const QList<csv::Record> records = csv::split(line);
-    out.header = records.isEmpty() ? QStringList() : records.front().fields;
-    for (QString& name : out.header)
-        name = name.trimmed();
-    if (!out.header.contains(QStringLiteral("itemno")) && !out.header.contains(QStringLiteral("file"))) {
-        out.unfit = Form::foreign;
-        return out;
-    }
-    for (qsizetype i = 0; i < out.header.size(); ++i) {
-        if (!out.header.at(i).isEmpty() && out.header.indexOf(out.header.at(i)) != i) {
-            out.unfit = Form::duplicateColumn;
-            out.detail = out.header.at(i);
-            return out;
-        }
-    }
+    if (const auto separator = foreignSeparator(line))
+        return unfit(Form::separator, QString(QLatin1Char(*separator)));
+    out.header = trimmedHeader(csv::split(line));
+    if (!namesJournalColumns(out.header))
+        return unfit(Form::foreign);
+    if (const auto twice = firstNamedTwice(out.header))
+        return unfit(Form::duplicateColumn, *twice);
     return out;
 }
 
@@ -323,19 +359,10 @@ QByteArray converted(const QByteArray& bytes, JournalConversion::Form form, cons
     qsizetype end = 0;
     while (end < text.size() && text.at(end) != '\n' && text.at(end) != '\r')
         ++end;
-    const QByteArray line = text.left(end);
-    char separator = ',';
-    if (!line.contains(','))
-        for (const char s : {';', '\t'})
-            if (line.contains(s)) {
-                separator = s;
-                break;
-            }
+    const char separator = foreignSeparator(text.left(end)).value_or(',');
     const QList<csv::Record> records = csv::split(text, 0, separator);
-    QStringList header = records.isEmpty() ? QStringList() : records.front().fields;
-    for (QString& name : header)
-        name = name.trimmed();
-    if (!header.contains(QStringLiteral("itemno")) && !header.contains(QStringLiteral("file")))
+    QStringList header = trimmedHeader(records);
+    if (!namesJournalColumns(header))
         return journalHeader() + journalLine(row);
     // A column named twice keeps its first copy under the name; the others
     // are renamed, so that every cell stays and none is read as another's.
@@ -424,125 +451,176 @@ QString keptJournalName(const QString& folder, const QDateTime& time)
     return name;
 }
 
-Status appendJournal(const QString& path, const JournalRow& row, std::optional<JournalConversion>* conversion)
+namespace {
+
+// The steps of appendJournal. Each gives the failure of its first step that
+// fails as it is; appendJournal says once what was being done.
+
+// The header and the first row in one crash-safe replace, as when a header
+// is widened: the first row of a journal's full width is never cut off, so
+// a narrower row before it is one of an earlier form (journalRowWidths), not
+// a cut one.
+Status startJournal(NativeFile& file, const QString& path, const JournalRow& row)
 {
-    const auto failed = [&](const Status& why) {
-        return Status::fail(why.reason().within(QStringLiteral("adding a row to the journal \"%1\"").arg(path)));
-    };
-    if (conversion)
-        conversion->reset();
-    auto opened = NativeFile::openAppend(path);
-    if (!opened)
-        return failed(Status::fail(opened.reason()));
-    NativeFile file = std::move(opened).value();
+    if (Status closed = file.close(); !closed)
+        return closed;
+    return writeFileAtomic(path, journalHeader() + journalLine(row));
+}
 
-    auto size = file.size();
-    if (!size)
-        return failed(Status::fail(size.reason()));
-    if (size.value() == 0) {
-        // The header and the first row in one crash-safe replace, as when a
-        // header is widened: the first row of a journal's full width is
-        // never cut off, so a narrower row before it is one of an earlier
-        // form (journalRowWidths), not a cut one.
-        if (Status closed = file.close(); !closed)
-            return failed(closed);
-        if (Status written = writeFileAtomic(path, journalHeader() + journalLine(row)); !written)
-            return failed(written);
-        return Status::ok();
-    }
+// The whole journal, `size` bytes, read when it must be written again whole.
+Result<QByteArray> readWholeJournal(NativeFile& file, std::int64_t size)
+{
+    using R = Result<QByteArray>;
+    QByteArray whole(static_cast<qsizetype>(size), '\0');
+    if (auto again = file.seek(0, NativeFile::From::Start); !again)
+        return R::fail(again.reason());
+    auto got = file.read(whole.data(), whole.size());
+    if (!got)
+        return R::fail(got.reason());
+    whole.truncate(static_cast<qsizetype>(got.value()));
+    return R::ok(std::move(whole));
+}
 
-    // The whole file, read when it must be written again whole.
-    const auto readWhole = [&]() -> Result<QByteArray> {
-        QByteArray whole(static_cast<qsizetype>(size.value()), '\0');
-        if (auto again = file.seek(0, NativeFile::From::Start); !again)
-            return Result<QByteArray>::fail(again.reason());
-        auto got = file.read(whole.data(), whole.size());
-        if (!got)
-            return Result<QByteArray>::fail(got.reason());
-        whole.truncate(static_cast<qsizetype>(got.value()));
-        return Result<QByteArray>::ok(std::move(whole));
-    };
-
+// What the start of a journal of `size` bytes says of its form (inspect).
+Result<Inspected> inspectJournal(NativeFile& file, std::int64_t size)
+{
+    using R = Result<Inspected>;
     auto start = file.seek(0, NativeFile::From::Start);
     if (!start)
-        return failed(Status::fail(start.reason()));
+        return R::fail(start.reason());
     // One byte beyond the limit, to tell a lone CR from a CRLF at its end.
-    QByteArray head(static_cast<qsizetype>(std::min(size.value(), maxHeaderBytes + 1)), '\0');
+    QByteArray head(static_cast<qsizetype>(std::min(size, maxHeaderBytes + 1)), '\0');
     auto read = file.read(head.data(), head.size());
     if (!read)
-        return failed(Status::fail(read.reason()));
+        return R::fail(read.reason());
     head.truncate(static_cast<qsizetype>(read.value()));
-    const bool whole = read.value() >= size.value();
-    const Inspected form = inspect(head, whole);
+    return R::ok(inspect(head, read.value() >= size));
+}
 
-    if (form.unfit) {
-        auto bytes = readWhole();
-        if (!bytes)
-            return failed(Status::fail(bytes.reason()));
-        if (Status closed = file.close(); !closed)
-            return failed(closed);
-        auto kept = keepOriginal(path, bytes.value());
-        if (!kept)
-            return failed(Status::fail(kept.reason().within(QStringLiteral("keeping it before it is converted"))));
-        if (Status written = writeFileAtomic(path, converted(bytes.value(), *form.unfit, row)); !written)
-            return failed(written);
-        if (conversion) {
-            JournalConversion c;
-            c.form = *form.unfit;
-            c.detail = form.detail;
-            c.journal = path;
-            c.kept = kept.value();
-            c.english = QStringLiteral("the journal \"%1\" could not take a row as it was (%2): it was written again in "
-                                       "the program's form, with every row and the new one; the file as it was is kept as \"%3\"")
-                            .arg(path, formText(c.form, c.detail), c.kept);
-            *conversion = c;
-        }
-        return Status::ok();
-    }
+// What the examiner is told of a journal converted from `form`, and where
+// its earlier bytes are kept.
+JournalConversion conversionOf(const QString& path, const Inspected& form, const QString& kept)
+{
+    JournalConversion c;
+    c.form = *form.unfit;
+    c.detail = form.detail;
+    c.journal = path;
+    c.kept = kept;
+    c.english = QStringLiteral("the journal \"%1\" could not take a row as it was (%2): it was written again in "
+                               "the program's form, with every row and the new one; the file as it was is kept as \"%3\"")
+                    .arg(path, formText(c.form, c.detail), c.kept);
+    return c;
+}
 
+// A journal of an unfit form: kept as it was (keepOriginal), then written
+// again in the program's form with `row` (converted), which `conversion`
+// is told.
+Status convertJournal(NativeFile& file, std::int64_t size, const QString& path, const Inspected& form,
+                      const JournalRow& row, std::optional<JournalConversion>* conversion)
+{
+    auto bytes = readWholeJournal(file, size);
+    if (!bytes)
+        return Status::fail(bytes.reason());
+    if (Status closed = file.close(); !closed)
+        return closed;
+    auto kept = keepOriginal(path, bytes.value());
+    if (!kept)
+        return Status::fail(kept.reason().within(QStringLiteral("keeping it before it is converted")));
+    if (Status written = writeFileAtomic(path, converted(bytes.value(), *form.unfit, row)); !written)
+        return written;
+    if (conversion)
+        *conversion = conversionOf(path, form, kept.value());
+    return Status::ok();
+}
+
+// The journal `bytes` with the header widened to this version's columns,
+// the earlier rows as they are and `row` after them, in the journal's line
+// ends.
+QByteArray widenedJournal(const QByteArray& bytes, const Inspected& form, const JournalRow& row)
+{
     const QByteArray& lineEnd = form.lineEnd;
-    if (form.bodyAt >= 0 && widenedColumns(form.header) != form.header) {
-        // The header lacks columns that this version writes: the whole file
-        // again, with the widened header, the earlier rows as they are and
-        // the new row, in one crash-safe replace.
-        auto bytes = readWhole();
-        if (!bytes)
-            return failed(Status::fail(bytes.reason()));
-        if (Status closed = file.close(); !closed)
-            return failed(closed);
-        const QStringList widened = widenedColumns(form.header);
-        QByteArray header = csv::line(widened);
-        header.chop(2);
-        QByteArray out = (form.bom ? utf8Bom : QByteArray()) + header + lineEnd;
-        const QByteArray body = bytes.value().mid(form.bodyAt);
-        out += body;
-        if (!body.isEmpty() && !body.endsWith(lineEnd.back()))
-            out += lineEnd == "\r\n" && body.endsWith('\r') ? QByteArrayLiteral("\n") : lineEnd;
-        out += lineIn(row, widened, lineEnd);
-        if (Status written = writeFileAtomic(path, out); !written)
-            return failed(written);
-        return Status::ok();
-    }
+    const QStringList widened = widenedColumns(form.header);
+    QByteArray header = csv::line(widened);
+    header.chop(2);
+    QByteArray out = (form.bom ? utf8Bom : QByteArray()) + header + lineEnd;
+    const QByteArray body = bytes.mid(form.bodyAt);
+    out += body;
+    if (!body.isEmpty() && !body.endsWith(lineEnd.back()))
+        out += lineEnd == "\r\n" && body.endsWith('\r') ? QByteArrayLiteral("\n") : lineEnd;
+    return out + lineIn(row, widened, lineEnd);
+}
 
+// A journal whose header lacks columns that this version writes: the whole
+// file again (widenedJournal), in one crash-safe replace.
+Status widenJournal(NativeFile& file, std::int64_t size, const QString& path, const Inspected& form,
+                    const JournalRow& row)
+{
+    auto bytes = readWholeJournal(file, size);
+    if (!bytes)
+        return Status::fail(bytes.reason());
+    if (Status closed = file.close(); !closed)
+        return closed;
+    return writeFileAtomic(path, widenedJournal(bytes.value(), form, row));
+}
+
+// `row` after the journal's last line, in its header's columns and line
+// ends; a last row cut off before its line break gets one first. Flushed
+// and closed.
+Status appendJournalLine(NativeFile& file, const Inspected& form, const JournalRow& row)
+{
+    const QByteArray& lineEnd = form.lineEnd;
     const QStringList columns = form.header == journalColumns() ? QStringList() : form.header;
-    QByteArray out;
     auto at = file.seek(-1, NativeFile::From::End);
     if (!at)
-        return failed(Status::fail(at.reason()));
+        return Status::fail(at.reason());
     char last = 0;
     auto got = file.read(&last, 1);
     if (!got)
-        return failed(Status::fail(got.reason()));
+        return Status::fail(got.reason());
+    QByteArray out;
     if (got.value() != 1 || last != lineEnd.back())
         // A row cut between its CR and LF needs only the LF.
         out = lineEnd == "\r\n" && last == '\r' ? QByteArrayLiteral("\n") : lineEnd;
     out += lineIn(row, columns, lineEnd);
     if (Status written = file.write(out.constData(), out.size()); !written)
-        return failed(written);
+        return written;
     if (Status flushed = file.flush(); !flushed)
-        return failed(flushed);
-    if (Status closed = file.close(); !closed)
-        return failed(closed);
+        return flushed;
+    return file.close();
+}
+
+// appendJournal's work: the journal opened, and the row added as its form
+// needs.
+Status addJournalRow(const QString& path, const JournalRow& row, std::optional<JournalConversion>* conversion)
+{
+    auto opened = NativeFile::openAppend(path);
+    if (!opened)
+        return Status::fail(opened.reason());
+    NativeFile file = std::move(opened).value();
+    auto size = file.size();
+    if (!size)
+        return Status::fail(size.reason());
+    if (size.value() == 0)
+        return startJournal(file, path, row);
+    auto inspected = inspectJournal(file, size.value());
+    if (!inspected)
+        return Status::fail(inspected.reason());
+    const Inspected& form = inspected.value();
+    if (form.unfit)
+        return convertJournal(file, size.value(), path, form, row, conversion);
+    if (form.bodyAt >= 0 && widenedColumns(form.header) != form.header)
+        return widenJournal(file, size.value(), path, form, row);
+    return appendJournalLine(file, form, row);
+}
+
+} // namespace
+
+Status appendJournal(const QString& path, const JournalRow& row, std::optional<JournalConversion>* conversion)
+{
+    if (conversion)
+        conversion->reset();
+    if (Status added = addJournalRow(path, row, conversion); !added)
+        return Status::fail(added.reason().within(QStringLiteral("adding a row to the journal \"%1\"").arg(path)));
     return Status::ok();
 }
 

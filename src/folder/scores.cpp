@@ -4,6 +4,7 @@
 #include "folder/itemfile.h"
 #include "storage/csv.h"
 #include "storage/folderlock.h"
+#include "storage/localtime.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -302,6 +303,148 @@ QByteArray scoresFile(const TakeList& list, const ScoreMarks& marks, const Speec
     return out;
 }
 
+namespace {
+
+// The names of a marks file's header, trimmed. A byte order mark inside a
+// name (files joined one after another) is no part of it.
+QStringList scoresHeaderNames(const QStringList& header)
+{
+    QStringList names;
+    for (const QString& name : header) {
+        QString clean = name.trimmed();
+        while (clean.startsWith(QChar(0xFEFF)))
+            clean = clean.mid(1).trimmed();
+        names << clean;
+    }
+    return names;
+}
+
+// Why a marks file's header (its `names`, on `line`) cannot be read: a
+// column named twice, so that which of its cells counts cannot be told, or
+// no item number. Nothing when it can be.
+std::optional<Reason> scoresHeaderFault(const QStringList& names, const QString& source, int line)
+{
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (!names.at(i).isEmpty() && names.indexOf(names.at(i)) != i)
+            return fault(ReasonKind::listDuplicateColumn, source, line,
+                         QStringLiteral("the header names \"%1\" twice, so which of its cells counts cannot be "
+                                        "told; the file is left as it is")
+                             .arg(names.at(i)),
+                         names.at(i));
+    if (!names.contains(QStringLiteral("itemno")))
+        return fault(ReasonKind::badHeader, source, line, QStringLiteral("the header names no \"itemno\""), {},
+                     {QStringLiteral("itemno,…")});
+    return std::nullopt;
+}
+
+// Reads the rows of one marks file into marks, by its header.
+class MarkRows {
+public:
+    MarkRows(const QStringList& names, qsizetype width, const QString& source)
+        : col_(names), width_(width), source_(source)
+    {
+        // The columns this program does not own, by their place in the header.
+        const QStringList own = scoreColumns();
+        for (qsizetype i = 0; i < names.size(); ++i)
+            if (!names.at(i).isEmpty() && !own.contains(names.at(i)))
+                foreign_.append({i, names.at(i)});
+    }
+
+    // The mark of row `r`, or why it cannot be read; `marks`: those of the
+    // rows before it.
+    Result<ScoreMark> markOf(const csv::Record& r, const ScoreMarks& marks) const
+    {
+        using M = Result<ScoreMark>;
+        const qsizetype width = csv::significantWidth(r.fields, width_);
+        if (!r.ended || width != width_)
+            return M::fail(fault(ReasonKind::rowCut, source_, r.line,
+                                 QStringLiteral("the row is cut off (%1 of %2 fields)").arg(width).arg(width_)));
+        ScoreMark mark;
+        mark.line = r.line;
+        if (Status item = readItem(r, mark); !item)
+            return M::fail(item.reason());
+        if (Status onset = readCheckedOnset(r, mark); !onset)
+            return M::fail(onset.reason());
+        mark.score = get(r, "score");
+        mark.answer = get(r, "answer");
+        mark.note = get(r, "note");
+        mark.checkedBy = get(r, "checked_by");
+        mark.takeFingerprint = get(r, "take_fingerprint").trimmed().toLower();
+        for (const auto& [index, name] : foreign_)
+            if (const QString cell = r.fields.value(index); !cell.isEmpty())
+                mark.others.insert(name, cell);
+        if (Status times = readTimes(r, mark); !times)
+            return M::fail(times.reason());
+        if (mark.kept() && marks.contains(mark.itemno))
+            return M::fail(fault(ReasonKind::duplicateRow, source_, r.line,
+                                 QStringLiteral("the item \"%1\" comes twice").arg(mark.itemno), QStringLiteral("itemno"),
+                                 {mark.itemno}));
+        return M::ok(mark);
+    }
+
+private:
+    QString get(const csv::Record& r, const char* name) const { return col_.get(r.fields, name); }
+
+    // The row's item, which must be able to name a file: marks are matched
+    // to takes by item number, which names the take's files, and one that
+    // cannot name a file is no take's.
+    Status readItem(const csv::Record& r, ScoreMark& mark) const
+    {
+        mark.itemno = itemKey(get(r, "itemno"));
+        if (mark.itemno.isEmpty())
+            return Status::fail(fault(ReasonKind::missingValue, source_, r.line, QStringLiteral("the row names no item"),
+                                      QStringLiteral("itemno")));
+        if (const Status name = checkItemName(mark.itemno); !name) {
+            Reason why = name.reason();
+            why.file = source_;
+            why.line = r.line;
+            why.english = where(source_, r.line) + why.english;
+            return Status::fail(why);
+        }
+        return Status::ok();
+    }
+
+    // The checked onset, ms: empty, or a number of at least 0.
+    Status readCheckedOnset(const csv::Record& r, ScoreMark& mark) const
+    {
+        const QString onset = get(r, "checked_onset_ms").trimmed();
+        if (onset.isEmpty())
+            return Status::ok();
+        bool ok = false;
+        const double ms = onset.toDouble(&ok);
+        if (!ok || !std::isfinite(ms) || ms < 0)
+            return Status::fail(fault(ReasonKind::badValue, source_, r.line,
+                                      QStringLiteral("the checked onset \"%1\" is no number of ms").arg(onset),
+                                      QStringLiteral("checked_onset_ms"), {onset}));
+        mark.checkedOnsetMs = ms;
+        return Status::ok();
+    }
+
+    // When the mark was made and when its take was saved: empty, or a time
+    // as localTimeText writes it.
+    Status readTimes(const csv::Record& r, ScoreMark& mark) const
+    {
+        for (const auto& [name, time] : {std::pair{"checked_at", &mark.checkedAt}, std::pair{"take_saved", &mark.takeSaved}}) {
+            const QString t = get(r, name).trimmed();
+            if (t.isEmpty())
+                continue;
+            *time = QDateTime::fromString(t, Qt::ISODateWithMs);
+            if (!time->isValid())
+                return Status::fail(fault(ReasonKind::badValue, source_, r.line,
+                                          QStringLiteral("the time \"%1\" in %2 cannot be read").arg(t, QLatin1String(name)),
+                                          QLatin1String(name), {t}));
+        }
+        return Status::ok();
+    }
+
+    csv::Columns col_;
+    qsizetype width_; // the header's cells
+    QString source_;
+    QList<std::pair<qsizetype, QString>> foreign_;
+};
+
+} // namespace
+
 Result<ScoreMarks> parseScores(const QString& text, const QString& source, QList<Reason>* skipped, QStringList* columns)
 {
     using R = Result<ScoreMarks>;
@@ -311,94 +454,14 @@ Result<ScoreMarks> parseScores(const QString& text, const QString& source, QList
     const csv::Table table = csv::readTable(text);
     if (table.header.isEmpty())
         return R::ok(marks);
-    const QStringList& header = table.header;
-    // A byte order mark inside a name (files joined one after another) is
-    // no part of it.
-    QStringList names;
-    for (const QString& name : header) {
-        QString clean = name.trimmed();
-        while (clean.startsWith(QChar(0xFEFF)))
-            clean = clean.mid(1).trimmed();
-        names << clean;
-    }
-    for (qsizetype i = 0; i < names.size(); ++i)
-        if (!names.at(i).isEmpty() && names.indexOf(names.at(i)) != i)
-            return R::fail(fault(ReasonKind::listDuplicateColumn, source, table.headerLine,
-                                 QStringLiteral("the header names \"%1\" twice, so which of its cells counts cannot be "
-                                                "told; the file is left as it is")
-                                     .arg(names.at(i)),
-                                 names.at(i)));
-    const csv::Columns col(names);
-    if (!col.has("itemno"))
-        return R::fail(fault(ReasonKind::badHeader, source, table.headerLine, QStringLiteral("the header names no \"itemno\""),
-                             {}, {QStringLiteral("itemno,…")}));
+    const QStringList names = scoresHeaderNames(table.header);
+    if (auto refused = scoresHeaderFault(names, source, table.headerLine))
+        return R::fail(std::move(*refused));
     if (columns)
         *columns = names;
-    // The columns this program does not own, by their place in the header.
-    const QStringList own = scoreColumns();
-    QList<std::pair<qsizetype, QString>> foreign;
-    for (qsizetype i = 0; i < names.size(); ++i)
-        if (!names.at(i).isEmpty() && !own.contains(names.at(i)))
-            foreign.append({i, names.at(i)});
-    const auto get = [&](const csv::Record& r, const char* name) { return col.get(r.fields, name); };
-    // The mark of one row, or why it cannot be read.
-    const auto markOfRow = [&](const csv::Record& r) -> Result<ScoreMark> {
-        using M = Result<ScoreMark>;
-        const qsizetype width = csv::significantWidth(r.fields, header.size());
-        if (!r.ended || width != header.size())
-            return M::fail(fault(ReasonKind::rowCut, source, r.line,
-                                 QStringLiteral("the row is cut off (%1 of %2 fields)").arg(width).arg(header.size())));
-        ScoreMark mark;
-        mark.line = r.line;
-        mark.itemno = itemKey(get(r, "itemno"));
-        if (mark.itemno.isEmpty())
-            return M::fail(fault(ReasonKind::missingValue, source, r.line, QStringLiteral("the row names no item"),
-                                 QStringLiteral("itemno")));
-        // Marks are matched to takes by item number, which names the take's
-        // files: one that cannot name a file is no take's.
-        if (const Status name = checkItemName(mark.itemno); !name) {
-            Reason why = name.reason();
-            why.file = source;
-            why.line = r.line;
-            why.english = where(source, r.line) + why.english;
-            return M::fail(why);
-        }
-        const QString onset = get(r, "checked_onset_ms").trimmed();
-        if (!onset.isEmpty()) {
-            bool ok = false;
-            const double ms = onset.toDouble(&ok);
-            if (!ok || !std::isfinite(ms) || ms < 0)
-                return M::fail(fault(ReasonKind::badValue, source, r.line,
-                                     QStringLiteral("the checked onset \"%1\" is no number of ms").arg(onset),
-                                     QStringLiteral("checked_onset_ms"), {onset}));
-            mark.checkedOnsetMs = ms;
-        }
-        mark.score = get(r, "score");
-        mark.answer = get(r, "answer");
-        mark.note = get(r, "note");
-        mark.checkedBy = get(r, "checked_by");
-        mark.takeFingerprint = get(r, "take_fingerprint").trimmed().toLower();
-        for (const auto& [index, name] : foreign)
-            if (const QString cell = r.fields.value(index); !cell.isEmpty())
-                mark.others.insert(name, cell);
-        for (const auto& [name, time] : {std::pair{"checked_at", &mark.checkedAt}, std::pair{"take_saved", &mark.takeSaved}}) {
-            const QString t = get(r, name).trimmed();
-            if (t.isEmpty())
-                continue;
-            *time = QDateTime::fromString(t, Qt::ISODateWithMs);
-            if (!time->isValid())
-                return M::fail(fault(ReasonKind::badValue, source, r.line,
-                                     QStringLiteral("the time \"%1\" in %2 cannot be read").arg(t, QLatin1String(name)),
-                                     QLatin1String(name), {t}));
-        }
-        if (mark.kept() && marks.contains(mark.itemno))
-            return M::fail(fault(ReasonKind::duplicateRow, source, r.line,
-                                 QStringLiteral("the item \"%1\" comes twice").arg(mark.itemno), QStringLiteral("itemno"),
-                                 {mark.itemno}));
-        return M::ok(mark);
-    };
+    const MarkRows rows(names, table.header.size(), source);
     for (const csv::Record& r : table.rows) {
-        auto mark = markOfRow(r);
+        auto mark = rows.markOf(r, marks);
         if (!mark) {
             if (!skipped)
                 return R::fail(mark.reason());

@@ -121,6 +121,24 @@ public:
     QList<Reason> leftOut; // the rows of `notes`, as reasons
 
 private:
+    // Leaves row `r` out, `why` in the notes.
+    std::optional<JournalRow> skip(const csv::Record& r, const QString& why, ReasonKind kind = ReasonKind::badValue);
+    // Why row `r`, `width` fields wide, is not whole (cut off by a kill or a
+    // full disk); nothing when it is.
+    std::optional<QString> cutOff(const csv::Record& r, int width) const;
+    // The row's cells of text.
+    void readTexts(const csv::Record& r, JournalRow& row) const;
+    // The row's numbers and flags; false when one cannot be read or lies
+    // out of its range.
+    bool readNumbers(const csv::Record& r, JournalRow& row) const;
+    // For a row without the retake column (a journal's earlier form, or a
+    // row written before its header was widened), `width` fields wide:
+    // whether it was a retake. A further take of the same item at the same
+    // position whose capture began after the earlier take had ended,
+    // counted from the same picture onset, was one. Nothing when the row
+    // says so itself, or has no earlier take to go by.
+    std::optional<bool> inferredRetake(const JournalRow& row, int width) const;
+
     QString source_;
     QStringList header_;
     std::optional<csv::Columns> col_;
@@ -133,32 +151,63 @@ private:
 
 std::optional<JournalRow> JournalParser::row(const csv::Record& r)
 {
-    const auto skip = [&](const QString& why, ReasonKind kind = ReasonKind::badValue) -> std::optional<JournalRow> {
-        const QString note = QStringLiteral("%1:%2: row left out: %3").arg(source_).arg(r.line).arg(why);
-        notes << note;
-        Reason reason = Reason::of(kind, source_, note);
-        reason.line = r.line;
-        leftOut << reason;
-        return std::nullopt;
-    };
-    if (!r.ended)
-        return skip(QStringLiteral("it was cut off (no line break after it)"), ReasonKind::rowCut);
-    if (!r.text)
-        return skip(QStringLiteral("it is not UTF-8 text (cut off inside a character)"), ReasonKind::rowCut);
     // Empty cells beyond the header at the end are a spreadsheet's, not a
     // row of another width.
     const int width = static_cast<int>(csv::significantWidth(r.fields, header_.size()));
-    if (!widths_.contains(width) || width < widest_)
-        return skip(QStringLiteral("it has %1 fields, the header %2 (cut off)").arg(width).arg(header_.size()),
-                    ReasonKind::rowCut);
-    const csv::Columns& col = *col_;
+    if (const auto cut = cutOff(r, width))
+        return skip(r, *cut, ReasonKind::rowCut);
     JournalRow row;
-    const QString time = col.get(r.fields, "time");
+    const QString time = col_->get(r.fields, "time");
     if (!time.isEmpty()) {
         row.time = QDateTime::fromString(time, Qt::ISODateWithMs);
         if (!row.time.isValid())
-            return skip(QStringLiteral("its time \"%1\" cannot be read").arg(time));
+            return skip(r, QStringLiteral("its time \"%1\" cannot be read").arg(time));
     }
+    readTexts(r, row);
+    if (!readNumbers(r, row))
+        return skip(r, QStringLiteral("a number in it cannot be read"));
+    if (row.itemno.isEmpty() && row.file.isEmpty())
+        return skip(r, QStringLiteral("it names neither an item nor a file"), ReasonKind::missingValue);
+    // The item number names the take's file and its TextGrid: one that
+    // cannot name a file of the folder ("../x", "a/b") never becomes a path.
+    if (!row.itemno.isEmpty())
+        if (const Status name = checkItemName(row.itemno); !name)
+            return skip(r, name.error(), ReasonKind::badName);
+    widest_ = width;
+    row.partial = row.partial || underPartial(row.file);
+    const qsizetype endColumn = header_.indexOf(QStringLiteral("speech_end_ms"));
+    row.speechEndWritten = endColumn >= 0 && endColumn < width;
+    if (const auto retake = inferredRetake(row, width))
+        row.retake = *retake;
+    if (!row.partial)
+        previous_ = row;
+    return row;
+}
+
+std::optional<JournalRow> JournalParser::skip(const csv::Record& r, const QString& why, ReasonKind kind)
+{
+    const QString note = QStringLiteral("%1:%2: row left out: %3").arg(source_).arg(r.line).arg(why);
+    notes << note;
+    Reason reason = Reason::of(kind, source_, note);
+    reason.line = r.line;
+    leftOut << reason;
+    return std::nullopt;
+}
+
+std::optional<QString> JournalParser::cutOff(const csv::Record& r, int width) const
+{
+    if (!r.ended)
+        return QStringLiteral("it was cut off (no line break after it)");
+    if (!r.text)
+        return QStringLiteral("it is not UTF-8 text (cut off inside a character)");
+    if (!widths_.contains(width) || width < widest_)
+        return QStringLiteral("it has %1 fields, the header %2 (cut off)").arg(width).arg(header_.size());
+    return std::nullopt;
+}
+
+void JournalParser::readTexts(const csv::Record& r, JournalRow& row) const
+{
+    const csv::Columns& col = *col_;
     row.participant = col.get(r.fields, "participant");
     row.session = col.get(r.fields, "session");
     row.listFile = col.get(r.fields, "list");
@@ -169,58 +218,51 @@ std::optional<JournalRow> JournalParser::row(const csv::Record& r)
     row.replaced = col.get(r.fields, "replaced");
     row.inputDevice = col.get(r.fields, "input_device");
     row.fingerprint = col.get(r.fields, "fingerprint").trimmed().toLower();
+}
+
+bool JournalParser::readNumbers(const csv::Record& r, JournalRow& row) const
+{
+    const csv::Columns& col = *col_;
     long long position = 0, seconds = 0, frames = 0, rate = 0, overflows = 0, retake = 0, partial = 0,
               speechAtStart = 0, silent = 0;
-    bool ok = readLong(col.get(r.fields, "position"), position) && readLong(col.get(r.fields, "seconds"), seconds) &&
-              readLong(col.get(r.fields, "frames"), frames) && readLong(col.get(r.fields, "rate"), rate) &&
-              readLong(col.get(r.fields, "overflows"), overflows) && readLong(col.get(r.fields, "retake"), retake) &&
-              readLong(col.get(r.fields, "partial"), partial) &&
-              readLong(col.get(r.fields, "speech_at_start"), speechAtStart) &&
-              readLong(col.get(r.fields, "silent"), silent) &&
-              readDouble(col.get(r.fields, "peak_dbfs"), row.peakDbfs) &&
-              readDouble(col.get(r.fields, "clipped_percent"), row.clippedPercent) &&
-              readOptional(col.get(r.fields, "picture_to_capture_ms"), row.pictureToCaptureMs) &&
-              readOptional(col.get(r.fields, "voice_onset_ms"), row.voiceOnsetMs) &&
-              readOptional(col.get(r.fields, "speech_end_ms"), row.speechEndMs);
+    const bool ok = readLong(col.get(r.fields, "position"), position) && readLong(col.get(r.fields, "seconds"), seconds) &&
+                    readLong(col.get(r.fields, "frames"), frames) && readLong(col.get(r.fields, "rate"), rate) &&
+                    readLong(col.get(r.fields, "overflows"), overflows) && readLong(col.get(r.fields, "retake"), retake) &&
+                    readLong(col.get(r.fields, "partial"), partial) &&
+                    readLong(col.get(r.fields, "speech_at_start"), speechAtStart) &&
+                    readLong(col.get(r.fields, "silent"), silent) &&
+                    readDouble(col.get(r.fields, "peak_dbfs"), row.peakDbfs) &&
+                    readDouble(col.get(r.fields, "clipped_percent"), row.clippedPercent) &&
+                    readOptional(col.get(r.fields, "picture_to_capture_ms"), row.pictureToCaptureMs) &&
+                    readOptional(col.get(r.fields, "voice_onset_ms"), row.voiceOnsetMs) &&
+                    readOptional(col.get(r.fields, "speech_end_ms"), row.speechEndMs);
+    const auto flag = [](long long v) { return v == 0 || v == 1; };
     if (!ok || position < 0 || position > 1'000'000'000 || rate < 0 || rate > 10'000'000 || seconds < 0 ||
-        seconds > 1'000'000 || (retake != 0 && retake != 1) || (partial != 0 && partial != 1) ||
-        (speechAtStart != 0 && speechAtStart != 1) || (silent != 0 && silent != 1))
-        return skip(QStringLiteral("a number in it cannot be read"));
-    if (row.itemno.isEmpty() && row.file.isEmpty())
-        return skip(QStringLiteral("it names neither an item nor a file"), ReasonKind::missingValue);
-    // The item number names the take's file and its TextGrid: one that
-    // cannot name a file of the folder ("../x", "a/b") never becomes a path.
-    if (!row.itemno.isEmpty())
-        if (const Status name = checkItemName(row.itemno); !name)
-            return skip(name.error(), ReasonKind::badName);
-    widest_ = width;
+        seconds > 1'000'000 || !flag(retake) || !flag(partial) || !flag(speechAtStart) || !flag(silent))
+        return false;
     row.position = static_cast<int>(position);
     row.seconds = static_cast<int>(seconds);
     row.frames = frames;
     row.rate = static_cast<int>(rate);
     row.overflows = static_cast<long>(overflows);
     row.retake = retake == 1;
-    row.partial = partial == 1 || underPartial(row.file);
+    row.partial = partial == 1;
     row.speechAtStart = speechAtStart == 1;
     row.silent = silent == 1;
-    const qsizetype endColumn = header_.indexOf(QStringLiteral("speech_end_ms"));
-    row.speechEndWritten = endColumn >= 0 && endColumn < width;
-    // A row without the retake column (a journal's earlier form, or a row
-    // written before its header was widened): a further take of the same
-    // item at the same position whose capture began after the earlier take
-    // had ended, counted from the same picture onset, was a retake.
+    return true;
+}
+
+std::optional<bool> JournalParser::inferredRetake(const JournalRow& row, int width) const
+{
     const bool knowsRetake = hasRetake_ && header_.indexOf(QStringLiteral("retake")) < width;
     const JournalRow* previous = previous_ ? &*previous_ : nullptr;
-    if (!knowsRetake && !row.partial && previous && previous->itemno == row.itemno &&
-        previous->position == row.position && previous->participant == row.participant &&
-        previous->session == row.session && row.pictureToCaptureMs && previous->pictureToCaptureMs &&
-        previous->frames > 0 && previous->rate > 0) {
-        const double earlierMs = 1000.0 * static_cast<double>(previous->frames) / previous->rate;
-        row.retake = *row.pictureToCaptureMs >= *previous->pictureToCaptureMs + earlierMs - sameOnsetSlackMs;
-    }
-    if (!row.partial)
-        previous_ = row;
-    return row;
+    if (knowsRetake || row.partial || !previous || previous->itemno != row.itemno ||
+        previous->position != row.position || previous->participant != row.participant ||
+        previous->session != row.session || !row.pictureToCaptureMs || !previous->pictureToCaptureMs ||
+        previous->frames <= 0 || previous->rate <= 0)
+        return std::nullopt;
+    const double earlierMs = 1000.0 * static_cast<double>(previous->frames) / previous->rate;
+    return *row.pictureToCaptureMs >= *previous->pictureToCaptureMs + earlierMs - sameOnsetSlackMs;
 }
 
 // Reads the records of `stream` through a JournalParser, handing each

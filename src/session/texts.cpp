@@ -629,7 +629,7 @@ QString pictureNotShown(const QString& itemno, const QString& path, const QStrin
         .arg(shortened(itemno), path, reason);
 }
 
-// ---- The testing window ----
+// ------------------------------------------------------------------ the testing window
 
 QString programTitle() { return QStringLiteral("Orvanti"); }
 QString introword() { return QStringLiteral(u"請先按[下一題]看圖，再按[V]錄音，之後可按[聽聽看]。"); }
@@ -670,7 +670,7 @@ QString storing() { return QStringLiteral(u"存檔中"); }
 QString recordingCountdown(int seconds) { return QStringLiteral(u"錄音中\n%1").arg(seconds); }
 QString playingCountdown(int seconds) { return QStringLiteral(u"播放中\n%1").arg(seconds); }
 
-// ---- The session's boxes ----
+// ------------------------------------------------------------------ the session's boxes
 
 // "*.*" alone would hide files without a dot; "*" shows those too.
 QString listFilters() { return QStringLiteral("csv files (*.csv);;all files (*.* *)"); }
@@ -724,7 +724,7 @@ QString creditsText(const QString& institution, const QString& department, const
         + QStringLiteral(u"教授開發，\n 敬請指教，") + contact;
 }
 
-// ---- The take's boxes ----
+// ------------------------------------------------------------------ the take's boxes
 
 QString codesRefusedForTake(const QString& why) { return why + QStringLiteral(u"\n未錄音。"); }
 QString saveFailedTitle() { return QStringLiteral(u"存檔失敗"); }
@@ -732,7 +732,7 @@ QString saveElsewhereTitle() { return QStringLiteral(u"另存錄音"); }
 QString endTitle() { return QStringLiteral("The end"); }
 QString endText() { return QStringLiteral(u"測試完畢，請檢視錄音音檔!"); }
 
-// ---- The participant's codes ----
+// ------------------------------------------------------------------ the participant's codes
 
 QString codesRefusedRetry(const QString& why) { return why + QStringLiteral(u"\n請重新輸入。"); }
 QString participantCodeName() { return QStringLiteral(u"受試者代號"); }
@@ -741,7 +741,7 @@ QString participantCodeLabel() { return QStringLiteral(u"受試者代號:"); }
 QString sessionLabel() { return QStringLiteral(u"場次（可留空）:"); }
 QString participantNote() { return QStringLiteral(u"錄音存於 picrecwav/受試者代號/場次/；兩者都留空則存於 picrecwav/。"); }
 
-// ---- The test folder and start-up ----
+// ------------------------------------------------------------------ the test folder and start-up
 
 QString testFolderTitle() { return QStringLiteral(u"測驗資料夾"); }
 QString chooseTestFolderTitle() { return QStringLiteral(u"選擇測驗資料夾"); }
@@ -767,7 +767,7 @@ QString demoSetNotCopied(const QString& why) { return QStringLiteral(u"無法放
 QString folderNotMade(const QString& folder, const QString& why) { return QStringLiteral(u"無法建立 %1：\n%2").arg(folder, why); }
 QString cannotStart(const QString& why) { return QStringLiteral(u"程式無法啟動：\n%1").arg(why); }
 
-// ---- The device dialog ----
+// ------------------------------------------------------------------ the device dialog
 
 QString inputDevicesName() { return QStringLiteral(u"錄音裝置"); }
 QString outputDevicesName() { return QStringLiteral(u"播放裝置"); }
@@ -781,7 +781,7 @@ QString soundCheckRunning() { return QStringLiteral(u"聲音檢查中，請用�
 QString playTestButton() { return QStringLiteral(u"播放測試音"); }
 QString listingDevices() { return QStringLiteral(u"正在列出裝置…"); }
 
-// ---- The buttons of the boxes ----
+// ------------------------------------------------------------------ the boxes' buttons
 
 QString retrySaveButton() { return QStringLiteral(u"再試一次"); }
 QString saveElsewhereButton() { return QStringLiteral(u"另存到其他檔案…"); }
@@ -793,3 +793,209 @@ QString chooseDeviceButton() { return QStringLiteral(u"選擇裝置…"); }
 QString useDefaultDeviceButton() { return QStringLiteral(u"這次用系統預設"); }
 
 } // namespace orvanti::texts
+
+// ------------------------------------------------------------------ the review
+
+namespace orvanti::texts::review {
+
+QString keys()
+{
+    return QStringLiteral(u"按鍵：數字鍵評分，Delete 清除評分，空白鍵播放（Shift+空白鍵從起點播放到語音結束），"
+                          u"←/→ 移動起點 1 ms（加 Shift 為 10 ms），R 起點回到自動偵測，Ctrl+Z 復原，"
+                          u"+/− 或 Ctrl+滾輪 縮放，Enter 到下一個未評分的錄音，F5 重新讀取，"
+                          u"Esc 離開備註與評分者欄；沒有自動起點的錄音請在圖上點一下設定起點。");
+}
+
+QString title(const QString& folder, bool second)
+{
+    return second ? QStringLiteral(u"檢視與評分（第二評分者）：%1").arg(folder) : QStringLiteral(u"檢視與評分：%1").arg(folder);
+}
+
+QString pickerLine(const QString& label, int scored, int total)
+{
+    return QStringLiteral(u"%1　已評分 %2/%3").arg(label).arg(scored).arg(total);
+}
+
+QString progress(int scored, int total)
+{
+    return scored == total && total > 0 ? QStringLiteral(u"已評分 %1/%2　全部評分完成").arg(scored).arg(total)
+                                        : QStringLiteral(u"已評分 %1/%2").arg(scored).arg(total);
+}
+
+QString ms(std::optional<double> value)
+{
+    return value ? QStringLiteral("%1 ms").arg(*value, 0, 'f', 1) : QStringLiteral(u"—");
+}
+
+QString row(const ReviewModel& model, int i)
+{
+    const TakeEntry& take = model.take(i);
+    const QString state = take.missing ? QStringLiteral(u"檔案不見")
+        : model.reRecorded(i)          ? QStringLiteral(u"評分後重錄")
+        : !model.scored(i)             ? QStringLiteral(u"未評分")
+                                       : model.mark(i)->score;
+    const ReviewModel::Flags flags = model.flags(i);
+    QStringList marks;
+    if (flags.note)
+        marks << QStringLiteral(u"備註");
+    if (flags.retake)
+        marks << QStringLiteral(u"重錄");
+    if (flags.speechAtStart)
+        marks << QStringLiteral(u"開頭有語音");
+    if (flags.silent)
+        marks << QStringLiteral(u"無聲");
+    return QStringLiteral(u"%1. 題號 %2　%3　［%4］　起點 %5%6%7")
+        .arg(take.position)
+        .arg(take.itemno, take.caption, state, ms(model.onsetMs(i)),
+             marks.isEmpty() ? QString() : QStringLiteral(u"　⚑ ") + marks.join(u'、'),
+             model.unsaved(i) ? QStringLiteral(u"　（未儲存）") : QString());
+}
+
+QString takeInfo(const ReviewModel& model, int i)
+{
+    const TakeEntry& take = model.take(i);
+    const ScoreMark* mark = model.mark(i);
+    QString score = model.scored(i) && !model.reRecorded(i) ? mark->score : QStringLiteral(u"未評分");
+    if (model.reRecorded(i))
+        score += QStringLiteral(u"（評分後重錄）");
+    QString info = QStringLiteral(u"題號 %1　%2\n評分：%3\n起點：%4（%5）\n命名潛伏期：%6\n反應長度：%7\n評分者：%8")
+                       .arg(take.itemno, take.caption, score, ms(model.onsetMs(i)),
+                            model.onsetChecked(i) ? QStringLiteral(u"已確認") : QStringLiteral(u"自動"),
+                            ms(model.latencyMs(i)), ms(model.durationMs(i)),
+                            mark && !mark->checkedBy.isEmpty() ? mark->checkedBy : QStringLiteral(u"—"));
+    if (take.missing)
+        info += takeFileMissing(take.file);
+    return info;
+}
+
+QString takeFileMissing(const QString& file) { return QStringLiteral(u"\n檔案不見：%1（不能評分或設定起點）").arg(file); }
+
+QString pictureMissing(const QString& picname) { return QStringLiteral(u"找不到圖片\n%1").arg(picname); }
+
+QString waveformTop(double dbfs) { return QStringLiteral(u"頂端 %1 dBFS").arg(dbfs, 0, 'f', 0); }
+
+QString spectrumRange(double floorDb, double topDb)
+{
+    return QStringLiteral(u"%1 至 %2 dB").arg(floorDb, 0, 'f', 0).arg(topDb, 0, 'f', 0);
+}
+
+QString cannotDrawSpectrum(const Reason& why) { return QStringLiteral(u"無法繪製聲譜圖：%1").arg(reason(why)); }
+
+QString reading() { return QStringLiteral(u"讀取中…"); }
+QString rereading() { return QStringLiteral(u"重新讀取中…"); }
+
+QString takesRead(int count, bool picturesFound)
+{
+    return picturesFound ? QStringLiteral(u"%1 個錄音").arg(count)
+                         : QStringLiteral(u"%1 個錄音。找不到圖片：測驗資料夾裡沒有 pic/ 資料夾。").arg(count);
+}
+
+QString cannotRead(const Reason& why) { return QStringLiteral(u"無法讀取：%1").arg(reason(why)); }
+QString cannotReadTake(const Reason& why) { return QStringLiteral(u"無法讀取錄音：%1").arg(reason(why)); }
+QString cannotReadAgain(const Reason& why) { return QStringLiteral(u"無法重新讀取錄音：%1").arg(reason(why)); }
+
+QString onlyParticipants()
+{
+    return QStringLiteral(u"這個資料夾裡是參與者的資料夾：請在左上方選擇參與者與場次。");
+}
+
+QString notYetWrittenToSwitch() { return QStringLiteral(u"評分尚未寫入完成，請稍候再換資料夾。"); }
+
+QString takesChanged(const QStringList& items)
+{
+    return QStringLiteral(u"錄音有變更（題號 %1），已顯示目前的錄音。").arg(items.join(u'、'));
+}
+
+QString nothingChanged() { return QStringLiteral(u"已重新讀取，沒有變更。"); }
+
+QString examinerWanted()
+{
+    return QStringLiteral(u"請在「評分者」填入您的姓名：之後的評分會記下是誰評的（之前的評分沒有姓名）。");
+}
+
+QString refusal(ReviewModel::Refusal refusal, const std::optional<Reason>& readOnly)
+{
+    switch (refusal) {
+    case ReviewModel::Refusal::readOnly:
+        return QStringLiteral(u"唯讀，評分不會寫入：%1").arg(readOnly ? reason(*readOnly) : QString());
+    case ReviewModel::Refusal::takeChanged:
+        return QStringLiteral(u"這個錄音剛在磁碟上變更（重錄或刪除），請等畫面顯示目前的錄音後再評分。");
+    case ReviewModel::Refusal::missing:
+        return QStringLiteral(u"這個錄音的檔案不見了，不能評分或設定起點。");
+    case ReviewModel::Refusal::noOnset:
+        return QStringLiteral(u"這個錄音沒有自動起點：請在圖上點一下設定起點，之後才能用方向鍵微調。");
+    case ReviewModel::Refusal::none:
+        break;
+    }
+    return {};
+}
+
+QString cannotPlay(const Reason& why) { return QStringLiteral(u"無法播放：%1").arg(reason(why)); }
+QString playbackStopped() { return QStringLiteral(u"播放已停止：主視窗開始錄音。"); }
+
+QString playBlocked(AudioActivity::Kind busy)
+{
+    switch (busy) {
+    case AudioActivity::Kind::capture:
+        return QStringLiteral(u"主視窗正在錄音，錄完才能播放。");
+    case AudioActivity::Kind::playback:
+        return QStringLiteral(u"主視窗正在播放（聽聽看），播完才能播放。");
+    case AudioActivity::Kind::meter:
+    case AudioActivity::Kind::idle:
+        break;
+    }
+    return QStringLiteral(u"正在設定錄音裝置，關閉設定後才能播放。");
+}
+
+QString writingTextGrids() { return QStringLiteral(u"寫出 TextGrid 中…"); }
+QString cannotWriteTextGrids(const Reason& why) { return QStringLiteral(u"無法寫出 TextGrid：%1").arg(reason(why)); }
+
+QString textGridsWritten(int written, const QList<Reason>& problems)
+{
+    if (problems.isEmpty())
+        return QStringLiteral(u"已寫出 %1 個 TextGrid").arg(written);
+    return QStringLiteral(u"已寫出 %1 個 TextGrid，%2 個無法寫出：%3")
+        .arg(written)
+        .arg(problems.size())
+        .arg(reason(problems.front()));
+}
+
+QString readOnlyNotice(const Reason& why) { return QStringLiteral(u"唯讀：%1").arg(reason(why)); }
+
+QString unsavedNotice(int count, const QString& scoresPath, const Reason& why)
+{
+    return QStringLiteral(u"%1 筆評分未儲存。無法寫入「%2」：%3").arg(count).arg(scoresPath, reason(why));
+}
+
+QString savedElsewhereNotice(int count, const QString& scoresFile)
+{
+    return QStringLiteral(u"%1 筆評分只另存到其他檔案，%2 尚未更新。").arg(count).arg(scoresFile);
+}
+
+QString marksNotSaved(const Reason& why) { return QStringLiteral(u"評分未儲存：%1").arg(reason(why)); }
+
+QString writeFailed(const QString& scoresPath, const Reason& why, int unsaved)
+{
+    return QStringLiteral(u"評分無法寫入「%1」：\n%2\n\n有 %3 筆評分尚未儲存。要再試一次，或把評分另存到其他檔案？")
+        .arg(scoresPath, reason(why))
+        .arg(unsaved);
+}
+
+QString retrying() { return QStringLiteral(u"再試一次寫入評分…"); }
+QString savingElsewhere() { return QStringLiteral(u"評分另存中…"); }
+QString cannotSaveElsewhere(const Reason& why) { return QStringLiteral(u"無法另存評分：%1").arg(reason(why)); }
+QString savedElsewhere(const QString& path) { return QStringLiteral(u"評分已另存到「%1」。").arg(path); }
+QString waitingForWrites() { return QStringLiteral(u"等待評分寫入完成…"); }
+
+QString stillWriting(const QString& scoresPath, long long seconds, const QString& fallbackFolder)
+{
+    return QStringLiteral(u"評分仍在寫入「%1」，已等候 %2 秒。仍要關閉嗎？關閉時會等寫入結束；"
+                          u"若寫入失敗，評分會另存一份在同一個資料夾，若無法寫入則存到「%3」。")
+        .arg(scoresPath)
+        .arg(seconds)
+        .arg(fallbackFolder);
+}
+
+QString keepingUnsaved() { return QStringLiteral(u"另存未儲存的評分中…"); }
+
+} // namespace orvanti::texts::review

@@ -30,11 +30,11 @@ QSize jpegReduction(QSize full, QSize need)
 
 // A picture refused for a reason of `kind`; `why` is the system's or the
 // decoder's own text.
-Result<QImage> refuse(ReasonKind kind, const QString& path, const QString& why)
+Reason pictureRefusal(ReasonKind kind, const QString& path, const QString& why)
 {
     Reason r = Reason::of(kind, path, QStringLiteral("%1: cannot read the picture: %2").arg(path, why));
     r.system = why;
-    return Result<QImage>::fail(std::move(r));
+    return r;
 }
 
 // The kind of a failed open of the picture at `path`, from the file itself.
@@ -133,33 +133,43 @@ Status checkPictureName(const QString& picname)
     return Status::ok();
 }
 
-Result<QImage> loadPicture(const QString& path, QSize area, PictureFit fit)
-{
-    if (holdsParentSegment(path))
-        return Result<QImage>::fail(outside(path, QStringLiteral("its name leads out of the picture folder (\"..\")")));
-    // Opened here rather than by the reader, whose only message for every
-    // kind of open failure is "File not found": a directory, a symbolic-link
-    // loop or a file without read permission is named as such.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return refuse(openFailureKind(path), path, file.errorString());
-    if (file.size() == 0)
-        return refuse(ReasonKind::pictureEmpty, path, QStringLiteral("the file is empty"));
+namespace {
 
-    // The format comes from the content, whatever the suffix says: a JPEG
-    // saved as "apple.png", a PNG named ".jpg" or without a suffix. The
-    // suffix only helps where the content does not tell (an SVG file may
-    // start with anything XML allows).
-    // Without a format name the reader asks each format's handler to
-    // recognise the content; only when none does is the suffix tried.
-    QImageReader reader(&file);
+// Opens the picture at `path` in `file`. Opened here rather than by the
+// reader, whose only message for every kind of open failure is "File not
+// found": a directory, a symbolic-link loop or a file without read
+// permission is named as such.
+Status openPictureFile(QFile& file, const QString& path)
+{
+    if (!file.open(QIODevice::ReadOnly))
+        return Status::fail(pictureRefusal(openFailureKind(path), path, file.errorString()));
+    if (file.size() == 0)
+        return Status::fail(pictureRefusal(ReasonKind::pictureEmpty, path, QStringLiteral("the file is empty")));
+    return Status::ok();
+}
+
+// Gives `reader` the format of `file`. The format comes from the content,
+// whatever the suffix says: a JPEG saved as "apple.png", a PNG named ".jpg"
+// or without a suffix. The suffix only helps where the content does not
+// tell (an SVG file may start with anything XML allows). Without a format
+// name the reader asks each format's handler to recognise the content; only
+// when none does is the suffix tried.
+Status recognisePicture(QImageReader& reader, QFile& file, const QString& path)
+{
     if (!reader.canRead()) {
         reader.setDevice(&file); // forgets the failed handler
         reader.setFormat(QFileInfo(path).suffix().toLower().toLatin1());
     }
     if (!reader.canRead())
-        return refuse(ReasonKind::pictureUnreadable, path, QStringLiteral("not a picture in a format the program reads"));
-    reader.setAutoTransform(true);
+        return Status::fail(
+            pictureRefusal(ReasonKind::pictureUnreadable, path, QStringLiteral("not a picture in a format the program reads")));
+    return Status::ok();
+}
+
+// The size the picture is shown at in `area`: the area's, or as `fit`
+// keeps its aspect, as far as the reader can tell its size before decoding.
+QSize fittedSize(const QImageReader& reader, QSize area, PictureFit fit)
+{
     QSize size = area;
     if (fit == PictureFit::keepAspect) {
         QSize source = reader.size();
@@ -168,8 +178,14 @@ Result<QImage> loadPicture(const QString& path, QSize area, PictureFit fit)
         if (source.isValid() && !source.isEmpty())
             size = source.scaled(area, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
     }
+    return size;
+}
+
+// Has `reader` decode near `size` where the format gains from it.
+void decodeNear(QImageReader& reader, QSize size)
+{
     // Only JPEG gains from scaling while decoding; other formats' readers
-    // decode in full and then scale, more slowly than the scaling below.
+    // decode in full and then scale, more slowly than the scaling after.
     // format() is the format the content was recognised as.
     if (const QByteArray format = reader.format(); format == "jpeg" || format == "jpg") {
         QSize need = size;
@@ -184,6 +200,12 @@ Result<QImage> loadPicture(const QString& path, QSize area, PictureFit fit)
     // filter, so line drawings stay sharp at every screen size.
     if (const QByteArray format = reader.format(); format == "svg" || format == "svgz")
         reader.setScaledSize(size);
+}
+
+// The picture decoded; refused when the decoder fails or reports that the
+// data end early, with what the decoders logged.
+Result<QImage> decodePicture(QImageReader& reader, const QString& path)
+{
     QImage image;
     QString truncated;
     QString logged;
@@ -199,17 +221,41 @@ Result<QImage> loadPicture(const QString& path, QSize area, PictureFit fit)
             : reader.errorString();
         if (!logged.isEmpty())
             why += QStringLiteral(" (%1)").arg(logged);
-        return refuse(ReasonKind::pictureUnreadable, path, why);
+        return Result<QImage>::fail(pictureRefusal(ReasonKind::pictureUnreadable, path, why));
     }
     if (!truncated.isEmpty())
-        return refuse(ReasonKind::pictureUnreadable, path, QStringLiteral("the picture data end early (%1)").arg(truncated));
+        return Result<QImage>::fail(pictureRefusal(ReasonKind::pictureUnreadable, path,
+                                            QStringLiteral("the picture data end early (%1)").arg(truncated)));
+    return Result<QImage>::ok(std::move(image));
+}
+
+} // namespace
+
+Result<QImage> loadPicture(const QString& path, QSize area, PictureFit fit)
+{
+    using R = Result<QImage>;
+    if (holdsParentSegment(path))
+        return R::fail(outside(path, QStringLiteral("its name leads out of the picture folder (\"..\")")));
+    QFile file(path);
+    if (Status opened = openPictureFile(file, path); !opened)
+        return R::fail(opened.reason());
+    QImageReader reader(&file);
+    if (Status known = recognisePicture(reader, file, path); !known)
+        return R::fail(known.reason());
+    reader.setAutoTransform(true);
+    QSize size = fittedSize(reader, area, fit);
+    decodeNear(reader, size);
+    auto decoded = decodePicture(reader, path);
+    if (!decoded)
+        return decoded;
+    QImage image = std::move(decoded).value();
     // A picture whose size the reader could not tell before decoding (some
     // vector pictures) is fitted now.
     if (fit == PictureFit::keepAspect && size == area && !image.size().isEmpty())
         size = image.size().scaled(area, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
     if (image.size() != size)
         image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return Result<QImage>::ok(std::move(image));
+    return R::ok(std::move(image));
 }
 
 } // namespace orvanti

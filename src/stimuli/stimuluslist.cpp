@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace orvanti {
@@ -134,115 +135,230 @@ Status checkEncoding(const QByteArray& bytes, const QString& source)
     return Status::ok();
 }
 
-// Splits the text into records and hands each to `take` (a callable taking
-// Record&, free to move the cells out) as soon as it is complete, so that
-// only one record is held at a time. Fails on an unterminated quote.
-// A cell's text is copied out of `text` in whole runs, not character by
-// character: `cell` holds what lies before `run`, the start of the part not
-// yet copied; most cells are a single run and cost one allocation.
+// splitRecords' scan: the record being built, the cell being copied and the
+// line it stands on. A cell's text is copied out of the text in whole runs,
+// not character by character: `cell_` holds what lies before `run_`, the
+// start of the part not yet copied; most cells are a single run and cost
+// one allocation.
 template <typename Take>
-Status splitRecords(const QString& text, const QString& source, Take&& take)
-{
-    qsizetype taken = 0;
-    Record rec;
-    QString cell;
-    qsizetype run = 0;
-    bool quoted = false;       // inside a quoted cell
-    bool wasQuoted = false;    // the current cell began with a quote
-    bool rowHasContent = false;
-    qsizetype line = 1;
-    qsizetype quoteLine = 0;
-    qsizetype columns = 0;     // cells in the first record, to size the others
-    rec.line = 1;
-    const QChar* s = text.constData();
+class RecordSplitter {
+public:
+    RecordSplitter(const QString& text, Take& take) : text_(text), s_(text.constData()), take_(take) { rec_.line = 1; }
 
-    auto cellUpTo = [&](qsizetype end) {
-        if (cell.isEmpty())
-            return QStringView(s + run, end - run);
-        cell.append(s + run, end - run);
-        run = end;
-        return QStringView(cell);
-    };
-    auto endCell = [&](qsizetype end) {
-        if (cell.isEmpty()) {
-            const QStringView v(s + run, end - run);
-            rec.cells.append((wasQuoted ? v : v.trimmed()).toString());
-        } else {
-            cell.append(s + run, end - run);
-            rec.cells.append(wasQuoted ? std::move(cell) : std::move(cell).trimmed());
-            cell = QString();
-        }
-        run = end + 1;
-        wasQuoted = false;
-    };
-    auto endRow = [&](qsizetype end) {
-        endCell(end);
-        // A line with nothing on it is not a row.
-        if (rowHasContent || rec.cells.size() > 1 || !rec.cells.first().isEmpty()) {
-            if (taken++ == 0)
-                columns = rec.cells.size();
-            take(rec);
-        }
-        rec.cells.clear(); // keeps its capacity for the next record
-        rec.cells.reserve(columns);
-        rowHasContent = false;
-    };
+    // Splits the whole text. Gives the line where a quoted cell that is
+    // never closed opens; nothing when every quote is closed.
+    std::optional<qsizetype> split()
+    {
+        const qsizetype n = text_.size();
+        for (qsizetype i = 0; i < n; ++i)
+            i = quoted_ ? inQuotes(i) : outsideQuotes(i);
+        if (quoted_)
+            return quoteLine_;
+        if (rowHasContent_ || !cellUpTo(n).isEmpty() || !rec_.cells.isEmpty())
+            endRow(n);
+        return std::nullopt;
+    }
 
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = s[i];
-        if (quoted) {
-            if (c == u'"') {
-                cell.append(s + run, i - run);
-                if (i + 1 < n && s[i + 1] == u'"') {
-                    run = i + 1; // keeps one of the two quotes
-                    ++i;
-                } else {
-                    run = i + 1;
-                    quoted = false;
-                }
-            } else if (endsLine(text, i)) {
-                ++line;
+private:
+    // Character `i` inside a quoted cell: a doubled quote stands for one, a
+    // single one closes the cell's quotes. Gives the last character used.
+    qsizetype inQuotes(qsizetype i)
+    {
+        if (s_[i] == u'"') {
+            cell_.append(s_ + run_, i - run_);
+            if (i + 1 < text_.size() && s_[i + 1] == u'"') {
+                run_ = i + 1; // keeps one of the two quotes
+                ++i;
+            } else {
+                run_ = i + 1;
+                quoted_ = false;
             }
-            continue;
+        } else if (endsLine(text_, i)) {
+            ++line_;
         }
-        if (c == u'"' && !wasQuoted && cellUpTo(i).trimmed().isEmpty()) {
-            quoted = wasQuoted = rowHasContent = true;
-            quoteLine = line;
-            cell.clear();
-            run = i + 1;
+        return i;
+    }
+
+    // Character `i` outside quotes: a quote that opens a cell, a comma that
+    // ends one, or a line end that ends the row. Gives the last character
+    // used.
+    qsizetype outsideQuotes(qsizetype i)
+    {
+        const QChar c = s_[i];
+        if (c == u'"' && !wasQuoted_ && cellUpTo(i).trimmed().isEmpty()) {
+            quoted_ = wasQuoted_ = rowHasContent_ = true;
+            quoteLine_ = line_;
+            cell_.clear();
+            run_ = i + 1;
         } else if (c == u',') {
-            rowHasContent = true;
+            rowHasContent_ = true;
             endCell(i);
-        } else if (c == u'\r' && i + 1 < n && s[i + 1] == u'\n') {
+        } else if (c == u'\r' && i + 1 < text_.size() && s_[i + 1] == u'\n') {
             // CRLF: the LF ends the row; the CR is no part of the cell.
             endRow(i);
             ++i;
-            ++line;
-            rec.line = line;
-            run = i + 1;
+            ++line_;
+            rec_.line = line_;
+            run_ = i + 1;
         } else if (c == u'\n' || c == u'\r') {
             // LF, or a lone CR (CRLF is taken above).
             endRow(i);
-            ++line;
-            rec.line = line;
+            ++line_;
+            rec_.line = line_;
         } else if (!isBlank(c)) {
-            rowHasContent = true;
+            rowHasContent_ = true;
         }
+        return i;
     }
-    if (quoted)
-        return Status::fail(
-            refusal(ReasonKind::listOpenQuote, source, quoteLine, QStringLiteral("quoted cell is never closed")));
-    if (rowHasContent || !cellUpTo(n).isEmpty() || !rec.cells.isEmpty())
-        endRow(n);
+
+    // The cell so far, up to `end`.
+    QStringView cellUpTo(qsizetype end)
+    {
+        if (cell_.isEmpty())
+            return QStringView(s_ + run_, end - run_);
+        cell_.append(s_ + run_, end - run_);
+        run_ = end;
+        return QStringView(cell_);
+    }
+
+    // Ends the cell at `end`: trimmed unless it was quoted.
+    void endCell(qsizetype end)
+    {
+        if (cell_.isEmpty()) {
+            const QStringView v(s_ + run_, end - run_);
+            rec_.cells.append((wasQuoted_ ? v : v.trimmed()).toString());
+        } else {
+            cell_.append(s_ + run_, end - run_);
+            rec_.cells.append(wasQuoted_ ? std::move(cell_) : std::move(cell_).trimmed());
+            cell_ = QString();
+        }
+        run_ = end + 1;
+        wasQuoted_ = false;
+    }
+
+    // Ends the row at `end` and hands it on, unless the line held nothing.
+    void endRow(qsizetype end)
+    {
+        endCell(end);
+        // A line with nothing on it is not a row.
+        if (rowHasContent_ || rec_.cells.size() > 1 || !rec_.cells.first().isEmpty()) {
+            if (taken_++ == 0)
+                columns_ = rec_.cells.size();
+            take_(rec_);
+        }
+        rec_.cells.clear(); // keeps its capacity for the next record
+        rec_.cells.reserve(columns_);
+        rowHasContent_ = false;
+    }
+
+    const QString& text_;
+    const QChar* s_;
+    Take& take_;
+    qsizetype taken_ = 0;
+    Record rec_;
+    QString cell_;
+    qsizetype run_ = 0;
+    bool quoted_ = false;    // inside a quoted cell
+    bool wasQuoted_ = false; // the current cell began with a quote
+    bool rowHasContent_ = false;
+    qsizetype line_ = 1;
+    qsizetype quoteLine_ = 0;
+    qsizetype columns_ = 0; // cells in the first record, to size the others
+};
+
+// Splits the text into records and hands each to `take` (a callable taking
+// Record&, free to move the cells out) as soon as it is complete, so that
+// only one record is held at a time. Fails on an unterminated quote.
+template <typename Take>
+Status splitRecords(const QString& text, const QString& source, Take&& take)
+{
+    RecordSplitter<std::remove_reference_t<Take>> splitter(text, take);
+    if (const auto open = splitter.split())
+        return Status::fail(refusal(ReasonKind::listOpenQuote, source, *open, QStringLiteral("quoted cell is never closed")));
     return Status::ok();
 }
 
-} // namespace
-
-Result<QList<Card>> parseStimulusList(const QByteArray& bytes, const QString& source)
+// Why the list's header cannot be read, the line it is on being `line`: it
+// lacks a required column (perhaps because its columns are separated by ";"
+// or tabs, a spreadsheet's export for a locale with decimal commas, and
+// stand in one cell), or it names one twice. Nothing when it can be read.
+std::optional<Reason> headerRefusal(const QStringList& header, const QString& source, qsizetype line)
 {
-    using R = Result<QList<Card>>;
+    for (const QString& column : requiredColumns) {
+        if (!header.contains(column)) {
+            const QString& only = header.first();
+            const QString separator = header.size() > 1 ? QString()
+                : only.contains(u';')                  ? QStringLiteral(";")
+                : only.contains(u'\t')                 ? QStringLiteral("\t")
+                                                       : QString();
+            if (separator.isEmpty()) {
+                Reason r = refusal(ReasonKind::listNoColumn, source, line,
+                                   QStringLiteral("the header has no column \"%1\"").arg(column));
+                r.column = column;
+                return r;
+            }
+            Reason r = refusal(ReasonKind::listSeparators, source, line,
+                               QStringLiteral("the columns are separated by %1; they must be separated "
+                                              "by commas (save the list as \"CSV UTF-8\")")
+                                   .arg(separator == u';' ? QStringLiteral("\";\"") : QStringLiteral("tabs")));
+            r.args = QStringList{separator};
+            return r;
+        }
+        // A Card keeps one cell per name, so a second column of a used name
+        // would silently decide the item.
+        if (header.count(column) > 1) {
+            Reason r = refusal(ReasonKind::listDuplicateColumn, source, line,
+                               QStringLiteral("the header names the column \"%1\" more than once").arg(column));
+            r.column = column;
+            return r;
+        }
+    }
+    return std::nullopt;
+}
+
+// The columns a card takes its cells from, in the order of their names
+// (QMap's order); of two equally named extra columns, the first wins.
+std::vector<qsizetype> cardColumns(const QStringList& header)
+{
+    std::vector<qsizetype> keyOrder;
+    for (qsizetype c = 0; c < header.size(); ++c)
+        if (header.indexOf(header.at(c)) == c)
+            keyOrder.push_back(c);
+    std::sort(keyOrder.begin(), keyOrder.end(), [&](qsizetype a, qsizetype b) { return header.at(a) < header.at(b); });
+    return keyOrder;
+}
+
+// Why a row cannot be a card: data beyond the header's columns. Nothing
+// when it can. Spreadsheets write empty cells past the header's last column
+// once a cell there has held something; such cells carry no data.
+std::optional<Reason> rowRefusal(const Record& row, const QStringList& header, const QString& source)
+{
+    const auto beyondHeader = row.cells.cbegin() + std::min(row.cells.size(), header.size());
+    if (std::none_of(beyondHeader, row.cells.cend(), [](const QString& cell) { return !cell.isEmpty(); }))
+        return std::nullopt;
+    Reason r = refusal(ReasonKind::listTooManyCells, source, row.line,
+                       QStringLiteral("the row has %1 cells but the header names %2 columns")
+                           .arg(row.cells.size())
+                           .arg(header.size()));
+    r.args = QStringList{QString::number(row.cells.size()), QString::number(header.size())};
+    return r;
+}
+
+// The card of a row, its cells moved out of it, by cardColumns.
+Card cardOf(Record& row, const QStringList& header, const std::vector<qsizetype>& keyOrder)
+{
+    // Keys arrive in order, so each goes in at the end without a search.
+    std::map<QString, QString> card;
+    for (const qsizetype c : keyOrder)
+        card.emplace_hint(card.end(), header.at(c), c < row.cells.size() ? std::move(row.cells[c]) : QString());
+    return Card(std::move(card));
+}
+
+// The list's bytes as text: without a UTF-8 byte order mark, refused when
+// they cannot be UTF-8 text (checkEncoding) or are not.
+Result<QString> listText(const QByteArray& bytes, const QString& source)
+{
+    using R = Result<QString>;
     QByteArray data = bytes;
     if (data.startsWith("\xEF\xBB\xBF"))
         data.remove(0, 3);
@@ -250,16 +366,27 @@ Result<QList<Card>> parseStimulusList(const QByteArray& bytes, const QString& so
         return R::fail(encoding.reason());
     if (const qsizetype bad = firstInvalidUtf8Line(data))
         return R::fail(refusal(ReasonKind::notUtf8, source, bad, QStringLiteral("text is not valid UTF-8")));
+    return R::ok(QString::fromUtf8(data));
+}
+
+} // namespace
+
+Result<QList<Card>> parseStimulusList(const QByteArray& bytes, const QString& source)
+{
+    using R = Result<QList<Card>>;
+    const auto decoded = listText(bytes, source);
+    if (!decoded)
+        return R::fail(decoded.reason());
+    const QString& text = decoded.value();
 
     // The reasons to refuse the list rank as the checks did when the whole
     // file was split first: an unclosed quote, then the header, then the
     // first row with data beyond the header. Rows after a refusal are only
     // split, not kept.
-    const QString text = QString::fromUtf8(data);
     QStringList header;
     bool haveHeader = false;
     std::optional<Reason> refused;
-    std::vector<qsizetype> keyOrder; // first column of each name, by name: QMap's order
+    std::vector<qsizetype> keyOrder;
     QList<Card> cards;
     cards.reserve(text.count(u'\n'));
     const Status split = splitRecords(text, source, [&](Record& row) {
@@ -268,62 +395,14 @@ Result<QList<Card>> parseStimulusList(const QByteArray& bytes, const QString& so
         if (!haveHeader) {
             haveHeader = true;
             header = std::move(row.cells);
-            for (const QString& column : requiredColumns) {
-                if (!header.contains(column)) {
-                    // A whole header in one cell, split by ";" or tabs: a
-                    // spreadsheet's export for a locale with decimal commas.
-                    const QString& only = header.first();
-                    const QString separator = header.size() > 1 ? QString()
-                        : only.contains(u';')                  ? QStringLiteral(";")
-                        : only.contains(u'\t')                 ? QStringLiteral("\t")
-                                                               : QString();
-                    if (separator.isEmpty()) {
-                        refused = refusal(ReasonKind::listNoColumn, source, row.line,
-                                          QStringLiteral("the header has no column \"%1\"").arg(column));
-                        refused->column = column;
-                    } else {
-                        refused = refusal(ReasonKind::listSeparators, source, row.line,
-                                          QStringLiteral("the columns are separated by %1; they must be separated "
-                                                         "by commas (save the list as \"CSV UTF-8\")")
-                                              .arg(separator == u';' ? QStringLiteral("\";\"") : QStringLiteral("tabs")));
-                        refused->args = QStringList{separator};
-                    }
-                    return;
-                }
-                // A Card keeps one cell per name, so a second column of a
-                // used name would silently decide the item.
-                if (header.count(column) > 1) {
-                    refused = refusal(ReasonKind::listDuplicateColumn, source, row.line,
-                                      QStringLiteral("the header names the column \"%1\" more than once").arg(column));
-                    refused->column = column;
-                    return;
-                }
-            }
-            // Of two equally named extra columns, the first wins.
-            for (qsizetype c = 0; c < header.size(); ++c)
-                if (header.indexOf(header.at(c)) == c)
-                    keyOrder.push_back(c);
-            std::sort(keyOrder.begin(), keyOrder.end(),
-                      [&](qsizetype a, qsizetype b) { return header.at(a) < header.at(b); });
+            refused = headerRefusal(header, source, row.line);
+            if (!refused)
+                keyOrder = cardColumns(header);
             return;
         }
-        // Spreadsheets write empty cells past the header's last column once a
-        // cell there has held something; such cells carry no data.
-        const auto beyondHeader = row.cells.cbegin() + std::min(row.cells.size(), header.size());
-        if (std::any_of(beyondHeader, row.cells.cend(), [](const QString& cell) { return !cell.isEmpty(); })) {
-            refused = refusal(ReasonKind::listTooManyCells, source, row.line,
-                              QStringLiteral("the row has %1 cells but the header names %2 columns")
-                                  .arg(row.cells.size())
-                                  .arg(header.size()));
-            refused->args = QStringList{QString::number(row.cells.size()), QString::number(header.size())};
-            return;
-        }
-        // Keys arrive in order, so each goes in at the end without a search.
-        std::map<QString, QString> card;
-        for (const qsizetype c : keyOrder)
-            card.emplace_hint(card.end(), header.at(c),
-                              c < row.cells.size() ? std::move(row.cells[c]) : QString());
-        cards.append(Card(std::move(card)));
+        refused = rowRefusal(row, header, source);
+        if (!refused)
+            cards.append(cardOf(row, header, keyOrder));
     });
     if (!split)
         return R::fail(split.reason());

@@ -40,6 +40,93 @@ bool decodeField(const QByteArray& bytes, QString& out)
     return QByteArrayView(bytes).isValidUtf8();
 }
 
+// readRecord's scan of one record's fields as bytes, from `at` in `text`;
+// `lines` counts the line breaks passed, inside quotes too, and `spans` is
+// set when a quoted field holds one.
+class FieldScan {
+public:
+    FieldScan(const QByteArray& text, qsizetype& at, int& lines, bool& spans)
+        : text_(text), at_(at), lines_(lines), spans_(spans)
+    {
+    }
+
+    // Reads the fields up to the record's line break and leaves `at` after
+    // it; false when the text ends first.
+    bool scan(char separator)
+    {
+        bool ended = false;
+        while (at_ < text_.size() && !ended) {
+            if (quoted_)
+                inQuotes();
+            else
+                ended = outsideQuotes(separator);
+        }
+        fields << current_;
+        return ended;
+    }
+
+    QList<QByteArray> fields;
+
+private:
+    // The byte at `at` inside quotes: a doubled quote stands for one, a
+    // single one closes the quotes, and a line break is the field's.
+    void inQuotes()
+    {
+        const qsizetype n = text_.size();
+        const char c = text_.at(at_);
+        if (c == '"') {
+            if (at_ + 1 < n && text_.at(at_ + 1) == '"') {
+                current_ += '"';
+                at_ += 2;
+                return;
+            }
+            quoted_ = false;
+            ++at_;
+            return;
+        }
+        if (c == '\n' || c == '\r') {
+            spans_ = true;
+            ++lines_;
+            if (c == '\r' && at_ + 1 < n && text_.at(at_ + 1) == '\n') {
+                current_ += "\r\n";
+                at_ += 2;
+                return;
+            }
+        }
+        current_ += c;
+        ++at_;
+    }
+
+    // The byte at `at` outside quotes; true when it is the record's line
+    // break (CR, LF or CRLF), which is passed.
+    bool outsideQuotes(char separator)
+    {
+        const char c = text_.at(at_);
+        ++at_;
+        if (c == '"') {
+            quoted_ = true;
+        } else if (c == separator) {
+            fields << current_;
+            current_.clear();
+        } else if (c == '\r' || c == '\n') {
+            if (c == '\r' && at_ < text_.size() && text_.at(at_) == '\n')
+                ++at_;
+            ++lines_;
+            return true;
+        } else {
+            current_ += c;
+        }
+        return false;
+    }
+
+    const QByteArray& text_;
+    qsizetype& at_;
+    int& lines_;
+    bool& spans_;
+    QByteArray current_;
+    bool quoted_ = false;
+};
+
 // Reads one record from `at`; leaves `at` after its line break (or at the
 // end). `lines` counts the line breaks passed, inside quotes too. Quotes,
 // separators and line breaks are single bytes in UTF-8 and never part of a
@@ -50,58 +137,10 @@ Record readRecord(const QByteArray& text, qsizetype& at, int& lines, bool& spans
     Record r;
     r.line = lines;
     spans = false;
-    QByteArray current;
-    QList<QByteArray> fields;
-    bool quoted = false;
-    const qsizetype n = text.size();
-    while (at < n) {
-        const char c = text.at(at);
-        if (quoted) {
-            if (c == '"') {
-                if (at + 1 < n && text.at(at + 1) == '"') {
-                    current += '"';
-                    at += 2;
-                    continue;
-                }
-                quoted = false;
-                ++at;
-                continue;
-            }
-            if (c == '\n' || c == '\r') {
-                spans = true;
-                ++lines;
-                if (c == '\r' && at + 1 < n && text.at(at + 1) == '\n') {
-                    current += "\r\n";
-                    at += 2;
-                    continue;
-                }
-            }
-            current += c;
-            ++at;
-            continue;
-        }
-        if (c == '"') {
-            quoted = true;
-            ++at;
-        } else if (c == separator) {
-            fields << current;
-            current.clear();
-            ++at;
-        } else if (c == '\r' || c == '\n') {
-            ++at;
-            if (c == '\r' && at < n && text.at(at) == '\n')
-                ++at;
-            ++lines;
-            r.ended = true;
-            break;
-        } else {
-            current += c;
-            ++at;
-        }
-    }
-    fields << current;
-    r.fields.reserve(fields.size());
-    for (const QByteArray& f : fields) {
+    FieldScan scan(text, at, lines, spans);
+    r.ended = scan.scan(separator);
+    r.fields.reserve(scan.fields.size());
+    for (const QByteArray& f : scan.fields) {
         QString decoded;
         if (!decodeField(f, decoded))
             r.text = false;

@@ -177,6 +177,54 @@ Result<std::optional<LockHolder>> readHolder(const QString& path)
     return R::ok(std::optional<LockHolder>(unknown));
 }
 
+// A holder of a lock taken now by this process on `machine`, for `who`
+// (the system's user name when empty).
+LockHolder newHolder(const QString& who, const QString& machine)
+{
+    LockHolder mine;
+    mine.who = who.isEmpty() ? systemUserName() : who;
+    mine.machine = machine;
+    mine.pid = QCoreApplication::applicationPid();
+    mine.since = mine.heartbeat = QDateTime::currentDateTime();
+    mine.token = QString::number(QRandomGenerator::system()->generate64(), 16);
+    return mine;
+}
+
+// Who holds the lock at `path` that a new one could not replace: its
+// holder while the lock stands (told to `sighting`, lockIsStale). Nothing
+// when it was released meanwhile, or was stale and is removed now, so that
+// the lock can be taken again.
+Result<std::optional<LockHolder>> standingHolder(const QString& path, const QString& machine, LockSighting* sighting)
+{
+    using R = Result<std::optional<LockHolder>>;
+    auto holder = readHolder(path);
+    if (!holder)
+        return R::fail(holder.reason());
+    if (!holder.value())
+        return R::ok(std::nullopt); // released meanwhile
+    const LockHolder& found = *holder.value();
+    const auto steadyNow = std::chrono::steady_clock::now();
+    if (!lockIsStale(found, machine, QDateTime::currentDateTime(), processAlive, sighting, steadyNow)) {
+        if (sighting && (sighting->token != found.token || sighting->heartbeat != found.heartbeat))
+            *sighting = LockSighting{found.token, found.heartbeat, steadyNow};
+        return R::ok(found);
+    }
+    if (Status removed = removeFile(path); !removed && removed.reason().kind != ReasonKind::fileMissing)
+        return R::fail(removed.reason().within(QStringLiteral("removing the stale scoring lock \"%1\"").arg(path)));
+    return R::ok(std::nullopt);
+}
+
+// Whoever holds the lock at `path` now, or nobody known: for a lock that
+// other windows kept taking while this one tried.
+LockHolder currentHolder(const QString& path)
+{
+    auto holder = readHolder(path);
+    if (holder && holder.value())
+        return *holder.value();
+    return LockHolder{QStringLiteral("?"), QStringLiteral("?"), 0, QDateTime::currentDateTime(),
+                      QDateTime::currentDateTime(), {}};
+}
+
 } // namespace
 
 Result<FolderLock::Taken> FolderLock::take(const QString& folder, const QString& who, const QString& name,
@@ -185,22 +233,17 @@ Result<FolderLock::Taken> FolderLock::take(const QString& folder, const QString&
     using R = Result<Taken>;
     const QString path = folder + u'/' + name;
     const QString machine = thisMachineName();
-    LockHolder mine;
-    mine.who = who.isEmpty() ? systemUserName() : who;
-    mine.machine = machine;
-    mine.pid = QCoreApplication::applicationPid();
-    mine.since = mine.heartbeat = QDateTime::currentDateTime();
-    mine.token = QString::number(QRandomGenerator::system()->generate64(), 16);
-
+    const LockHolder mine = newHolder(who, machine);
     auto scratch = scratchWith(folder, lockFileText(mine));
     if (!scratch)
         return R::fail(scratch.reason().within(QStringLiteral("taking the scoring lock of \"%1\"").arg(folder)));
+    const QString& placing = scratch.value();
     // A lock that is stale is removed and the rename tried again; a few
     // rounds, in case other windows come and go meanwhile.
     for (int round = 0; round < 4; ++round) {
-        auto placed = renameNoReplace(scratch.value(), path);
+        auto placed = renameNoReplace(placing, path);
         if (!placed) {
-            (void)removeFile(scratch.value());
+            (void)removeFile(placing);
             return R::fail(placed.reason().within(QStringLiteral("taking the scoring lock of \"%1\"").arg(folder)));
         }
         if (placed.value()) {
@@ -209,36 +252,19 @@ Result<FolderLock::Taken> FolderLock::take(const QString& folder, const QString&
             taken.lock.reset(new FolderLock(path, mine));
             return R::ok(std::move(taken));
         }
-        auto holder = readHolder(path);
-        if (!holder) {
-            (void)removeFile(scratch.value());
-            return R::fail(holder.reason());
-        }
-        if (!holder.value())
-            continue; // released meanwhile
-        const LockHolder& found = *holder.value();
-        const auto steadyNow = std::chrono::steady_clock::now();
-        if (!lockIsStale(found, machine, QDateTime::currentDateTime(), processAlive, sighting, steadyNow)) {
-            if (sighting && (sighting->token != found.token || sighting->heartbeat != found.heartbeat))
-                *sighting = LockSighting{found.token, found.heartbeat, steadyNow};
-            (void)removeFile(scratch.value());
+        auto standing = standingHolder(path, machine, sighting);
+        if (!standing || standing.value()) {
+            (void)removeFile(placing);
+            if (!standing)
+                return R::fail(standing.reason());
             Taken taken;
-            taken.heldBy = *holder.value();
+            taken.heldBy = *standing.value();
             return R::ok(std::move(taken));
         }
-        if (Status removed = removeFile(path); !removed && removed.reason().kind != ReasonKind::fileMissing) {
-            (void)removeFile(scratch.value());
-            return R::fail(removed.reason().within(QStringLiteral("removing the stale scoring lock \"%1\"").arg(path)));
-        }
     }
-    (void)removeFile(scratch.value());
-    auto holder = readHolder(path);
+    (void)removeFile(placing);
     Taken taken;
-    if (holder && holder.value())
-        taken.heldBy = *holder.value();
-    else
-        taken.heldBy = LockHolder{QStringLiteral("?"), QStringLiteral("?"), 0, QDateTime::currentDateTime(),
-                                  QDateTime::currentDateTime(), {}};
+    taken.heldBy = currentHolder(path);
     return R::ok(std::move(taken));
 }
 

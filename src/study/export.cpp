@@ -24,20 +24,6 @@
 #include <zlib.h>
 
 namespace orvanti {
-QStringList exportColumns()
-{
-    return {QStringLiteral("participant"),      QStringLiteral("session"),          QStringLiteral("position"),
-            QStringLiteral("itemno"),           QStringLiteral("caption"),          QStringLiteral("picname"),
-            QStringLiteral("file"),             QStringLiteral("file_missing"),     QStringLiteral("in_journal"),
-            QStringLiteral("retake"),           QStringLiteral("takes"),            QStringLiteral("take_saved"),
-            QStringLiteral("picture_to_capture_ms"), QStringLiteral("voice_onset_ms"), QStringLiteral("checked_onset_ms"),
-            QStringLiteral("onset_ms"),         QStringLiteral("onset_source"),     QStringLiteral("naming_latency_ms"),
-            QStringLiteral("duration_ms"),      QStringLiteral("score"),            QStringLiteral("note"),
-            QStringLiteral("checked_by"),       QStringLiteral("checked_at"),       QStringLiteral("rerecorded_after_scoring"),
-            QStringLiteral("answer"),           QStringLiteral("site"),             QStringLiteral("input_device"),
-            QStringLiteral("speech_at_start"),  QStringLiteral("silent"),           QStringLiteral("take_unreadable")};
-}
-
 namespace {
 
 // Runs job(0) ... job(count - 1) on as many threads as there are cores
@@ -72,13 +58,6 @@ std::optional<double> analysedSpeechEnd(const QString& path)
     return speechEndMsOf(*voice.endFrame, read.value().rate);
 }
 
-struct Sorted {
-    int site = 0;
-    QString participant, session, itemno;
-    int position = 0;
-    ExportRow row;
-};
-
 } // namespace
 
 StudySite siteOf(const QString& testFolder)
@@ -86,11 +65,18 @@ StudySite siteOf(const QString& testFolder)
     return {testFolder, QDir(QDir::cleanPath(QDir(testFolder).absolutePath())).dirName()};
 }
 
-Result<Study> readStudy(const QList<StudySite>& sites, const Progress& progress)
-{
-    using R = Result<Study>;
-    Study study;
+namespace {
+
+// The recording folders of the sites in the table's order, each with its
+// site. Fails, naming the folder, when a folder is given twice, when two
+// sites have one name, or when a site has no picrecwav.
+struct SiteFolders {
     QStringList folders, siteOfFolder;
+};
+Result<SiteFolders> siteFolders(const QList<StudySite>& sites)
+{
+    using R = Result<SiteFolders>;
+    SiteFolders out;
     QHash<QString, QString> seenFolders, seenSites;
     for (const StudySite& site : sites) {
         const QString absolute = QDir::cleanPath(QDir(site.testFolder).absolutePath());
@@ -108,72 +94,87 @@ Result<Study> readStudy(const QList<StudySite>& sites, const Progress& progress)
         QStringList found = recordingFolders(wav);
         std::sort(found.begin(), found.end(), [](const QString& a, const QString& b) { return naturalCompare(a, b) < 0; });
         for (const QString& folder : found) {
-            folders << folder;
-            siteOfFolder << site.site;
+            out.folders << folder;
+            out.siteOfFolder << site.site;
         }
     }
+    return R::ok(std::move(out));
+}
 
-    // Each folder on a worker: the journal, the labels, both examiners'
-    // marks (a bad row skipped and named) and the header of each take.
-    struct FolderRead {
-        std::optional<Result<StudyFolder>> folder;
-        QList<Reason> skipped;
-    };
-    const int count = static_cast<int>(folders.size());
-    std::vector<FolderRead> read(static_cast<std::size_t>(count));
-    onAllCores(count, [&](int i) {
-        const QString& folder = folders.at(i);
-        FolderRead& out = read[static_cast<std::size_t>(i)];
-        const auto fail = [&](const Reason& why) { out.folder = Result<StudyFolder>::fail(why); };
-        auto review = readReviewFolder(folder, false, Examiner::first, {}, &out.skipped);
-        if (!review)
-            return fail(review.reason());
-        auto second = readScores(folder, Examiner::second, &out.skipped);
-        if (!second)
-            return fail(second.reason());
-        (void)checkOnsetsWithinTakes(review.value().takes, second.value(), folder + u'/' + secondScoresFileName,
-                                     &out.skipped);
-        StudyFolder one{siteOfFolder.at(i), std::move(review).value(), std::move(second).value(), {}};
-        for (const TakeEntry& take : one.review.takes.takes) {
-            if (take.missing)
-                continue;
-            if (Status usable = checkTakeFile(one.review.takes.folder + u'/' + take.file, take.inJournal ? take.frames : 0);
-                !usable)
-                one.unreadable.insert(take.itemno, usable.reason());
-        }
-        out.folder = Result<StudyFolder>::ok(std::move(one));
-    });
-    for (int i = 0; i < count; ++i) {
-        FolderRead& entry = read[static_cast<std::size_t>(i)];
-        auto& one = *entry.folder;
-        if (!one) {
-            // The folder is left out; the others are written.
-            Reason why = one.reason().within(QStringLiteral("exporting \"%1\"; the folder is left out").arg(folders.at(i)));
-            study.problems << why;
+// One recording folder as a worker read it, and the rows of its files that
+// were skipped.
+struct FolderRead {
+    std::optional<Result<StudyFolder>> folder;
+    QList<Reason> skipped;
+};
+
+// The journal, the labels, both examiners' marks (a bad row skipped and
+// named) and the header of each take. On a worker.
+FolderRead readStudyFolder(const QString& folder, const QString& site)
+{
+    FolderRead out;
+    auto review = readReviewFolder(folder, false, Examiner::first, {}, &out.skipped);
+    if (!review) {
+        out.folder = Result<StudyFolder>::fail(review.reason());
+        return out;
+    }
+    auto second = readScores(folder, Examiner::second, &out.skipped);
+    if (!second) {
+        out.folder = Result<StudyFolder>::fail(second.reason());
+        return out;
+    }
+    (void)checkOnsetsWithinTakes(review.value().takes, second.value(), folder + u'/' + secondScoresFileName,
+                                 &out.skipped);
+    StudyFolder one{site, std::move(review).value(), std::move(second).value(), {}};
+    for (const TakeEntry& take : one.review.takes.takes) {
+        if (take.missing)
             continue;
-        }
-        const TakeList& takes = one.value().review.takes;
-        QStringList leftOutNotes;
-        for (const Reason& row : takes.leftOut)
-            leftOutNotes << row.english;
-        for (const QString& note : takes.notes)
-            if (!leftOutNotes.contains(note))
-                study.notes << note;
-        study.problems << takes.leftOut << entry.skipped;
-        for (const Reason& take : one.value().unreadable)
-            study.problems << take;
-        study.folders << std::move(one).value();
+        if (Status usable = checkTakeFile(one.review.takes.folder + u'/' + take.file, take.inJournal ? take.frames : 0);
+            !usable)
+            one.unreadable.insert(take.itemno, usable.reason());
     }
+    out.folder = Result<StudyFolder>::ok(std::move(one));
+    return out;
+}
 
-    // The ends the journal gives, and the takes to analyse for the others:
-    // those whose rows lack the end (the journal's earlier forms) and those
-    // the journal lacks. A row that holds an empty end was analysed when its
-    // take was saved and found without speech, and is not read again.
-    struct Pending {
-        qsizetype folder;
-        QString itemno, path;
-    };
-    std::vector<Pending> pending;
+// Adds a folder read to the study with its notes and problems, or, when it
+// could not be read, names it among the problems: the folder is left out,
+// the others are written.
+void addStudyFolder(Study& study, const QString& path, FolderRead& entry)
+{
+    auto& one = *entry.folder;
+    if (!one) {
+        Reason why = one.reason().within(QStringLiteral("exporting \"%1\"; the folder is left out").arg(path));
+        study.problems << why;
+        return;
+    }
+    const TakeList& takes = one.value().review.takes;
+    QStringList leftOutNotes;
+    for (const Reason& row : takes.leftOut)
+        leftOutNotes << row.english;
+    for (const QString& note : takes.notes)
+        if (!leftOutNotes.contains(note))
+            study.notes << note;
+    study.problems << takes.leftOut << entry.skipped;
+    for (const Reason& take : one.value().unreadable)
+        study.problems << take;
+    study.folders << std::move(one).value();
+}
+
+// A take whose end of speech must come from its file.
+struct PendingEnd {
+    qsizetype folder;
+    QString itemno, path;
+};
+
+// Puts the ends the journals give in the study, and gives the takes to
+// analyse for the others: those whose rows lack the end (the journal's
+// earlier forms) and those the journal lacks. A row that holds an empty end
+// was analysed when its take was saved and found without speech, and is not
+// read again.
+std::vector<PendingEnd> journalEnds(Study& study)
+{
+    std::vector<PendingEnd> pending;
     for (qsizetype f = 0; f < study.folders.size(); ++f) {
         ReviewFolder& review = study.folders[f].review;
         for (const TakeEntry& take : review.takes.takes) {
@@ -185,6 +186,12 @@ Result<Study> readStudy(const QList<StudySite>& sites, const Progress& progress)
                 pending.push_back({f, take.itemno, review.takes.folder + u'/' + take.file});
         }
     }
+    return pending;
+}
+
+// Analyses the `pending` takes on all cores and puts their ends in the study.
+void analysedEnds(Study& study, const std::vector<PendingEnd>& pending, const Progress& progress)
+{
     const int total = static_cast<int>(pending.size());
     std::vector<std::optional<double>> ends(pending.size());
     std::mutex reporting;
@@ -200,7 +207,11 @@ Result<Study> readStudy(const QList<StudySite>& sites, const Progress& progress)
         if (ends[i])
             study.folders[pending[i].folder].review.ends.insert(pending[i].itemno, *ends[i]);
     study.analysed = total;
+}
 
+// Names in the notes each participant code found at more than one site.
+void noteCodesAtSeveralSites(Study& study)
+{
     QList<Response> codes;
     for (const StudyFolder& folder : study.folders)
         codes << Response{folder.site, folder.review.takes.participant, {}, {}, {}, {}, false, {}, {}};
@@ -208,102 +219,28 @@ Result<Study> readStudy(const QList<StudySite>& sites, const Progress& progress)
         study.notes << QStringLiteral("the participant code \"%1\" is found at the sites %2: kept apart by the site column, "
                                       "not merged")
                            .arg(code, at.join(QStringLiteral(", ")));
-    return R::ok(std::move(study));
 }
 
-QList<ExportRow> exportRows(const Study& study)
+} // namespace
+
+Result<Study> readStudy(const QList<StudySite>& sites, const Progress& progress)
 {
-    QStringList siteOrder;
-    for (const StudyFolder& folder : study.folders)
-        if (!siteOrder.contains(folder.site))
-            siteOrder << folder.site;
-    QList<Sorted> lines;
-    for (const StudyFolder& folder : study.folders) {
-        const TakeList& takes = folder.review.takes;
-        for (const TakeEntry& take : takes.takes) {
-            const ScoreMark* mark = markOf(folder.review.marks, take.itemno);
-            const bool again = mark && reRecordedAfterScoring(take, *mark);
-            const ScoreMark* own = again ? nullptr : mark;
-            // A take whose file is gone has nothing to score or time: its
-            // row says file_missing, and only the note stays. One whose
-            // file cannot be read keeps its mark but has no onset to time:
-            // the journal's would describe sound that is not there.
-            const bool unreadable = folder.unreadable.contains(take.itemno);
-            const ScoreMark* scoring = take.missing ? nullptr : own;
-            bool checked = false;
-            const std::optional<double> onset =
-                take.missing || unreadable ? std::nullopt : effectiveOnsetMs(take, scoring, &checked);
-            const std::optional<double> endMs =
-                unreadable ? std::nullopt : speechEndOf(folder.review.ends, take.itemno);
-            const std::optional<double> latency = take.latencyMs(onset);
-            const QString answer = own ? own->answer : QString();
-            Sorted line{static_cast<int>(siteOrder.indexOf(folder.site)), takes.participant, takes.session, take.itemno,
-                        take.position, {}};
-            line.row.fields = {takes.participant,
-                               takes.session,
-                               take.position > 0 ? QString::number(take.position) : QString(),
-                               take.itemno,
-                               take.caption,
-                               take.picname,
-                               take.file,
-                               take.missing ? QStringLiteral("1") : QStringLiteral("0"),
-                               take.inJournal ? QStringLiteral("1") : QStringLiteral("0"),
-                               take.retake ? QStringLiteral("1") : QStringLiteral("0"),
-                               QString::number(std::max(take.journalRows, take.inJournal ? 1 : 0)),
-                               localTimeText(take.recorded),
-                               msText(take.pictureToCaptureMs),
-                               unreadable ? QString() : msText(take.voiceOnsetMs),
-                               scoring && !unreadable ? msText(scoring->checkedOnsetMs) : QString(),
-                               msText(onset),
-                               onset ? (checked ? QStringLiteral("checked") : QStringLiteral("voice_key")) : QString(),
-                               msText(latency),
-                               msText(responseDurationMs(onset, endMs)),
-                               scoring ? scoring->score : QString(),
-                               own ? own->note : QString(),
-                               own ? own->checkedBy : QString(),
-                               own ? localTimeText(own->checkedAt) : QString(),
-                               again ? QStringLiteral("1") : QStringLiteral("0"),
-                               answer,
-                               folder.site,
-                               take.inputDevice,
-                               take.speechAtStart ? QStringLiteral("1") : QStringLiteral("0"),
-                               take.silent ? QStringLiteral("1") : QStringLiteral("0"),
-                               unreadable ? QStringLiteral("1") : QStringLiteral("0")};
-            const QString score = scoring ? scoring->score : QString();
-            line.row.response = Response{folder.site, takes.participant, takes.session, take.itemno, take.caption, score,
-                                         !score.isEmpty() && folder.review.labels.isCorrect(score), latency, answer,
-                                         !latency && (take.speechAtStart || take.silent)};
-            lines << line;
-        }
-    }
-    std::stable_sort(lines.begin(), lines.end(), [](const Sorted& a, const Sorted& b) {
-        if (a.site != b.site)
-            return a.site < b.site;
-        if (const int c = naturalCompare(a.participant, b.participant); c != 0)
-            return c < 0;
-        if (const int c = naturalCompare(a.session, b.session); c != 0)
-            return c < 0;
-        const bool aPlaced = a.position > 0, bPlaced = b.position > 0;
-        if (aPlaced != bPlaced)
-            return aPlaced;
-        if (a.position != b.position)
-            return a.position < b.position;
-        return naturalCompare(a.itemno, b.itemno) < 0;
+    using R = Result<Study>;
+    auto found = siteFolders(sites);
+    if (!found)
+        return R::fail(found.reason());
+    const QStringList& folders = found.value().folders;
+    const int count = static_cast<int>(folders.size());
+    std::vector<FolderRead> read(static_cast<std::size_t>(count));
+    onAllCores(count, [&](int i) {
+        read[static_cast<std::size_t>(i)] = readStudyFolder(folders.at(i), found.value().siteOfFolder.at(i));
     });
-    QList<ExportRow> out;
-    out.reserve(lines.size());
-    for (Sorted& line : lines)
-        out << std::move(line.row);
-    return out;
-}
-
-bool isNumericColumn(const QString& column)
-{
-    return column.endsWith(QStringLiteral("_ms")) ||
-           QStringList{QStringLiteral("position"), QStringLiteral("file_missing"), QStringLiteral("in_journal"),
-                       QStringLiteral("retake"), QStringLiteral("takes"), QStringLiteral("rerecorded_after_scoring"),
-                       QStringLiteral("speech_at_start"), QStringLiteral("silent"), QStringLiteral("take_unreadable")}
-               .contains(column);
+    Study study;
+    for (int i = 0; i < count; ++i)
+        addStudyFolder(study, folders.at(i), read[static_cast<std::size_t>(i)]);
+    analysedEnds(study, journalEnds(study), progress);
+    noteCodesAtSeveralSites(study);
+    return R::ok(std::move(study));
 }
 
 QByteArray exportTable(const Study& study, bool forExcel)
@@ -312,46 +249,6 @@ QByteArray exportTable(const Study& study, bool forExcel)
     out += csv::line(exportColumns());
     for (const ExportRow& row : exportRows(study))
         out += csv::line(row.fields);
-    return out;
-}
-
-QStringList studyLabels(const Study& study)
-{
-    QList<ScoreLabel> all;
-    for (const StudyFolder& folder : study.folders)
-        for (const ScoreLabel& label : folder.review.labels.labels)
-            if (std::none_of(all.begin(), all.end(), [&](const ScoreLabel& l) { return l.label == label.label; }))
-                all << label;
-    std::stable_sort(all.begin(), all.end(), [](const ScoreLabel& a, const ScoreLabel& b) { return a.key < b.key; });
-    QStringList out;
-    for (const ScoreLabel& l : all)
-        out << l.label;
-    return out;
-}
-
-QList<AgreementRow> agreementRows(const Study& study)
-{
-    QList<AgreementRow> out;
-    QList<MarkPair> all;
-    for (const StudyFolder& folder : study.folders) {
-        if (folder.second.isEmpty())
-            continue;
-        const QList<MarkPair> pairs = markPairs(folder.review.takes, folder.review.marks, folder.second);
-        all << pairs;
-        out << AgreementRow{folder.site, folder.review.takes.participant, folder.review.takes.session, agreementOf(pairs)};
-    }
-    QStringList siteOrder;
-    for (const StudyFolder& folder : study.folders)
-        if (!siteOrder.contains(folder.site))
-            siteOrder << folder.site;
-    std::stable_sort(out.begin(), out.end(), [&](const AgreementRow& a, const AgreementRow& b) {
-        if (a.site != b.site)
-            return siteOrder.indexOf(a.site) < siteOrder.indexOf(b.site); // the sites in the order given
-        if (const int c = naturalCompare(a.participant, b.participant); c != 0)
-            return c < 0;
-        return naturalCompare(a.session, b.session) < 0;
-    });
-    out << AgreementRow{{}, {}, {}, agreementOf(all)};
     return out;
 }
 

@@ -5,13 +5,10 @@
 // work: a worker or the command line.
 #include "core/result.h"
 #include "folder/studyfolders.h"
-#include "study/agreement.h"
-#include "study/reviewfolder.h"
-#include "study/summary.h"
+#include "study/study.h"
 
 #include <QByteArray>
 #include <QList>
-#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -22,9 +19,6 @@ namespace orvanti {
 // The export's file when none is named: in the test folder.
 inline const QString exportFileName = QStringLiteral("orvanti-export.csv");
 
-// The columns of the export, in order.
-QStringList exportColumns();
-
 // A test folder of the study and the name of its site in the table.
 struct StudySite {
     QString testFolder;
@@ -33,26 +27,6 @@ struct StudySite {
 
 // A site named after its test folder: the folder's own name.
 StudySite siteOf(const QString& testFolder);
-
-// One recording folder read for the export.
-struct StudyFolder {
-    QString site;
-    ReviewFolder review; // its ends of speech complete (readStudy); the marks hold what was said
-    ScoreMarks second;   // the second examiner's (scores-second.csv)
-    // The takes whose file is there but cannot be read as a take of this
-    // program (checkTakeFile), by item number, with why.
-    QMap<QString, Reason> unreadable;
-};
-
-struct Study {
-    QList<StudyFolder> folders;
-    QStringList notes;  // from the journals, and the codes found at several sites
-    // What the table lacks or flags, each naming its file (and line) and
-    // why: a folder that could not be read (left out), a row of a journal
-    // or of a marks file left out, a take that cannot be read.
-    QList<Reason> problems;
-    int analysed = 0;   // takes read again for their end of speech
-};
 
 // Called with the takes analysed so far and their number, from whichever
 // thread did the last one, never two calls at once.
@@ -72,42 +46,12 @@ using Progress = std::function<void(int done, int total)>;
 // sites is kept apart by the site and named in the notes.
 Result<Study> readStudy(const QList<StudySite>& sites, const Progress& progress = {});
 
-// One take of the table: its cells in exportColumns()' order, and what the
-// summaries make of it.
-struct ExportRow {
-    QStringList fields;
-    Response response;
-};
-
-// A row per take, sorted by site (in the order given), participant,
-// session (digits compared as numbers: P2 before P10) and position, the
-// takes the journal lacks last in item order. A mark given to an earlier
-// take of an item (re-recorded after scoring) is left out, its score and
-// its answer with it, and its flag set.
-QList<ExportRow> exportRows(const Study& study);
-
-// The columns whose cells are numbers (or empty).
-bool isNumericColumn(const QString& column);
-
 // The table: a header and exportRows(). UTF-8 without a byte order mark (R's
 // read.csv and pandas would make it part of the first column's name), or
 // with one for Excel (`forExcel`, which reads a file without one in the
 // system's code page), CRLF, quotes where CSV needs them, a dot for
 // decimals, empty cells for unknown values.
 QByteArray exportTable(const Study& study, bool forExcel = false);
-
-// The score labels of the study in key order, each once (folders may have
-// labels files of their own).
-QStringList studyLabels(const Study& study);
-
-// The agreement of the two examiners per recording folder with a second
-// examiner's marks, and over all of them last (site, participant and
-// session empty).
-struct AgreementRow {
-    QString site, participant, session;
-    Agreement agreement;
-};
-QList<AgreementRow> agreementRows(const Study& study);
 
 enum class ExportFormat {
     csv,      // for R and pandas

@@ -195,11 +195,13 @@ void ReviewModel::changed()
     m.takeFingerprint = take(selected_).fingerprint;
     m.checkedAt = now_();
     m.checkedBy = examiner_;
-    if (examiner_.isEmpty() && !askedExaminer_)
-        askExaminer_ = askedExaminer_ = true;
+    const bool askExaminer = examiner_.isEmpty() && !askedExaminer_;
+    askedExaminer_ = askedExaminer_ || askExaminer;
     ++generation_;
     changedAt_.insert(item, generation_);
     save();
+    if (askExaminer && asks_.examiner)
+        asks_.examiner();
 }
 
 void ReviewModel::save()
@@ -451,8 +453,10 @@ bool ReviewModel::key(int qtKey, int modifiers)
         return nudgeOnsetMs(qtKey == Qt::Key_Left ? -step : step);
     }
     if (qtKey == Qt::Key_Space) {
-        playRequest_ = playSpan(modifiers & shift);
-        return playRequest_.has_value();
+        const auto span = playSpan(modifiers & shift);
+        if (span && asks_.play)
+            asks_.play(*span);
+        return span.has_value();
     }
     if (modifiers & shift && qtKey != Qt::Key_Plus)
         return false;

@@ -112,9 +112,6 @@ public:
     // The examiner's name, written with each mark from now on.
     void setExaminer(const QString& name) { examiner_ = name; }
     const QString& examiner() const { return examiner_; }
-    // True once, at the first mark made without a name: the window then
-    // asks for one.
-    bool takeExaminerRequest() { return std::exchange(askExaminer_, false); }
     // Each score moves on to the next unscored take (nextUnscored).
     void setAutoAdvance(bool on) { autoAdvance_ = on; }
     bool autoAdvance() const { return autoAdvance_; }
@@ -173,8 +170,14 @@ public:
     // (the end when either is unknown, or the end lies before the onset).
     // Empty for a missing take.
     std::optional<PlaySpan> playSpan(bool speechOnly) const;
-    // The span asked for by the last Space key, once.
-    std::optional<PlaySpan> takePlayRequest() { return std::exchange(playRequest_, std::nullopt); }
+    // What the model asks of its owner, within the call that asks: to play
+    // a span of the selected take (the Space keys), and once, at the first
+    // mark made without a name, for the examiner's name.
+    struct Asks {
+        std::function<void(const PlaySpan&)> play;
+        std::function<void()> examiner;
+    };
+    void setAsks(Asks asks) { asks_ = std::move(asks); }
 
     // The keys, written so in the window's help line.
     static constexpr int resetOnsetKey = Qt::Key_R;
@@ -182,7 +185,7 @@ public:
     // integers): a digit scores, ←/→ nudge the onset by 1 ms and with Shift
     // by 10 ms, Enter (Return or the keypad's) moves to the next unscored
     // take, Space asks to play the take and Shift+Space its speech
-    // (takePlayRequest), Delete clears the score, resetOnsetKey puts the
+    // (Asks::play), Delete clears the score, resetOnsetKey puts the
     // onset back to the voice key's, Ctrl+Z undoes, + and - zoom. True when
     // the key was taken.
     bool key(int qtKey, int modifiers);
@@ -223,8 +226,8 @@ private:
     QMap<QString, quint64> changedAt_; // the generation of each item's last change
     std::optional<Reason> saveFailure_;
     bool autoAdvance_ = false;
-    bool askExaminer_ = false, askedExaminer_ = false;
-    std::optional<PlaySpan> playRequest_;
+    bool askedExaminer_ = false;
+    Asks asks_;
     int zoom_ = 1;
     struct Before {
         QString itemno;

@@ -96,72 +96,91 @@ QList<ParticipantSummary> summariseParticipants(const QList<Response>& rows, con
     return out;
 }
 
+namespace {
+
+// What an item's rows add up to, before its summary is made of them.
+struct ItemTally {
+    ItemSummary summary; // its counts
+    std::vector<double> latencies;
+    // Each distinct answer (answerKey) with its count, in the order first given.
+    QList<std::pair<QString, int>> answers;
+    QHash<QString, QString> shown; // key -> the answer as first written
+};
+
+// Adds one row of the item to its tally.
+void addToTally(ItemTally& t, const Response& r)
+{
+    ItemSummary& s = t.summary;
+    if (s.caption.isEmpty())
+        s.caption = r.caption;
+    ++s.takes;
+    if (!r.score.isEmpty()) {
+        ++s.scored;
+        if (r.correct) {
+            ++s.correct;
+            if (r.latencyMs)
+                t.latencies.push_back(*r.latencyMs);
+            else if (r.latencyFlagged)
+                ++s.latencyLeftOut;
+        }
+    }
+    const QString key = answerKey(r.answer);
+    if (key.isEmpty())
+        return;
+    ++s.answers;
+    const auto same = std::find_if(t.answers.begin(), t.answers.end(), [&](const auto& c) { return c.first == key; });
+    if (same == t.answers.end()) {
+        t.answers << std::pair{key, 1};
+        t.shown.insert(key, r.answer.simplified());
+    } else {
+        same->second += 1;
+    }
+}
+
+// The item's answers in its summary: the most common, the share that gave
+// it, and H. For an item with an answer written down.
+void summariseAnswers(const ItemTally& t, ItemSummary& s)
+{
+    const auto& counts = t.answers;
+    // max_element keeps the first of equals: the answer given first.
+    const auto modal =
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    s.modalAnswer = t.shown.value(modal->first);
+    s.nameAgreement = share(modal->second, s.answers);
+    double h = 0;
+    for (const auto& c : counts) {
+        const double p = static_cast<double>(c.second) / s.answers;
+        h += p * std::log2(1 / p);
+    }
+    s.h = h;
+}
+
+} // namespace
+
 QList<ItemSummary> summariseItems(const QList<Response>& rows)
 {
-    QList<ItemSummary> out;
+    QList<ItemTally> tallies;
     QHash<QString, qsizetype> index;
-    QList<std::vector<double>> latencies;
-    // Per item: each distinct answer with its count, in the order first given.
-    QList<QList<std::pair<QString, int>>> answers;
-    QList<QHash<QString, QString>> shown; // key -> the answer as first written
     for (const Response& r : rows) {
         auto found = index.constFind(r.itemno);
         if (found == index.constEnd()) {
-            ItemSummary s;
-            s.itemno = r.itemno;
-            s.caption = r.caption;
-            found = index.insert(r.itemno, out.size());
-            out << s;
-            latencies << std::vector<double>{};
-            answers << QList<std::pair<QString, int>>{};
-            shown << QHash<QString, QString>{};
+            found = index.insert(r.itemno, tallies.size());
+            ItemTally t;
+            t.summary.itemno = r.itemno;
+            t.summary.caption = r.caption;
+            tallies << std::move(t);
         }
-        const qsizetype i = *found;
-        ItemSummary& s = out[i];
-        if (s.caption.isEmpty())
-            s.caption = r.caption;
-        ++s.takes;
-        if (!r.score.isEmpty()) {
-            ++s.scored;
-            if (r.correct) {
-                ++s.correct;
-                if (r.latencyMs)
-                    latencies[i].push_back(*r.latencyMs);
-                else if (r.latencyFlagged)
-                    ++s.latencyLeftOut;
-            }
-        }
-        const QString key = answerKey(r.answer);
-        if (key.isEmpty())
-            continue;
-        ++s.answers;
-        auto& counts = answers[i];
-        const auto same = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == key; });
-        if (same == counts.end()) {
-            counts << std::pair{key, 1};
-            shown[i].insert(key, r.answer.simplified());
-        } else {
-            same->second += 1;
-        }
+        addToTally(tallies[*found], r);
     }
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        ItemSummary& s = out[i];
+    QList<ItemSummary> out;
+    out.reserve(tallies.size());
+    for (ItemTally& t : tallies) {
+        ItemSummary& s = t.summary;
         s.accuracy = share(s.correct, s.scored);
-        s.latency = latencyStats(std::move(latencies[i]));
-        if (s.answers == 0)
-            continue;
-        const auto& counts = answers.at(i);
-        // max_element keeps the first of equals: the answer given first.
-        const auto modal = std::max_element(counts.begin(), counts.end(),
-                                            [](const auto& a, const auto& b) { return a.second < b.second; });
-        s.modalAnswer = shown.at(i).value(modal->first);
-        s.nameAgreement = share(modal->second, s.answers);
-        double h = 0;
-        for (const auto& c : counts) {
-            const double p = static_cast<double>(c.second) / s.answers;
-            h += p * std::log2(1 / p);
-        }
-        s.h = h;
+        s.latency = latencyStats(std::move(t.latencies));
+        if (s.answers > 0)
+            summariseAnswers(t, s);
+        out << std::move(s);
     }
     return out;
 }

@@ -80,6 +80,79 @@ QByteArray textGrid(const TextGridTake& take)
     return t.toUtf8();
 }
 
+namespace {
+
+// The TextGrid of a take whose file is gone, removed: a TextGrid beside no
+// take would be read as the item's.
+void removeStaleTextGrid(const QString& folder, const QString& itemno, TextGridsWritten& out)
+{
+    out.missing << itemno;
+    const QString stale = folder + u'/' + textGridName(itemno);
+    if (QFileInfo::exists(stale)) {
+        if (Status gone = removeFile(stale); gone)
+            out.removed << itemno;
+        else
+            out.problems << gone.reason();
+    }
+}
+
+// The length of the take at `wav`, ms: the journal's, or else the file's.
+Result<double> takeLengthMs(const TakeEntry& take, const QString& wav)
+{
+    using R = Result<double>;
+    if (const auto length = take.lengthMs())
+        return R::ok(*length);
+    const auto read = readWav(wav);
+    if (!read || read.value().rate <= 0)
+        return R::fail(read ? Reason::of(ReasonKind::badValue, wav, QStringLiteral("%1: no TextGrid: the file has no rate").arg(wav))
+                            : read.reason().within(QStringLiteral("%1: no TextGrid").arg(wav)));
+    return R::ok(1000.0 * static_cast<double>(read.value().frames()) / read.value().rate);
+}
+
+// The TextGrid of one take of `data` written, its stale one removed, or why
+// it has none in `out`; `known`: the ends of speech.
+void writeTakeTextGrid(const QString& folder, const TakeEntry& take, const ReviewFolder& data, const SpeechEnds& known,
+                       TextGridsWritten& out)
+{
+    // The TextGrid's name comes from the item number: one that cannot name
+    // a file of the folder never becomes a path.
+    if (Status name = checkItemName(take.itemno); !name) {
+        Reason why = name.reason();
+        why.file = folder;
+        why.english = QStringLiteral("%1: no TextGrid: %2").arg(folder, why.english);
+        out.problems << why;
+        return;
+    }
+    if (take.missing)
+        return removeStaleTextGrid(folder, take.itemno, out);
+    const QString wav = folder + u'/' + take.file;
+    // A take that is not one of this program's (empty, cut short, another
+    // format) gets none: its onset and length would be made up.
+    if (Status usable = checkTakeFile(wav, take.inJournal ? take.frames : 0); !usable) {
+        out.problems << usable.reason().within(QStringLiteral("no TextGrid"));
+        return;
+    }
+    const auto length = takeLengthMs(take, wav);
+    if (!length) {
+        out.problems << length.reason();
+        return;
+    }
+    TextGridTake grid;
+    grid.lengthMs = length.value();
+    const ScoreMark* mark = markOf(data.marks, take.itemno);
+    grid.onsetMs = effectiveOnsetMs(take, mark, &grid.onsetChecked);
+    if (mark && !reRecordedAfterScoring(take, *mark))
+        grid.label = mark->score;
+    grid.endMs = speechEndOf(known, take.itemno);
+    const QString path = folder + u'/' + textGridName(take.itemno);
+    if (Status written = writeFileAtomic(path, textGrid(grid)); !written)
+        out.problems << written.reason();
+    else
+        ++out.written;
+}
+
+} // namespace
+
 Result<TextGridsWritten> writeTextGrids(const QString& folder, const SpeechEnds& ends, const CancelToken& cancel)
 {
     using R = Result<TextGridsWritten>;
@@ -93,61 +166,12 @@ Result<TextGridsWritten> writeTextGrids(const QString& folder, const SpeechEnds&
     for (const Reason& row : data.value().takes.leftOut)
         if (row.kind == ReasonKind::badName)
             out.problems << row;
+    const SpeechEnds& known = ends.isEmpty() ? data.value().ends : ends;
     for (const TakeEntry& take : data.value().takes.takes) {
         if (cancel.cancelled())
             return R::fail(Reason::of(ReasonKind::cancelled, folder,
                                       QStringLiteral("writing the TextGrids of %1 was cancelled after %2").arg(folder).arg(out.written)));
-        // The TextGrid's name comes from the item number: one that cannot
-        // name a file of the folder never becomes a path.
-        if (Status name = checkItemName(take.itemno); !name) {
-            Reason why = name.reason();
-            why.file = folder;
-            why.english = QStringLiteral("%1: no TextGrid: %2").arg(folder, why.english);
-            out.problems << why;
-            continue;
-        }
-        if (take.missing) {
-            // A TextGrid beside no take would be read as the item's.
-            out.missing << take.itemno;
-            const QString stale = folder + u'/' + textGridName(take.itemno);
-            if (QFileInfo::exists(stale)) {
-                if (Status gone = removeFile(stale); gone)
-                    out.removed << take.itemno;
-                else
-                    out.problems << gone.reason();
-            }
-            continue;
-        }
-        const QString wav = folder + u'/' + take.file;
-        // A take that is not one of this program's (empty, cut short,
-        // another format) gets none: its onset and length would be made up.
-        if (Status usable = checkTakeFile(wav, take.inJournal ? take.frames : 0); !usable) {
-            out.problems << usable.reason().within(QStringLiteral("no TextGrid"));
-            continue;
-        }
-        TextGridTake grid;
-        if (const auto length = take.lengthMs()) {
-            grid.lengthMs = *length;
-        } else {
-            const auto read = readWav(wav);
-            if (!read || read.value().rate <= 0) {
-                out.problems << (read ? Reason::of(ReasonKind::badValue, wav, QStringLiteral("%1: no TextGrid: the file has no rate").arg(wav))
-                                      : read.reason().within(QStringLiteral("%1: no TextGrid").arg(wav)));
-                continue;
-            }
-            grid.lengthMs = 1000.0 * static_cast<double>(read.value().frames()) / read.value().rate;
-        }
-        const ScoreMark* mark = markOf(data.value().marks, take.itemno);
-        grid.onsetMs = effectiveOnsetMs(take, mark, &grid.onsetChecked);
-        if (mark && !reRecordedAfterScoring(take, *mark))
-            grid.label = mark->score;
-        const SpeechEnds& known = ends.isEmpty() ? data.value().ends : ends;
-        grid.endMs = speechEndOf(known, take.itemno);
-        const QString path = folder + u'/' + textGridName(take.itemno);
-        if (Status written = writeFileAtomic(path, textGrid(grid)); !written)
-            out.problems << written.reason();
-        else
-            ++out.written;
+        writeTakeTextGrid(folder, take, data.value(), known, out);
     }
     return R::ok(out);
 }

@@ -1,7 +1,7 @@
 #include "study/workbook.h"
 
 #include "storage/atomicfile.h"
-#include "study/export.h"
+#include "study/study.h"
 #include "study/summary.h"
 
 #include <QFile>
@@ -302,7 +302,19 @@ public:
     std::optional<QString> finish(lxw_workbook* book, const Formats& f, const std::optional<ChartSpec>& chart,
                                   const QString& footNote = {})
     {
-        // The columns, fitted to their cells and titles.
+        const double tablePx = fitColumns();
+        const int belowNotes = writeNotes(f, tablePx);
+        setUpPage(tablePx, footNote);
+        if (!chart)
+            return std::nullopt;
+        return placeChart(book, *chart, belowNotes, tablePx);
+    }
+
+private:
+    // Fits the columns to their cells and titles, and the title row to its
+    // titles. Gives the table's width in Excel's pixels.
+    double fitColumns()
+    {
         double tablePx = 0;
         double titleHeight = 0; // points
         for (int c = 0; c < columns_.size(); ++c) {
@@ -326,8 +338,13 @@ public:
             }
         }
         check(worksheet_set_row(sheet_, 0, titleHeight, nullptr), 0, 0);
+        return tablePx;
+    }
 
-        // The notes, each in a wrapped cell across the table.
+    // The notes, each in a wrapped cell across the table (`tablePx` wide),
+    // from the second row below it. Gives the row after the last note.
+    int writeNotes(const Formats& f, double tablePx)
+    {
         const int lastColumn = static_cast<int>(columns_.size()) - 1;
         const double tableWidth = (tablePx - 5 * static_cast<double>(columns_.size())) / 7;
         int r = last_ + 2;
@@ -339,10 +356,15 @@ public:
             check(worksheet_set_row(sheet_, static_cast<lxw_row_t>(r), linesOf(n, tableWidth) * titleLinePt + 4, nullptr), r, 0);
             ++r;
         }
+        return r;
+    }
 
-        // The page: landscape A4, the title row on every page, and a scale
-        // that makes the table one page wide. Not Excel's fit-to-pages: it
-        // overrides every manual page break, and the chart's own page needs one.
+    // The page: landscape A4, the title row on every page, and a scale that
+    // makes the table (`tablePx` wide) one page wide. Not Excel's
+    // fit-to-pages: it overrides every manual page break, and the chart's
+    // own page needs one.
+    void setUpPage(double tablePx, const QString& footNote)
+    {
         worksheet_set_paper(sheet_, 9);
         worksheet_set_landscape(sheet_);
         worksheet_set_margins(sheet_, sideMargin, sideMargin, topMargin, topMargin);
@@ -357,18 +379,20 @@ public:
         check(worksheet_set_footer(sheet_, footUtf8.constData()), 0, 0);
         const double scale = std::clamp(std::floor(100 * printableWidthPx / (widestFont * tablePx)), 10.0, 100.0);
         worksheet_set_print_scale(sheet_, static_cast<uint16_t>(scale));
+    }
 
-        if (!chart)
-            return std::nullopt;
-        // The chart on a page of its own below the notes, no wider than the
-        // table (so that it does not widen the printed page): a bar per row
-        // needs some 40 pixels.
-        const int bars = chart->last - chart->first + 1;
+    // The chart on a page of its own from the row after `belowNotes`, no
+    // wider than the table (so that it does not widen the printed page): a
+    // bar per row needs some 40 pixels. Gives why the chart could not be
+    // made, or nothing.
+    std::optional<QString> placeChart(lxw_workbook* book, const ChartSpec& chart, int belowNotes, double tablePx)
+    {
+        const int bars = chart.last - chart.first + 1;
         const double widthPx = std::clamp(120.0 + 40.0 * bars, 560.0, std::max(560.0, tablePx));
-        lxw_chart* c = columnChart(book, *chart, bars);
+        lxw_chart* c = columnChart(book, chart, bars);
         if (!c)
-            return QStringLiteral("the chart \"%1\" could not be added").arg(chart->title);
-        const int at = r + 1;
+            return QStringLiteral("the chart \"%1\" could not be added").arg(chart.title);
+        const int at = belowNotes + 1;
         breaks_ = {static_cast<lxw_row_t>(at), noBreak};
         check(worksheet_set_h_pagebreaks(sheet_, breaks_.data()), at, 0);
         lxw_chart_options options{};
@@ -379,7 +403,6 @@ public:
         return std::nullopt;
     }
 
-private:
     void fits(int row, int col, double width)
     {
         last_ = std::max(last_, row);

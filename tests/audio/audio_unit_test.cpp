@@ -23,6 +23,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <sys/resource.h>
 
 namespace orvanti {
@@ -400,6 +401,84 @@ TEST_F(AtomicSave, AFailedRenameLeavesNoScratchFile)
     EXPECT_EQ(entries(), (QStringList{QStringLiteral("w_5.wav"), QStringLiteral("w_6.wav")}));
     EXPECT_EQ(readAll(target), before);
 }
+
+// A failed save says what the system said as data, not only in words: its
+// kind and the system's error travel to the examiner's message (a full disk
+// is told as one, with what to do), from every step of the save: making the
+// scratch file, writing the sound through libsndfile, and the rename. The
+// English diagnostic still names the take.
+class AtomicSaveFault;
+struct SaveFault {
+    const char* name;
+    // Stages the fault; gives the path of the take to save.
+    std::function<QString(AtomicSaveFault& t)> stage;
+    std::function<void(AtomicSaveFault& t)> undo; // after the save
+    ReasonKind kind;
+    int code; // errno
+};
+void PrintTo(const SaveFault& c, std::ostream* os) { *os << c.name; }
+
+class AtomicSaveFault : public AtomicSave, public ::testing::WithParamInterface<SaveFault> {
+public:
+    QString inWork(const QString& name) const { return tmp.filePath(name); }
+    const QString& folder() const { return dir; }
+    const QString& take() const { return target; }
+    rlimit savedLimit{};
+    void (*savedHandler)(int) = nullptr;
+};
+
+TEST_P(AtomicSaveFault, CarriesTheSystemsKindAndError)
+{
+    const SaveFault& c = GetParam();
+    const QString path = c.stage(*this);
+    const auto s = saveWavAtomic(path, second, 22050);
+    if (c.undo)
+        c.undo(*this);
+    ASSERT_FALSE(s.isOk());
+    EXPECT_EQ(static_cast<int>(s.reason().kind), static_cast<int>(c.kind)) << s.error().toStdString();
+    EXPECT_EQ(s.reason().code, c.code) << s.error().toStdString();
+    EXPECT_EQ(s.reason().system, QString::fromLocal8Bit(std::strerror(c.code)));
+    EXPECT_TRUE(s.error().contains(path)) << s.error().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, AtomicSaveFault,
+    ::testing::Values(
+        SaveFault{"folder_missing", [](AtomicSaveFault& t) { return t.inWork(QStringLiteral("gone/w_1.wav")); }, {},
+                  ReasonKind::fileMissing, ENOENT},
+        SaveFault{"folder_is_a_file",
+                  [](AtomicSaveFault& t) {
+                      QFile plain(t.inWork(QStringLiteral("plain")));
+                      EXPECT_TRUE(plain.open(QIODevice::WriteOnly));
+                      return plain.fileName() + QStringLiteral("/w_1.wav");
+                  },
+                  {}, ReasonKind::notFolder, ENOTDIR},
+        // A file size limit refuses the sound's bytes part way, as a full
+        // disk would; it holds for root too. SIGXFSZ is ignored so that
+        // write() returns EFBIG.
+        SaveFault{"sound_refused_part_way",
+                  [](AtomicSaveFault& t) {
+                      t.savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+                      EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &t.savedLimit), 0);
+                      rlimit small = t.savedLimit;
+                      small.rlim_cur = 8192; // the take needs 132 kB
+                      EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+                      return t.take();
+                  },
+                  [](AtomicSaveFault& t) {
+                      EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &t.savedLimit), 0);
+                      std::signal(SIGXFSZ, t.savedHandler);
+                  },
+                  ReasonKind::ioFailed, EFBIG},
+        SaveFault{"rename_onto_a_folder",
+                  [](AtomicSaveFault& t) {
+                      const QString blocker = t.folder() + QStringLiteral("/w_6.wav");
+                      EXPECT_TRUE(QDir().mkdir(blocker));
+                      EXPECT_TRUE(QFile::copy(t.take(), blocker + QStringLiteral("/inside")));
+                      return blocker;
+                  },
+                  {}, ReasonKind::ioFailed, EISDIR}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A save cut off by a kill leaves its scratch file; the start-up clean-up
 // removes exactly the program's own scratch files: regular files whose

@@ -5,10 +5,11 @@
 #include "folder/takestore.h"
 #include "storage/csv.h"
 #include "study/export.h"
-#include "study/backgroundwriter.h"
+#include "storage/atomicfile.h"
 #include "study/reviewdrawing.h"
 #include "study/reviewmodel.h"
 #include "support/reviewfolder.h"
+#include "support/reviewkeys.h"
 #include "support/printers.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,9 @@ namespace {
 
 using testing::at;
 using testing::recordTake;
+using testing::Key;
+using testing::KeysCase;
+using testing::keysCases;
 
 // ---------------------------------------------------------------- labels
 
@@ -246,9 +250,7 @@ protected:
         ASSERT_TRUE(tmp_.isValid());
         folder_ = tmp_.path() + u"/picrecwav/P01"_qs;
         ASSERT_TRUE(QDir().mkpath(folder_));
-        recordTake(folder_, {u"1"_qs, 1, 500.0, 40.0, false, at(10), u"P01"_qs, {}});
-        recordTake(folder_, {u"2"_qs, 2, std::nullopt, 41.5, false, at(20), u"P01"_qs, {}});
-        recordTake(folder_, {u"3"_qs, 3, 812.3, 39.0, true, at(30), u"P01"_qs, {}});
+        testing::recordThreeTakes(folder_);
     }
     ReviewFolder read() const
     {
@@ -257,48 +259,12 @@ protected:
         return data ? std::move(data).value() : ReviewFolder{};
     }
     // The rows of scores.csv on disk as "itemno|checked_onset_ms|score|naming_latency_ms|rerecorded".
-    QStringList rowsOnDisk() const
-    {
-        QFile file(folder_ + u"/scores.csv"_qs);
-        if (!file.open(QIODevice::ReadOnly))
-            return {u"(no scores.csv)"_qs};
-        const csv::Table table = csv::readTable(QString::fromUtf8(file.readAll()));
-        const csv::Columns columns(table.header);
-        QStringList rows;
-        for (const csv::Record& r : table.rows) {
-            const auto get = [&](const char* name) { return columns.get(r.fields, name); };
-            rows << QStringList{get("itemno"), get("checked_onset_ms"), get("score"), get("naming_latency_ms"),
-                                get("rerecorded_after_scoring")}
-                        .join(u'|');
-        }
-        return rows;
-    }
+    QStringList rowsOnDisk() const { return testing::scoreRowsOnDisk(folder_); }
     QTemporaryDir tmp_;
     QString folder_;
 };
 
-struct Key {
-    int key;
-    int modifiers = 0;
-    double clickMs = -1; // with key 0: a click that sets the onset there
-};
-// Not keys: a click on the drawing at `ms`, and the list's selection.
-Key click(double ms) { return {0, 0, ms}; }
-Key pick(int take) { return {-1, take}; }
-struct KeysCase {
-    const char* name;
-    std::vector<Key> keys;
-    QStringList rows; // scores.csv after them; empty: never written
-    int selected;     // the take selected at the end
-    bool autoAdvance = false;
-    bool thirdMissing = false; // w_3.wav deleted before the review
-    QStringList plays = {};    // what the Space keys asked to play, "from-to"
-};
-void PrintTo(const KeysCase& c, std::ostream* os) { *os << c.name; }
-
 class Keys : public Folder, public ::testing::WithParamInterface<KeysCase> {};
-
-constexpr int shift = Qt::ShiftModifier;
 
 TEST_P(Keys, GiveTheRowsOfScoresCsv)
 {
@@ -308,15 +274,17 @@ TEST_P(Keys, GiveTheRowsOfScoresCsv)
     }
     int writes = 0;
     {
-        BackgroundWriter writer([&writes](const QString&, const Status& s, quint64) {
-            EXPECT_TRUE(s.isOk()) << s.error().toStdString();
-            ++writes;
-        });
-        ReviewModel model(read(), [&writer](const QString& path, const QByteArray& bytes, quint64 g) { writer.submit(path, bytes, g); },
+        ReviewModel model(read(),
+                          [&writes](const QString& path, const QByteArray& bytes, quint64) {
+                              const Status s = writeFileAtomic(path, bytes);
+                              EXPECT_TRUE(s.isOk()) << s.error().toStdString();
+                              ++writes;
+                          },
                           [] { return at(1000); });
         model.setExaminer(u"林"_qs);
         model.setAutoAdvance(c.autoAdvance);
         QStringList plays;
+        model.setAsks({[&plays](const ReviewModel::PlaySpan& span) { plays << testing::playText(span); }, {}});
         for (const Key& k : c.keys) {
             if (k.key == 0)
                 model.setOnsetMs(k.clickMs);
@@ -324,12 +292,9 @@ TEST_P(Keys, GiveTheRowsOfScoresCsv)
                 model.select(k.modifiers);
             else
                 model.key(k.key, k.modifiers);
-            if (const auto span = model.takePlayRequest())
-                plays << msText(span->fromMs) + u'-' + (span->toMs ? u"speech"_qs : u"end"_qs);
         }
         EXPECT_EQ(model.selected(), c.selected);
         EXPECT_EQ(plays, c.plays);
-        EXPECT_TRUE(writer.waitIdle().isOk());
     }
     if (c.rows.isEmpty()) {
         EXPECT_EQ(writes, 0);
@@ -339,83 +304,8 @@ TEST_P(Keys, GiveTheRowsOfScoresCsv)
     EXPECT_EQ(rowsOnDisk(), c.rows);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sequences, Keys,
-    ::testing::Values(
-        KeysCase{"score_enter_score",
-                 {{Qt::Key_1}, {Qt::Key_Return}, {Qt::Key_2}},
-                 {u"1||正確|540.0|0"_qs, u"2||錯誤||0"_qs, u"3||||0"_qs},
-                 1},
-        KeysCase{"nudges_start_from_the_voice_key",
-                 {{Qt::Key_Right}, {Qt::Key_Right}, {Qt::Key_Right, shift}, {Qt::Key_Left}},
-                 {u"1|511.0||551.0|0"_qs, u"2||||0"_qs, u"3||||0"_qs},
-                 0},
-        KeysCase{"arrows_never_give_a_take_without_an_onset_one",
-                 {{Qt::Key_Enter}, {Qt::Key_Left, shift}, {Qt::Key_Right}},
-                 {},
-                 1},
-        KeysCase{"a_click_gives_one_the_arrows_then_move",
-                 {{Qt::Key_Enter}, {Qt::Key_Right}, click(120), {Qt::Key_Right}, {Qt::Key_Left, shift}},
-                 {u"1|||540.0|0"_qs, u"2|111.0||152.5|0"_qs, u"3||||0"_qs},
-                 1},
-        KeysCase{"play_then_a_digit_scores",
-                 {{Qt::Key_Space, shift}, {Qt::Key_2}, {Qt::Key_Enter}, {Qt::Key_Space}, {Qt::Key_1}},
-                 {u"1||錯誤|540.0|0"_qs, u"2||正確||0"_qs, u"3||||0"_qs},
-                 1,
-                 false,
-                 false,
-                 {u"500.0-end"_qs, u"0.0-end"_qs}},
-        KeysCase{"delete_clears_the_score_and_r_the_checked_onset",
-                 {{Qt::Key_1}, {Qt::Key_Right, shift}, {Qt::Key_Delete}, {ReviewModel::resetOnsetKey}},
-                 {u"1|||540.0|0"_qs, u"2||||0"_qs, u"3||||0"_qs},
-                 0},
-        KeysCase{"ctrl_z_undoes_back_through_the_session",
-                 {{Qt::Key_1}, {Qt::Key_Right}, {Qt::Key_Enter}, {Qt::Key_2}, {Qt::Key_Delete},
-                  {Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_Z, Qt::ControlModifier},
-                  {Qt::Key_Z, Qt::ControlModifier}},
-                 {u"1||正確|540.0|0"_qs, u"2||||0"_qs, u"3||||0"_qs},
-                 0},
-        KeysCase{"undo_with_nothing_to_undo_writes_nothing",
-                 {{Qt::Key_Z, Qt::ControlModifier}},
-                 {},
-                 0},
-        KeysCase{"auto_advance_goes_to_the_next_unscored_round",
-                 {{Qt::Key_Enter}, {Qt::Key_1}, {Qt::Key_0}},
-                 {u"1|||540.0|0"_qs, u"2||正確||0"_qs, u"3||無反應||0"_qs},
-                 0,
-                 true},
-        KeysCase{"auto_advance_stays_when_all_are_scored",
-                 {{Qt::Key_1}, {Qt::Key_2}, {Qt::Key_3}, {Qt::Key_Space}},
-                 {u"1||正確|540.0|0"_qs, u"2||錯誤||0"_qs, u"3||自我更正||0"_qs},
-                 2,
-                 true,
-                 false,
-                 {u"0.0-end"_qs}},
-        KeysCase{"a_missing_take_takes_no_mark_and_is_skipped",
-                 {pick(2), {Qt::Key_1}, {Qt::Key_Right}, {Qt::Key_Space}, click(100), pick(1), {Qt::Key_Enter},
-                  {Qt::Key_Enter}},
-                 {},
-                 1,
-                 true,
-                 true},
-        KeysCase{"enter_skips_the_scored_and_stays_when_all_are",
-                 {{Qt::Key_1}, {Qt::Key_Return}, {Qt::Key_0}, {Qt::Key_Return}, {Qt::Key_3}, {Qt::Key_Return},
-                  {Qt::Key_2}},
-                 {u"1||正確|540.0|0"_qs, u"2||無反應||0"_qs, u"3||錯誤||0"_qs},
-                 2},
-        KeysCase{"enter_wraps_round_to_an_unscored_take",
-                 {{Qt::Key_Return}, {Qt::Key_1}, {Qt::Key_Return}, {Qt::Key_1}, {Qt::Key_Return}},
-                 {u"1|||540.0|0"_qs, u"2||正確||0"_qs, u"3||正確||0"_qs},
-                 0},
-        KeysCase{"a_retake_has_no_latency",
-                 {{Qt::Key_Return}, {Qt::Key_Return}, {Qt::Key_Right, shift}, {Qt::Key_3}},
-                 {u"1|||540.0|0"_qs, u"2||||0"_qs, u"3|822.3|自我更正||0"_qs},
-                 2},
-        KeysCase{"keys_that_are_not_taken",
-                 {{Qt::Key_1, Qt::ControlModifier}, {Qt::Key_1, shift}, {Qt::Key_7}, {Qt::Key_A}, {Qt::Key_Left, Qt::AltModifier}},
-                 {},
-                 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sequences, Keys, ::testing::ValuesIn(keysCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Folder, ReopeningRestoresEveryMark)
 {

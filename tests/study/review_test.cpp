@@ -9,7 +9,6 @@
 #include "folder/versions.h"
 #include "study/export.h"
 #include "study/reviewcommands.h"
-#include "study/backgroundwriter.h"
 #include "study/reviewmodel.h"
 #include "study/textgrid.h"
 #include "support/reviewfolder.h"
@@ -516,47 +515,7 @@ TEST_F(Review, OpeningClearsTheScratchFilesOfKilledSavesButNotOfASaveUnderWay)
 
 // ------------------------------------------------ failing writes
 
-struct WriteCase {
-    const char* name;
-    int failures;       // the writes that fail before one succeeds
-    ReasonKind kind;    // how they fail
-    int calls;          // the writes tried for one submit
-    bool reportedOk;
-};
-void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
-
-class Writes : public ::testing::TestWithParam<WriteCase> {};
-
-TEST_P(Writes, AFileInUseIsTriedAgainBeforeAFailureIsReported)
-{
-    const WriteCase& c = GetParam();
-    std::atomic<int> calls = 0;
-    QList<std::pair<quint64, bool>> reports;
-    {
-        BackgroundWriter writer(
-            [&](const QString&, const Status& s, quint64 g) { reports.append({g, s.isOk()}); },
-            [&](const QString& path, const QByteArray&) {
-                return ++calls <= c.failures ? Status::fail(Reason::of(c.kind, path, u"held"_qs)) : Status::ok();
-            });
-        writer.submit(u"/x/scores.csv"_qs, "a", 7);
-        EXPECT_EQ(writer.waitIdle().isOk(), c.reportedOk);
-    }
-    if (c.calls >= 0) {
-        EXPECT_EQ(calls.load(), c.calls);
-    } else {
-        EXPECT_GT(calls.load(), 2) << "tried again until the retries ran out";
-    }
-    ASSERT_EQ(reports.size(), 1);
-    EXPECT_EQ(reports.front().first, 7u);
-    EXPECT_EQ(reports.front().second, c.reportedOk);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Failures, Writes,
-    ::testing::Values(WriteCase{"in_use_then_free", 2, ReasonKind::fileInUse, 3, true},
-                      WriteCase{"no_permission_at_once", 5, ReasonKind::noPermission, 1, false},
-                      WriteCase{"in_use_for_good", 1000000, ReasonKind::fileInUse, -1, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+// The writer's own retries: reviewsession_test.cpp.
 
 TEST_F(Review, AMarkIsUnsavedUntilAWriteHoldingItSucceeds)
 {

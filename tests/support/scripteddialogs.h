@@ -3,6 +3,7 @@
 // show, in order, for the window tests.
 #include "app/qtdialogs.h"
 
+#include <QApplication>
 #include <QList>
 #include <QStringList>
 #include <functional>
@@ -22,54 +23,54 @@ class ScriptedDialogs final : public Dialogs {
 public:
     QString openFile(const QString& dir, const QString& filters) override
     {
-        shown.append({QStringLiteral("openFile"), boxOwner(), dir, filters});
+        shown.append({QStringLiteral("openFile"), owner(), dir, filters});
         return files.isEmpty() ? QString() : files.takeFirst();
     }
     bool askYesNo(const QString& title, const QString& question) override
     {
-        shown.append({QStringLiteral("askYesNo"), boxOwner(), title, question});
+        shown.append({QStringLiteral("askYesNo"), owner(), title, question});
         return !answers.isEmpty() && answers.takeFirst();
     }
     void inform(const QString& title, const QString& message) override
     {
-        shown.append({QStringLiteral("inform"), boxOwner(), title, message});
+        shown.append({QStringLiteral("inform"), owner(), title, message});
     }
     void warn(const QString& title, const QString& message) override
     {
-        shown.append({QStringLiteral("warn"), boxOwner(), title, message});
+        shown.append({QStringLiteral("warn"), owner(), title, message});
     }
     bool askRetry(const QString& title, const QString& message) override
     {
-        shown.append({QStringLiteral("askRetry"), boxOwner(), title, message});
+        shown.append({QStringLiteral("askRetry"), owner(), title, message});
         return onRetry ? onRetry() : false;
     }
     SaveAnswer askAboutFailedSave(const QString& title, const QString& message) override
     {
-        shown.append({QStringLiteral("askAboutFailedSave"), boxOwner(), title, message});
+        shown.append({QStringLiteral("askAboutFailedSave"), owner(), title, message});
         if (onFailedSave)
             return onFailedSave();
         return saveAnswers.isEmpty() ? SaveAnswer::cancel : saveAnswers.takeFirst();
     }
     QString saveFile(const QString& path, const QString& filters) override
     {
-        shown.append({QStringLiteral("saveFile"), boxOwner(), path, filters});
+        shown.append({QStringLiteral("saveFile"), owner(), path, filters});
         return savePaths.isEmpty() ? QString() : savePaths.takeFirst();
     }
     QString chooseFolder(const QString& title, const QString& dir) override
     {
-        shown.append({QStringLiteral("chooseFolder"), boxOwner(), dir, title});
+        shown.append({QStringLiteral("chooseFolder"), owner(), dir, title});
         return folders.isEmpty() ? QString() : folders.takeFirst();
     }
     FolderAnswer askAboutFolder(const QString& title, const QString& message,
                                 FolderOffer offer) override
     {
-        shown.append({QStringLiteral("askAboutFolder"), boxOwner(), title, message, offer == FolderOffer::demo, offer});
+        shown.append({QStringLiteral("askAboutFolder"), owner(), title, message, offer == FolderOffer::demo, offer});
         return folderAnswers.isEmpty() ? FolderAnswer::cancel : folderAnswers.takeFirst();
     }
     std::optional<ParticipantAnswer> askParticipant(const QString& title,
                                                     const ParticipantAnswer& current) override
     {
-        shown.append({QStringLiteral("askParticipant"), boxOwner(), title, current.participant + u'|' + current.session});
+        shown.append({QStringLiteral("askParticipant"), owner(), title, current.participant + u'|' + current.session});
         if (participants.isEmpty())
             return std::nullopt;
         return participants.takeFirst();
@@ -77,16 +78,20 @@ public:
 
     std::optional<DeviceChoice> chooseDevices(AudioEngine&, const DeviceChoice& current) override
     {
-        shown.append({QStringLiteral("chooseDevices"), boxOwner(), current.input.name, current.output.name});
+        shown.append({QStringLiteral("chooseDevices"), owner(), current.input.name, current.output.name});
         if (deviceChoices.isEmpty())
             return std::nullopt;
         return deviceChoices.takeFirst();
     }
     MissingDeviceAnswer askAboutMissingDevice(const QString& title, const QString& message) override
     {
-        shown.append({QStringLiteral("askAboutMissingDevice"), boxOwner(), title, message});
+        shown.append({QStringLiteral("askAboutMissingDevice"), owner(), title, message});
         return missingAnswers.isEmpty() ? MissingDeviceAnswer::chooseDevice : missingAnswers.takeFirst();
     }
+
+    // The window a Qt box would belong to; none for a test of the headless
+    // controllers, which runs without a QApplication.
+    static QWidget* owner() { return qobject_cast<QApplication*>(QCoreApplication::instance()) ? boxOwner() : nullptr; }
 
     // One line per box: "kind [title] text".
     QString summary() const

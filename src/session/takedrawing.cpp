@@ -1,4 +1,4 @@
-#include "app/takedrawing.h"
+#include "session/takedrawing.h"
 
 #include "stimuli/picture.h"
 
