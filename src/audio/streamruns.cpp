@@ -31,11 +31,16 @@ Result<double> pickRate(const PaStreamParameters* input, const PaStreamParameter
     if (force || Pa_IsFormatSupported(input, output, rate) != paFormatIsSupported)
         rate = info.defaultSampleRate;
     if (const PaError err = Pa_IsFormatSupported(input, output, rate); err != paFormatIsSupported) {
-        return Result<double>::fail(paMessage(QStringLiteral("%1 \"%2\" takes neither %3 Hz nor its own %4 Hz")
-                                                  .arg(what, QString::fromUtf8(info.name))
-                                                  .arg(wanted)
-                                                  .arg(info.defaultSampleRate),
-                                              err));
+        const PaHostApiInfo* api = Pa_GetHostApiInfo(info.hostApi);
+        return Result<double>::fail(paReason(ReasonKind::deviceRateRefused,
+                                             QStringLiteral("%1 \"%2\" takes neither %3 Hz nor its own %4 Hz")
+                                                 .arg(what, QString::fromUtf8(info.name))
+                                                 .arg(wanted)
+                                                 .arg(info.defaultSampleRate),
+                                             err,
+                                             {deviceNameText(info.name, api ? api->type : paInDevelopment),
+                                              QString::number(wanted, 'g', 12),
+                                              QString::number(info.defaultSampleRate, 'g', 12)}));
     }
     return Result<double>::ok(rate);
 }
@@ -62,14 +67,20 @@ Result<Resolved> resolveDevice(const DeviceRef& wanted, bool input)
     const auto channels = [input](const PaDeviceInfo& info) {
         return input ? info.maxInputChannels : info.maxOutputChannels;
     };
+    // Not there: the name asked for, empty for the system's default.
+    const auto missing = [&](const QString& english) {
+        Reason r = Reason::of(input ? ReasonKind::inputDeviceMissing : ReasonKind::outputDeviceMissing, {}, english);
+        r.args = QStringList{wanted.name};
+        return R::fail(std::move(r));
+    };
     Resolved found;
     if (wanted.isDefault()) {
         found.index = input ? Pa_GetDefaultInputDevice() : Pa_GetDefaultOutputDevice();
         if (found.index == paNoDevice)
-            return R::fail(QStringLiteral("there is no default %1 device").arg(kind));
+            return missing(QStringLiteral("there is no default %1 device").arg(kind));
         found.info = Pa_GetDeviceInfo(found.index);
         if (!found.info || channels(*found.info) < 1)
-            return R::fail(QStringLiteral("the default %1 device has no %1 channel").arg(kind));
+            return missing(QStringLiteral("the default %1 device has no %1 channel").arg(kind));
         found.ref = refOf(*found.info);
         return R::ok(found);
     }
@@ -86,12 +97,13 @@ Result<Resolved> resolveDevice(const DeviceRef& wanted, bool input)
             return R::ok(found);
         }
     }
-    return R::fail(QStringLiteral("the %1 device \"%2\" (%3) is not there")
+    return missing(QStringLiteral("the %1 device \"%2\" (%3) is not there")
                        .arg(kind, wanted.name, wanted.hostApi.isEmpty() ? QStringLiteral("any host API") : wanted.hostApi));
 }
 
-const QString givenUpCapture = QStringLiteral("capture: given up by the caller");
-const QString givenUpPlayback = QStringLiteral("playback: given up by the caller");
+// An action given up by its caller, which is told nothing any more.
+const Reason givenUpCapture = Reason::of(ReasonKind::cancelled, {}, QStringLiteral("capture: given up by the caller"));
+const Reason givenUpPlayback = Reason::of(ReasonKind::cancelled, {}, QStringLiteral("playback: given up by the caller"));
 
 // The peak magnitude of a block as a share of full scale (32768).
 double blockPeak(const std::int16_t* samples, std::size_t count)
@@ -117,12 +129,11 @@ Result<Resolved> openSessionAndDevice(StreamRun& run, std::optional<PaSession>& 
         return R::fail(input ? givenUpCapture : givenUpPlayback);
     run.fault = AudioFault::cannotOpen;
     if (!session)
-        return R::fail(opened.error());
+        return R::fail(opened.reason());
     auto resolved = resolveDevice(device, input);
     if (!resolved) {
         run.fault = AudioFault::noDevice;
-        return R::fail(QStringLiteral("%1: %2").arg(input ? QStringLiteral("capture") : QStringLiteral("playback"),
-                                                    resolved.error()));
+        return R::fail(resolved.reason().within(input ? QStringLiteral("capture") : QStringLiteral("playback")));
     }
     return resolved;
 }
@@ -170,7 +181,7 @@ Result<OpenedInput> openInput(StreamRun& run, std::optional<PaSession>& session,
         if (run.abandoned())
             return R::fail(givenUpCapture);
         if (!picked)
-            return R::fail(picked.error());
+            return R::fail(picked.reason());
         deviceRate = picked.value();
         auto reopened = PaStreamHandle::open(&params, nullptr, deviceRate, blockFramesAt(deviceRate), what);
         if (reopened)
@@ -178,12 +189,13 @@ Result<OpenedInput> openInput(StreamRun& run, std::optional<PaSession>& session,
         if (run.abandoned())
             return R::fail(givenUpCapture);
         if (!stream)
-            return R::fail(reopened.error());
+            return R::fail(reopened.reason());
     }
     return R::ok(OpenedInput{deviceRate, resolved.value().ref});
 }
 
-const QString stoppedCapture = QStringLiteral("capture: stopped by the program");
+// A capture the program stopped before its end.
+const Reason stoppedCapture = Reason::of(ReasonKind::cancelled, {}, QStringLiteral("capture: stopped by the program"));
 
 // The frames a capture of `seconds` at `rate` reads from a device that runs
 // at `deviceRate`.
@@ -211,7 +223,7 @@ CaptureSize captureSize(int seconds, int rate, double deviceRate)
 // tells hooks.started; `givenUp` is the action's failure when its caller
 // gave it up meanwhile.
 Status startStream(StreamRun& run, PaStreamHandle& stream, double deviceRate, const RunHooks& hooks,
-                   std::chrono::steady_clock::time_point& running, const QString& givenUp)
+                   std::chrono::steady_clock::time_point& running, const Reason& givenUp)
 {
     const Status startedOk = stream.start();
     running = std::chrono::steady_clock::now();
@@ -266,7 +278,7 @@ Status readCapture(StreamRun& run, PaStreamHandle& stream, const CaptureSize& si
         if (err == paInputOverflowed) {
             ++cap.overflows; // the frames read are valid; some before them were lost
         } else if (err != paNoError) {
-            return Status::fail(stream.message(
+            return Status::fail(stream.failure(
                 QStringLiteral("reading after %1 of %2 frames").arg(done).arg(size.deviceFrames), err));
         }
         // Each block's time says when frame 0 came in; the earliest of them
@@ -303,7 +315,7 @@ Status finishCapture(StreamRun& run, PaStreamHandle& stream, const CaptureSize& 
     if (size.convert) {
         auto converted = resample(run.captured, 1, deviceRate, rate, size.wantFrames);
         if (!converted)
-            return Status::fail(QStringLiteral("capture: %1").arg(converted.error()));
+            return Status::fail(converted.reason().within(QStringLiteral("capture")));
         cap.take.samples = std::move(converted).value();
     } else {
         // A copy: the watcher may have given the run up meanwhile and be
@@ -375,7 +387,7 @@ Status readRunningBlock(StreamRun& run, PaStreamHandle& stream, std::vector<std:
     if (run.abandoned())
         return Status::fail(givenUpCapture);
     if (err != paNoError && err != paInputOverflowed)
-        return Status::fail(stream.message(QStringLiteral("reading after %1 frames").arg(done), err));
+        return Status::fail(stream.failure(QStringLiteral("reading after %1 frames").arg(done), err));
     overflowed = err == paInputOverflowed;
     return Status::ok();
 }
@@ -388,7 +400,7 @@ Result<Capture> runMeter(StreamRun& run, std::optional<PaSession>& session, std:
     using R = Result<Capture>;
     const auto opened = openRunningInput(run, session, stream, options);
     if (!opened)
-        return R::fail(opened.error());
+        return R::fail(opened.reason());
     const double deviceRate = opened.value().deviceRate;
     const unsigned long block = blockFramesAt(deviceRate);
     std::vector<std::int16_t> frames(block);
@@ -407,7 +419,7 @@ Result<Capture> runMeter(StreamRun& run, std::optional<PaSession>& session, std:
     }
     run.phase = StreamRun::Phase::Closing;
     if (Status s = stream->abort(); !s)
-        return R::fail(s.error());
+        return R::fail(s.reason());
     Capture cap;
     cap.deviceRate = deviceRate;
     cap.device = opened.value().device;
@@ -493,7 +505,7 @@ Result<Capture> runArmed(StreamRun& run, std::optional<PaSession>& session, std:
     using R = Result<Capture>;
     const auto opened = openRunningInput(run, session, stream, options);
     if (!opened)
-        return R::fail(opened.error());
+        return R::fail(opened.reason());
     const double deviceRate = opened.value().deviceRate;
     const unsigned long block = blockFramesAt(deviceRate);
     std::vector<std::int16_t> frames(block);
@@ -532,7 +544,7 @@ Result<Capture> runArmed(StreamRun& run, std::optional<PaSession>& session, std:
     }
     run.phase = StreamRun::Phase::Closing;
     if (Status s = stream->abort(); !s)
-        return R::fail(s.error());
+        return R::fail(s.reason());
     return R::ok(std::move(stream0));
 }
 
@@ -545,7 +557,7 @@ Result<Capture> runCapture(StreamRun& run, std::optional<PaSession>& session,
         return R::fail(QStringLiteral("capture: invalid duration %1 s at %2 Hz").arg(seconds).arg(rate));
     const auto opened = openInput(run, session, stream, rate, options);
     if (!opened)
-        return R::fail(opened.error());
+        return R::fail(opened.reason());
     const double deviceRate = opened.value().deviceRate;
     const CaptureSize size = captureSize(seconds, rate, deviceRate);
 
@@ -557,11 +569,11 @@ Result<Capture> runCapture(StreamRun& run, std::optional<PaSession>& session,
     run.framesWanted = size.deviceFrames;
 
     if (Status s = startStream(run, *stream, deviceRate, hooks, cap.streamRunning, givenUpCapture); !s)
-        return R::fail(s.error());
+        return R::fail(s.reason());
     if (Status s = readCapture(run, *stream, size, seconds, deviceRate, hooks, cap); !s)
-        return R::fail(s.error());
+        return R::fail(s.reason());
     if (Status s = finishCapture(run, *stream, size, rate, deviceRate, cap); !s)
-        return R::fail(s.error());
+        return R::fail(s.reason());
     return R::ok(std::move(cap));
 }
 
@@ -586,8 +598,12 @@ Result<OpenedOutput> openOutput(StreamRun& run, std::optional<PaSession>& sessio
     if (!resolved)
         return R::fail(resolved.reason());
     const PaDeviceInfo* info = resolved.value().info;
-    if (info->maxOutputChannels < take.channels)
-        return R::fail(QStringLiteral("playback: the output device cannot play %1 channels").arg(take.channels));
+    if (info->maxOutputChannels < take.channels) {
+        Reason r = Reason::of(ReasonKind::tooManyChannels, {},
+                              QStringLiteral("playback: the output device cannot play %1 channels").arg(take.channels));
+        r.args = QStringList{QString::number(take.channels)};
+        return R::fail(std::move(r));
+    }
 
     OpenedOutput out;
     out.params.device = resolved.value().index;
@@ -600,7 +616,7 @@ Result<OpenedOutput> openOutput(StreamRun& run, std::optional<PaSession>& sessio
     if (run.abandoned())
         return R::fail(givenUpPlayback);
     if (!picked)
-        return R::fail(picked.error());
+        return R::fail(picked.reason());
     out.deviceRate = picked.value();
     return R::ok(out);
 }
@@ -621,7 +637,7 @@ Result<OutputFrames> framesAtRate(const Take& take, double deviceRate, std::vect
     out.frames = static_cast<long long>(std::llround(static_cast<double>(out.frames) * deviceRate / take.rate));
     auto c = resample(take.samples, take.channels, take.rate, deviceRate, out.frames);
     if (!c)
-        return R::fail(QStringLiteral("playback: %1").arg(c.error()));
+        return R::fail(c.reason().within(QStringLiteral("playback")));
     converted = std::move(c).value();
     out.data = converted.data();
     return R::ok(out);
@@ -639,7 +655,7 @@ Status openOutputStream(StreamRun& run, std::optional<PaStreamHandle>& stream, c
     if (run.abandoned())
         return Status::fail(givenUpPlayback);
     if (!stream)
-        return Status::fail(opened.error());
+        return Status::fail(opened.reason());
     return Status::ok();
 }
 
@@ -668,14 +684,14 @@ Status writePlayback(StreamRun& run, PaStreamHandle& stream, const OutputFrames&
         if (run.stopAsked) {
             run.phase = StreamRun::Phase::Closing;
             if (Status s = stream.abort(); !s)
-                return Status::fail(s.error());
+                return Status::fail(s.reason());
             pb.stopped = true;
             return Status::ok();
         }
         if (err == paOutputUnderflowed) {
             ++pb.underflows;
         } else if (err != paNoError) {
-            return Status::fail(stream.message(QStringLiteral("writing after %1 of %2 frames").arg(done).arg(frames), err));
+            return Status::fail(stream.failure(QStringLiteral("writing after %1 of %2 frames").arg(done).arg(frames), err));
         }
         done += static_cast<long long>(count);
         run.framesDone = done;
@@ -692,10 +708,12 @@ Result<Playback> runPlayback(StreamRun& run, std::optional<PaSession>& session,
                              const PlaybackOptions& options, const RunHooks& hooks)
 {
     using R = Result<Playback>;
-    if (take.rate < 1 || take.channels < 1)
-        return R::fail(QStringLiteral("playback: the take has %1 channels at %2 Hz")
-                           .arg(take.channels)
-                           .arg(take.rate));
+    if (take.rate < 1 || take.channels < 1) {
+        Reason r = Reason::of(ReasonKind::wavBadFormat, {},
+                              QStringLiteral("playback: the take has %1 channels at %2 Hz").arg(take.channels).arg(take.rate));
+        r.args = QStringList{QString::number(take.channels), QString::number(take.rate)};
+        return R::fail(std::move(r));
+    }
     const auto output = openOutput(run, session, take, options);
     if (!output)
         return R::fail(output.reason());
@@ -735,7 +753,7 @@ Result<Playback> runPlayback(StreamRun& run, std::optional<PaSession>& session,
     if (run.abandoned())
         return R::fail(givenUpPlayback);
     if (Status s = stream->stop(); !s)
-        return R::fail(s.error());
+        return R::fail(s.reason());
     return R::ok(pb);
 }
 

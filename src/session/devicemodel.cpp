@@ -126,7 +126,9 @@ void DeviceModel::startMeter()
     handlers.finished = [this](Result<Capture> done) {
         meterId_ = 0;
         level_ = -1;
-        if (!done && !done.error().contains(QStringLiteral("stopped"))) {
+        // Stopped by the program, to move to another input or to let the
+        // sound check or the test tone have the device: no problem.
+        if (!done && done.reason().kind != ReasonKind::cancelled) {
             std::cerr << "devices: " << done.error().toStdString() << std::endl;
             problem_ = texts::reason(done.reason());
         }

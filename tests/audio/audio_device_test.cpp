@@ -194,6 +194,47 @@ TEST(QuietStderr, DeviceProbingPrintsNothing)
     EXPECT_EQ(err.text(), QString());
 }
 
+// A device asked for by a name the system does not know: the failure says
+// which direction and which name, as the examiner is told them.
+struct MissingCase {
+    const char* name;
+    bool input;
+    ReasonKind kind;
+};
+void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.name; }
+
+class MissingDevice : public ::testing::TestWithParam<MissingCase> {};
+
+TEST_P(MissingDevice, NamesTheDeviceAndItsDirection)
+{
+    const DeviceRef gone{QStringLiteral("no such device 麥克風"), QString()};
+    Reason why;
+    if (GetParam().input) {
+        CaptureOptions options;
+        options.device = gone;
+        const auto cap = captureTake(1, 22050, {}, options);
+        ASSERT_FALSE(cap.isOk());
+        why = cap.reason();
+    } else {
+        Take t;
+        t.rate = 22050;
+        t.samples.assign(2205, 1000);
+        PlaybackOptions options;
+        options.device = gone;
+        const auto played = playTake(t, {}, options);
+        ASSERT_FALSE(played.isOk());
+        why = played.reason();
+    }
+    EXPECT_EQ(static_cast<int>(why.kind), static_cast<int>(GetParam().kind)) << why.english.toStdString();
+    EXPECT_EQ(why.args, QStringList{gone.name}) << why.english.toStdString();
+    EXPECT_TRUE(why.english.contains(gone.name)) << why.english.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, MissingDevice,
+                         ::testing::Values(MissingCase{"input", true, ReasonKind::inputDeviceMissing},
+                                           MissingCase{"output", false, ReasonKind::outputDeviceMissing}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // With the sound server gone from view, the ALSA default is a card that does
 // not exist: both directions fail with a message and nothing is captured.
 TEST(NoDevice, CaptureAndPlaybackFailWithAMessage)
