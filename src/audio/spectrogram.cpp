@@ -24,8 +24,8 @@ public:
     {
         kiss_fftr_cfg cfg = kiss_fftr_alloc(length, 0, nullptr, nullptr);
         if (!cfg)
-            return Result<RealFftPlan>::fail(
-                QStringLiteral("making a KissFFT plan for %1 frames failed (out of memory)").arg(length));
+            return Result<RealFftPlan>::fail(Reason::of(
+                ReasonKind::outOfMemory, {}, QStringLiteral("making a KissFFT plan for %1 frames failed (out of memory)").arg(length)));
         return Result<RealFftPlan>::ok(RealFftPlan(cfg));
     }
     RealFftPlan(RealFftPlan&& other) noexcept : cfg_(std::exchange(other.cfg_, nullptr)) {}
@@ -128,7 +128,7 @@ Result<Spectrogram> transformColumns(std::span<const std::int16_t> mono, int rat
         return R::fail(*fault);
     auto plan = RealFftPlan::make(n);
     if (!plan)
-        return R::fail(plan.error());
+        return R::fail(plan.reason());
 
     Spectrogram s;
     s.binHz = static_cast<double>(rate) / n;

@@ -76,12 +76,26 @@ QString whyOf(SNDFILE* f, const SndFile::Target& target)
 
 // A failure of a save, said as `english`, of the kind and with the system's
 // details of `cause` (the failed call on the file) when there is one: a
-// full disk is told as such. The take's own path is the caller's to name.
-Reason saveFailure(const QString& english, const std::optional<Reason>& cause)
+// full disk is told as such. Without one it is libsndfile's own failure,
+// with its text `library`. The take's own path is the caller's to name.
+Reason saveFailure(const QString& english, const std::optional<Reason>& cause, const QString& library = {})
 {
-    Reason r = cause.value_or(Reason{});
+    Reason r = cause ? *cause : Reason::of(ReasonKind::wavWriteFailed, {}, {});
+    if (!cause)
+        r.system = library;
     r.file.clear();
     r.english = english;
+    return r;
+}
+
+// A take's file that cannot be read as one, of `kind`, with `args` as the
+// kind says and libsndfile's text `library`.
+Reason unreadable(ReasonKind kind, const QString& path, const QString& english, QStringList args = {},
+                  const QString& library = {})
+{
+    Reason r = Reason::of(kind, path, english);
+    r.args = std::move(args);
+    r.system = library;
     return r;
 }
 
@@ -116,8 +130,10 @@ Result<SndFile> SndFile::openRead(const QString& path, SF_INFO& info)
     SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
 #endif
     if (!f) {
-        return Result<SndFile>::fail(QStringLiteral("opening \"%1\" for reading: %2")
-                                         .arg(path, QString::fromUtf8(sf_strerror(nullptr))));
+        const QString library = QString::fromUtf8(sf_strerror(nullptr));
+        return Result<SndFile>::fail(unreadable(ReasonKind::wavUnreadable, path,
+                                                QStringLiteral("opening \"%1\" for reading: %2").arg(path, library),
+                                                {}, library));
     }
     return Result<SndFile>::ok(SndFile(f));
 }
@@ -126,8 +142,9 @@ Result<SndFile> SndFile::openWrite(Target& target, SF_INFO& info)
 {
     SNDFILE* f = sf_open_virtual(&virtualIo, SFM_WRITE, &info, &target);
     if (!f) {
-        return Result<SndFile>::fail(QStringLiteral("opening \"%1\" for writing: %2")
-                                         .arg(target.file->path(), whyOf(nullptr, target)));
+        return Result<SndFile>::fail(saveFailure(QStringLiteral("opening \"%1\" for writing: %2")
+                                                     .arg(target.file->path(), whyOf(nullptr, target)),
+                                                 target.lastFailure, QString::fromUtf8(sf_strerror(nullptr))));
     }
     return Result<SndFile>::ok(SndFile(f));
 }
@@ -140,8 +157,8 @@ Status SndFile::close(const QString& what)
     file_ = nullptr;
     const int rc = sf_close(f);
     if (rc != 0) {
-        return Status::fail(QStringLiteral("closing \"%1\": %2")
-                                .arg(what, QString::fromUtf8(sf_error_number(rc))));
+        const QString library = QString::fromUtf8(sf_error_number(rc));
+        return Status::fail(saveFailure(QStringLiteral("closing \"%1\": %2").arg(what, library), std::nullopt, library));
     }
     return Status::ok();
 }
@@ -151,19 +168,23 @@ Result<Take> readWav(const QString& path, long long maxSamples)
     SF_INFO info{};
     auto opened = SndFile::openRead(path, info);
     if (!opened)
-        return Result<Take>::fail(opened.error());
+        return Result<Take>::fail(opened.reason());
     SndFile file = std::move(opened).value();
 
     if (info.channels < 1 || info.samplerate < 1) {
-        return Result<Take>::fail(QStringLiteral("\"%1\" declares %2 channels at %3 Hz")
-                                      .arg(path)
-                                      .arg(info.channels)
-                                      .arg(info.samplerate));
+        return Result<Take>::fail(unreadable(ReasonKind::wavBadFormat, path,
+                                             QStringLiteral("\"%1\" declares %2 channels at %3 Hz")
+                                                 .arg(path)
+                                                 .arg(info.channels)
+                                                 .arg(info.samplerate),
+                                             {QString::number(info.channels), QString::number(info.samplerate)}));
     }
     if (info.frames < 0 || info.frames > maxSamples / info.channels) {
-        return Result<Take>::fail(QStringLiteral("\"%1\" holds %2 frames, more than can be played")
-                                      .arg(path)
-                                      .arg(static_cast<long long>(info.frames)));
+        return Result<Take>::fail(unreadable(ReasonKind::wavTooLong, path,
+                                             QStringLiteral("\"%1\" holds %2 frames, more than can be played")
+                                                 .arg(path)
+                                                 .arg(static_cast<long long>(info.frames)),
+                                             {QString::number(static_cast<long long>(info.frames))}));
     }
     Take take;
     take.rate = info.samplerate;
@@ -171,11 +192,16 @@ Result<Take> readWav(const QString& path, long long maxSamples)
     take.samples.resize(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
     const sf_count_t got = sf_readf_short(file.get(), take.samples.data(), info.frames);
     if (got != info.frames) {
-        return Result<Take>::fail(QStringLiteral("reading \"%1\": got %2 of %3 frames: %4")
-                                      .arg(path)
-                                      .arg(static_cast<long long>(got))
-                                      .arg(static_cast<long long>(info.frames))
-                                      .arg(QString::fromUtf8(sf_strerror(file.get()))));
+        const QString library = QString::fromUtf8(sf_strerror(file.get()));
+        return Result<Take>::fail(unreadable(ReasonKind::wavCutShort, path,
+                                             QStringLiteral("reading \"%1\": got %2 of %3 frames: %4")
+                                                 .arg(path)
+                                                 .arg(static_cast<long long>(got))
+                                                 .arg(static_cast<long long>(info.frames))
+                                                 .arg(library),
+                                             {QString::number(static_cast<long long>(got)),
+                                              QString::number(static_cast<long long>(info.frames))},
+                                             library));
     }
     return Result<Take>::ok(std::move(take));
 }
@@ -195,26 +221,27 @@ Status writeWavInto(NativeFile& scratch, std::span<const std::int16_t> samples, 
     SndFile::Target io{&scratch, {}};
     auto opened = SndFile::openWrite(io, info);
     if (!opened)
-        return Status::fail(saveFailure(opened.error(), io.lastFailure));
+        return Status::fail(opened.reason());
     SndFile file = std::move(opened).value();
 
     const auto frames = static_cast<sf_count_t>(samples.size());
     const sf_count_t written = sf_writef_short(file.get(), samples.data(), frames);
     if (written != frames) {
         const QString why = whyOf(file.get(), io);
+        const QString library = QString::fromUtf8(sf_strerror(file.get()));
         file = SndFile();
         return Status::fail(saveFailure(QStringLiteral("writing \"%1\" for \"%2\": wrote %3 of %4 frames: %5")
                                             .arg(scratchName, target)
                                             .arg(static_cast<long long>(written))
                                             .arg(static_cast<long long>(frames))
                                             .arg(why),
-                                        io.lastFailure));
+                                        io.lastFailure, library));
     }
     if (Status closed = file.close(scratchName); !closed) {
         if (io.lastFailure)
             return Status::fail(
                 saveFailure(QStringLiteral("%1 (%2)").arg(closed.error(), io.lastFailure->english), io.lastFailure));
-        return Status::fail(closed.error());
+        return Status::fail(closed.reason());
     }
     return Status::ok();
 }
@@ -228,10 +255,14 @@ Status checkWavSize(const NativeFile& scratch, std::size_t samples, const QStrin
     if (!size)
         return Status::fail(saveFailure(size.error(), size.reason()));
     if (size.value() != expected) {
-        return Status::fail(QStringLiteral("writing \"%1\" for \"%2\": file holds %3 bytes, expected %4")
-                                .arg(scratch.path(), target)
-                                .arg(static_cast<long long>(size.value()))
-                                .arg(static_cast<long long>(expected)));
+        Reason r = Reason::of(ReasonKind::wavSizeWrong, {},
+                              QStringLiteral("writing \"%1\" for \"%2\": file holds %3 bytes, expected %4")
+                                  .arg(scratch.path(), target)
+                                  .arg(static_cast<long long>(size.value()))
+                                  .arg(static_cast<long long>(expected)));
+        r.args = QStringList{QString::number(static_cast<long long>(size.value())),
+                             QString::number(static_cast<long long>(expected))};
+        return Status::fail(std::move(r));
     }
     return Status::ok();
 }

@@ -281,6 +281,12 @@ INSTANTIATE_TEST_SUITE_P(
                     return readTakeSignal(path, 100).reason();
                 },
                 u"w_1.wav」：錄音檔中沒有聲音"},
+        Failure{"take_not_a_wav",
+                [](const testing::WorkDir& d) {
+                    d.write(QStringLiteral("w_2.wav"), "not a recording at all");
+                    return readTakeSignal(d.file(QStringLiteral("w_2.wav")), 100).reason();
+                },
+                u"w_2.wav」：無法讀取這個錄音檔（"},
         Failure{"spectrogram_of_no_width",
                 [](const testing::WorkDir&) {
                     const std::vector<std::int16_t> frames(22050, 0);
