@@ -22,18 +22,18 @@ DeviceDialog::DeviceDialog(AudioEngine& engine, const DeviceChoice& current, QWi
     setWindowModality(Qt::ApplicationModal);
     inputs_ = new QComboBox(this);
     inputs_->setObjectName(QStringLiteral("input_devices"));
-    inputs_->setAccessibleName(QStringLiteral(u"錄音裝置"));
+    inputs_->setAccessibleName(texts::inputDevicesName());
     outputs_ = new QComboBox(this);
     outputs_->setObjectName(QStringLiteral("output_devices"));
-    outputs_->setAccessibleName(QStringLiteral(u"播放裝置"));
+    outputs_->setAccessibleName(texts::outputDevicesName());
     level_ = new QProgressBar(this);
     level_->setObjectName(QStringLiteral("input_level"));
-    level_->setAccessibleName(QStringLiteral(u"輸入音量"));
+    level_->setAccessibleName(texts::inputLevelName());
     level_->setRange(0, 60); // dB above -60 dBFS
     level_->setTextVisible(false);
-    check_ = new QPushButton(QStringLiteral(u"聲音檢查"), this);
+    check_ = new QPushButton(texts::soundCheckButton(), this);
     check_->setObjectName(QStringLiteral("sound_check_button"));
-    result_ = new QLabel(QStringLiteral(u"請按「聲音檢查」，用平常的音量說幾句話（%1 秒）。").arg(soundCheckSeconds), this);
+    result_ = new QLabel(texts::soundCheckPrompt(soundCheckSeconds), this);
     result_->setObjectName(QStringLiteral("sound_check_result"));
     result_->setWordWrap(true);
     result_->setTextFormat(Qt::PlainText);
@@ -41,7 +41,7 @@ DeviceDialog::DeviceDialog(AudioEngine& engine, const DeviceChoice& current, QWi
     // does not jump when the report comes.
     result_->setMinimumHeight(result_->fontMetrics().lineSpacing() * 6);
     result_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    play_ = new QPushButton(QStringLiteral(u"播放測試音"), this);
+    play_ = new QPushButton(texts::playTestButton(), this);
     play_->setObjectName(QStringLiteral("play_test_button"));
     problem_ = new QLabel(this);
     problem_->setObjectName(QStringLiteral("device_problem"));
@@ -49,11 +49,11 @@ DeviceDialog::DeviceDialog(AudioEngine& engine, const DeviceChoice& current, QWi
     problem_->setTextFormat(Qt::PlainText);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral(u"錄音裝置："), inputs_);
-    form->addRow(QStringLiteral(u"輸入音量："), level_);
+    form->addRow(texts::inputDevicesLabel(), inputs_);
+    form->addRow(texts::inputLevelLabel(), level_);
     form->addRow(QString(), check_);
     form->addRow(QString(), result_);
-    form->addRow(QStringLiteral(u"播放裝置："), outputs_);
+    form->addRow(texts::outputDevicesLabel(), outputs_);
     form->addRow(QString(), play_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     ok_ = buttons->button(QDialogButtonBox::Ok);
@@ -94,10 +94,10 @@ void DeviceDialog::refresh()
     play_->setEnabled(ready && model_.outputRow() >= 0);
     ok_->setEnabled(model_.listed() && model_.inputRow() >= 0 && model_.outputRow() >= 0);
     if (model_.checking())
-        result_->setText(QStringLiteral(u"聲音檢查中，請用平常的音量說話…"));
+        result_->setText(texts::soundCheckRunning());
     else if (model_.lastCheck())
         result_->setText(texts::soundCheckReport(*model_.lastCheck()));
-    problem_->setText(!model_.listed() && model_.problem().isEmpty() ? QStringLiteral(u"正在列出裝置…")
+    problem_->setText(!model_.listed() && model_.problem().isEmpty() ? texts::listingDevices()
                                                                        : model_.problem());
 }
 

@@ -7,6 +7,7 @@
 #include "app/fonts.h"
 #include "app/picturearea.h"
 #include "folder/itemfile.h"
+#include "session/texts.h"
 #include "stimuli/stepping.h"
 
 #include <QApplication>
@@ -27,7 +28,7 @@ MainWindow::MainWindow(std::unique_ptr<Session> session, const Layout& l, const 
                        const QImage& ok_image)
     : session_(std::move(session)), layout_(l)
 {
-    setWindowTitle(QStringLiteral("Orvanti"));
+    setWindowTitle(texts::programTitle());
     setWindowIcon(icon);
 
     client = new QWidget(this);
@@ -45,14 +46,14 @@ MainWindow::MainWindow(std::unique_ptr<Session> session, const Layout& l, const 
     mycanvas = new Canvas(client);
     mycanvas->setObjectName(QStringLiteral("mycanvas"));
     mycanvas->setGeometry(layout_.canvas.translated(windowMargin, windowMargin));
-    card_word1 = mycanvas->createText(layout_.card_word1.point, introword, ariel(40),
+    card_word1 = mycanvas->createText(layout_.card_word1.point, texts::introword(), ariel(40),
                                       layout_.card_word1.wrapWidth, QStringLiteral("card_word1"));
     showno_text = mycanvas->createText(layout_.showno_text.point, QString::number(st.showno), ariel(14),
                                        layout_.showno_text.wrapWidth, QStringLiteral("showno_text"));
     card_word = mycanvas->createText(layout_.card_word.point, QStringLiteral(" "), ariel(12),
                                      layout_.card_word.wrapWidth, QStringLiteral("card_word"));
 
-    label_text = new QLabel(QStringLiteral(u"錄音秒數:"), client);
+    label_text = new QLabel(texts::durationLabel(), client);
     label_text->setObjectName(QStringLiteral("label_text"));
     const QFontMetrics labelMetrics(label_text->font());
     label_text->setAlignment(Qt::AlignCenter);
@@ -66,7 +67,7 @@ MainWindow::MainWindow(std::unique_ptr<Session> session, const Layout& l, const 
     myentry->resize(3 * entryMetrics.horizontalAdvance(u'0') + 6, myentry->sizeHint().height());
     myentry->move(toClient(layout_.myentry));
     myentry->setText(QStringLiteral("2"));
-    myentry->setAccessibleName(QStringLiteral(u"錄音秒數"));
+    myentry->setAccessibleName(texts::durationName());
 
     createButtons(ok_image);
 
@@ -130,21 +131,21 @@ void MainWindow::createButtons(const QImage& ok_image)
     ok_button->setObjectName(QStringLiteral("ok_button"));
     // It shows only an image; a screen reader speaks this name. The text
     // buttons are named by their texts.
-    ok_button->setAccessibleName(QStringLiteral(u"錄音"));
+    ok_button->setAccessibleName(texts::recordButtonName());
     place(ok_button, layout_.ok_button);
     connect(ok_button, &QAbstractButton::clicked, this, [this] { session_->rec(myentry->text()); });
 
-    next_button = new FlatButton(QStringLiteral(u"下一題"), ariel(20, true), QColor("#edec9f"), 4, client);
+    next_button = new FlatButton(texts::nextButton(), ariel(20, true), QColor("#edec9f"), 4, client);
     next_button->setObjectName(QStringLiteral("next_button"));
     place(next_button, layout_.next_button);
     connect(next_button, &QAbstractButton::clicked, this, [this] { session_->nextsti(myentry->text()); });
 
-    pre_button = new FlatButton(QStringLiteral(u"上一題"), ariel(20, true), QColor("#9fede5"), 2, client);
+    pre_button = new FlatButton(texts::previousButton(), ariel(20, true), QColor("#9fede5"), 2, client);
     pre_button->setObjectName(QStringLiteral("pre_button"));
     place(pre_button, layout_.pre_button);
     connect(pre_button, &QAbstractButton::clicked, this, [this] { session_->presti(myentry->text()); });
 
-    listen1_button = new FlatButton(QStringLiteral(u"聽聽看"), ariel(14), QColor("#9fede5"), 0, client);
+    listen1_button = new FlatButton(texts::listenButton(), ariel(14), QColor("#9fede5"), 0, client);
     listen1_button->setObjectName(QStringLiteral("listen1_button"));
     place(listen1_button, layout_.listen1_button);
     connect(listen1_button, &QAbstractButton::clicked, this, [this] { session_->playrec(); });
@@ -164,40 +165,40 @@ void MainWindow::manuq()
     // Kept inside the window, also on desktops that offer a global menu bar.
     menubar->setNativeMenuBar(false);
 
-    QMenu* filemenu = menubar->addMenu(QStringLiteral("Setup"));
+    QMenu* filemenu = menubar->addMenu(texts::setupMenu());
     filemenu->setTearOffEnabled(false);
-    filemenu->addAction(QStringLiteral(u"設定資料檔(csv)"), this, [this] { session_->popupwin1(); });
-    filemenu->addAction(QStringLiteral(u"順序設定"), this, [this] { session_->popupwin2(); });
-    filemenu->addAction(QStringLiteral(u"受試者…"), this, [this] { session_->chooseparticipant(); });
-    filemenu->addAction(QStringLiteral(u"檢查資料檔"), this, [this] { session_->checklist(); });
-    filemenu->addAction(QStringLiteral(u"檢視與評分…"), this, [this] { openReview(); });
-    filemenu->addAction(QStringLiteral(u"錄音裝置…"), this, [this] { session_->choosedevices(); });
+    filemenu->addAction(texts::menuChooseList(), this, [this] { session_->popupwin1(); });
+    filemenu->addAction(texts::menuOrder(), this, [this] { session_->popupwin2(); });
+    filemenu->addAction(texts::menuParticipant(), this, [this] { session_->chooseparticipant(); });
+    filemenu->addAction(texts::menuCheckList(), this, [this] { session_->checklist(); });
+    filemenu->addAction(texts::menuReview(), this, [this] { openReview(); });
+    filemenu->addAction(texts::menuDevices(), this, [this] { session_->choosedevices(); });
     filemenu->addSeparator();
-    hideCaptionAction = filemenu->addAction(QStringLiteral(u"隱藏目標詞"), this,
+    hideCaptionAction = filemenu->addAction(texts::menuHideCaption(), this,
                                             [this](bool checked) { session_->setHideCaption(checked); });
     hideCaptionAction->setObjectName(QStringLiteral("hide_caption_action"));
     hideCaptionAction->setCheckable(true);
-    keepAspectAction = filemenu->addAction(QStringLiteral(u"保持圖片比例"), this,
+    keepAspectAction = filemenu->addAction(texts::menuKeepAspect(), this,
                                            [this](bool checked) { session_->setKeepAspect(checked); });
     keepAspectAction->setObjectName(QStringLiteral("keep_aspect_action"));
     keepAspectAction->setCheckable(true);
-    recordOnPictureAction = filemenu->addAction(QStringLiteral(u"圖片出現即錄音"), this,
+    recordOnPictureAction = filemenu->addAction(texts::menuRecordOnPicture(), this,
                                                 [this](bool checked) { session_->setRecordOnPicture(checked); });
     recordOnPictureAction->setObjectName(QStringLiteral("record_on_picture_action"));
     recordOnPictureAction->setCheckable(true);
-    autoNextAction = filemenu->addAction(QStringLiteral(u"自動進行"), this,
+    autoNextAction = filemenu->addAction(texts::menuAutoNext(), this,
                                          [this](bool checked) { session_->setAutoNext(checked); });
     autoNextAction->setObjectName(QStringLiteral("auto_next_action"));
     autoNextAction->setCheckable(true);
     showSettings(session_->st);
 
-    QMenu* helpmenu = menubar->addMenu(QStringLiteral("Help"));
+    QMenu* helpmenu = menubar->addMenu(texts::helpMenu());
     helpmenu->setTearOffEnabled(false);
-    helpmenu->addAction(QStringLiteral(u"使用說明"), this, [this] { session_->instruction(); });
-    helpmenu->addAction(QStringLiteral(u"版權"), this, [this] { session_->credits(); });
+    helpmenu->addAction(texts::menuInstruction(), this, [this] { session_->instruction(); });
+    helpmenu->addAction(texts::menuCredits(), this, [this] { session_->credits(); });
     // Ends the event loop at once; runApp then returns 0. Nothing is saved:
     // every recording was written when it was made.
-    helpmenu->addAction(QStringLiteral(u"退出"), this, [] { QCoreApplication::exit(0); });
+    helpmenu->addAction(texts::menuQuit(), this, [] { QCoreApplication::exit(0); });
 }
 
 void MainWindow::showItem(const AppState& st)
@@ -260,12 +261,7 @@ void MainWindow::showSettings(const AppState& st)
 
 void MainWindow::showStudy(const AppState& st)
 {
-    QString text;
-    if (!st.participant.isEmpty()) {
-        text = QStringLiteral(u"受試者：%1").arg(st.participant);
-        if (!st.session.isEmpty())
-            text += QStringLiteral(u"　場次：%1").arg(st.session);
-    }
+    const QString text = texts::studyLine(st.participant, st.session);
     // A code of 64 wide characters may not fit: it is cut with "…", and the
     // whole text stays in the tooltip and for screen readers.
     study_text->setText(QFontMetrics(study_text->font()).elidedText(text, Qt::ElideRight, study_text->width()));
@@ -276,7 +272,7 @@ void MainWindow::showStudy(const AppState& st)
 
 void MainWindow::showOpening(const AppState& st)
 {
-    mycanvas->setText(card_word1, introword);
+    mycanvas->setText(card_word1, texts::introword());
     mycanvas->setText(card_word, QStringLiteral(" "));
     mycanvas->setText(showno_text, QString::number(st.showno));
     picture->clear();
@@ -319,7 +315,7 @@ void MainWindow::audioStarted(AudioAction action, double seconds)
     // The countdown starts with the first block; until then the device is
     // being opened.
     FlatButton* button = busyButton(action);
-    button->setBusyText(QStringLiteral(u"準備中"));
+    button->setBusyText(texts::preparing());
     button->setLevel(-1);
 }
 
@@ -330,7 +326,7 @@ void MainWindow::takeStoring()
         shield->raiseShield();
     }
     setControlsBusy(AudioAction::recording, true);
-    ok_button->setBusyText(QStringLiteral(u"存檔中"));
+    ok_button->setBusyText(texts::storing());
     ok_button->setLevel(-1);
 }
 
@@ -339,9 +335,8 @@ void MainWindow::audioProgress(AudioAction action, double secondsLeft, double pe
     FlatButton* button = busyButton(action);
     const int whole = static_cast<int>(std::ceil(secondsLeft));
     if (whole > 0 && whole != shownSeconds) {
-        button->setBusyText((action == AudioAction::recording ? QStringLiteral(u"錄音中\n%1")
-                                                              : QStringLiteral(u"播放中\n%1"))
-                                .arg(whole));
+        button->setBusyText(action == AudioAction::recording ? texts::recordingCountdown(whole)
+                                                             : texts::playingCountdown(whole));
         shownSeconds = whole;
     }
     if (action == AudioAction::recording && peak >= 0)

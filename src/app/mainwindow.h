@@ -24,9 +24,6 @@ class QLineEdit;
 namespace orvanti {
 
 inline constexpr const char* BACKGROUND_COLOR = "#B1DDC6"; // the main window's background
-// The opening instruction on the canvas, cleared at the first step.
-inline const QString introword =
-    QStringLiteral(u"請先按[下一題]看圖，再按[V]錄音，之後可按[聽聽看]。");
 
 class Canvas;
 class FlatButton;

@@ -1,6 +1,7 @@
 #include "app/qtdialogs.h"
 
 #include "app/devicedialog.h"
+#include "session/texts.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -100,9 +101,9 @@ Dialogs::SaveAnswer QtDialogs::askAboutFailedSave(const QString& title, const QS
     QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
-    QPushButton* retry = box.addButton(QStringLiteral(u"再試一次"), QMessageBox::AcceptRole);
-    QPushButton* elsewhere = box.addButton(QStringLiteral(u"另存到其他檔案…"), QMessageBox::ActionRole);
-    box.addButton(QStringLiteral(u"取消"), QMessageBox::RejectRole);
+    QPushButton* retry = box.addButton(texts::retrySaveButton(), QMessageBox::AcceptRole);
+    QPushButton* elsewhere = box.addButton(texts::saveElsewhereButton(), QMessageBox::ActionRole);
+    box.addButton(texts::cancelButton(), QMessageBox::RejectRole);
     box.setDefaultButton(retry);
     box.exec();
     return box.clickedButton() == retry ? SaveAnswer::retry
@@ -144,12 +145,12 @@ Dialogs::FolderAnswer QtDialogs::askAboutFolder(const QString& title, const QStr
     QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::Cancel, parent);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
-    QPushButton* again = box.addButton(QStringLiteral(u"重新選擇"), QMessageBox::AcceptRole);
+    QPushButton* again = box.addButton(texts::chooseAgainButton(), QMessageBox::AcceptRole);
     QPushButton* fill = offer == FolderOffer::demo
-        ? box.addButton(QStringLiteral(u"放入示範檔案"), QMessageBox::ActionRole)
+        ? box.addButton(texts::fillWithDemoButton(), QMessageBox::ActionRole)
         : nullptr;
     QPushButton* create = offer == FolderOffer::recordingFolder
-        ? box.addButton(QStringLiteral(u"建立 picrecwav"), QMessageBox::ActionRole)
+        ? box.addButton(texts::createRecordingsButton(), QMessageBox::ActionRole)
         : nullptr;
     box.setDefaultButton(create ? create : again);
     box.setEscapeButton(QMessageBox::Cancel);
@@ -172,14 +173,14 @@ std::optional<Dialogs::ParticipantAnswer> QtDialogs::askParticipant(const QStrin
     dialog.setWindowModality(Qt::ApplicationModal);
     auto* participant = new QLineEdit(current.participant, &dialog);
     participant->setObjectName(QStringLiteral("participant_entry"));
-    participant->setAccessibleName(QStringLiteral(u"受試者代號"));
+    participant->setAccessibleName(texts::participantCodeName());
     auto* session = new QLineEdit(current.session, &dialog);
     session->setObjectName(QStringLiteral("session_entry"));
-    session->setAccessibleName(QStringLiteral(u"場次"));
+    session->setAccessibleName(texts::sessionName());
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral(u"受試者代號:"), participant);
-    form->addRow(QStringLiteral(u"場次（可留空）:"), session);
-    auto* note = new QLabel(QStringLiteral(u"錄音存於 picrecwav/受試者代號/場次/；兩者都留空則存於 picrecwav/。"), &dialog);
+    form->addRow(texts::participantCodeLabel(), participant);
+    form->addRow(texts::sessionLabel(), session);
+    auto* note = new QLabel(texts::participantNote(), &dialog);
     note->setTextFormat(Qt::PlainText);
     note->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
@@ -211,8 +212,8 @@ Dialogs::MissingDeviceAnswer QtDialogs::askAboutMissingDevice(const QString& tit
     QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::NoButton, parent);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
-    QPushButton* choose = box.addButton(QStringLiteral(u"選擇裝置…"), QMessageBox::AcceptRole);
-    QPushButton* fallback = box.addButton(QStringLiteral(u"這次用系統預設"), QMessageBox::RejectRole);
+    QPushButton* choose = box.addButton(texts::chooseDeviceButton(), QMessageBox::AcceptRole);
+    QPushButton* fallback = box.addButton(texts::useDefaultDeviceButton(), QMessageBox::RejectRole);
     box.setDefaultButton(choose);
     box.exec();
     return box.clickedButton() == fallback ? MissingDeviceAnswer::useDefault : MissingDeviceAnswer::chooseDevice;

@@ -173,7 +173,7 @@ namespace {
 void cannotStart(const Reason& why)
 {
     std::cerr << "Orvanti cannot start: " << why.english.toStdString() << std::endl;
-    showStartFailure(QStringLiteral(u"程式無法啟動：\n%1").arg(texts::reason(why)));
+    showStartFailure(texts::cannotStart(texts::reason(why)));
 }
 
 // Qt's own texts in Traditional Chinese, the font, and the names below.
@@ -208,7 +208,7 @@ int runMainWindow(const CommandLine& command, StudyCodes codes, QtDialogs& dialo
         if (Status entered = enterTestFolder(folder); !entered) {
             cannotStart(entered.reason());
             if (!startFailuresInABox)
-                dialogs.warn(QStringLiteral("Orvanti"), QStringLiteral(u"程式無法啟動：\n%1").arg(texts::reason(entered.reason())));
+                dialogs.warn(texts::programTitle(), texts::cannotStart(texts::reason(entered.reason())));
             return 1;
         }
     }
@@ -237,7 +237,7 @@ int runMainWindow(const CommandLine& command, StudyCodes codes, QtDialogs& dialo
     if (!window) {
         cannotStart(window.reason());
         if (command.chooseFolder && !startFailuresInABox)
-            dialogs.warn(QStringLiteral("Orvanti"), QStringLiteral(u"程式無法啟動：\n%1").arg(texts::reason(window.reason())));
+            dialogs.warn(texts::programTitle(), texts::cannotStart(texts::reason(window.reason())));
         return 1;
     }
     window.value()->session().setSettingsHandler([](const AppState& changed) {

@@ -352,8 +352,9 @@ struct AudioEngine::Impl {
     {
         // A take of an armed stream ends with the stream, whatever ended it.
         if (takeRunning())
-            finishTake(Result<Capture>::fail(result.isOk() ? QStringLiteral("capture: the stream was stopped")
-                                                           : result.error()));
+            finishTake(result.isOk() ? Result<Capture>::fail(Reason::of(ReasonKind::cancelled, {},
+                                                                        QStringLiteral("capture: the stream was stopped")))
+                                     : Result<Capture>::fail(result.reason()));
         armed.reset();
         watchdog.stop();
         AudioLoss loss;
@@ -432,22 +433,25 @@ struct AudioEngine::Impl {
         abandonWorker();
         const QString action = kind == Kind::Playback ? QStringLiteral("playback on the output device")
                                                       : QStringLiteral("capture from the input device");
-        QString message;
+        Reason message = Reason::of(ReasonKind::deviceStalled, {}, {});
         if (closing) {
-            message = QStringLiteral("%1: stopping the stream did not end within %2 s of the action's length; "
-                                     "it was given up")
-                          .arg(action)
-                          .arg(std::chrono::duration<double>(limits.slack).count());
+            const double slack = std::chrono::duration<double>(limits.slack).count();
+            message.english = QStringLiteral("%1: stopping the stream did not end within %2 s of the action's length; "
+                                             "it was given up")
+                                  .arg(action)
+                                  .arg(slack);
+            message.args << QString::number(slack, 'f', 1);
         } else {
             const double quiet = std::chrono::duration<double>(now - lastProgressAt).count();
             const long long wanted = run->framesWanted;
-            message = QStringLiteral("%1: no sound %2 for %3 s after %4 of %5 frames (the sound server may "
-                                     "have stopped or hung); the stream was given up")
-                          .arg(action,
-                               kind == Kind::Capture ? QStringLiteral("arrived") : QStringLiteral("was taken"))
-                          .arg(quiet, 0, 'f', 1)
-                          .arg(done)
-                          .arg(wanted);
+            message.english = QStringLiteral("%1: no sound %2 for %3 s after %4 of %5 frames (the sound server may "
+                                             "have stopped or hung); the stream was given up")
+                                  .arg(action,
+                                       kind == Kind::Capture ? QStringLiteral("arrived") : QStringLiteral("was taken"))
+                                  .arg(quiet, 0, 'f', 1)
+                                  .arg(done)
+                                  .arg(wanted);
+            message.args << QString::number(quiet, 'f', 1);
         }
         if (kind == Kind::Playback)
             finish(playbackDone, Result<Playback>::fail(message));
@@ -471,7 +475,10 @@ struct AudioEngine::Impl {
             try {
                 result.emplace(body(*r, session, stream));
             } catch (...) {
-                result.emplace(Result<T>::fail(QStringLiteral("%1: %2").arg(what, exceptionText(std::current_exception()))));
+                const QString thrown = exceptionText(std::current_exception());
+                Reason failed = Reason::of(ReasonKind::jobFailed, {}, QStringLiteral("%1: %2").arg(what, thrown));
+                failed.system = thrown;
+                result.emplace(Result<T>::fail(std::move(failed)));
             }
             // Given up: the owner may be using PortAudio on another thread by
             // now, so this one hands its stream and session over instead of
@@ -583,7 +590,7 @@ void AudioEngine::listDevices(std::function<void(Result<DeviceList>)> listed)
         kept.reset();
         auto session = PaSession::open();
         Result<DeviceList> result = session ? Result<DeviceList>::ok(orvanti::listDevices())
-                                            : Result<DeviceList>::fail(session.error());
+                                            : Result<DeviceList>::fail(session.reason());
         if (session)
             kept.emplace(std::move(session).value());
         box->post([call, result = std::move(result)]() mutable { (*call)(std::move(result)); });

@@ -64,9 +64,9 @@ QString deviceNameText(const char* name, PaHostApiTypeId hostApi)
     return QString::fromUtf8(name);
 }
 
-QString paMessage(const QString& doing, PaError err)
+QString paText(PaError err)
 {
-    QString text = QStringLiteral("%1: %2").arg(doing, QString::fromUtf8(Pa_GetErrorText(err)));
+    QString text = QString::fromUtf8(Pa_GetErrorText(err));
     if (err == paUnanticipatedHostError) {
         if (const PaHostErrorInfo* host = Pa_GetLastHostErrorInfo(); host && host->errorText)
             text += QStringLiteral(" (%1)").arg(QString::fromUtf8(host->errorText));
@@ -74,11 +74,36 @@ QString paMessage(const QString& doing, PaError err)
     return text;
 }
 
+QString paMessage(const QString& doing, PaError err) { return QStringLiteral("%1: %2").arg(doing, paText(err)); }
+
+Reason paReason(ReasonKind kind, const QString& doing, PaError err, QStringList args)
+{
+    Reason r = Reason::of(kind, {}, paMessage(doing, err));
+    r.code = err;
+    r.system = paText(err);
+    r.args = std::move(args);
+    return r;
+}
+
+namespace {
+
+// The name of the device a stream's parameters name, as the examiner knows it.
+QString deviceOf(const PaStreamParameters* params)
+{
+    const PaDeviceInfo* info = params ? Pa_GetDeviceInfo(params->device) : nullptr;
+    if (!info)
+        return {};
+    const PaHostApiInfo* api = Pa_GetHostApiInfo(info->hostApi);
+    return deviceNameText(info->name, api ? api->type : paInDevelopment);
+}
+
+} // namespace
+
 Result<PaSession> PaSession::open()
 {
     quietAudioLibraries();
     if (const PaError err = Pa_Initialize(); err != paNoError)
-        return Result<PaSession>::fail(paMessage(QStringLiteral("starting PortAudio"), err));
+        return Result<PaSession>::fail(paReason(ReasonKind::soundSystemFailed, QStringLiteral("starting PortAudio"), err));
     PaSession s;
     s.active_ = true;
     return Result<PaSession>::ok(std::move(s));
@@ -110,12 +135,14 @@ Result<PaStreamHandle> PaStreamHandle::open(const PaStreamParameters* input,
     PaStream* s = nullptr;
     const PaError err = Pa_OpenStream(&s, input, output, rate, framesPerBuffer, paNoFlag,
                                       nullptr, nullptr);
+    const QString device = deviceOf(input ? input : output);
     if (err != paNoError) {
-        return Result<PaStreamHandle>::fail(
-            paMessage(QStringLiteral("%1: opening the stream at %2 Hz").arg(what).arg(rate), err));
+        return Result<PaStreamHandle>::fail(paReason(ReasonKind::deviceCannotOpen,
+                                                     QStringLiteral("%1: opening the stream at %2 Hz").arg(what).arg(rate),
+                                                     err, {device, QString::number(rate, 'g', 12)}));
     }
     ++openStreams;
-    return Result<PaStreamHandle>::ok(PaStreamHandle(s, what));
+    return Result<PaStreamHandle>::ok(PaStreamHandle(s, what, device));
 }
 
 void PaStreamHandle::closeNow() noexcept
@@ -131,7 +158,7 @@ void PaStreamHandle::closeNow() noexcept
 PaStreamHandle::~PaStreamHandle() { closeNow(); }
 
 PaStreamHandle::PaStreamHandle(PaStreamHandle&& other) noexcept
-    : stream_(other.stream_), what_(std::move(other.what_))
+    : stream_(other.stream_), what_(std::move(other.what_)), device_(std::move(other.device_))
 {
     other.stream_ = nullptr;
 }
@@ -142,6 +169,7 @@ PaStreamHandle& PaStreamHandle::operator=(PaStreamHandle&& other) noexcept
         closeNow();
         stream_ = other.stream_;
         what_ = std::move(other.what_);
+        device_ = std::move(other.device_);
         other.stream_ = nullptr;
     }
     return *this;
@@ -150,27 +178,32 @@ PaStreamHandle& PaStreamHandle::operator=(PaStreamHandle&& other) noexcept
 Status PaStreamHandle::start()
 {
     if (const PaError err = Pa_StartStream(stream_); err != paNoError)
-        return Status::fail(message(QStringLiteral("starting the stream"), err));
+        return Status::fail(failure(QStringLiteral("starting the stream"), err));
     return Status::ok();
 }
 
 Status PaStreamHandle::stop()
 {
     if (const PaError err = Pa_StopStream(stream_); err != paNoError)
-        return Status::fail(message(QStringLiteral("stopping the stream"), err));
+        return Status::fail(failure(QStringLiteral("stopping the stream"), err));
     return Status::ok();
 }
 
 Status PaStreamHandle::abort()
 {
     if (const PaError err = Pa_AbortStream(stream_); err != paNoError)
-        return Status::fail(message(QStringLiteral("aborting the stream"), err));
+        return Status::fail(failure(QStringLiteral("aborting the stream"), err));
     return Status::ok();
 }
 
 QString PaStreamHandle::message(const QString& doing, PaError err) const
 {
     return paMessage(QStringLiteral("%1: %2").arg(what_, doing), err);
+}
+
+Reason PaStreamHandle::failure(const QString& doing, PaError err) const
+{
+    return paReason(ReasonKind::streamFailed, QStringLiteral("%1: %2").arg(what_, doing), err, {device_});
 }
 
 } // namespace orvanti

@@ -58,17 +58,29 @@ public:
 
     // "<what>: <doing>: <PortAudio error text>"
     QString message(const QString& doing, PaError err) const;
+    // The failure `err` of the running stream while `doing`: a streamFailed
+    // reason naming the device, with message()'s English.
+    Reason failure(const QString& doing, PaError err) const;
 
 private:
-    PaStreamHandle(PaStream* s, QString what) : stream_(s), what_(std::move(what)) {}
+    PaStreamHandle(PaStream* s, QString what, QString device)
+        : stream_(s), what_(std::move(what)), device_(std::move(device))
+    {
+    }
     void closeNow() noexcept;
     PaStream* stream_ = nullptr;
     QString what_;
+    QString device_; // the device's name, for the examiner
 };
 
-// "<doing>: <PortAudio error text>", with the host API's own error for
+// PortAudio's text for `err`, with the host API's own error for
 // paUnanticipatedHostError.
+QString paText(PaError err);
+// "<doing>: <PortAudio error text>".
 QString paMessage(const QString& doing, PaError err);
+// A reason of `kind` for `err` while `doing`: paMessage's English,
+// PortAudio's text as `system`, `err` as `code`, and `args` as the kind says.
+Reason paReason(ReasonKind kind, const QString& doing, PaError err, QStringList args = {});
 
 // The streams open in the process (opened and not yet closed, those left
 // open on purpose included).

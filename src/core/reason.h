@@ -77,6 +77,30 @@ enum class ReasonKind {
     cancelled,           // stopped before its end, as its window closed or asked for other work
     jobFailed,           // ended by an unexpected failure inside it (`system`: its text)
 
+    // The sound system, the devices and their streams (audio/).
+    soundSystemFailed,   // the sound system (PortAudio) cannot start (`system`: its text)
+    inputDeviceMissing,  // the input device asked for is not there (`args`: its name, empty for the system's default)
+    outputDeviceMissing, // the output device asked for is not there (`args`: its name, empty for the system's default)
+    deviceCannotOpen,    // a stream on the device cannot be opened (`args`: the device, the rate in Hz; `system`: PortAudio's text)
+    deviceRateRefused,   // the device takes neither the rate asked for nor its own (`args`: the device, the two rates in Hz; `system`)
+    streamFailed,        // the running stream failed: started, read, written or stopped (`args`: the device; `system`)
+    deviceStalled,       // no sound came or went for a while, and the stream was given up (`args`: the seconds)
+    tooManyChannels,     // the output device cannot play the take's channels (`args`: the channels)
+    resampleFailed,      // sound cannot be converted from one rate to the other (`args`: the two rates in Hz; `system`: why)
+
+    // A take's WAV file. `file` names it.
+    wavUnreadable,       // it cannot be opened as sound (`system`: libsndfile's text)
+    wavBadFormat,        // its header gives no channel or no rate (`args`: the channels, the rate in Hz)
+    wavTooLong,          // it holds more frames than can be played (`args`: the frames)
+    wavCutShort,         // it holds fewer frames than its header says (`args`: those read, those declared; `system`)
+    wavEmpty,            // it holds no frame at all
+    wavWriteFailed,      // the sound library could not write it (`system`: its text)
+    wavSizeWrong,        // written, it holds other than the bytes it should (`args`: its bytes, those it should hold)
+
+    // The review's pictures of a take.
+    outOfMemory,         // not memory enough for the work
+    nothingToDraw,       // a view of no width or of no time (`args`: the width in pixels, from and to in ms)
+
     // Not a kind: how many there are, for tables over all of them.
     count
 };

@@ -134,6 +134,7 @@ DirCheck inspectRecordingDir(const QString& dir)
     if (!probe) {
         check.fault = DirFault::notWritable;
         check.message = QStringLiteral("recording directory \"%1\" cannot be written: %2").arg(dir, probe.error());
+        check.probe = probe.reason();
         return check;
     }
     const QString probePath = probe.value().path();
@@ -147,7 +148,20 @@ DirCheck inspectRecordingDir(const QString& dir)
 Status checkRecordingDir(const QString& dir)
 {
     const DirCheck check = inspectRecordingDir(dir);
-    return check.fault == DirFault::none ? Status::ok() : Status::fail(check.message);
+    switch (check.fault) {
+    case DirFault::none:
+        return Status::ok();
+    case DirFault::missing:
+        return Status::fail(Reason::of(ReasonKind::fileMissing, dir, check.message));
+    case DirFault::notFolder:
+        return Status::fail(Reason::of(ReasonKind::notFolder, dir, check.message));
+    case DirFault::notWritable:
+        break;
+    }
+    Reason r = check.probe;
+    r.file = dir;
+    r.english = check.message;
+    return Status::fail(std::move(r));
 }
 
 Status makeSubfolder(const QString& dir)

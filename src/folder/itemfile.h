@@ -77,6 +77,7 @@ struct DirCheck {
     DirFault fault = DirFault::none;
     QString reason;  // the system's reason, for notWritable (e.g. "Read-only file system")
     QString message; // the whole diagnostic, naming the folder; empty when fine
+    Reason probe;    // for notWritable: the scratch file's failure, with the system's kind
 };
 DirCheck inspectRecordingDir(const QString& dir);
 

@@ -17,20 +17,10 @@ namespace orvanti {
 
 namespace {
 
-// "*.*" alone would hide files without a dot; "*" shows those too.
-const QString listFilters = QStringLiteral("csv files (*.csv);;all files (*.* *)");
-
-const QString instructionText = QStringLiteral(
-    u"1.文字刺激檔預設為lomira.csv，可用Setup manu第1項改為其他檔案， 但格式須和lomira.csv一致(如utf-8、檔頭等)。\n"
-    u" 2.預設音檔存檔是w_數字.wav，存於picrecwav目錄中。\n"
-    u" 3.題項呈現順序可用Setup manu第2項改隨機呈現。\n"
-    u" 4.錄音時若該題需較久時間，需改錄音時間，預設為2秒、22kHz");
-
 QString creditsText()
 {
-    return QStringLiteral(u"此程式為") + QString::fromUtf8(credits::institution) + u' '
-        + QString::fromUtf8(credits::department) + u' ' + QString::fromUtf8(credits::developer)
-        + QStringLiteral(u"教授開發，\n 敬請指教，") + QString::fromUtf8(credits::contact);
+    return texts::creditsText(QString::fromUtf8(credits::institution), QString::fromUtf8(credits::department),
+                              QString::fromUtf8(credits::developer), QString::fromUtf8(credits::contact));
 }
 
 } // namespace
@@ -305,7 +295,7 @@ void Session::popupwin1()
 {
     if (busy())
         return;
-    const QString chosen = dialogs.openFile(QDir::currentPath(), listFilters);
+    const QString chosen = dialogs.openFile(QDir::currentPath(), texts::listFilters());
     st.csvfile = chosen.isEmpty() ? defaultcsv : chosen;
     std::cout << st.csvfile.toStdString() << std::endl;
 
@@ -314,16 +304,14 @@ void Session::popupwin1()
     if (const Status loaded = csvread(st, &notes); !loaded) {
         std::cerr << "Cannot load the stimulus list " << st.csvfile.toStdString() << ": "
                   << loaded.error().toStdString() << std::endl;
-        dialogs.warn(texts::listTitle,
-                     QStringLiteral(u"無法載入資料檔 %1，題目清單維持不變。\n\n%2")
-                         .arg(st.csvfile, texts::reason(loaded.reason())));
+        dialogs.warn(texts::listTitle, texts::listNotLoaded(st.csvfile, texts::reason(loaded.reason())));
         return;
     }
     // The display keeps the previous item until the next step.
     if (view_)
         view_->showPosition(st);
     prepareNeighbours();
-    dialogs.inform(texts::listTitle, QStringLiteral(u"資料檔為 ") + st.csvfile + QStringLiteral(u" !"));
+    dialogs.inform(texts::listTitle, texts::listLoaded(st.csvfile));
     reportListNotes(notes, false);
 }
 
@@ -338,15 +326,7 @@ void Session::reportListNotes(const ListNotes& notes, bool later)
               << " item(s) with \"??\" in the caption or picture name (items "
               << notes.lossyItems.join(QStringLiteral(", ")).toStdString()
               << "): characters were probably lost when the list was saved; save it as \"CSV UTF-8\"" << std::endl;
-    const QString shown = notes.lossyItems.size() > 5
-        ? QStringList(notes.lossyItems.mid(0, 5)).join(QStringLiteral("、")) + QStringLiteral(u"…")
-        : notes.lossyItems.join(QStringLiteral("、"));
-    const QString message =
-        QStringLiteral(u"資料檔 %1 有 %2 題的文字或圖檔名稱變成「??」（題號 %3），"
-                       u"可能是存檔時遺失了中文字。\n請在試算表中另存為「CSV UTF-8」後重新載入。")
-            .arg(notes.path)
-            .arg(notes.lossyItems.size())
-            .arg(shown);
+    const QString message = texts::listLostText(notes.path, notes.lossyItems);
     if (later)
         QTimer::singleShot(0, this, [this, message] { dialogs.warn(texts::listTitle, message); });
     else
@@ -357,7 +337,7 @@ void Session::popupwin2()
 {
     if (busy())
         return;
-    if (!dialogs.askYesNo(QStringLiteral(u"題項順序?"), QStringLiteral(u"題項順序是否要改為隨機順序?")))
+    if (!dialogs.askYesNo(texts::orderTitle(), texts::orderQuestion()))
         return;
     shuffleCards(st.to_show, rng_);
     if (view_)
@@ -371,9 +351,7 @@ void Session::chooseparticipant()
         return;
     const bool underway = st.showno > 0 || !st.filename1.isEmpty();
     if (underway
-        && !dialogs.askYesNo(participantTitle,
-                             QStringLiteral(u"測驗進行中。更換受試者後會回到開頭的說明，從第一題重新開始（題目清單不變）。\n"
-                                            u"要更換受試者嗎？")))
+        && !dialogs.askYesNo(texts::participantTitle(), texts::changeParticipantQuestion()))
         return;
     const Result<StudyCodes> current = makeStudyCodes(st.participant, st.session);
     const std::optional<StudyCodes> chosen =
@@ -427,7 +405,7 @@ void Session::showListCheck()
     checkPending_ = false;
     const ListCheck check = std::move(*checked_);
     checked_.reset();
-    const QString title = QStringLiteral(u"檢查資料檔");
+    const QString title = texts::checkListTitle();
     if (listCheckStatus(check) == 0)
         dialogs.inform(title, texts::listCheckReport(check));
     else
@@ -496,8 +474,8 @@ void Session::choosedevices()
         devicesChanged_(devices_);
 }
 
-void Session::instruction() { dialogs.inform(QStringLiteral(u"注意事項"), instructionText); }
+void Session::instruction() { dialogs.inform(texts::instructionTitle(), texts::instructionText()); }
 
-void Session::credits() { dialogs.inform(QStringLiteral(u"開發"), creditsText()); }
+void Session::credits() { dialogs.inform(texts::creditsTitle(), creditsText()); }
 
 } // namespace orvanti

@@ -8,14 +8,14 @@ std::optional<StudyCodes> askStudyCodes(Dialogs& dialogs, const StudyCodes& curr
 {
     Dialogs::ParticipantAnswer typed{current.participant(), current.session()};
     for (;;) {
-        const std::optional<Dialogs::ParticipantAnswer> answer = dialogs.askParticipant(participantTitle, typed);
+        const std::optional<Dialogs::ParticipantAnswer> answer = dialogs.askParticipant(texts::participantTitle(), typed);
         if (!answer)
             return std::nullopt;
         typed = *answer;
         Result<StudyCodes> codes = makeStudyCodes(typed.participant, typed.session);
         if (codes)
             return std::move(codes).value();
-        dialogs.warn(participantTitle, texts::reason(codes.reason()) + QStringLiteral(u"\n請重新輸入。"));
+        dialogs.warn(texts::participantTitle(), texts::codesRefusedRetry(texts::reason(codes.reason())));
     }
 }
 

@@ -8,9 +8,6 @@
 
 namespace orvanti {
 
-// The title of the participant box and of its warnings.
-inline const QString participantTitle = QStringLiteral(u"受試者");
-
 // Asks with Dialogs::askParticipant, filled with `current`, until the codes
 // typed are accepted (makeStudyCodes) or the examiner cancels (empty). A code
 // refused is named in a warning with its reason, and the box opens again

@@ -205,7 +205,7 @@ std::shared_ptr<TakeRecorder::Pending> TakeRecorder::prepare(const QString& entr
     const Result<StudyCodes> codes = makeStudyCodes(st.participant, st.session);
     if (!codes) {
         diagnose("rec", codes.error());
-        dialogs.warn(texts::recTitle, texts::reason(codes.reason()) + QStringLiteral(u"\n未錄音。"));
+        dialogs.warn(texts::recTitle, texts::codesRefusedForTake(texts::reason(codes.reason())));
         return nullptr;
     }
     const QString folder = recordingFolder(wavpath, codes.value());
@@ -492,7 +492,7 @@ void TakeRecorder::store(std::shared_ptr<Pending> pending)
                 auto converted = resample(take->samples, 1, deviceRate, fs, static_cast<long long>(row.seconds) * fs);
                 if (!converted) {
                     out.analysis = TakeAnalysis{};
-                    out.stored = Result<StoredTake>::fail(QStringLiteral("capture: %1").arg(converted.error()));
+                    out.stored = Result<StoredTake>::fail(converted.reason().within(QStringLiteral("capture")));
                     return out;
                 }
                 Take at;
@@ -544,13 +544,13 @@ void TakeRecorder::stored(std::shared_ptr<Pending> pending, Result<StoredTake> r
         diagnose("rec", result.error());
         end(AudioAction::recording);
         const QString full = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-        switch (dialogs.askAboutFailedSave(QStringLiteral(u"存檔失敗"),
+        switch (dialogs.askAboutFailedSave(texts::saveFailedTitle(),
                                            texts::saveFailed(full, texts::reason(result.reason())))) {
         case Dialogs::SaveAnswer::retry:
             store(pending);
             return;
         case Dialogs::SaveAnswer::saveElsewhere: {
-            const QString folder = dialogs.chooseFolder(QStringLiteral(u"另存錄音"), QDir::homePath());
+            const QString folder = dialogs.chooseFolder(texts::saveElsewhereTitle(), QDir::homePath());
             if (!folder.isEmpty()) {
                 keepUnsaved(pending, folder);
                 return;
@@ -604,14 +604,14 @@ void TakeRecorder::keepUnsaved(std::shared_ptr<Pending> pending, const QString& 
                 // Still in memory: the examiner may try again.
                 diagnose("rec", QStringLiteral("the take for \"%1\" could not be kept elsewhere either: %2")
                                     .arg(pending->row.file, kept.error()));
-                dialogs.warn(QStringLiteral(u"存檔失敗"), texts::takeNotKept(texts::reason(kept.reason())));
+                dialogs.warn(texts::saveFailedTitle(), texts::takeNotKept(texts::reason(kept.reason())));
                 stored(pending, Result<StoredTake>::fail(kept.reason()));
                 return;
             }
             const QString where = QDir::toNativeSeparators(kept.value());
             diagnose("rec", QStringLiteral("the take for \"%1\" was kept as \"%2\", outside the test folder")
                                 .arg(pending->row.file, kept.value()));
-            dialogs.warn(QStringLiteral(u"存檔失敗"), texts::takeKeptElsewhere(where));
+            dialogs.warn(texts::saveFailedTitle(), texts::takeKeptElsewhere(where));
         });
 }
 
@@ -773,7 +773,7 @@ void TakeRecorder::playEnded(Result<Playback> played)
         return;
     }
     if (lastItemOnDisplay(st))
-        dialogs.inform(QStringLiteral("The end"), QStringLiteral(u"測試完畢，請檢視錄音音檔!"));
+        dialogs.inform(texts::endTitle(), texts::endText());
 }
 
 } // namespace orvanti

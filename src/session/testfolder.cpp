@@ -120,10 +120,10 @@ Status copyDemoSet(const QString& demo, const QString& target)
 
 QString chooseTestFolder(Dialogs& dialogs, const QString& startDir, const QString& demo)
 {
-    const QString title = QStringLiteral(u"測驗資料夾");
+    const QString title = texts::testFolderTitle();
     QString dir = startDir;
     for (;;) {
-        const QString chosen = dialogs.chooseFolder(QStringLiteral(u"選擇測驗資料夾"), dir);
+        const QString chosen = dialogs.chooseFolder(texts::chooseTestFolderTitle(), dir);
         if (chosen.isEmpty())
             return {};
         dir = chosen;
@@ -136,13 +136,11 @@ QString chooseTestFolder(Dialogs& dialogs, const QString& startDir, const QStrin
         const bool offerCreate = missing == QStringList{recordings};
         QString message;
         if (offerDemo)
-            message = QStringLiteral(u"資料夾 %1 是空的，沒有程式需要的檔案：\n%2\n\n請重新選擇資料夾，或放入示範檔案試用程式。")
-                          .arg(chosen, missing.join(u'\n'));
+            message = texts::testFolderEmpty(chosen, missing);
         else if (offerCreate)
-            message = QStringLiteral(u"資料夾 %1 缺少程式需要的資料夾：\n%2\n\n要建立存放錄音的資料夾 %2，或重新選擇資料夾？")
-                          .arg(chosen, recordings);
+            message = texts::testFolderLacksRecordings(chosen, recordings);
         else
-            message = QStringLiteral(u"資料夾 %1 缺少程式需要的檔案：\n%2\n\n請重新選擇資料夾。").arg(chosen, missing.join(u'\n'));
+            message = texts::testFolderLacksFiles(chosen, missing);
         const Dialogs::FolderOffer offer = offerDemo ? Dialogs::FolderOffer::demo
             : offerCreate                            ? Dialogs::FolderOffer::recordingFolder
                                                      : Dialogs::FolderOffer::none;
@@ -155,7 +153,7 @@ QString chooseTestFolder(Dialogs& dialogs, const QString& startDir, const QStrin
             if (!offerDemo)
                 continue; // not offered for this folder
             if (Status filled = copyDemoSet(demo, chosen); !filled) {
-                dialogs.warn(title, QStringLiteral(u"無法放入示範檔案：\n%1").arg(texts::reason(filled.reason())));
+                dialogs.warn(title, texts::demoSetNotCopied(texts::reason(filled.reason())));
                 continue;
             }
             if (missingParts(chosen).isEmpty())
@@ -165,7 +163,7 @@ QString chooseTestFolder(Dialogs& dialogs, const QString& startDir, const QStrin
             if (!offerCreate)
                 continue; // not offered for this folder
             if (Status made = makeSubfolder(QDir(chosen).filePath(wavpath)); !made) {
-                dialogs.warn(title, QStringLiteral(u"無法建立 %1：\n%2").arg(recordings, texts::reason(made.reason())));
+                dialogs.warn(title, texts::folderNotMade(recordings, texts::reason(made.reason())));
                 continue;
             }
             if (missingParts(chosen).isEmpty())

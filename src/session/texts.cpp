@@ -80,23 +80,11 @@ QString bracketed(const QString& system)
     return system.isEmpty() ? QString() : QStringLiteral(u"（%1）").arg(system);
 }
 
-} // namespace
-
-QString why(const Reason& r)
+// The kinds of a study's files (journal, scores, labels, takes) and of names.
+QString studyFileWhy(const Reason& r)
 {
     const QString arg0 = r.args.value(0), arg1 = r.args.value(1), arg2 = r.args.value(2);
     switch (r.kind) {
-    case ReasonKind::other:
-        break;
-    case ReasonKind::fileMissing:
-    case ReasonKind::noPermission:
-    case ReasonKind::readOnly:
-    case ReasonKind::diskFull:
-    case ReasonKind::fileInUse:
-    case ReasonKind::notFolder:
-    case ReasonKind::nameTaken:
-    case ReasonKind::ioFailed:
-        return systemWhy(r);
     case ReasonKind::notUtf8:
         return QStringLiteral(u"內容不是 UTF-8 文字。");
     case ReasonKind::notAJournal:
@@ -132,7 +120,16 @@ QString why(const Reason& r)
             return QStringLiteral(u"題號「%1」無法作為錄音檔名：%2。").arg(arg0, rule);
         return QStringLiteral(u"「%1」無法作為檔名或目錄名：%2。").arg(arg0, rule);
     }
+    default:
+        return {};
+    }
+}
 
+// The kinds of the stimulus list.
+QString listWhy(const Reason& r)
+{
+    const QString arg0 = r.args.value(0), arg1 = r.args.value(1);
+    switch (r.kind) {
     case ReasonKind::listNoHeader:
         return QStringLiteral(u"沒有標題列。第一行須是欄名：itemno,picname,showord。");
     case ReasonKind::listOpenQuote:
@@ -161,7 +158,15 @@ QString why(const Reason& r)
         return QStringLiteral(u"無法讀取%1。請確認檔案可以讀取。").arg(bracketed(r.system));
     case ReasonKind::listTooLarge:
         return QStringLiteral(u"檔案大於 %1 MB，不像是題目清單。請確認選的是正確的檔案。").arg(arg0);
+    default:
+        return {};
+    }
+}
 
+// The kinds of the test folder and of the files the program starts with.
+QString folderWhy(const Reason& r)
+{
+    switch (r.kind) {
     case ReasonKind::noSuchFolder:
         return QStringLiteral(u"找不到這個目錄。請確認路徑正確。");
     case ReasonKind::notAFolder:
@@ -176,7 +181,15 @@ QString why(const Reason& r)
         return QStringLiteral(u"無法複製%1。請確認這個資料夾可以寫入，而且磁碟尚有空間。").arg(bracketed(r.system));
     case ReasonKind::startFileUnreadable:
         return QStringLiteral(u"無法讀取%1。請確認程式目錄中有這個檔案。").arg(bracketed(r.system));
+    default:
+        return {};
+    }
+}
 
+// The kinds of a stimulus picture.
+QString pictureWhy(const Reason& r)
+{
+    switch (r.kind) {
     case ReasonKind::pictureMissing:
         return QStringLiteral(u"找不到這個檔案。請確認 pic 目錄中有此檔，且檔名與資料檔的 picname 一致。");
     case ReasonKind::pictureIsFolder:
@@ -190,14 +203,109 @@ QString why(const Reason& r)
             .arg(bracketed(r.system));
     case ReasonKind::pictureOutside:
         return QStringLiteral(u"圖片名稱指向 pic 目錄以外的位置（絕對路徑或「..」），程式不會讀取。請把圖片放進 pic 目錄，資料檔的 picname 只寫 pic 裡的檔名。");
+    default:
+        return {};
+    }
+}
 
+// The kinds of work off the GUI thread.
+QString jobWhy(const Reason& r)
+{
+    switch (r.kind) {
     case ReasonKind::cancelled:
         return QStringLiteral(u"工作已取消，沒有做完。");
     case ReasonKind::jobFailed:
         return QStringLiteral(u"程式內部發生意外錯誤%1，這項工作沒有做完。請再試一次；若一再發生，請回報。").arg(bracketed(r.system));
-    case ReasonKind::count:
-        break;
+    default:
+        return {};
     }
+}
+
+// The kinds of the sound system, the devices and their streams.
+QString soundWhy(const Reason& r)
+{
+    const QString arg0 = r.args.value(0), arg1 = r.args.value(1), arg2 = r.args.value(2);
+    switch (r.kind) {
+    case ReasonKind::soundSystemFailed:
+        return QStringLiteral(u"音效系統無法啟動%1。請確認電腦的音效裝置與驅動程式正常，再試一次；若一再發生，請重新啟動電腦。")
+            .arg(bracketed(r.system));
+    case ReasonKind::inputDeviceMissing:
+        return arg0.isEmpty() ? QStringLiteral(u"找不到系統預設的錄音裝置。請確認麥克風已接上，並在系統的音效設定中選為輸入裝置。")
+                              : QStringLiteral(u"找不到錄音裝置「%1」。請確認它已接上，或在「錄音裝置…」中改選其他裝置。").arg(arg0);
+    case ReasonKind::outputDeviceMissing:
+        return arg0.isEmpty() ? QStringLiteral(u"找不到系統預設的播放裝置。請確認喇叭或耳機已接上，並在系統的音效設定中選為輸出裝置。")
+                              : QStringLiteral(u"找不到播放裝置「%1」。請確認它已接上，或在「錄音裝置…」中改選其他裝置。").arg(arg0);
+    case ReasonKind::deviceCannotOpen:
+        return QStringLiteral(u"音效裝置「%1」無法以 %2 Hz 開啟%3。請確認裝置已接上、沒有被其他程式占用，並檢查系統的音效設定。")
+            .arg(arg0, arg1, bracketed(r.system));
+    case ReasonKind::deviceRateRefused:
+        return QStringLiteral(u"音效裝置「%1」不接受 %2 Hz，也不接受它自己的 %3 Hz%4。請在系統的音效設定中檢查這個裝置，或改選其他裝置。")
+            .arg(arg0, arg1, arg2, bracketed(r.system));
+    case ReasonKind::streamFailed:
+        return QStringLiteral(u"音效裝置「%1」在錄音或播放途中發生錯誤%2。請檢查裝置的連接與系統的音效設定，再試一次。")
+            .arg(arg0, bracketed(r.system));
+    case ReasonKind::deviceStalled:
+        return QStringLiteral(u"音效裝置 %1 秒沒有回應（音效系統可能已停止或當住），這次的錄音或播放已停止。請檢查裝置與系統的音效設定，再試一次。")
+            .arg(arg0);
+    case ReasonKind::tooManyChannels:
+        return QStringLiteral(u"播放裝置無法播放 %1 聲道的聲音。請改選其他播放裝置。").arg(arg0);
+    case ReasonKind::resampleFailed:
+        return QStringLiteral(u"聲音無法從 %1 Hz 轉換成 %2 Hz%3。請改選其他裝置，或在系統的音效設定中更改裝置的取樣率。")
+            .arg(arg0, arg1, bracketed(r.system));
+    default:
+        return {};
+    }
+}
+
+// The kinds of a take's WAV file.
+QString takeFileWhy(const Reason& r)
+{
+    const QString arg0 = r.args.value(0), arg1 = r.args.value(1);
+    switch (r.kind) {
+    case ReasonKind::wavUnreadable:
+        return QStringLiteral(u"無法讀取這個錄音檔%1。請確認檔案還在，而且是 WAV 錄音檔。").arg(bracketed(r.system));
+    case ReasonKind::wavBadFormat:
+        return QStringLiteral(u"錄音檔的格式不對：標示為 %1 聲道、%2 Hz。請找回原本的錄音檔，或重錄此題。").arg(arg0, arg1);
+    case ReasonKind::wavTooLong:
+        return QStringLiteral(u"錄音檔有 %1 個取樣，太長，無法讀入。請確認這是本程式的錄音檔。").arg(arg0);
+    case ReasonKind::wavCutShort:
+        return QStringLiteral(u"錄音檔不完整：只讀到 %1 個取樣，標頭標示有 %2 個%3。請找回原本的錄音檔，或重錄此題。")
+            .arg(arg0, arg1, bracketed(r.system));
+    case ReasonKind::wavEmpty:
+        return QStringLiteral(u"錄音檔中沒有聲音。請重錄此題。");
+    case ReasonKind::wavWriteFailed:
+        return QStringLiteral(u"錄音無法寫入檔案%1。請確認磁碟尚有空間而且可以寫入，再試一次。").arg(bracketed(r.system));
+    case ReasonKind::wavSizeWrong:
+        return QStringLiteral(u"錄音檔沒有完整寫入：檔案有 %1 位元組，應有 %2 位元組。請確認磁碟尚有空間，再試一次。").arg(arg0, arg1);
+    default:
+        return {};
+    }
+}
+
+// The kinds of the review's pictures of a take.
+QString drawingWhy(const Reason& r)
+{
+    switch (r.kind) {
+    case ReasonKind::outOfMemory:
+        return QStringLiteral(u"記憶體不足，這項工作沒有做完。請關閉其他程式後再試一次。");
+    case ReasonKind::nothingToDraw:
+        return QStringLiteral(u"沒有可以繪製的範圍（%1 像素寬，%2 到 %3 毫秒）。請把視窗放大，或選一段較長的時間。")
+            .arg(r.args.value(0), r.args.value(1), r.args.value(2));
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+QString why(const Reason& r)
+{
+    // Each stage says the kinds of its family, and nothing for the others.
+    using Stage = QString (*)(const Reason&);
+    for (const Stage stage : {&systemWhy, &studyFileWhy, &listWhy, &folderWhy, &pictureWhy, &soundWhy, &takeFileWhy,
+                              &drawingWhy, &jobWhy})
+        if (QString text = stage(r); !text.isEmpty())
+            return text;
     // A failure without a kind of its own: a plain lead, and what happened
     // in the words it came with.
     return QStringLiteral(u"發生錯誤（%1）。").arg(r.english);
@@ -520,6 +628,169 @@ QString pictureNotShown(const QString& itemno, const QString& path, const QStrin
     return QStringLiteral(u"第 %1 題的圖片「%2」無法顯示：%3\n請檢查圖檔後再回到這一題。")
         .arg(shortened(itemno), path, reason);
 }
+
+// ---- The testing window ----
+
+QString programTitle() { return QStringLiteral("Orvanti"); }
+QString introword() { return QStringLiteral(u"請先按[下一題]看圖，再按[V]錄音，之後可按[聽聽看]。"); }
+QString durationLabel() { return QStringLiteral(u"錄音秒數:"); }
+QString durationName() { return QStringLiteral(u"錄音秒數"); }
+QString recordButtonName() { return QStringLiteral(u"錄音"); }
+QString nextButton() { return QStringLiteral(u"下一題"); }
+QString previousButton() { return QStringLiteral(u"上一題"); }
+QString listenButton() { return QStringLiteral(u"聽聽看"); }
+QString setupMenu() { return QStringLiteral("Setup"); }
+QString helpMenu() { return QStringLiteral("Help"); }
+QString menuChooseList() { return QStringLiteral(u"設定資料檔(csv)"); }
+QString menuOrder() { return QStringLiteral(u"順序設定"); }
+QString menuParticipant() { return QStringLiteral(u"受試者…"); }
+QString menuCheckList() { return QStringLiteral(u"檢查資料檔"); }
+QString menuReview() { return QStringLiteral(u"檢視與評分…"); }
+QString menuDevices() { return QStringLiteral(u"錄音裝置…"); }
+QString menuHideCaption() { return QStringLiteral(u"隱藏目標詞"); }
+QString menuKeepAspect() { return QStringLiteral(u"保持圖片比例"); }
+QString menuRecordOnPicture() { return QStringLiteral(u"圖片出現即錄音"); }
+QString menuAutoNext() { return QStringLiteral(u"自動進行"); }
+QString menuInstruction() { return QStringLiteral(u"使用說明"); }
+QString menuCredits() { return QStringLiteral(u"版權"); }
+QString menuQuit() { return QStringLiteral(u"退出"); }
+
+QString studyLine(const QString& participant, const QString& session)
+{
+    if (participant.isEmpty())
+        return {};
+    QString text = QStringLiteral(u"受試者：%1").arg(participant);
+    if (!session.isEmpty())
+        text += QStringLiteral(u"　場次：%1").arg(session);
+    return text;
+}
+
+QString preparing() { return QStringLiteral(u"準備中"); }
+QString storing() { return QStringLiteral(u"存檔中"); }
+QString recordingCountdown(int seconds) { return QStringLiteral(u"錄音中\n%1").arg(seconds); }
+QString playingCountdown(int seconds) { return QStringLiteral(u"播放中\n%1").arg(seconds); }
+
+// ---- The session's boxes ----
+
+// "*.*" alone would hide files without a dot; "*" shows those too.
+QString listFilters() { return QStringLiteral("csv files (*.csv);;all files (*.* *)"); }
+
+QString listNotLoaded(const QString& path, const QString& why)
+{
+    return QStringLiteral(u"無法載入資料檔 %1，題目清單維持不變。\n\n%2").arg(path, why);
+}
+
+QString listLoaded(const QString& path) { return QStringLiteral(u"資料檔為 ") + path + QStringLiteral(u" !"); }
+
+QString listLostText(const QString& path, const QStringList& itemnos)
+{
+    const QString shown = itemnos.size() > 5 ? QStringList(itemnos.mid(0, 5)).join(QStringLiteral("、")) + QStringLiteral(u"…")
+                                             : itemnos.join(QStringLiteral("、"));
+    return QStringLiteral(u"資料檔 %1 有 %2 題的文字或圖檔名稱變成「??」（題號 %3），"
+                          u"可能是存檔時遺失了中文字。\n請在試算表中另存為「CSV UTF-8」後重新載入。")
+        .arg(path)
+        .arg(itemnos.size())
+        .arg(shown);
+}
+
+QString orderTitle() { return QStringLiteral(u"題項順序?"); }
+QString orderQuestion() { return QStringLiteral(u"題項順序是否要改為隨機順序?"); }
+QString participantTitle() { return QStringLiteral(u"受試者"); }
+
+QString changeParticipantQuestion()
+{
+    return QStringLiteral(u"測驗進行中。更換受試者後會回到開頭的說明，從第一題重新開始（題目清單不變）。\n"
+                          u"要更換受試者嗎？");
+}
+
+QString checkListTitle() { return QStringLiteral(u"檢查資料檔"); }
+QString instructionTitle() { return QStringLiteral(u"注意事項"); }
+
+QString instructionText()
+{
+    return QStringLiteral(
+        u"1.文字刺激檔預設為lomira.csv，可用Setup manu第1項改為其他檔案， 但格式須和lomira.csv一致(如utf-8、檔頭等)。\n"
+        u" 2.預設音檔存檔是w_數字.wav，存於picrecwav目錄中。\n"
+        u" 3.題項呈現順序可用Setup manu第2項改隨機呈現。\n"
+        u" 4.錄音時若該題需較久時間，需改錄音時間，預設為2秒、22kHz");
+}
+
+QString creditsTitle() { return QStringLiteral(u"開發"); }
+
+QString creditsText(const QString& institution, const QString& department, const QString& developer,
+                    const QString& contact)
+{
+    return QStringLiteral(u"此程式為") + institution + u' ' + department + u' ' + developer
+        + QStringLiteral(u"教授開發，\n 敬請指教，") + contact;
+}
+
+// ---- The take's boxes ----
+
+QString codesRefusedForTake(const QString& why) { return why + QStringLiteral(u"\n未錄音。"); }
+QString saveFailedTitle() { return QStringLiteral(u"存檔失敗"); }
+QString saveElsewhereTitle() { return QStringLiteral(u"另存錄音"); }
+QString endTitle() { return QStringLiteral("The end"); }
+QString endText() { return QStringLiteral(u"測試完畢，請檢視錄音音檔!"); }
+
+// ---- The participant's codes ----
+
+QString codesRefusedRetry(const QString& why) { return why + QStringLiteral(u"\n請重新輸入。"); }
+QString participantCodeName() { return QStringLiteral(u"受試者代號"); }
+QString sessionName() { return QStringLiteral(u"場次"); }
+QString participantCodeLabel() { return QStringLiteral(u"受試者代號:"); }
+QString sessionLabel() { return QStringLiteral(u"場次（可留空）:"); }
+QString participantNote() { return QStringLiteral(u"錄音存於 picrecwav/受試者代號/場次/；兩者都留空則存於 picrecwav/。"); }
+
+// ---- The test folder and start-up ----
+
+QString testFolderTitle() { return QStringLiteral(u"測驗資料夾"); }
+QString chooseTestFolderTitle() { return QStringLiteral(u"選擇測驗資料夾"); }
+
+QString testFolderEmpty(const QString& chosen, const QStringList& missing)
+{
+    return QStringLiteral(u"資料夾 %1 是空的，沒有程式需要的檔案：\n%2\n\n請重新選擇資料夾，或放入示範檔案試用程式。")
+        .arg(chosen, missing.join(u'\n'));
+}
+
+QString testFolderLacksRecordings(const QString& chosen, const QString& recordings)
+{
+    return QStringLiteral(u"資料夾 %1 缺少程式需要的資料夾：\n%2\n\n要建立存放錄音的資料夾 %2，或重新選擇資料夾？")
+        .arg(chosen, recordings);
+}
+
+QString testFolderLacksFiles(const QString& chosen, const QStringList& missing)
+{
+    return QStringLiteral(u"資料夾 %1 缺少程式需要的檔案：\n%2\n\n請重新選擇資料夾。").arg(chosen, missing.join(u'\n'));
+}
+
+QString demoSetNotCopied(const QString& why) { return QStringLiteral(u"無法放入示範檔案：\n%1").arg(why); }
+QString folderNotMade(const QString& folder, const QString& why) { return QStringLiteral(u"無法建立 %1：\n%2").arg(folder, why); }
+QString cannotStart(const QString& why) { return QStringLiteral(u"程式無法啟動：\n%1").arg(why); }
+
+// ---- The device dialog ----
+
+QString inputDevicesName() { return QStringLiteral(u"錄音裝置"); }
+QString outputDevicesName() { return QStringLiteral(u"播放裝置"); }
+QString inputLevelName() { return QStringLiteral(u"輸入音量"); }
+QString inputDevicesLabel() { return QStringLiteral(u"錄音裝置："); }
+QString inputLevelLabel() { return QStringLiteral(u"輸入音量："); }
+QString outputDevicesLabel() { return QStringLiteral(u"播放裝置："); }
+QString soundCheckButton() { return QStringLiteral(u"聲音檢查"); }
+QString soundCheckPrompt(int seconds) { return QStringLiteral(u"請按「聲音檢查」，用平常的音量說幾句話（%1 秒）。").arg(seconds); }
+QString soundCheckRunning() { return QStringLiteral(u"聲音檢查中，請用平常的音量說話…"); }
+QString playTestButton() { return QStringLiteral(u"播放測試音"); }
+QString listingDevices() { return QStringLiteral(u"正在列出裝置…"); }
+
+// ---- The buttons of the boxes ----
+
+QString retrySaveButton() { return QStringLiteral(u"再試一次"); }
+QString saveElsewhereButton() { return QStringLiteral(u"另存到其他檔案…"); }
+QString cancelButton() { return QStringLiteral(u"取消"); }
+QString chooseAgainButton() { return QStringLiteral(u"重新選擇"); }
+QString fillWithDemoButton() { return QStringLiteral(u"放入示範檔案"); }
+QString createRecordingsButton() { return QStringLiteral(u"建立 picrecwav"); }
+QString chooseDeviceButton() { return QStringLiteral(u"選擇裝置…"); }
+QString useDefaultDeviceButton() { return QStringLiteral(u"這次用系統預設"); }
 
 } // namespace orvanti::texts
 

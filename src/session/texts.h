@@ -1,8 +1,10 @@
 #pragma once
-// The texts the examiner is shown in boxes, in Traditional Chinese: what
-// happened, with the file or folder it concerns, and what to do next. Kept
-// apart from the logic that decides to show them, so that each text is
-// written once and the tests can compare against the same words.
+// The texts the examiner and the participant are shown, in Traditional
+// Chinese: the boxes (what happened, with the file or folder it concerns,
+// and what to do next), the windows' labels, buttons and menus. Kept apart
+// from the logic that decides to show them, so that each text is written
+// once and the tests can compare against the same words. Grouped by where
+// they are shown.
 #include "audio/device.h"
 #include "audio/soundcheck.h"
 #include "folder/itemfile.h"
@@ -203,5 +205,130 @@ QString stillWriting(const QString& scoresPath, long long seconds, const QString
 QString keepingUnsaved();
 
 } // namespace review
+
+// ---- The testing window (app/mainwindow) ----
+
+// The window's title, and the title of the start-up's boxes.
+QString programTitle();
+// The opening instruction on the canvas, cleared at the first step.
+QString introword();
+// The duration entry: its label and its name for screen readers.
+QString durationLabel();
+QString durationName();
+// The record button shows only an image; a screen reader speaks this name.
+QString recordButtonName();
+QString nextButton();
+QString previousButton();
+QString listenButton();
+// The menus, and their entries in their order.
+QString setupMenu();
+QString helpMenu();
+QString menuChooseList();
+QString menuOrder();
+QString menuParticipant();
+QString menuCheckList();
+QString menuReview();
+QString menuDevices();
+QString menuHideCaption();
+QString menuKeepAspect();
+QString menuRecordOnPicture();
+QString menuAutoNext();
+QString menuInstruction();
+QString menuCredits();
+QString menuQuit();
+// The participant and the session under the buttons; empty without a participant.
+QString studyLine(const QString& participant, const QString& session);
+// On the busy button: the device being opened, the take being stored, and
+// the whole seconds left of a take or of playback.
+QString preparing();
+QString storing();
+QString recordingCountdown(int seconds);
+QString playingCountdown(int seconds);
+
+// ---- The session's boxes (app/session): the list, the order, the participant, the help ----
+
+// The file dialog's filters for the stimulus list.
+QString listFilters();
+// The list `path` could not be loaded for `why` (texts::reason); the list in use stays.
+QString listNotLoaded(const QString& path, const QString& why);
+QString listLoaded(const QString& path);
+// Items of the list `path` whose caption or picture name became "??": the
+// first five item numbers are named.
+QString listLostText(const QString& path, const QStringList& itemnos);
+QString orderTitle();
+QString orderQuestion();
+// The participant box and its warnings.
+QString participantTitle();
+// Asked before the participant changes in the middle of a test.
+QString changeParticipantQuestion();
+QString checkListTitle();
+QString instructionTitle();
+QString instructionText();
+QString creditsTitle();
+// The credits box: the names are build settings (credits.h).
+QString creditsText(const QString& institution, const QString& department, const QString& developer,
+                    const QString& contact);
+
+// ---- The take's boxes (app/takerecorder) ----
+
+// The participant's or session's code was refused (`why`, texts::reason): nothing is recorded.
+QString codesRefusedForTake(const QString& why);
+QString saveFailedTitle();
+// The folder dialog for a take saved elsewhere.
+QString saveElsewhereTitle();
+// After the last item's playback.
+QString endTitle();
+QString endText();
+
+// ---- The participant's codes (app/studyentry, the participant box of app/dialogs) ----
+
+// A code refused (`why`, texts::reason): the box opens again.
+QString codesRefusedRetry(const QString& why);
+QString participantCodeName();
+QString sessionName();
+QString participantCodeLabel();
+QString sessionLabel();
+// Under the two entries: where the takes go.
+QString participantNote();
+
+// ---- The test folder and start-up (app/testfolder, app/startup) ----
+
+QString testFolderTitle();
+QString chooseTestFolderTitle();
+// The folder `chosen` lacks `missing` (one part a line). Empty: the demo set
+// is offered; lacking only the recording folder `recordings`: it is offered to be made.
+QString testFolderEmpty(const QString& chosen, const QStringList& missing);
+QString testFolderLacksRecordings(const QString& chosen, const QString& recordings);
+QString testFolderLacksFiles(const QString& chosen, const QStringList& missing);
+QString demoSetNotCopied(const QString& why);
+QString folderNotMade(const QString& folder, const QString& why);
+// The program cannot start, for `why` (texts::reason).
+QString cannotStart(const QString& why);
+
+// ---- The device dialog (app/devicedialog) ----
+
+QString inputDevicesName();
+QString outputDevicesName();
+QString inputLevelName();
+QString inputDevicesLabel();
+QString inputLevelLabel();
+QString outputDevicesLabel();
+QString soundCheckButton();
+// Before the first check: speak for `seconds` seconds.
+QString soundCheckPrompt(int seconds);
+QString soundCheckRunning();
+QString playTestButton();
+QString listingDevices();
+
+// ---- The buttons of the boxes (app/dialogs) ----
+
+QString retrySaveButton();
+QString saveElsewhereButton();
+QString cancelButton();
+QString chooseAgainButton();
+QString fillWithDemoButton();
+QString createRecordingsButton();
+QString chooseDeviceButton();
+QString useDefaultDeviceButton();
 
 } // namespace orvanti::texts

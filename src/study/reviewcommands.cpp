@@ -96,7 +96,7 @@ int agreementCommand(const QString& folder, std::ostream& info, std::ostream& er
     } else {
         for (const QString& one : recordingFolders(folder)) {
             auto review = readReviewFolder(one, false);
-            auto second = review ? readScores(one, Examiner::second) : Result<ScoreMarks>::fail(review.error());
+            auto second = review ? readScores(one, Examiner::second) : Result<ScoreMarks>::fail(review.reason());
             if (!second) {
                 err << "orvanti: " << second.error().toStdString() << std::endl;
                 return 1;

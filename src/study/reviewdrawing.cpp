@@ -31,11 +31,15 @@ QImage spectrumImage(const Spectrogram& s, int width)
 Result<QImage> spectrumView(std::span<const std::int16_t> frames, int rate, double fromMs, double toMs, int width)
 {
     using R = Result<QImage>;
-    if (width < 1 || rate < 1 || !(toMs > fromMs))
-        return R::fail(QStringLiteral("drawing the spectrogram: nothing to draw (%1 px, %2 to %3 ms)")
-                           .arg(width)
-                           .arg(fromMs)
-                           .arg(toMs));
+    if (width < 1 || rate < 1 || !(toMs > fromMs)) {
+        Reason r = Reason::of(ReasonKind::nothingToDraw, {},
+                              QStringLiteral("drawing the spectrogram: nothing to draw (%1 px, %2 to %3 ms)")
+                                  .arg(width)
+                                  .arg(fromMs)
+                                  .arg(toMs));
+        r.args = QStringList{QString::number(width), QString::number(fromMs), QString::number(toMs)};
+        return R::fail(std::move(r));
+    }
     width = std::min(width, maxSpectrumWidth);
     const SpectrogramParams params;
     const double framesPerMs = rate / 1000.0;
@@ -51,7 +55,7 @@ Result<QImage> spectrumView(std::span<const std::int16_t> frames, int rate, doub
         const double firstCentre = fromMs * framesPerMs + x * pixelFrames + hop / 2;
         auto s = computeSpectrogramAt(frames, rate, firstCentre, hop, perPixel, params);
         if (!s)
-            return R::fail(QStringLiteral("drawing the spectrogram: %1").arg(s.error()));
+            return R::fail(s.reason().within(QStringLiteral("drawing the spectrogram")));
         const Spectrogram& under = s.value();
         if (x == 0) {
             view.bins = under.bins;
@@ -66,9 +70,10 @@ Result<QImage> spectrumView(std::span<const std::int16_t> frames, int rate, doub
     }
     QImage image = spectrumImage(view, width);
     if (image.isNull())
-        return R::fail(QStringLiteral("drawing the spectrogram: no memory for a picture of %1 x %2 px")
-                           .arg(width)
-                           .arg(view.bins));
+        return R::fail(Reason::of(ReasonKind::outOfMemory, {},
+                                  QStringLiteral("drawing the spectrogram: no memory for a picture of %1 x %2 px")
+                                      .arg(width)
+                                      .arg(view.bins)));
     return R::ok(std::move(image));
 }
 

@@ -12,7 +12,7 @@ Result<TakeSignal> readTakeSignal(const QString& path, int width)
         return R::fail(read.reason());
     Take& take = read.value();
     if (take.channels < 1 || take.rate < 1 || take.frames() == 0)
-        return R::fail(QStringLiteral("reading \"%1\": the file holds no sound").arg(path));
+        return R::fail(Reason::of(ReasonKind::wavEmpty, path, QStringLiteral("reading \"%1\": the file holds no sound").arg(path)));
     TakeSignal out;
     out.rate = take.rate;
     if (take.channels == 1) {

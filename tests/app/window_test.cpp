@@ -6,6 +6,7 @@
 #include "app/fonts.h"
 #include "app/picturearea.h"
 #include "app/startup.h"
+#include "session/texts.h"
 #include "stimuli/layout.h"
 #include "support/fixture.h"
 #include "support/scripteddialogs.h"
@@ -64,7 +65,7 @@ private slots:
         start();
         QCOMPARE(w->windowTitle(), QStringLiteral("Orvanti"));
         QCOMPARE(parts(w).client->size(), QSize(980, 720));
-        QCOMPARE(parts(w).mycanvas->text(parts(w).card_word1), introword);
+        QCOMPARE(parts(w).mycanvas->text(parts(w).card_word1), texts::introword());
         QCOMPARE(parts(w).mycanvas->text(parts(w).showno_text), QStringLiteral("0"));
         QCOMPARE(parts(w).mycanvas->text(parts(w).card_word), QStringLiteral(" "));
         QCOMPARE(parts(w).myentry->text(), QStringLiteral("2"));
@@ -267,7 +268,7 @@ private slots:
         start();
         w->session().presti();
         QCOMPARE(st.showno, 1);
-        QCOMPARE(parts(w).mycanvas->text(parts(w).card_word1), introword);
+        QCOMPARE(parts(w).mycanvas->text(parts(w).card_word1), texts::introword());
         QCOMPARE(parts(w).mycanvas->text(parts(w).showno_text), QStringLiteral("0"));
         QVERIFY(parts(w).picture->isHidden());
     }

@@ -1,12 +1,16 @@
 // The reasons as the examiner reads them: every kind in Traditional Chinese,
 // naming its file and line, with no English sentence outside the file name
 // and the brackets that quote the system's own words.
+#include "audio/resample.h"
+#include "audio/wavfile.h"
 #include "session/testfolder.h"
 #include "session/texts.h"
 #include "stimuli/picture.h"
 #include "stimuli/stimuluslist.h"
 #include "folder/itemfile.h"
 #include "study/listcheck.h"
+#include "study/reviewdrawing.h"
+#include "study/takesignal.h"
 #include "support/fixture.h"
 #include "support/printers.h"
 
@@ -65,6 +69,7 @@ struct KindRow {
     ReasonKind kind;
     QString column;
     QStringList args;
+    bool showsSystem = false; // the system's or the library's own text is quoted
 };
 void PrintTo(const KindRow& r, std::ostream* os) { *os << "kind " << static_cast<int>(r.kind); }
 
@@ -119,6 +124,24 @@ const KindRow kindRows[] = {
     {ReasonKind::pictureOutside, {}, {}},
     {ReasonKind::cancelled, {}, {}},
     {ReasonKind::jobFailed, {}, {}},
+    {ReasonKind::soundSystemFailed, {}, {}, true},
+    {ReasonKind::inputDeviceMissing, {}, {QStringLiteral("USB Mic")}},
+    {ReasonKind::outputDeviceMissing, {}, {QStringLiteral("Speakers")}},
+    {ReasonKind::deviceCannotOpen, {}, {QStringLiteral("USB Mic"), QStringLiteral("22050")}, true},
+    {ReasonKind::deviceRateRefused, {}, {QStringLiteral("USB Mic"), QStringLiteral("22050"), QStringLiteral("48000")}, true},
+    {ReasonKind::streamFailed, {}, {QStringLiteral("USB Mic")}, true},
+    {ReasonKind::deviceStalled, {}, {QStringLiteral("5.0")}},
+    {ReasonKind::tooManyChannels, {}, {QStringLiteral("6")}},
+    {ReasonKind::resampleFailed, {}, {QStringLiteral("44100"), QStringLiteral("22050")}, true},
+    {ReasonKind::wavUnreadable, {}, {}, true},
+    {ReasonKind::wavBadFormat, {}, {QStringLiteral("0"), QStringLiteral("22050")}},
+    {ReasonKind::wavTooLong, {}, {QStringLiteral("999999999")}},
+    {ReasonKind::wavCutShort, {}, {QStringLiteral("100"), QStringLiteral("44100")}, true},
+    {ReasonKind::wavEmpty, {}, {}},
+    {ReasonKind::wavWriteFailed, {}, {}, true},
+    {ReasonKind::wavSizeWrong, {}, {QStringLiteral("44"), QStringLiteral("88244")}},
+    {ReasonKind::outOfMemory, {}, {}},
+    {ReasonKind::nothingToDraw, {}, {QStringLiteral("0"), QStringLiteral("10"), QStringLiteral("5")}},
 };
 
 TEST(Kinds, EveryKindHasItsRow)
@@ -151,11 +174,19 @@ TEST_P(EveryKind, IsSaidInChineseWithItsFileAndLine)
         // Without the place, for boxes that name the file themselves.
         const QString why = texts::why(r);
         expectChinese(why);
+        // A kind of its own has its own words, never the plain lead that
+        // quotes the English.
+        if (row.kind != ReasonKind::other) {
+            EXPECT_FALSE(why.contains(english)) << why.toStdString();
+        }
         QStringList details = row.args + QStringList{row.column};
         if (row.kind == ReasonKind::badName)
             details.removeAt(1); // the rule broken, said in words
         for (const QString& detail : details)
             EXPECT_TRUE(why.contains(detail)) << "\"" << detail.toStdString() << "\" missing: " << why.toStdString();
+        if (row.showsSystem) {
+            EXPECT_TRUE(why.contains(system)) << why.toStdString();
+        }
     }
 }
 
@@ -232,7 +263,30 @@ INSTANTIATE_TEST_SUITE_P(
                     d.write(QStringLiteral("p.png"), "not a picture at all");
                     return loadPicture(d.file(QStringLiteral("p.png")), QSize(8, 8)).reason();
                 },
-                u"不是程式能讀的圖檔"}),
+                u"不是程式能讀的圖檔"},
+        Failure{"recording_folder_missing",
+                [](const testing::WorkDir& d) { return checkRecordingDir(d.file(QStringLiteral("gone/picrecwav"))).reason(); },
+                u"找不到這個檔案或目錄"},
+        Failure{"rate_beyond_conversion",
+                [](const testing::WorkDir&) {
+                    const std::vector<std::int16_t> frames(100, 0);
+                    return resample(frames, 1, 8000, 8000 * 300, 100).reason();
+                },
+                u"聲音無法從 8000 Hz 轉換成 2400000 Hz"},
+        Failure{"take_without_sound",
+                [](const testing::WorkDir& d) {
+                    const QString path = d.file(QStringLiteral("w_1.wav"));
+                    if (const auto saved = saveWavAtomic(path, {}, 22050); !saved)
+                        return saved.reason();
+                    return readTakeSignal(path, 100).reason();
+                },
+                u"w_1.wav」：錄音檔中沒有聲音"},
+        Failure{"spectrogram_of_no_width",
+                [](const testing::WorkDir&) {
+                    const std::vector<std::int16_t> frames(22050, 0);
+                    return spectrumView(frames, 22050, 0, 1000, 0).reason();
+                },
+                u"沒有可以繪製的範圍（0 像素寬，0 到 1000 毫秒）"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The list check's report says each problem in Chinese; an item number is
