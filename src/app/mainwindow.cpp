@@ -30,7 +30,20 @@ MainWindow::MainWindow(std::unique_ptr<Session> session, const Layout& l, const 
 {
     setWindowTitle(texts::programTitle());
     setWindowIcon(icon);
+    makeClientArea();
+    makeCanvas();
+    makeDurationEntry();
+    createButtons(ok_image);
+    makeStatusLines();
+    manuq();
+    // The client area keeps swidth x sheight; the menu bar adds to the window.
+    resize(layout_.swidth, layout_.sheight + menuBar()->sizeHint().height());
+    makeShield();
+    session_->setView(this);
+}
 
+void MainWindow::makeClientArea()
+{
     client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
@@ -41,7 +54,10 @@ MainWindow::MainWindow(std::unique_ptr<Session> session, const Layout& l, const 
     pal.setColor(QPalette::Window, QColor(BACKGROUND_COLOR));
     client->setPalette(pal);
     client->setAutoFillBackground(true);
+}
 
+void MainWindow::makeCanvas()
+{
     const AppState& st = session_->st;
     mycanvas = new Canvas(client);
     mycanvas->setObjectName(QStringLiteral("mycanvas"));
@@ -52,7 +68,10 @@ MainWindow::MainWindow(std::unique_ptr<Session> session, const Layout& l, const 
                                        layout_.showno_text.wrapWidth, QStringLiteral("showno_text"));
     card_word = mycanvas->createText(layout_.card_word.point, QStringLiteral(" "), ariel(12),
                                      layout_.card_word.wrapWidth, QStringLiteral("card_word"));
+}
 
+void MainWindow::makeDurationEntry()
+{
     label_text = new QLabel(texts::durationLabel(), client);
     label_text->setObjectName(QStringLiteral("label_text"));
     const QFontMetrics labelMetrics(label_text->font());
@@ -68,9 +87,11 @@ MainWindow::MainWindow(std::unique_ptr<Session> session, const Layout& l, const 
     myentry->move(toClient(layout_.myentry));
     myentry->setText(QStringLiteral("2"));
     myentry->setAccessibleName(texts::durationName());
+}
 
-    createButtons(ok_image);
-
+void MainWindow::makeStatusLines()
+{
+    const AppState& st = session_->st;
     // Below 上一題, as wide as the space left of the record button: a place
     // no other control takes, seen by the examiner and hardly by the
     // participant, whose eyes are on the picture.
@@ -103,10 +124,10 @@ MainWindow::MainWindow(std::unique_ptr<Session> session, const Layout& l, const 
     run_state->setGeometry(QRect(take_notice->geometry().bottomLeft() + QPoint(0, 4),
                                  QSize(study_text->width(), 2 * study_text->sizeHint().height() + 6)));
     run_state->hide();
-    manuq();
-    // The client area keeps swidth x sheight; the menu bar adds to the window.
-    resize(layout_.swidth, layout_.sheight + menuBar()->sizeHint().height());
+}
 
+void MainWindow::makeShield()
+{
     shield = new InputShield(this);
     // F8 pauses a list that runs by itself, also during a take, when every
     // other input is dropped.
@@ -114,7 +135,6 @@ MainWindow::MainWindow(std::unique_ptr<Session> session, const Layout& l, const 
     auto* pause = new QShortcut(QKeySequence(Qt::Key_F8), this);
     connect(pause, &QShortcut::activated, this, [this] { session_->pauseRun(); });
     client->installEventFilter(this);
-    session_->setView(this);
 }
 
 MainWindow::~MainWindow()

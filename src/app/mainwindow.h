@@ -54,7 +54,17 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The window's parts, made once by the constructor in this order: the
+    // client area of swidth x sheight, the canvas with its three texts, the
+    // duration entry with its label, the buttons, the lines under the
+    // buttons (the participant, the last take's notice, the run's state),
+    // the menus, and the shield that drops input during a take.
+    void makeClientArea();
+    void makeCanvas();
+    void makeDurationEntry();
     void createButtons(const QImage& ok_image);
+    void makeStatusLines();
+    void makeShield();
     // The menu bar and its entries.
     void manuq();
     void refreshNextButton(const AppState& st);

@@ -194,26 +194,30 @@ void prepareApplication()
 
 // The testing window: the folder chosen at the start when asked for, the
 // settings and devices kept, the window shown. Returns the exit status.
-int runMainWindow(const CommandLine& command, StudyCodes codes, QtDialogs& dialogs)
+// Started from the desktop (--choose-folder): the test folder and the codes
+// chosen in the folder dialog, entered. Empty when the program goes on;
+// otherwise its exit status (0: the examiner cancelled).
+std::optional<int> enterChosenFolder(QtDialogs& dialogs, StudyCodes& codes)
 {
-    AppState st;
-    if (command.chooseFolder) {
-        // Started from the desktop: no terminal shows standard error, so a
-        // failure is also shown in a box.
-        const std::optional<TestStart> chosen = chooseRememberedTestStart(dialogs, codes);
-        if (!chosen)
-            return 0;
-        codes = chosen->codes;
-        const QString folder = chosen->folder;
-        if (Status entered = enterTestFolder(folder); !entered) {
-            cannotStart(entered.reason());
-            if (!startFailuresInABox)
-                dialogs.warn(texts::programTitle(), texts::cannotStart(texts::reason(entered.reason())));
-            return 1;
-        }
+    // No terminal shows standard error there, so a failure is also shown in a box.
+    const std::optional<TestStart> chosen = chooseRememberedTestStart(dialogs, codes);
+    if (!chosen)
+        return 0;
+    codes = chosen->codes;
+    if (Status entered = enterTestFolder(chosen->folder); !entered) {
+        cannotStart(entered.reason());
+        if (!startFailuresInABox)
+            dialogs.warn(texts::programTitle(), texts::cannotStart(texts::reason(entered.reason())));
+        return 1;
     }
-    st.participant = codes.participant();
-    st.session = codes.session();
+    return std::nullopt;
+}
+
+// The settings kept between runs into `st`, and the devices to use, with
+// what the command line gives for this run only: the kept choice stays as
+// it is.
+DeviceChoice settingsForThisRun(const CommandLine& command, AppState& st)
+{
     DeviceChoice devices;
     {
         QSettings settings;
@@ -226,46 +230,36 @@ int runMainWindow(const CommandLine& command, StudyCodes codes, QtDialogs& dialo
         st.autoNext = true;
     if (command.gapMs)
         st.gapMs = *command.gapMs;
-    // For this run only: the kept choice stays as it is.
     if (!command.inputDevice.isEmpty())
         devices.input = DeviceRef{command.inputDevice, QString()};
     if (!command.outputDevice.isEmpty())
         devices.output = DeviceRef{command.outputDevice, QString()};
-    const bool devicesGiven = !command.inputDevice.isEmpty() || !command.outputDevice.isEmpty();
-    const QSize screen = QGuiApplication::primaryScreen()->size();
-    auto window = createMainWindow(st, dialogs, screen);
-    if (!window) {
-        cannotStart(window.reason());
-        if (command.chooseFolder && !startFailuresInABox)
-            dialogs.warn(texts::programTitle(), texts::cannotStart(texts::reason(window.reason())));
-        return 1;
-    }
-    window.value()->session().setSettingsHandler([](const AppState& changed) {
+    return devices;
+}
+
+// What the examiner changes in the Setup menu and the device dialog is kept.
+void keepSettings(Session& session)
+{
+    session.setSettingsHandler([](const AppState& changed) {
         QSettings settings;
         saveDisplaySettings(settings, changed);
     });
-    window.value()->session().setDevicesHandler([](const DeviceChoice& chosen) {
+    session.setDevicesHandler([](const DeviceChoice& chosen) {
         QSettings settings;
         saveDeviceChoice(settings, chosen);
     });
-    const QPointer<MainWindow> shown = window.value().get();
-    const auto start = [shown](const DeviceChoice& choice) {
-        if (!shown)
-            return;
-        shown->session().setDeviceChoice(choice);
-        shown->show();
-    };
-    if (!devicesGiven) {
-        start(devices);
-        return QApplication::exec();
-    }
-    // A device given on the command line is named by its name or by its
-    // description: the session gets the device's own name, so that what it
-    // starts (the input kept open for --record-on-picture among them) opens
-    // the device. The window opens once the devices are listed, or after
-    // givenDevicesBound without a listing (a sound server that does not
-    // answer), with the names as given: a take then fails on a device that
-    // is not there rather than record from another.
+}
+
+// A device given on the command line is named by its name or by its
+// description: the session gets the device's own name, so that what it
+// starts (the input kept open for --record-on-picture among them) opens
+// the device. `start` runs once the devices are listed, or after
+// givenDevicesBound without a listing (a sound server that does not
+// answer), with the names as given: a take then fails on a device that
+// is not there rather than record from another.
+void startWithGivenDevices(QObject* context, const std::function<void(const DeviceChoice&)>& start,
+                           const DeviceChoice& devices)
+{
     auto started = std::make_shared<bool>(false);
     AudioEngine::shared()->listDevices([start, started, devices](Result<DeviceList> list) {
         if (std::exchange(*started, true))
@@ -274,14 +268,81 @@ int runMainWindow(const CommandLine& command, StudyCodes codes, QtDialogs& dialo
             std::cerr << "devices: " << list.error().toStdString() << std::endl;
         start(list ? resolveGivenDevices(list.value(), devices) : devices);
     });
-    QTimer::singleShot(givenDevicesBound, shown, [start, started, devices] {
+    QTimer::singleShot(givenDevicesBound, context, [start, started, devices] {
         if (std::exchange(*started, true))
             return;
         std::cerr << "devices: no device list within " << givenDevicesBound.count()
                   << " ms; the devices given are taken by their names" << std::endl;
         start(devices);
     });
+}
+
+int runMainWindow(const CommandLine& command, StudyCodes codes, QtDialogs& dialogs)
+{
+    if (command.chooseFolder) {
+        if (const std::optional<int> status = enterChosenFolder(dialogs, codes))
+            return *status;
+    }
+    AppState st;
+    st.participant = codes.participant();
+    st.session = codes.session();
+    const DeviceChoice devices = settingsForThisRun(command, st);
+    auto window = createMainWindow(st, dialogs, QGuiApplication::primaryScreen()->size());
+    if (!window) {
+        cannotStart(window.reason());
+        if (command.chooseFolder && !startFailuresInABox)
+            dialogs.warn(texts::programTitle(), texts::cannotStart(texts::reason(window.reason())));
+        return 1;
+    }
+    keepSettings(window.value()->session());
+    const QPointer<MainWindow> shown = window.value().get();
+    const auto start = [shown](const DeviceChoice& choice) {
+        if (!shown)
+            return;
+        shown->session().setDeviceChoice(choice);
+        shown->show();
+    };
+    if (command.inputDevice.isEmpty() && command.outputDevice.isEmpty())
+        start(devices);
+    else
+        startWithGivenDevices(shown, start, devices);
     return QApplication::exec();
+}
+
+// The tasks that need no window: --export, --agreement and --textgrids on
+// the working directory that --folder gave, then --check and
+// --list-devices, each with an application of its own. Empty for the
+// windows' modes.
+std::optional<int> runWithoutWindow(const CommandLine& command, std::vector<char*>& qtArgv)
+{
+    switch (command.mode) {
+    case CommandLine::Mode::exportTable:
+        return exportCommand(command.exportFolders, command.sites, command.output, command.excelCsv, std::cout, std::cerr,
+                             command.force);
+    case CommandLine::Mode::agreement:
+        return agreementCommand(command.reviewFolder, std::cout, std::cerr);
+    case CommandLine::Mode::textGrids:
+        return textGridsCommand(command.reviewFolder, std::cout, std::cerr);
+    default:
+        break;
+    }
+    int qtArgc = static_cast<int>(qtArgv.size()) - 1;
+    if (command.mode == CommandLine::Mode::check)
+        return checkListCommand(qtArgc, qtArgv.data(), command.list);
+    if (command.mode == CommandLine::Mode::listDevices)
+        return listDevicesCommand(qtArgc, qtArgv.data());
+    return std::nullopt;
+}
+
+// The review window alone: the folder given, else the participant's (and
+// session's), else picrecwav/.
+int runReview(const CommandLine& command, const StudyCodes& codes, QApplication& app)
+{
+    const QString folder = command.reviewFolder.isEmpty() ? recordingFolder(wavpath, codes) : command.reviewFolder;
+    ReviewWindow review(folder, picdir, nullptr, nullptr, {}, command.secondExaminer ? Examiner::second : Examiner::first);
+    review.resize(1100, 700);
+    review.show();
+    return app.exec();
 }
 
 } // namespace
@@ -312,24 +373,11 @@ int runApp(int argc, char** argv)
             return 1;
         }
     }
-
-    // The review's tasks without a window, on the working directory that
-    // --folder gave.
-    if (command.mode == CommandLine::Mode::exportTable)
-        return exportCommand(command.exportFolders, command.sites, command.output, command.excelCsv, std::cout, std::cerr,
-                             command.force);
-    if (command.mode == CommandLine::Mode::agreement)
-        return agreementCommand(command.reviewFolder, std::cout, std::cerr);
-    if (command.mode == CommandLine::Mode::textGrids)
-        return textGridsCommand(command.reviewFolder, std::cout, std::cerr);
-
     std::vector<char*> qtArgv = argumentsForQt(argc, argv);
-    int qtArgc = static_cast<int>(qtArgv.size()) - 1;
-    if (command.mode == CommandLine::Mode::check)
-        return checkListCommand(qtArgc, qtArgv.data(), command.list);
-    if (command.mode == CommandLine::Mode::listDevices)
-        return listDevicesCommand(qtArgc, qtArgv.data());
+    if (const std::optional<int> status = runWithoutWindow(command, qtArgv))
+        return *status;
 
+    int qtArgc = static_cast<int>(qtArgv.size()) - 1;
     QApplication app(qtArgc, qtArgv.data());
     prepareApplication();
     QtDialogs dialogs;
@@ -339,18 +387,9 @@ int runApp(int argc, char** argv)
         cannotStart(given.reason());
         return 2;
     }
-    StudyCodes codes = given.value();
-    if (command.mode == CommandLine::Mode::review) {
-        // The review window alone: the folder given, else the participant's
-        // (and session's), else picrecwav/.
-        const QString folder = command.reviewFolder.isEmpty() ? recordingFolder(wavpath, codes) : command.reviewFolder;
-        ReviewWindow review(folder, picdir, nullptr, nullptr, {},
-                            command.secondExaminer ? Examiner::second : Examiner::first);
-        review.resize(1100, 700);
-        review.show();
-        return app.exec();
-    }
-    return runMainWindow(command, codes, dialogs);
+    if (command.mode == CommandLine::Mode::review)
+        return runReview(command, given.value(), app);
+    return runMainWindow(command, given.value(), dialogs);
 }
 
 } // namespace orvanti

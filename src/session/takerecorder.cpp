@@ -120,6 +120,37 @@ struct StoreOutcome {
     FolderVerdict folder; // checked again after the save
 };
 
+// The store worker's part of a take, on the worker: the take converted to
+// fs when it came at the device's rate (an armed stream's), analysed unless
+// `known` (a save tried again keeps the first analysis), saved with its
+// journal row, and its folder checked again for the next take.
+StoreOutcome storeOnWorker(std::shared_ptr<const Take> take, JournalRow row, const std::optional<TakeAnalysis>& known,
+                           const StudyCodes& codes, double deviceRate)
+{
+    StoreOutcome out;
+    if (take->rate != fs) {
+        auto converted = resample(take->samples, 1, deviceRate, fs, static_cast<long long>(row.seconds) * fs);
+        if (!converted) {
+            out.analysis = TakeAnalysis{};
+            out.stored = Result<StoredTake>::fail(converted.reason().within(QStringLiteral("capture")));
+            return out;
+        }
+        Take at;
+        at.rate = fs;
+        at.channels = 1;
+        at.samples = std::move(converted).value();
+        take = out.converted = std::make_shared<const Take>(std::move(at));
+    }
+    out.analysis = known ? *known : analyseTake(*take);
+    recordAnalysis(row, *out.analysis);
+    // The folder is made now if it went meanwhile; a failure shows as the save's.
+    if (codes.any())
+        (void)makeRecordingFolder(wavpath, codes);
+    out.stored = storeTake(*take, std::move(row));
+    out.folder = checkFolders(wavpath, codes);
+    return out;
+}
+
 } // namespace
 
 struct TakeRecorder::Pending {
@@ -486,31 +517,7 @@ void TakeRecorder::store(std::shared_ptr<Pending> pending)
          deviceRate = pending->capture.deviceRate]() mutable {
             if (delay.count() > 0)
                 std::this_thread::sleep_for(delay);
-            StoreOutcome out;
-            // An armed stream's take comes at the device's rate.
-            if (take->rate != fs) {
-                auto converted = resample(take->samples, 1, deviceRate, fs, static_cast<long long>(row.seconds) * fs);
-                if (!converted) {
-                    out.analysis = TakeAnalysis{};
-                    out.stored = Result<StoredTake>::fail(converted.reason().within(QStringLiteral("capture")));
-                    return out;
-                }
-                Take at;
-                at.rate = fs;
-                at.channels = 1;
-                at.samples = std::move(converted).value();
-                take = out.converted = std::make_shared<const Take>(std::move(at));
-            }
-            out.analysis = known ? *known : analyseTake(*take);
-            recordAnalysis(row, *out.analysis);
-            // The folder is made now if it went meanwhile; a failure shows
-            // as the save's.
-            if (codes.any())
-                (void)makeRecordingFolder(wavpath, codes);
-            out.stored = storeTake(*take, std::move(row));
-            // For the next take.
-            out.folder = checkFolders(wavpath, codes);
-            return out;
+            return storeOnWorker(std::move(take), std::move(row), known, codes, deviceRate);
         },
         [this, pending](StoreOutcome out) {
             if (out.converted)

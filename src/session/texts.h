@@ -124,6 +124,88 @@ QString listCheckReport(const ListCheck& check);
 // A picture that could not be shown at a step: the item, the file and why.
 QString pictureNotShown(const QString& itemno, const QString& path, const QString& reason);
 
+// ------------------------------------------------------------------ the review
+// The review window (ReviewWindow) and its session (ReviewSession).
+namespace review {
+
+inline const QString pickerName = QStringLiteral(u"參與者與場次");
+inline const QString pickerChoose = QStringLiteral(u"（選擇參與者與場次）");
+inline const QString secondExaminer = QStringLiteral(u"第二評分者");
+inline const QString examinerLabel = QStringLiteral(u"評分者：");
+inline const QString examinerName = QStringLiteral(u"評分者");
+inline const QString writeTextGrids = QStringLiteral(u"寫出 TextGrid");
+inline const QString secondWritesNoTextGrids = QStringLiteral(u"第二評分者不寫出 TextGrid。");
+inline const QString playAll = QStringLiteral(u"播放全部（空白鍵）");
+inline const QString playSpeech = QStringLiteral(u"從起點播放到語音結束（Shift+空白鍵）");
+inline const QString autoAdvance = QStringLiteral(u"評分後跳到下一個未評分");
+inline const QString answerLabel = QStringLiteral(u"回答：");
+inline const QString answerName = QStringLiteral(u"回答");
+inline const QString noteLabel = QStringLiteral(u"備註：");
+inline const QString noteName = QStringLiteral(u"備註");
+// The help line under the drawing.
+QString keys();
+
+// The window's title for `folder` (as the examiner finds it), and whose marks it shows.
+QString title(const QString& folder, bool second);
+// A folder's line in the picker: its label and how many of its takes are scored.
+QString pickerLine(const QString& label, int scored, int total);
+// "已評分 n/N", and that all are done.
+QString progress(int scored, int total);
+// A time in ms with a tenth, or a dash when unknown.
+QString ms(std::optional<double> value);
+
+// The take list's line of take `i`, and the details of the selected one.
+QString row(const ReviewModel& model, int i);
+QString takeInfo(const ReviewModel& model, int i);
+QString takeFileMissing(const QString& file);
+QString pictureMissing(const QString& picname);
+// The drawing's level labels: the waveform's top edge, the spectrogram's range.
+QString waveformTop(double dbfs);
+QString spectrumRange(double floorDb, double topDb);
+QString cannotDrawSpectrum(const Reason& why);
+
+// The status line.
+QString reading();
+QString rereading();
+QString takesRead(int count, bool picturesFound);
+QString cannotRead(const Reason& why);
+QString cannotReadTake(const Reason& why);
+QString cannotReadAgain(const Reason& why);
+QString onlyParticipants();
+QString notYetWrittenToSwitch();
+QString takesChanged(const QStringList& items);
+QString nothingChanged();
+QString examinerWanted();
+QString refusal(ReviewModel::Refusal refusal, const std::optional<Reason>& readOnly);
+QString cannotPlay(const Reason& why);
+QString playbackStopped();
+// Why the play buttons are disabled: what the main window's engine does.
+QString playBlocked(AudioActivity::Kind busy);
+QString writingTextGrids();
+QString cannotWriteTextGrids(const Reason& why);
+QString textGridsWritten(int written, const QList<Reason>& problems);
+
+// The marks and their writes: the notice line, the status and the boxes.
+QString readOnlyNotice(const Reason& why);
+QString unsavedNotice(int count, const QString& scoresPath, const Reason& why);
+QString savedElsewhereNotice(int count, const QString& scoresFile);
+QString marksNotSaved(const Reason& why);
+inline const QString marksNotSavedTitle = QStringLiteral(u"評分未儲存");
+inline const QString marksBeingWrittenTitle = QStringLiteral(u"評分寫入中");
+// The save dialog's filter for the marks saved elsewhere.
+inline const QString csvFilter = QStringLiteral("CSV (*.csv)");
+QString writeFailed(const QString& scoresPath, const Reason& why, int unsaved);
+QString retrying();
+QString savingElsewhere();
+QString cannotSaveElsewhere(const Reason& why);
+QString savedElsewhere(const QString& path);
+QString waitingForWrites();
+// The close has waited `seconds` for the writes to `scoresPath`.
+QString stillWriting(const QString& scoresPath, long long seconds, const QString& fallbackFolder);
+QString keepingUnsaved();
+
+} // namespace review
+
 // ------------------------------------------------------------------ the testing window
 // The main window (app/mainwindow): its labels, buttons and menus.
 
@@ -255,87 +337,5 @@ QString fillWithDemoButton();
 QString createRecordingsButton();
 QString chooseDeviceButton();
 QString useDefaultDeviceButton();
-
-// ------------------------------------------------------------------ the review
-// The review window (ReviewWindow) and its session (ReviewSession).
-namespace review {
-
-inline const QString pickerName = QStringLiteral(u"參與者與場次");
-inline const QString pickerChoose = QStringLiteral(u"（選擇參與者與場次）");
-inline const QString secondExaminer = QStringLiteral(u"第二評分者");
-inline const QString examinerLabel = QStringLiteral(u"評分者：");
-inline const QString examinerName = QStringLiteral(u"評分者");
-inline const QString writeTextGrids = QStringLiteral(u"寫出 TextGrid");
-inline const QString secondWritesNoTextGrids = QStringLiteral(u"第二評分者不寫出 TextGrid。");
-inline const QString playAll = QStringLiteral(u"播放全部（空白鍵）");
-inline const QString playSpeech = QStringLiteral(u"從起點播放到語音結束（Shift+空白鍵）");
-inline const QString autoAdvance = QStringLiteral(u"評分後跳到下一個未評分");
-inline const QString answerLabel = QStringLiteral(u"回答：");
-inline const QString answerName = QStringLiteral(u"回答");
-inline const QString noteLabel = QStringLiteral(u"備註：");
-inline const QString noteName = QStringLiteral(u"備註");
-// The help line under the drawing.
-QString keys();
-
-// The window's title for `folder` (as the examiner finds it), and whose marks it shows.
-QString title(const QString& folder, bool second);
-// A folder's line in the picker: its label and how many of its takes are scored.
-QString pickerLine(const QString& label, int scored, int total);
-// "已評分 n/N", and that all are done.
-QString progress(int scored, int total);
-// A time in ms with a tenth, or a dash when unknown.
-QString ms(std::optional<double> value);
-
-// The take list's line of take `i`, and the details of the selected one.
-QString row(const ReviewModel& model, int i);
-QString takeInfo(const ReviewModel& model, int i);
-QString takeFileMissing(const QString& file);
-QString pictureMissing(const QString& picname);
-// The drawing's level labels: the waveform's top edge, the spectrogram's range.
-QString waveformTop(double dbfs);
-QString spectrumRange(double floorDb, double topDb);
-QString cannotDrawSpectrum(const Reason& why);
-
-// The status line.
-QString reading();
-QString rereading();
-QString takesRead(int count, bool picturesFound);
-QString cannotRead(const Reason& why);
-QString cannotReadTake(const Reason& why);
-QString cannotReadAgain(const Reason& why);
-QString onlyParticipants();
-QString notYetWrittenToSwitch();
-QString takesChanged(const QStringList& items);
-QString nothingChanged();
-QString examinerWanted();
-QString refusal(ReviewModel::Refusal refusal, const std::optional<Reason>& readOnly);
-QString cannotPlay(const Reason& why);
-QString playbackStopped();
-// Why the play buttons are disabled: what the main window's engine does.
-QString playBlocked(AudioActivity::Kind busy);
-QString writingTextGrids();
-QString cannotWriteTextGrids(const Reason& why);
-QString textGridsWritten(int written, const QList<Reason>& problems);
-
-// The marks and their writes: the notice line, the status and the boxes.
-QString readOnlyNotice(const Reason& why);
-QString unsavedNotice(int count, const QString& scoresPath, const Reason& why);
-QString savedElsewhereNotice(int count, const QString& scoresFile);
-QString marksNotSaved(const Reason& why);
-inline const QString marksNotSavedTitle = QStringLiteral(u"評分未儲存");
-inline const QString marksBeingWrittenTitle = QStringLiteral(u"評分寫入中");
-// The save dialog's filter for the marks saved elsewhere.
-inline const QString csvFilter = QStringLiteral("CSV (*.csv)");
-QString writeFailed(const QString& scoresPath, const Reason& why, int unsaved);
-QString retrying();
-QString savingElsewhere();
-QString cannotSaveElsewhere(const Reason& why);
-QString savedElsewhere(const QString& path);
-QString waitingForWrites();
-// The close has waited `seconds` for the writes to `scoresPath`.
-QString stillWriting(const QString& scoresPath, long long seconds, const QString& fallbackFolder);
-QString keepingUnsaved();
-
-} // namespace review
 
 } // namespace orvanti::texts
