@@ -1,7 +1,11 @@
 # Sourced by ./run, ./test and ./package: installs the Debian packages that
 # are missing. Runs as root on a fresh Debian machine; does nothing when all
 # are present. Besides the build and test tools: Qt's own catalogue of
-# Traditional Chinese texts, which the build embeds (qt6-translations-l10n);
+# Traditional Chinese, English and Simplified Chinese texts, which the build
+# embeds (qt6-translations-l10n); Qt's lupdate and lrelease, which compile
+# the program's own catalogues, with the CMake package that runs them
+# (qt6-l10n-tools, qt6-tools-dev), and OpenCC, with which the
+# Simplified Chinese catalogue is drafted (translations/draft-zh_CN.sh);
 # what builds and checks the Debian package (dpkg-dev and file for
 # dpkg-shlibdeps, lintian, desktop-file-utils, appstream); and what lets the
 # tests read the window as a screen reader does (a private D-Bus session,
@@ -21,7 +25,7 @@ orvanti_packages=(
   pulseaudio pulseaudio-utils sox libasound2-plugins
   clang-14 libclang-rt-14-dev ccache lld
   zlib1g-dev
-  qt6-translations-l10n
+  qt6-translations-l10n qt6-l10n-tools qt6-tools-dev opencc
   dpkg-dev file lintian desktop-file-utils appstream
   dbus at-spi2-core python3-pyatspi
   espeak-ng

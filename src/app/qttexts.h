@@ -1,16 +1,23 @@
 #pragma once
-// Qt's own texts (the buttons of the message boxes, the file and folder
-// dialogs) in Traditional Chinese, like every text of the program.
+// The language of every text the program shows: its own texts (texts.cpp,
+// through the catalogues compiled from translations/) and Qt's (the buttons
+// of the message boxes, the file and folder dialogs), with the locale that
+// sizes, dates and file types follow.
 #include "core/result.h"
+#include "session/language.h"
 
 namespace orvanti {
 
-// Makes zh_TW the default locale (sizes, dates, file types) and installs
-// Qt's catalogue for zh_TW (qtbase_zh_TW.qm, embedded in the
-// program at build time) in the running application, whatever the system's
-// language. Fails, saying why, when the catalogue cannot be loaded; Qt's
-// texts then stay English. GUI thread, after the QApplication exists and
-// before any box is shown.
+// Makes `language` the program's: the default locale (zh_TW, en_US or
+// zh_CN, whatever the system's), the program's catalogue for it (none for
+// Traditional Chinese, the texts' own language) and Qt's (qtbase_<code>.qm),
+// both embedded at build time, installed in the running application in
+// place of those of an earlier call. Fails, saying why, when a catalogue
+// cannot be loaded; those texts then stay as written. GUI thread, after the
+// QCoreApplication exists and before any text is shown.
+Status useLanguage(Language language);
+
+// useLanguage(Language::traditionalChinese).
 Status useTraditionalChineseQtTexts();
 
 } // namespace orvanti

@@ -192,8 +192,6 @@ void prepareApplication()
     useTraditionalChineseFont();
 }
 
-// The testing window: the folder chosen at the start when asked for, the
-// settings and devices kept, the window shown. Returns the exit status.
 // Started from the desktop (--choose-folder): the test folder and the codes
 // chosen in the folder dialog, entered. Empty when the program goes on;
 // otherwise its exit status (0: the examiner cancelled).
@@ -277,6 +275,8 @@ void startWithGivenDevices(QObject* context, const std::function<void(const Devi
     });
 }
 
+// The testing window: the folder chosen at the start when asked for, the
+// settings and devices kept, the window shown. Returns the exit status.
 int runMainWindow(const CommandLine& command, StudyCodes codes, QtDialogs& dialogs)
 {
     if (command.chooseFolder) {
