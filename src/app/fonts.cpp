@@ -9,15 +9,21 @@
 
 namespace orvanti {
 
+namespace {
+Language fontLanguage = Language::traditionalChinese;
+} // namespace
+
+bool simplifiedForms() { return fontLanguage == Language::simplifiedChinese; }
+
 #ifdef ORVANTI_FONTCONFIG
 // Without fontconfig (Windows, macOS) it is systemfonts.cpp's.
 QString cjkFallbackFamily()
 {
-    static const QString family = [] {
-        QString result = QStringLiteral("Noto Sans CJK TC");
+    static const auto match = [](const char* query, const char* fallback) {
+        QString result = QString::fromLatin1(fallback);
         if (!FcInit())
             return result;
-        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=zh-tw"));
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(query));
         if (!pattern)
             return result;
         FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -31,8 +37,10 @@ QString cjkFallbackFamily()
         }
         FcPatternDestroy(pattern);
         return result;
-    }();
-    return family;
+    };
+    static const QString traditional = match("sans-serif:lang=zh-tw", "Noto Sans CJK TC");
+    static const QString simplified = match("sans-serif:lang=zh-cn", "Noto Sans CJK SC");
+    return simplifiedForms() ? simplified : traditional;
 }
 #endif
 
@@ -45,7 +53,13 @@ QFont ariel(int pointSize, bool bold)
     return font;
 }
 
-void useTraditionalChineseFont()
+void useLanguageFont(Language language)
+{
+    fontLanguage = language;
+    useProgramFont();
+}
+
+void useProgramFont()
 {
     QFont font = QApplication::font();
     font.setFamily(cjkFallbackFamily());

@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QShortcut>
 #include <QLineEdit>
+#include <QActionGroup>
+#include <QMenu>
 #include <QMenuBar>
 
 #include <algorithm>
@@ -210,6 +212,7 @@ void MainWindow::manuq()
                                          [this](bool checked) { session_->setAutoNext(checked); });
     autoNextAction->setObjectName(QStringLiteral("auto_next_action"));
     autoNextAction->setCheckable(true);
+    makeLanguageMenu(filemenu);
     showSettings(session_->st);
 
     QMenu* helpmenu = menubar->addMenu(texts::helpMenu());
@@ -219,6 +222,27 @@ void MainWindow::manuq()
     // Ends the event loop at once; runApp then returns 0. Nothing is saved:
     // every recording was written when it was made.
     helpmenu->addAction(texts::menuQuit(), this, [] { QCoreApplication::exit(0); });
+}
+
+void MainWindow::makeLanguageMenu(QMenu* filemenu)
+{
+    QMenu* languages = filemenu->addMenu(texts::menuLanguage());
+    languages->setObjectName(QStringLiteral("language_menu"));
+    auto* group = new QActionGroup(languages);
+    // Each language by its own name, whatever the language in use.
+    for (const QString& code : languageCodes()) {
+        const Language language = *languageOfCode(code);
+        QAction* action = languages->addAction(languageName(language), this,
+                                               [this, language] { session_->chooselanguage(language); });
+        action->setObjectName(QStringLiteral("language_") + code);
+        action->setCheckable(true);
+        group->addAction(action);
+    }
+    connect(languages, &QMenu::aboutToShow, this, [this, languages] {
+        const QString chosen = QStringLiteral("language_") + languageCode(session_->language());
+        for (QAction* action : languages->actions())
+            action->setChecked(action->objectName() == chosen);
+    });
 }
 
 void MainWindow::showItem(const AppState& st)

@@ -20,6 +20,7 @@
 class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 
 namespace orvanti {
 
@@ -67,6 +68,8 @@ private:
     void makeShield();
     // The menu bar and its entries.
     void manuq();
+    // Setup → 語言: a checkable entry per language.
+    void makeLanguageMenu(QMenu* filemenu);
     void refreshNextButton(const AppState& st);
     // "檢視與評分…": the review window on the current recording folder.
     void openReview();

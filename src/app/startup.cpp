@@ -66,12 +66,39 @@ std::optional<TestStart> chooseRememberedTestStart(Dialogs& dialogs, const Study
     return chosen;
 }
 
+// The names the desktop knows the program by: the settings file
+// (~/.config/Orvanti/orvanti.conf), the window's class (WM_CLASS
+// "orvanti"), and the desktop entry that matches its windows to the
+// launcher and the icon (the app id on Wayland).
+void nameApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Orvanti"));
+    QCoreApplication::setApplicationName(QStringLiteral("orvanti"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORVANTI_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.orvanti.Orvanti"));
+}
+
+// The program's language: `given` (--language) for this run, else the one
+// kept in the settings; its texts and Qt's installed. After nameApplication.
+Language useChosenLanguage(std::optional<Language> given)
+{
+    const Language language = given ? *given : [] {
+        QSettings settings;
+        return loadLanguage(settings);
+    }();
+    if (Status texts = useLanguage(language); !texts)
+        std::cerr << texts.error().toStdString() << std::endl;
+    return language;
+}
+
 // `orvanti --check`: the report on standard output, in the words of the
 // menu's box. Pictures are decoded without a display.
-int checkListCommand(int& argc, char** argv, const QString& list)
+int checkListCommand(int& argc, char** argv, const QString& list, std::optional<Language> language)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    nameApplication();
+    useChosenLanguage(language);
     const ListCheck check = checkList(list);
     std::cout << texts::listCheckReport(check).toStdString() << std::endl;
     return listCheckStatus(check);
@@ -137,7 +164,7 @@ Result<std::unique_ptr<MainWindow>> createMainWindow(AppState& st, Dialogs& dial
     using R = Result<std::unique_ptr<MainWindow>>;
     // Before any widget measures its text (the label and the entry are sized
     // by their font).
-    useTraditionalChineseFont();
+    useProgramFont();
 
     // A save cut off by a crash or a kill leaves its scratch file behind; the
     // takes themselves are whole either way. Failing to remove one is no
@@ -176,20 +203,13 @@ void cannotStart(const Reason& why)
     showStartFailure(texts::cannotStart(texts::reason(why)));
 }
 
-// Qt's own texts in Traditional Chinese, the font, and the names below.
-void prepareApplication()
+// The program's names, its language and the font for it.
+Language prepareApplication(std::optional<Language> given)
 {
-    // The names the desktop knows the program by: the settings file
-    // (~/.config/Orvanti/orvanti.conf), the window's class (WM_CLASS
-    // "orvanti"), and the desktop entry that matches its windows to the
-    // launcher and the icon (the app id on Wayland).
-    QCoreApplication::setOrganizationName(QStringLiteral("Orvanti"));
-    QCoreApplication::setApplicationName(QStringLiteral("orvanti"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(ORVANTI_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.orvanti.Orvanti"));
-    if (Status texts = useTraditionalChineseQtTexts(); !texts)
-        std::cerr << texts.error().toStdString() << std::endl;
-    useTraditionalChineseFont();
+    nameApplication();
+    const Language language = useChosenLanguage(given);
+    useLanguageFont(language);
+    return language;
 }
 
 // Started from the desktop (--choose-folder): the test folder and the codes
@@ -235,9 +255,14 @@ DeviceChoice settingsForThisRun(const CommandLine& command, AppState& st)
     return devices;
 }
 
-// What the examiner changes in the Setup menu and the device dialog is kept.
-void keepSettings(Session& session)
+// What the examiner changes in the Setup menu and the device dialog is kept;
+// `inUse` is the language of this run.
+void keepSettings(Session& session, Language inUse)
 {
+    session.setLanguage(inUse, [](Language chosen) {
+        QSettings settings;
+        saveLanguage(settings, chosen);
+    });
     session.setSettingsHandler([](const AppState& changed) {
         QSettings settings;
         saveDisplaySettings(settings, changed);
@@ -277,7 +302,7 @@ void startWithGivenDevices(QObject* context, const std::function<void(const Devi
 
 // The testing window: the folder chosen at the start when asked for, the
 // settings and devices kept, the window shown. Returns the exit status.
-int runMainWindow(const CommandLine& command, StudyCodes codes, QtDialogs& dialogs)
+int runMainWindow(const CommandLine& command, StudyCodes codes, QtDialogs& dialogs, Language language)
 {
     if (command.chooseFolder) {
         if (const std::optional<int> status = enterChosenFolder(dialogs, codes))
@@ -294,7 +319,7 @@ int runMainWindow(const CommandLine& command, StudyCodes codes, QtDialogs& dialo
             dialogs.warn(texts::programTitle(), texts::cannotStart(texts::reason(window.reason())));
         return 1;
     }
-    keepSettings(window.value()->session());
+    keepSettings(window.value()->session(), language);
     const QPointer<MainWindow> shown = window.value().get();
     const auto start = [shown](const DeviceChoice& choice) {
         if (!shown)
@@ -328,7 +353,7 @@ std::optional<int> runWithoutWindow(const CommandLine& command, std::vector<char
     }
     int qtArgc = static_cast<int>(qtArgv.size()) - 1;
     if (command.mode == CommandLine::Mode::check)
-        return checkListCommand(qtArgc, qtArgv.data(), command.list);
+        return checkListCommand(qtArgc, qtArgv.data(), command.list, command.language);
     if (command.mode == CommandLine::Mode::listDevices)
         return listDevicesCommand(qtArgc, qtArgv.data());
     return std::nullopt;
@@ -379,7 +404,7 @@ int runApp(int argc, char** argv)
 
     int qtArgc = static_cast<int>(qtArgv.size()) - 1;
     QApplication app(qtArgc, qtArgv.data());
-    prepareApplication();
+    const Language language = prepareApplication(command.language);
     QtDialogs dialogs;
     // Checked by the command line already; checked again as they become paths.
     const Result<StudyCodes> given = makeStudyCodes(command.participant, command.session);
@@ -389,7 +414,7 @@ int runApp(int argc, char** argv)
     }
     if (command.mode == CommandLine::Mode::review)
         return runReview(command, given.value(), app);
-    return runMainWindow(command, given.value(), dialogs);
+    return runMainWindow(command, given.value(), dialogs, language);
 }
 
 } // namespace orvanti

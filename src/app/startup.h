@@ -10,7 +10,7 @@ namespace orvanti {
 
 // Runs the start-up sequence against the current working directory for a
 // screen of `screen` pixels: the application's font
-// (useTraditionalChineseFont), icon, console lines, layout, canvas, entry,
+// (useProgramFont), icon, console lines, layout, canvas, entry,
 // stimulus list, buttons, menu bar. Fails, with a one-line message, when
 // "r.ico", the stimulus list or "pic/ok.png" cannot be read; the window is
 // not shown either way. `options`: the session's limits for the sound

@@ -11,18 +11,18 @@ namespace orvanti {
 
 namespace {
 #ifdef _WIN32
-const char* const systemFamily = "Microsoft JhengHei";
+const char* const systemFamilies[] = {"Microsoft JhengHei", "Microsoft YaHei"};
 #else
-const char* const systemFamily = "PingFang TC";
+const char* const systemFamilies[] = {"PingFang TC", "PingFang SC"};
 #endif
-// The face of NotoSansCJK-*.ttc (fonts-noto-cjk) that follows the Taiwanese
-// forms of the characters.
-const char* const bundledFamily = "Noto Sans CJK TC";
+// The faces of NotoSansCJK-*.ttc (fonts-noto-cjk) that follow the Taiwanese
+// and the mainland forms of the characters.
+const char* const bundledFamilies[] = {"Noto Sans CJK TC", "Noto Sans CJK SC"};
 } // namespace
 
 QString cjkFallbackFamily()
 {
-    static const QString family = [] {
+    static const auto find = [](const char* systemFamily, const char* bundledFamily) {
         const QString system = QString::fromLatin1(systemFamily);
         if (QFontDatabase::families().contains(system))
             return system;
@@ -43,8 +43,12 @@ QString cjkFallbackFamily()
         // With neither face, Qt's own fallback chooses; the system's name
         // costs nothing then.
         return found ? bundled : system;
-    }();
-    return family;
+    };
+    static const QString traditional = find(systemFamilies[0], bundledFamilies[0]);
+    if (!simplifiedForms())
+        return traditional;
+    static const QString simplified = find(systemFamilies[1], bundledFamilies[1]);
+    return simplified;
 }
 
 } // namespace orvanti

@@ -1,6 +1,7 @@
 #include "session/commandline.h"
 
 #include "folder/participant.h"
+#include "session/language.h"
 
 #include <QCommandLineParser>
 
@@ -167,6 +168,9 @@ struct Options {
     const QCommandLineOption gap{QStringLiteral("gap"),
         QStringLiteral("The pause between two items of a list that runs by itself, MS milliseconds (0 to 60000; a fixation cross for its last 500), for this run. Default: the one kept, 1000 at first."),
         QStringLiteral("MS")};
+    const QCommandLineOption language{QStringLiteral("language"),
+        QStringLiteral("Show every text of the program in LANGUAGE for this run: zh_TW (Traditional Chinese, the default), en (English) or zh_CN (Simplified Chinese); the Setup menu's choice stays as it is. This help stays English."),
+        QStringLiteral("LANGUAGE")};
     const QCommandLineOption recordOnPicture{QStringLiteral("record-on-picture"),
         QStringLiteral("The picture starts the take (Setup: 圖片出現即錄音): each step records from its picture's onset, without a click on the record button. For this run, whatever the menu keeps.")};
 
@@ -187,7 +191,7 @@ void declareOptions(QCommandLineParser& parser, const Options& o)
     for (const QCommandLineOption& option :
          {o.help, o.version, o.folder, o.choose, o.participant, o.session, o.check, o.exportTable, o.output, o.site,
           o.excelCsv, o.force, o.agreement, o.review, o.textGrids, o.secondExaminer, o.listDevices, o.inputDevice,
-          o.outputDevice, o.recordOnPicture, o.autoNext, o.gap})
+          o.outputDevice, o.recordOnPicture, o.autoNext, o.gap, o.language})
         parser.addOption(option);
     for (const char* name : qtOptionsWithValue) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
@@ -287,6 +291,12 @@ std::optional<CommandLine> readFolderAndDevices(const QCommandLineParser& parser
         if (!ok || ms < 0 || ms > 60'000)
             return refused(result, QStringLiteral("--gap \"%1\": give the pause in milliseconds, 0 to 60000.").arg(parser.value(o.gap)));
         result.gapMs = ms;
+    }
+    if (parser.isSet(o.language)) {
+        result.language = languageOfCode(parser.value(o.language));
+        if (!result.language)
+            return refused(result, QStringLiteral("--language \"%1\": the languages are %2.")
+                                       .arg(parser.value(o.language), languageCodes().join(QStringLiteral(", "))));
     }
     return std::nullopt;
 }

@@ -1,9 +1,12 @@
 #pragma once
-#include <optional>
 // The program's command line. Read before the QApplication exists, so that
 // --help, --version and a mistyped option answer without a display.
+#include "session/language.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 #include <vector>
 
@@ -40,6 +43,7 @@ struct CommandLine {
     bool recordOnPicture = false; // --record-on-picture: the picture starts the take, for this run
     bool autoNext = false;        // --auto-next (with --record-on-picture): the list runs by itself, for this run
     std::optional<int> gapMs;     // --gap MS: its pause between items, for this run
+    std::optional<Language> language; // --language CODE: the program's language for this run
     QString text;              // help, version or error text, ending in a line feed
 };
 
@@ -48,7 +52,8 @@ struct CommandLine {
 // --check [LIST], --export FOLDER [FOLDER...] [--site NAME]... [-o FILE]
 // [--excel-csv] [--force], --agreement FOLDER, --review [FOLDER] [--second-examiner],
 // --review FOLDER --textgrids, --list-devices, --input-device NAME,
-// --output-device NAME, --record-on-picture, --auto-next, --gap MS;
+// --output-device NAME, --record-on-picture, --auto-next, --gap MS,
+// --language CODE (one of languageCodes());
 // none means the working directory as it is. Qt's own options
 // (-platform, -style, -reverse ...) are accepted and left to the
 // QApplication. Anything else, a positional argument other than --check's

@@ -478,4 +478,14 @@ void Session::instruction() { dialogs.inform(texts::instructionTitle(), texts::i
 
 void Session::credits() { dialogs.inform(texts::creditsTitle(), creditsText()); }
 
+void Session::chooselanguage(Language chosen)
+{
+    if (chosen == language_)
+        return;
+    language_ = chosen;
+    if (languageChosen_)
+        languageChosen_(chosen);
+    dialogs.inform(texts::languageTitle(), texts::languageAtNextStart(languageName(chosen)));
+}
+
 } // namespace orvanti

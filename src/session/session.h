@@ -9,6 +9,7 @@
 // through mailboxes.
 #include "session/dialogs.h"
 #include "session/itemdisplay.h"
+#include "session/language.h"
 #include "session/sessionview.h"
 #include "session/takerecorder.h"
 #include "core/executor.h"
@@ -102,6 +103,18 @@ public:
     // a step or a take) it asks first whether to change; a change starts
     // again at the opening instruction, with the list as it is.
     void chooseparticipant();
+    // Setup → 語言: keeps `chosen` for the next start, when every text
+    // follows it (the window on show stays as it is), and says so; the
+    // language in use again changes nothing.
+    void chooselanguage(Language chosen);
+    // The language chosen last: the one in use (setLanguage) until the
+    // examiner chooses another. `keep` keeps a choice between runs.
+    Language language() const { return language_; }
+    void setLanguage(Language inUse, std::function<void(Language)> keep)
+    {
+        language_ = inUse;
+        languageChosen_ = std::move(keep);
+    }
     // Checks the list in use on a worker (study/listcheck.h) and shows the
     // report in a box once it is done ("檢查資料檔"). Asked again while a
     // check runs, it does nothing.
@@ -182,6 +195,8 @@ private:
     std::optional<ListCheck> checked_;
     std::function<void(const AppState&)> settingsChanged_;
     std::function<void(const DeviceChoice&)> devicesChanged_;
+    Language language_ = Language::traditionalChinese;
+    std::function<void(Language)> languageChosen_;
     DeviceChoice devices_;
     // The chosen devices are looked for among those listed; a missing one
     // gets a box.

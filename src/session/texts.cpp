@@ -654,6 +654,9 @@ QString menuAutoNext() { return QStringLiteral(u"自動進行"); }
 QString menuInstruction() { return QStringLiteral(u"使用說明"); }
 QString menuCredits() { return QStringLiteral(u"版權"); }
 QString menuQuit() { return QStringLiteral(u"退出"); }
+QString menuLanguage() { return QStringLiteral(u"語言"); }
+QString languageTitle() { return QStringLiteral(u"語言"); }
+QString languageAtNextStart(const QString& name) { return QStringLiteral(u"下次啟動時改用%1。").arg(name); }
 
 QString studyLine(const QString& participant, const QString& session)
 {

@@ -237,6 +237,11 @@ QString menuAutoNext();
 QString menuInstruction();
 QString menuCredits();
 QString menuQuit();
+// Setup's language entry, and the box after a language is chosen: the
+// language `name` (its own name) is used from the next start on.
+QString menuLanguage();
+QString languageTitle();
+QString languageAtNextStart(const QString& name);
 // The participant and the session under the buttons; empty without a participant.
 QString studyLine(const QString& participant, const QString& session);
 // On the busy button: the device being opened, the take being stored, and

@@ -173,7 +173,7 @@ private slots:
         // A separator (no text) before the three settings.
         QCOMPARE(entries.value(0), (QStringList{u"設定資料檔(csv)"_qs, u"順序設定"_qs, u"受試者…"_qs, u"檢查資料檔"_qs,
                                                 u"檢視與評分…"_qs, u"錄音裝置…"_qs, QString(), u"隱藏目標詞"_qs, u"保持圖片比例"_qs,
-                                                u"圖片出現即錄音"_qs, u"自動進行"_qs}));
+                                                u"圖片出現即錄音"_qs, u"自動進行"_qs, u"語言"_qs}));
         QCOMPARE(entries.value(1), (QStringList{u"使用說明"_qs, u"版權"_qs, u"退出"_qs}));
     }
 
@@ -204,6 +204,42 @@ private slots:
             QCOMPARE(box.parent, w.get());
         }
         QCOMPARE(seen, boxes);
+    }
+
+    // Setup → 語言: each language by its own name, the one in use checked;
+    // another one chosen is kept for the next start and the box says so in
+    // the language in use; the one in use again shows no box.
+    void languageEntry_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QStringList>("boxes"); // kind:title:text
+        QTest::newRow("English") << "en" << QStringList{u"inform:語言:下次啟動時改用English。"_qs};
+        QTest::newRow("Simplified Chinese") << "zh_CN" << QStringList{u"inform:語言:下次啟動時改用简体中文。"_qs};
+        QTest::newRow("the one in use") << "zh_TW" << QStringList{};
+    }
+    void languageEntry()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QStringList, boxes);
+        auto* languages = w->findChild<QMenu*>(QStringLiteral("language_menu"));
+        QVERIFY(languages);
+        QStringList names;
+        for (QAction* action : languages->actions())
+            names << action->text();
+        QCOMPARE(names, (QStringList{u"繁體中文"_qs, u"English"_qs, u"简体中文"_qs}));
+        emit languages->aboutToShow();
+        QVERIFY(w->findChild<QAction*>(QStringLiteral("language_zh_TW"))->isChecked());
+
+        QAction* action = w->findChild<QAction*>(QStringLiteral("language_") + chosen);
+        QVERIFY(action);
+        action->trigger();
+        QStringList seen;
+        for (const orvanti::testing::ShownBox& box : dialogs.shown)
+            seen << box.kind + u':' + box.title + u':' + box.text;
+        QCOMPARE(seen, boxes);
+        QCOMPARE(orvanti::languageCode(w->session().language()), chosen);
+        emit languages->aboutToShow();
+        QVERIFY(action->isChecked());
     }
 
     // 檢查資料檔 decodes every picture on a worker: the entry returns at

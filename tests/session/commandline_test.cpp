@@ -11,6 +11,7 @@
 #include "support/fixture.h"
 
 #include <QProcess>
+#include <QTranslator>
 #include <QtTest>
 
 #include <vector>
@@ -404,7 +405,13 @@ private slots:
         folder.picture(QStringLiteral("pic/p1.png"), Qt::red);
         if (!list.isEmpty())
             folder.write(QStringLiteral("lomira.csv"), list);
+        // The program speaks its language in Qt's words too (a system error
+        // in the report): the report it is held against is made in the same.
+        QTranslator qtTexts;
+        QVERIFY(qtTexts.load(QStringLiteral(":/orvanti/translations/qtbase_zh_TW.qm")));
+        QCoreApplication::installTranslator(&qtTexts);
         const QString expected = texts::listCheckReport(checkList(QStringLiteral("lomira.csv"))) + u'\n';
+        QCoreApplication::removeTranslator(&qtTexts);
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY"));
@@ -435,6 +442,12 @@ private slots:
         QTest::newRow("help") << QStringList{"--help"} << 0 << "--choose-folder" << "";
         QTest::newRow("unknown option") << QStringList{"--colour"} << 2 << ""
                                         << "orvanti: Unknown option 'colour'.\nTry 'orvanti --help' for more information.\n";
+        QTest::newRow("unknown language") << QStringList{"--language", "fr"} << 2 << ""
+                                          << "orvanti: --language \"fr\": the languages are zh_TW, en, zh_CN.\n"
+                                             "Try 'orvanti --help' for more information.\n";
+        QTest::newRow("language code in another case") << QStringList{"--language", "EN"} << 2 << ""
+                                                       << "orvanti: --language \"EN\": the languages are zh_TW, en, zh_CN.\n"
+                                                          "Try 'orvanti --help' for more information.\n";
         QTest::newRow("missing folder") << QStringList{"--folder", "/nonexistent/orvanti-test"} << 1 << ""
                                         << "Orvanti cannot start: /nonexistent/orvanti-test: no such folder\n";
     }
