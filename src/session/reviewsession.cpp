@@ -485,19 +485,19 @@ void ReviewSession::zoom(int steps)
 
 void ReviewSession::setNote(const QString& note)
 {
-    if (!model_)
-        return;
-    if (model_->setNote(note))
-        afterEdit();
-    else if (model_->refusal() != ReviewModel::Refusal::none)
-        explainRefusal();
+    if (model_)
+        edited(model_->setNote(note));
 }
 
 void ReviewSession::setAnswer(const QString& answer)
 {
-    if (!model_)
-        return;
-    if (model_->setAnswer(answer))
+    if (model_)
+        edited(model_->setAnswer(answer));
+}
+
+void ReviewSession::edited(bool changed)
+{
+    if (changed)
         afterEdit();
     else if (model_->refusal() != ReviewModel::Refusal::none)
         explainRefusal();

@@ -169,6 +169,9 @@ private:
     void showProgress();
     // The selected take's marks changed: its line, its details, the progress.
     void afterEdit();
+    // After an entry's edit: what changed, or why it was refused (a text
+    // that stays the same is neither).
+    void edited(bool changed);
     void explainRefusal();
     void drawSelected(int row);
     void takeDrawn(int row, const std::shared_ptr<TakeDrawing>& drawing, const QString& picname);
