@@ -18,7 +18,7 @@ namespace orvanti {
 DeviceDialog::DeviceDialog(AudioEngine& engine, const DeviceChoice& current, QWidget* parent)
     : QDialog(parent), model_(engine, current)
 {
-    setWindowTitle(texts::devicesTitle);
+    setWindowTitle(texts::devicesTitle());
     setWindowModality(Qt::ApplicationModal);
     inputs_ = new QComboBox(this);
     inputs_->setObjectName(QStringLiteral("input_devices"));

@@ -71,7 +71,7 @@ QLayout* ReviewWindow::makeTopRow(const QSettings& settings)
     auto* top = new QHBoxLayout;
     picker_ = new QComboBox(this);
     picker_->setObjectName(QStringLiteral("study_picker"));
-    picker_->setAccessibleName(texts::review::pickerName);
+    picker_->setAccessibleName(texts::review::pickerName());
     picker_->setFocusPolicy(Qt::ClickFocus);
     picker_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     top->addWidget(picker_);
@@ -79,15 +79,15 @@ QLayout* ReviewWindow::makeTopRow(const QSettings& settings)
     // A second examiner's window says so in the window itself, not only in
     // a title a desktop may not show.
     if (second) {
-        auto* role = new QLabel(texts::review::secondExaminer, this);
+        auto* role = new QLabel(texts::review::secondExaminer(), this);
         role->setObjectName(QStringLiteral("examiner_role"));
         role->setStyleSheet(QStringLiteral("QLabel { color: white; background: #6a3d9a; padding: 2px 6px; font-weight: bold; }"));
         top->addWidget(role);
     }
-    top->addWidget(new QLabel(texts::review::examinerLabel, this));
+    top->addWidget(new QLabel(texts::review::examinerLabel(), this));
     examiner_ = new QLineEdit(this);
     examiner_->setObjectName(QStringLiteral("examiner_entry"));
-    examiner_->setAccessibleName(texts::review::examinerName);
+    examiner_->setAccessibleName(texts::review::examinerName());
     // Each role keeps its own name: a second examiner never starts under
     // the first's, nor renames the first's window.
     examiner_->setText(settings.value(examinerKey()).toString());
@@ -96,11 +96,11 @@ QLayout* ReviewWindow::makeTopRow(const QSettings& settings)
     progress_->setObjectName(QStringLiteral("review_progress"));
     progress_->setTextFormat(Qt::PlainText);
     top->addWidget(progress_);
-    textGrids_ = new QPushButton(texts::review::writeTextGrids, this);
+    textGrids_ = new QPushButton(texts::review::writeTextGrids(), this);
     textGrids_->setObjectName(QStringLiteral("textgrid_button"));
     if (second) {
         textGrids_->setEnabled(false);
-        textGrids_->setToolTip(texts::review::secondWritesNoTextGrids);
+        textGrids_->setToolTip(texts::review::secondWritesNoTextGrids());
     }
     top->addWidget(textGrids_);
     status_ = new QLabel(texts::review::reading(), this);
@@ -153,28 +153,28 @@ QLayout* ReviewWindow::makeTakePane()
 QLayout* ReviewWindow::makeButtonRow(const QSettings& settings)
 {
     auto* buttons = new QHBoxLayout;
-    playAll_ = new QPushButton(texts::review::playAll, this);
+    playAll_ = new QPushButton(texts::review::playAll(), this);
     playAll_->setObjectName(QStringLiteral("play_all_button"));
-    playOnset_ = new QPushButton(texts::review::playSpeech, this);
+    playOnset_ = new QPushButton(texts::review::playSpeech(), this);
     playOnset_->setObjectName(QStringLiteral("play_onset_button"));
     playReason_ = new QLabel(this);
     playReason_->setObjectName(QStringLiteral("play_reason"));
-    autoAdvance_ = new QCheckBox(texts::review::autoAdvance, this);
+    autoAdvance_ = new QCheckBox(texts::review::autoAdvance(), this);
     autoAdvance_->setObjectName(QStringLiteral("auto_advance"));
     autoAdvance_->setChecked(settings.value(QStringLiteral("review/autoAdvance"), false).toBool());
     buttons->addWidget(playAll_);
     buttons->addWidget(playOnset_);
     buttons->addWidget(playReason_);
     buttons->addWidget(autoAdvance_);
-    buttons->addWidget(new QLabel(texts::review::answerLabel, this));
+    buttons->addWidget(new QLabel(texts::review::answerLabel(), this));
     answer_ = new QLineEdit(this);
     answer_->setObjectName(QStringLiteral("answer_entry"));
-    answer_->setAccessibleName(texts::review::answerName);
+    answer_->setAccessibleName(texts::review::answerName());
     buttons->addWidget(answer_, 1);
-    buttons->addWidget(new QLabel(texts::review::noteLabel, this));
+    buttons->addWidget(new QLabel(texts::review::noteLabel(), this));
     note_ = new QLineEdit(this);
     note_->setObjectName(QStringLiteral("note_entry"));
-    note_->setAccessibleName(texts::review::noteName);
+    note_->setAccessibleName(texts::review::noteName());
     buttons->addWidget(note_, 1);
     // Clicking them leaves the focus where scoring is.
     for (QWidget* w : std::initializer_list<QWidget*>{playAll_, playOnset_, textGrids_, autoAdvance_})
@@ -356,7 +356,7 @@ void ReviewWindow::listStudy(const QList<PickedFolder>& folders, const QString& 
             current = picker_->count() - 1;
     }
     if (current < 0) {
-        picker_->insertItem(0, texts::review::pickerChoose, QString());
+        picker_->insertItem(0, texts::review::pickerChoose(), QString());
         current = 0;
     }
     picker_->setCurrentIndex(current);

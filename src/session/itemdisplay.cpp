@@ -71,7 +71,7 @@ void ItemDisplay::pictureReady(quint64 step, const QString& path, PicturePrefetc
         view_->showPicture(taken.image);
     if (!taken.image) {
         std::cerr << taken.image.error().toStdString() << std::endl;
-        dialogs.warn(texts::pictureTitle,
+        dialogs.warn(texts::pictureTitle(),
                      texts::pictureNotShown(st.itemno, path, texts::why(taken.image.reason())));
     }
 }

@@ -697,7 +697,7 @@ bool ReviewSession::askAboutFailure()
         return true;
     asking_ = true;
     const Dialogs::SaveAnswer answer = dialogs_.askAboutFailedSave(
-        texts::review::marksNotSavedTitle,
+        texts::review::marksNotSavedTitle(),
         texts::review::writeFailed(native(model_->scoresPath()), *model_->saveFailure(), model_->unsavedCount()));
     asking_ = false;
     switch (answer) {
@@ -717,7 +717,7 @@ bool ReviewSession::saveElsewhere()
     const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
                                   .filePath(QStringLiteral("scores-%1.csv")
                                                 .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
-    const QString path = dialogs_.saveFile(suggested, texts::review::csvFilter);
+    const QString path = dialogs_.saveFile(suggested, texts::review::csvFilter());
     if (path.isEmpty())
         return false;
     setStatus(texts::review::savingElsewhere());
@@ -773,7 +773,7 @@ bool ReviewSession::askToClose()
 void ReviewSession::closeLosingMarks()
 {
     closing_ = false;
-    if (!dialogs_.askYesNo(texts::review::marksNotSavedTitle,
+    if (!dialogs_.askYesNo(texts::review::marksNotSavedTitle(),
                            texts::closeKeepingUnsavedMarks(model_->unsavedCount(), native(model_->scoresPath()),
                                                            native(unsavedMarksFolder()))))
         return;
@@ -791,7 +791,7 @@ void ReviewSession::closeTimedOut()
     if (!closing_ || !model_ || !model_->writesPending())
         return;
     closing_ = false;
-    if (dialogs_.askYesNo(texts::review::marksBeingWrittenTitle,
+    if (dialogs_.askYesNo(texts::review::marksBeingWrittenTitle(),
                           texts::review::stillWriting(native(model_->scoresPath()), std::chrono::seconds(closeWait).count(),
                                                       native(unsavedMarksFolder())))) {
         closeAnyway_ = true;
@@ -814,7 +814,7 @@ void ReviewSession::closeKeepingMarks()
         [this, count, scoresPath](QString kept) {
             rescuing_ = false;
             rescued_ = true;
-            dialogs_.inform(texts::review::marksNotSavedTitle,
+            dialogs_.inform(texts::review::marksNotSavedTitle(),
                             texts::unsavedMarksKept(count, native(scoresPath), native(kept)));
             emit closeNow();
         });

@@ -108,7 +108,7 @@ void Session::armed(bool warm)
         step(waiting, stepEntry_);
         return;
     }
-    dialogs.warn(texts::recTitle, texts::captureFailed(armFault(), 0, QString(), false));
+    dialogs.warn(texts::recTitle(), texts::captureFailed(armFault(), 0, QString(), false));
 }
 
 void Session::picturePainted(std::chrono::steady_clock::time_point when)
@@ -269,7 +269,7 @@ void Session::rec(const QString& entryText)
         if (!recorder_.warm()) {
             recorder_.arm();
             if (recorder_.armFailure())
-                dialogs.warn(texts::recTitle, texts::captureFailed(armFault(), 0, QString(), false));
+                dialogs.warn(texts::recTitle(), texts::captureFailed(armFault(), 0, QString(), false));
             return;
         }
         stepEntry_ = entryText;
@@ -304,14 +304,14 @@ void Session::popupwin1()
     if (const Status loaded = csvread(st, &notes); !loaded) {
         std::cerr << "Cannot load the stimulus list " << st.csvfile.toStdString() << ": "
                   << loaded.error().toStdString() << std::endl;
-        dialogs.warn(texts::listTitle, texts::listNotLoaded(st.csvfile, texts::reason(loaded.reason())));
+        dialogs.warn(texts::listTitle(), texts::listNotLoaded(st.csvfile, texts::reason(loaded.reason())));
         return;
     }
     // The display keeps the previous item until the next step.
     if (view_)
         view_->showPosition(st);
     prepareNeighbours();
-    dialogs.inform(texts::listTitle, texts::listLoaded(st.csvfile));
+    dialogs.inform(texts::listTitle(), texts::listLoaded(st.csvfile));
     reportListNotes(notes, false);
 }
 
@@ -328,9 +328,9 @@ void Session::reportListNotes(const ListNotes& notes, bool later)
               << "): characters were probably lost when the list was saved; save it as \"CSV UTF-8\"" << std::endl;
     const QString message = texts::listLostText(notes.path, notes.lossyItems);
     if (later)
-        QTimer::singleShot(0, this, [this, message] { dialogs.warn(texts::listTitle, message); });
+        QTimer::singleShot(0, this, [this, message] { dialogs.warn(texts::listTitle(), message); });
     else
-        dialogs.warn(texts::listTitle, message);
+        dialogs.warn(texts::listTitle(), message);
 }
 
 void Session::popupwin2()
@@ -448,7 +448,7 @@ void Session::checkChosenDevices(const DeviceList& list)
             std::cerr << "devices: the chosen device \"" << name.toStdString() << "\" is not there" << std::endl;
     // Until the examiner answers, a take fails on the missing device: none
     // is recorded silently from another.
-    const auto answer = dialogs.askAboutMissingDevice(texts::devicesTitle, texts::devicesMissing(input, output));
+    const auto answer = dialogs.askAboutMissingDevice(texts::devicesTitle(), texts::devicesMissing(input, output));
     if (answer == Dialogs::MissingDeviceAnswer::chooseDevice) {
         choosedevices();
         return;

@@ -221,7 +221,7 @@ std::shared_ptr<TakeRecorder::Pending> TakeRecorder::prepare(const QString& entr
     case DurationEntry::Kind::NotInteger:
     case DurationEntry::Kind::OutOfRange:
         diagnose("rec", entry.diagnostic);
-        dialogs.warn(texts::recTitle,
+        dialogs.warn(texts::recTitle(),
                      texts::durationRefused(entryText, entry.kind == DurationEntry::Kind::NotInteger, maxSeconds,
                                             st.seconds));
         return nullptr;
@@ -230,13 +230,13 @@ std::shared_ptr<TakeRecorder::Pending> TakeRecorder::prepare(const QString& entr
     // Nothing is captured unless the take can be stored.
     if (const Status name = checkItemName(st.itemno); !name) {
         diagnose("rec", name.error());
-        dialogs.warn(texts::recTitle, texts::itemNameRefused(st.itemno));
+        dialogs.warn(texts::recTitle(), texts::itemNameRefused(st.itemno));
         return nullptr;
     }
     const Result<StudyCodes> codes = makeStudyCodes(st.participant, st.session);
     if (!codes) {
         diagnose("rec", codes.error());
-        dialogs.warn(texts::recTitle, texts::codesRefusedForTake(texts::reason(codes.reason())));
+        dialogs.warn(texts::recTitle(), texts::codesRefusedForTake(texts::reason(codes.reason())));
         return nullptr;
     }
     const QString folder = recordingFolder(wavpath, codes.value());
@@ -376,7 +376,7 @@ void TakeRecorder::startArmedTake(std::shared_ptr<Pending> pending, std::chrono:
         diagnose("rec", QStringLiteral("the input is not running for the picture's take"));
         if (busy_)
             end(AudioAction::recording);
-        dialogs.warn(texts::recTitle,
+        dialogs.warn(texts::recTitle(),
                      texts::captureFailed(armFailure_ ? armFailure_->fault : AudioFault::cannotOpen, 0, QString(), false));
         return;
     }
@@ -417,7 +417,7 @@ bool TakeRecorder::enoughSpace(const QString& folder)
                         .arg(bytesFree_)
                         .arg(st.seconds)
                         .arg(bytesNeeded(st.seconds)));
-    dialogs.warn(texts::recTitle, texts::diskSpaceShort(full, bytesFree_, bytesNeeded(st.seconds)));
+    dialogs.warn(texts::recTitle(), texts::diskSpaceShort(full, bytesFree_, bytesNeeded(st.seconds)));
     return false;
 }
 
@@ -425,13 +425,13 @@ void TakeRecorder::refuseFolder(const FolderVerdict& verdict)
 {
     if (verdict.recordingDir.fault != DirFault::none) {
         diagnose("rec", verdict.recordingDir.message);
-        dialogs.warn(texts::recTitle,
+        dialogs.warn(texts::recTitle(),
                      texts::recordingDirRefused(QDir::toNativeSeparators(QFileInfo(wavpath).absoluteFilePath()),
                                                 verdict.recordingDir));
         return;
     }
     diagnose("rec", verdict.folderOk.error());
-    dialogs.warn(texts::recTitle, texts::participantDirRefused(verdict.folder));
+    dialogs.warn(texts::recTitle(), texts::participantDirRefused(verdict.folder));
 }
 
 CaptureHandlers TakeRecorder::captureHandlers(std::shared_ptr<Pending> pending)
@@ -475,7 +475,7 @@ void TakeRecorder::captureEnded(std::shared_ptr<Pending> pending, Result<Capture
             return;
         }
         end(AudioAction::recording);
-        dialogs.warn(texts::recTitle, texts::captureFailed(pending->loss.fault, 0, QString(), false));
+        dialogs.warn(texts::recTitle(), texts::captureFailed(pending->loss.fault, 0, QString(), false));
         return;
     }
     Capture cap = std::move(captured).value();
@@ -630,7 +630,7 @@ void TakeRecorder::warnAfterStore(const Pending& pending, const StoredTake& save
         diagnose("rec", QStringLiteral("\"%1\": %2 input overflows, frames were lost")
                             .arg(path)
                             .arg(pending.capture.overflows));
-        dialogs.warn(texts::recTitle, texts::framesLost());
+        dialogs.warn(texts::recTitle(), texts::framesLost());
     }
     // The examiner's warnings go to the notice beside the record button when
     // there is a window to show it, so that no box opens over the picture.
@@ -638,7 +638,7 @@ void TakeRecorder::warnAfterStore(const Pending& pending, const StoredTake& save
         if (view_)
             view_->takeNotice(text);
         else
-            dialogs.warn(texts::recTitle, text);
+            dialogs.warn(texts::recTitle(), text);
     };
     if (view_)
         view_->takeNotice(QString());
@@ -697,14 +697,14 @@ void TakeRecorder::partialStored(std::shared_ptr<Pending> pending, Result<Stored
         diagnose("rec", QStringLiteral("the %1 s captured before the failure could not be kept: %2")
                             .arg(seconds, 0, 'f', 2)
                             .arg(result.error()));
-        dialogs.warn(texts::recTitle, texts::captureFailed(pending->loss.fault, 0, QString(), true));
+        dialogs.warn(texts::recTitle(), texts::captureFailed(pending->loss.fault, 0, QString(), true));
         return;
     }
     const StoredTake& saved = result.value();
     diagnose("rec", QStringLiteral("the %1 s captured before the failure were kept as \"%2\"")
                         .arg(seconds, 0, 'f', 2)
                         .arg(saved.path));
-    dialogs.warn(texts::recTitle,
+    dialogs.warn(texts::recTitle(),
                  texts::captureFailed(pending->loss.fault, seconds, QDir::toNativeSeparators(saved.path), false));
     warnSaveProblems(saved);
 }
@@ -715,17 +715,17 @@ void TakeRecorder::warnSaveProblems(const StoredTake& saved)
     // changes nothing about it.
     if (!saved.journaled) {
         diagnose("rec", saved.journaled.error());
-        dialogs.warn(texts::recTitle, texts::journalFailed(saved.path, saved.journal));
+        dialogs.warn(texts::recTitle(), texts::journalFailed(saved.path, saved.journal));
     }
     if (!saved.warning.isEmpty()) {
         diagnose("rec", saved.warning);
-        dialogs.warn(texts::recTitle, texts::notOnDisk(saved.path));
+        dialogs.warn(texts::recTitle(), texts::notOnDisk(saved.path));
     }
     // A journal in a form this program cannot append to was converted, its
     // original kept beside it: the examiner hears where.
     if (saved.journalConverted) {
         diagnose("rec", saved.journalConverted->english);
-        dialogs.warn(texts::recTitle, texts::journalConverted(*saved.journalConverted));
+        dialogs.warn(texts::recTitle(), texts::journalConverted(*saved.journalConverted));
     }
 }
 
@@ -735,7 +735,7 @@ void TakeRecorder::playrec()
         return;
     if (st.filename1.isEmpty()) {
         diagnose("playrec", QStringLiteral("no recording has been made in this run"));
-        dialogs.warn(texts::playTitle, texts::nothingToPlay());
+        dialogs.warn(texts::playTitle(), texts::nothingToPlay());
         return;
     }
     // The file is read on the store worker, after any save still queued;
@@ -751,7 +751,7 @@ void TakeRecorder::playrec()
                                   if (!take) {
                                       diagnose("playrec", take.error());
                                       end(AudioAction::playing);
-                                      dialogs.warn(texts::playTitle, texts::cannotReadTake(path));
+                                      dialogs.warn(texts::playTitle(), texts::cannotReadTake(path));
                                       return;
                                   }
                                   PlaybackHandlers handlers;
@@ -766,7 +766,7 @@ void TakeRecorder::playrec()
                                   if (!engine_->startPlayback(std::move(take).value(), std::move(handlers), playback)) {
                                       // The review window plays.
                                       end(AudioAction::playing);
-                                      dialogs.warn(texts::playTitle, texts::playWhileReviewPlays());
+                                      dialogs.warn(texts::playTitle(), texts::playWhileReviewPlays());
                                   }
                               });
 }
@@ -776,7 +776,7 @@ void TakeRecorder::playEnded(Result<Playback> played)
     end(AudioAction::playing);
     if (!played) {
         diagnose("playrec", played.error());
-        dialogs.warn(texts::playTitle, texts::playbackFailed(lastLoss_.fault));
+        dialogs.warn(texts::playTitle(), texts::playbackFailed(lastLoss_.fault));
         return;
     }
     if (lastItemOnDisplay(st))

@@ -22,10 +22,10 @@
 
 namespace orvanti::texts {
 
-inline const QString recTitle = QStringLiteral(u"錄音");
-inline const QString playTitle = QStringLiteral(u"播放");
-inline const QString listTitle = QStringLiteral(u"資料檔");
-inline const QString pictureTitle = QStringLiteral(u"圖片");
+QString recTitle();
+QString playTitle();
+QString listTitle();
+QString pictureTitle();
 
 // A text as a box quotes it (the duration entry, an item number): a long
 // one is cut after 20 characters, so that the box stays readable.
@@ -47,7 +47,7 @@ QString participantDirRefused(const QString& folder);
 QString captureFailed(AudioFault fault, double partialSeconds, const QString& partialPath, bool partialFailed);
 QString playbackFailed(AudioFault fault);
 // The device dialog ("錄音裝置").
-inline const QString devicesTitle = QStringLiteral(u"錄音裝置");
+QString devicesTitle();
 // The first line of a device list: the system's default, and which device that is now.
 QString systemDefaultDevice(const QString& currentName);
 // A device's line: its description with its name beside it ("USB 耳機麥克風
@@ -128,20 +128,20 @@ QString pictureNotShown(const QString& itemno, const QString& path, const QStrin
 // The review window (ReviewWindow) and its session (ReviewSession).
 namespace review {
 
-inline const QString pickerName = QStringLiteral(u"參與者與場次");
-inline const QString pickerChoose = QStringLiteral(u"（選擇參與者與場次）");
-inline const QString secondExaminer = QStringLiteral(u"第二評分者");
-inline const QString examinerLabel = QStringLiteral(u"評分者：");
-inline const QString examinerName = QStringLiteral(u"評分者");
-inline const QString writeTextGrids = QStringLiteral(u"寫出 TextGrid");
-inline const QString secondWritesNoTextGrids = QStringLiteral(u"第二評分者不寫出 TextGrid。");
-inline const QString playAll = QStringLiteral(u"播放全部（空白鍵）");
-inline const QString playSpeech = QStringLiteral(u"從起點播放到語音結束（Shift+空白鍵）");
-inline const QString autoAdvance = QStringLiteral(u"評分後跳到下一個未評分");
-inline const QString answerLabel = QStringLiteral(u"回答：");
-inline const QString answerName = QStringLiteral(u"回答");
-inline const QString noteLabel = QStringLiteral(u"備註：");
-inline const QString noteName = QStringLiteral(u"備註");
+QString pickerName();
+QString pickerChoose();
+QString secondExaminer();
+QString examinerLabel();
+QString examinerName();
+QString writeTextGrids();
+QString secondWritesNoTextGrids();
+QString playAll();
+QString playSpeech();
+QString autoAdvance();
+QString answerLabel();
+QString answerName();
+QString noteLabel();
+QString noteName();
 // The help line under the drawing.
 QString keys();
 
@@ -190,10 +190,10 @@ QString readOnlyNotice(const Reason& why);
 QString unsavedNotice(int count, const QString& scoresPath, const Reason& why);
 QString savedElsewhereNotice(int count, const QString& scoresFile);
 QString marksNotSaved(const Reason& why);
-inline const QString marksNotSavedTitle = QStringLiteral(u"評分未儲存");
-inline const QString marksBeingWrittenTitle = QStringLiteral(u"評分寫入中");
+QString marksNotSavedTitle();
+QString marksBeingWrittenTitle();
 // The save dialog's filter for the marks saved elsewhere.
-inline const QString csvFilter = QStringLiteral("CSV (*.csv)");
+QString csvFilter();
 QString writeFailed(const QString& scoresPath, const Reason& why, int unsaved);
 QString retrying();
 QString savingElsewhere();

@@ -1,5 +1,7 @@
 #include "study/workbook.h"
 
+#include <QCoreApplication>
+
 #include "storage/atomicfile.h"
 #include "study/study.h"
 #include "study/summary.h"
@@ -20,6 +22,22 @@
 #include <vector>
 
 namespace orvanti {
+namespace {
+
+// The workbook's words: sheet names, titles, headings and notes, looked up
+// under the context "Workbook" of the catalogues in translations/ in the
+// program's language (app/qttexts.h); Traditional Chinese is their own.
+struct Words {
+    Q_DECLARE_TR_FUNCTIONS(Workbook)
+};
+
+} // namespace
+
+QString responsesSheet() { return Words::tr("作答"); }
+QString participantsSheet() { return Words::tr("受試者"); }
+QString itemsSheet() { return Words::tr("題目"); }
+QString agreementSheet() { return Words::tr("評分者一致性"); }
+
 namespace {
 
 // The one owner of an lxw_workbook. close() writes the file and frees the
@@ -372,7 +390,7 @@ private:
         check(worksheet_repeat_rows(sheet_, 0, 0), 0, 0);
         const QByteArray head = (QStringLiteral("&C&\"-,Bold\"") + name_).toUtf8();
         check(worksheet_set_header(sheet_, head.constData()), 0, 0);
-        QString foot = QStringLiteral(u"&R第 &P 頁");
+        QString foot = Words::tr("&R第 &P 頁");
         if (!footNote.isEmpty())
             foot.prepend(QStringLiteral("&L") + footNote);
         const QByteArray footUtf8 = foot.toUtf8();
@@ -480,8 +498,8 @@ public:
         if (several_.contains(participant))
             also << site;
         if (sessions_.value(site + u'\n' + participant).size() > 1)
-            also << (session.isEmpty() ? QStringLiteral(u"無場次") : QStringLiteral(u"場次 ") + session);
-        return also.isEmpty() ? participant : participant + QStringLiteral(u"（") + also.join(QStringLiteral(u"，")) + QStringLiteral(u"）");
+            also << (session.isEmpty() ? Words::tr("無場次") : Words::tr("場次 ") + session);
+        return also.isEmpty() ? participant : participant + Words::tr("（") + also.join(Words::tr("，")) + Words::tr("）");
     }
 
 private:
@@ -490,7 +508,7 @@ private:
 };
 
 // The column of the names a sheet's chart gives its bars.
-const QString chartLabelTitle = QStringLiteral(u"圖表標籤");
+const QString chartLabelTitle = Words::tr("圖表標籤");
 
 // 作答: the long table, as the CSV has it: its columns keep the export's
 // names, which R and pandas read.
@@ -508,14 +526,13 @@ std::optional<QString> writeResponsesSheet(lxw_workbook* wb, Sheet* long_, const
         for (int c = 0; c < names.size(); ++c)
             long_->cell(r + 1, c, rows.at(r).fields.value(c), numeric.at(c), columns.at(c).kind == Kind::ms ? f.ms : nullptr);
     long_->filter(static_cast<int>(rows.size()));
-    const QString keys = QStringLiteral(u"欄位名稱與匯出的 CSV 相同（英文），供 R 與 pandas 直接讀取；各欄的意義見使用說明。");
+    const QString keys = Words::tr("欄位名稱與匯出的 CSV 相同（英文），供 R 與 pandas 直接讀取；各欄的意義見使用說明。");
     long_->comment(0, 0, keys);
     return long_->finish(wb, f, std::nullopt, keys);
 }
 
 // Why some correct answers are not in the latencies.
-const QString latencyFlagsNote = QStringLiteral(
-    u"開始錄音時已在作答（speech_at_start）或無聲（silent）的錄音沒有可信的命名潛伏期，不計入潛伏期，另列其數目。");
+const QString latencyFlagsNote = Words::tr("開始錄音時已在作答（speech_at_start）或無聲（silent）的錄音沒有可信的命名潛伏期，不計入潛伏期，另列其數目。");
 
 // 受試者: per site, participant and session, with a chart of the latencies.
 // Gives why it failed, or nothing.
@@ -523,17 +540,17 @@ std::optional<QString> writeParticipantsSheet(lxw_workbook* wb, Sheet* people, c
                                               const QStringList& labels, const Formats& f)
 {
     const QList<ParticipantSummary> summaries = summariseParticipants(responses, labels);
-    QList<Column> columns{{QStringLiteral(u"施測地點")}, {QStringLiteral(u"受試者")}, {QStringLiteral(u"場次")}, {QStringLiteral(u"作答數"), Kind::whole}, {QStringLiteral(u"已評分"), Kind::whole}};
+    QList<Column> columns{{Words::tr("施測地點")}, {Words::tr("受試者")}, {Words::tr("場次")}, {Words::tr("作答數"), Kind::whole}, {Words::tr("已評分"), Kind::whole}};
     const int firstLabel = static_cast<int>(columns.size());
     const QList<std::pair<QString, int>> counted = summaries.isEmpty() ? QList<std::pair<QString, int>>{} : summaries.front().counts;
     for (const auto& c : counted)
-        columns << Column{QStringLiteral(u"「%1」次數").arg(c.first), Kind::whole};
-    columns << Column{QStringLiteral(u"答對數"), Kind::whole} << Column{QStringLiteral(u"正確率"), Kind::share}
-            << Column{QStringLiteral(u"計入潛伏期的作答數"), Kind::whole}
-            << Column{QStringLiteral(u"因旗標未計入潛伏期的作答數"), Kind::whole}
-            << Column{QStringLiteral(u"平均命名潛伏期（毫秒）"), Kind::ms}
-            << Column{QStringLiteral(u"命名潛伏期標準差（毫秒）"), Kind::ms} << Column{QStringLiteral(u"命名潛伏期中位數（毫秒）"), Kind::ms}
-            << Column{QStringLiteral(u"同代號的其他施測地點")} << Column{chartLabelTitle};
+        columns << Column{Words::tr("「%1」次數").arg(c.first), Kind::whole};
+    columns << Column{Words::tr("答對數"), Kind::whole} << Column{Words::tr("正確率"), Kind::share}
+            << Column{Words::tr("計入潛伏期的作答數"), Kind::whole}
+            << Column{Words::tr("因旗標未計入潛伏期的作答數"), Kind::whole}
+            << Column{Words::tr("平均命名潛伏期（毫秒）"), Kind::ms}
+            << Column{Words::tr("命名潛伏期標準差（毫秒）"), Kind::ms} << Column{Words::tr("命名潛伏期中位數（毫秒）"), Kind::ms}
+            << Column{Words::tr("同代號的其他施測地點")} << Column{chartLabelTitle};
     people->header(columns, f.title, Titles::wrapped);
     const int meanColumn = firstLabel + static_cast<int>(counted.size()) + 4;
     const ChartLabels labelOf(responses);
@@ -555,17 +572,17 @@ std::optional<QString> writeParticipantsSheet(lxw_workbook* wb, Sheet* people, c
         people->number(row, c++, s.latency.mean, f.ms);
         people->number(row, c++, s.latency.sd, f.ms);
         people->number(row, c++, s.latency.median, f.ms);
-        people->text(row, c++, s.alsoAtSites.join(QStringLiteral(u"、")));
+        people->text(row, c++, s.alsoAtSites.join(Words::tr("、")));
         people->text(row, c++, labelOf(s.site, s.participant, s.session));
     }
-    people->note(QStringLiteral(u"正確率 = 答對的作答 ÷ 已評分的作答；命名潛伏期（毫秒）只計答對的作答，從圖片出現到說出答案的起始點。"));
+    people->note(Words::tr("正確率 = 答對的作答 ÷ 已評分的作答；命名潛伏期（毫秒）只計答對的作答，從圖片出現到說出答案的起始點。"));
     people->note(latencyFlagsNote);
     for (const auto& [code, sites] : codesAtSeveralSites(responses))
-        people->note(QStringLiteral(u"受試者代號「%1」出現在多個施測地點（%2），分開列出，未合併；圖表標籤附上施測地點。").arg(code, sites.join(QStringLiteral(u"、"))));
+        people->note(Words::tr("受試者代號「%1」出現在多個施測地點（%2），分開列出，未合併；圖表標籤附上施測地點。").arg(code, sites.join(Words::tr("、"))));
     std::optional<ChartSpec> chart;
     if (!summaries.isEmpty())
         chart = ChartSpec{static_cast<int>(columns.size()) - 1, meanColumn, 1, static_cast<int>(summaries.size()),
-                          QStringLiteral(u"各受試者的平均命名潛伏期（答對的作答）"), QStringLiteral(u"受試者"), QStringLiteral(u"平均命名潛伏期（毫秒）"), "0", 0, std::nullopt};
+                          Words::tr("各受試者的平均命名潛伏期（答對的作答）"), Words::tr("受試者"), Words::tr("平均命名潛伏期（毫秒）"), "0", 0, std::nullopt};
     return people->finish(wb, f, chart);
 }
 
@@ -574,21 +591,21 @@ std::optional<QString> writeParticipantsSheet(lxw_workbook* wb, Sheet* people, c
 std::optional<QString> writeItemsSheet(lxw_workbook* wb, Sheet* items, const QList<Response>& responses, const Formats& f)
 {
     const QList<ItemSummary> itemRows = summariseItems(responses);
-    const QList<Column> columns{{QStringLiteral(u"題號"), Kind::general},
-                                {QStringLiteral(u"題目")},
-                                {QStringLiteral(u"作答數"), Kind::whole},
-                                {QStringLiteral(u"已評分"), Kind::whole},
-                                {QStringLiteral(u"答對數"), Kind::whole},
-                                {QStringLiteral(u"正確率"), Kind::share},
-                                {QStringLiteral(u"計入潛伏期的作答數"), Kind::whole},
-                                {QStringLiteral(u"因旗標未計入潛伏期的作答數"), Kind::whole},
-                                {QStringLiteral(u"平均命名潛伏期（毫秒）"), Kind::ms},
-                                {QStringLiteral(u"命名潛伏期標準差（毫秒）"), Kind::ms},
-                                {QStringLiteral(u"命名潛伏期中位數（毫秒）"), Kind::ms},
-                                {QStringLiteral(u"記下的回答數"), Kind::whole},
-                                {QStringLiteral(u"命名一致性"), Kind::share},
-                                {QStringLiteral(u"H 統計量（位元）"), Kind::ratio},
-                                {QStringLiteral(u"最常見的回答")}};
+    const QList<Column> columns{{Words::tr("題號"), Kind::general},
+                                {Words::tr("題目")},
+                                {Words::tr("作答數"), Kind::whole},
+                                {Words::tr("已評分"), Kind::whole},
+                                {Words::tr("答對數"), Kind::whole},
+                                {Words::tr("正確率"), Kind::share},
+                                {Words::tr("計入潛伏期的作答數"), Kind::whole},
+                                {Words::tr("因旗標未計入潛伏期的作答數"), Kind::whole},
+                                {Words::tr("平均命名潛伏期（毫秒）"), Kind::ms},
+                                {Words::tr("命名潛伏期標準差（毫秒）"), Kind::ms},
+                                {Words::tr("命名潛伏期中位數（毫秒）"), Kind::ms},
+                                {Words::tr("記下的回答數"), Kind::whole},
+                                {Words::tr("命名一致性"), Kind::share},
+                                {Words::tr("H 統計量（位元）"), Kind::ratio},
+                                {Words::tr("最常見的回答")}};
     items->header(columns, f.title, Titles::wrapped);
     for (int r = 0; r < itemRows.size(); ++r) {
         const ItemSummary& s = itemRows.at(r);
@@ -609,11 +626,11 @@ std::optional<QString> writeItemsSheet(lxw_workbook* wb, Sheet* items, const QLi
         items->number(row, 13, s.h, f.ratio);
         items->text(row, 14, s.modalAnswer);
     }
-    items->note(QStringLiteral(u"命名一致性 = 說出最常見名稱的比例；H = Σ p·log2(1/p)，依所記下的回答計算（0 表示全部一致）。"));
+    items->note(Words::tr("命名一致性 = 說出最常見名稱的比例；H = Σ p·log2(1/p)，依所記下的回答計算（0 表示全部一致）。"));
     items->note(latencyFlagsNote);
     std::optional<ChartSpec> chart;
     if (!itemRows.isEmpty())
-        chart = ChartSpec{1, 5, 1, static_cast<int>(itemRows.size()), QStringLiteral(u"各題的正確率"), QStringLiteral(u"題目"), QStringLiteral(u"正確率（%）"), "0%", 0, 1.0};
+        chart = ChartSpec{1, 5, 1, static_cast<int>(itemRows.size()), Words::tr("各題的正確率"), Words::tr("題目"), Words::tr("正確率（%）"), "0%", 0, 1.0};
     return items->finish(wb, f, chart);
 }
 
@@ -623,17 +640,17 @@ std::optional<QString> writeAgreementSheet(lxw_workbook* wb, Sheet* agreement, c
                                            const QList<Response>& responses, const Formats& f)
 {
     const QList<AgreementRow> agreed = agreementRows(study);
-    const QList<Column> columns{{QStringLiteral(u"施測地點")},
-                                {QStringLiteral(u"受試者")},
-                                {QStringLiteral(u"場次")},
-                                {QStringLiteral(u"兩位都評分的作答數"), Kind::whole},
-                                {QStringLiteral(u"評分相同的作答數"), Kind::whole},
-                                {QStringLiteral(u"一致百分比"), Kind::share},
+    const QList<Column> columns{{Words::tr("施測地點")},
+                                {Words::tr("受試者")},
+                                {Words::tr("場次")},
+                                {Words::tr("兩位都評分的作答數"), Kind::whole},
+                                {Words::tr("評分相同的作答數"), Kind::whole},
+                                {Words::tr("一致百分比"), Kind::share},
                                 {QStringLiteral("Cohen's kappa"), Kind::ratio},
-                                {QStringLiteral(u"兩位都有起始點的作答數"), Kind::whole},
-                                {QStringLiteral(u"起始點差異中位數（毫秒）"), Kind::ms},
-                                {QStringLiteral(u"起始點差異 ≤ 10 毫秒的比例"), Kind::share},
-                                {QStringLiteral(u"起始點差異 ≤ 20 毫秒的比例"), Kind::share},
+                                {Words::tr("兩位都有起始點的作答數"), Kind::whole},
+                                {Words::tr("起始點差異中位數（毫秒）"), Kind::ms},
+                                {Words::tr("起始點差異 ≤ 10 毫秒的比例"), Kind::share},
+                                {Words::tr("起始點差異 ≤ 20 毫秒的比例"), Kind::share},
                                 {chartLabelTitle}};
     agreement->header(columns, f.title, Titles::wrapped);
     const ChartLabels labelOf(responses);
@@ -643,7 +660,7 @@ std::optional<QString> writeAgreementSheet(lxw_workbook* wb, Sheet* agreement, c
         const AgreementRow& a = agreed.at(r);
         const bool overall = r == agreed.size() - 1;
         const int row = r + 1;
-        agreement->text(row, 0, overall ? QStringLiteral(u"全部") : a.site, overall ? f.bold : nullptr);
+        agreement->text(row, 0, overall ? Words::tr("全部") : a.site, overall ? f.bold : nullptr);
         agreement->text(row, 1, a.participant);
         agreement->text(row, 2, a.session);
         agreement->number(row, 3, count(a.agreement.both), f.whole);
@@ -662,15 +679,15 @@ std::optional<QString> writeAgreementSheet(lxw_workbook* wb, Sheet* agreement, c
         undefinedKappa = undefinedKappa || (a.agreement.both > 0 && !a.agreement.kappa);
     }
     if (agreed.back().agreement.both == 0)
-        agreement->note(QStringLiteral(u"沒有兩位評分者都評過分的作答（第二評分者的評分在 %1）。").arg(secondScoresFileName));
+        agreement->note(Words::tr("沒有兩位評分者都評過分的作答（第二評分者的評分在 %1）。").arg(secondScoresFileName));
     if (undefinedKappa)
-        agreement->note(QStringLiteral(u"kappa 空白：兩位評分者對每個作答都給了同一個標籤，機率一致性為 1，kappa 無定義。"));
-    agreement->note(QStringLiteral(u"起始點差異以兩位評分者各自採用的起始點（校正過的，或聲控鍵的）計算。"));
+        agreement->note(Words::tr("kappa 空白：兩位評分者對每個作答都給了同一個標籤，機率一致性為 1，kappa 無定義。"));
+    agreement->note(Words::tr("起始點差異以兩位評分者各自採用的起始點（校正過的，或聲控鍵的）計算。"));
     std::optional<ChartSpec> chart;
     // kappa runs from -1 to 1: the axis starts at 0 unless a kappa is below it.
     if (anyKappa)
         chart = ChartSpec{static_cast<int>(columns.size()) - 1, 6, 1, static_cast<int>(agreed.size()) - 1,
-                          QStringLiteral(u"各受試者的評分者一致性（Cohen's kappa）"), QStringLiteral(u"受試者"), QStringLiteral(u"Cohen's kappa（1 為完全一致，無單位）"),
+                          Words::tr("各受試者的評分者一致性（Cohen's kappa）"), Words::tr("受試者"), Words::tr("Cohen's kappa（1 為完全一致，無單位）"),
                           "0.00", lowest < 0 ? -1.0 : 0.0, 1.0};
     return agreement->finish(wb, f, chart);
 }
@@ -708,10 +725,10 @@ Status writeWorkbook(const QString& path, const Study& study)
         responses << row.response;
     const QStringList labels = studyLabels(study);
 
-    auto long_ = addSheet(responsesSheet);
-    auto people = addSheet(participantsSheet);
-    auto items = addSheet(itemsSheet);
-    auto agreement = addSheet(agreementSheet);
+    auto long_ = addSheet(responsesSheet());
+    auto people = addSheet(participantsSheet());
+    auto items = addSheet(itemsSheet());
+    auto agreement = addSheet(agreementSheet());
     if (!long_ || !people || !items || !agreement)
         return failure(QStringLiteral("a sheet could not be added"));
     if (const auto why = writeResponsesSheet(wb, &*long_, rows, f))

@@ -10,11 +10,12 @@ namespace orvanti {
 
 struct Study;
 
-// The sheets, in order.
-inline const QString responsesSheet = QStringLiteral(u"作答");
-inline const QString participantsSheet = QStringLiteral(u"受試者");
-inline const QString itemsSheet = QStringLiteral(u"題目");
-inline const QString agreementSheet = QStringLiteral(u"評分者一致性");
+// The sheets' names, in order, in the program's language; the columns keep
+// the export's keys in every language, for R and pandas.
+QString responsesSheet();
+QString participantsSheet();
+QString itemsSheet();
+QString agreementSheet();
 
 // Writes the workbook of `study` to `path` whole (writeFileAtomic): built
 // in a scratch folder of the system's, then put in place in one step. Each

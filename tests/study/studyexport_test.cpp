@@ -474,7 +474,7 @@ const Printed& printed(const QList<StudySite>& sites, const QString& scratch)
             p.error = *why;
             return p;
         }
-        p.items = readCsv(scratch + u"/study-"_qs + itemsSheet + u".csv"_qs);
+        p.items = readCsv(scratch + u"/study-"_qs + itemsSheet() + u".csv"_qs);
         QByteArray json;
         if (auto why = run(u"python3"_qs, {u"-c"_qs, QString::fromUtf8(pythonReads), out, pdf}, &json)) {
             p.error = *why + u" (python3-openpyxl and poppler-utils installed?)"_qs;
@@ -519,34 +519,34 @@ TEST_F(PrintedWorkbook, ReadsBackInOpenpyxlAndLibreOffice)
     QStringList sheets;
     for (const QJsonValue& s : book().read[u"sheets"_qs].toArray())
         sheets << s.toString();
-    EXPECT_EQ(sheets, (QStringList{responsesSheet, participantsSheet, itemsSheet, agreementSheet}));
+    EXPECT_EQ(sheets, (QStringList{responsesSheet(), participantsSheet(), itemsSheet(), agreementSheet()}));
     const auto cells = [](const QString& name) { return sheet(name)[u"cells"_qs].toObject(); };
     const auto cell = [&](const QString& name, const QString& at) { return cells(name).value(at).toVariant().toString(); };
     // 作答: the CSV's columns; numbers as numbers, texts in Chinese.
     const QStringList columns = exportColumns();
     const auto columnOf = [&](const char* name) { return letter(columns.indexOf(QLatin1String(name))); };
-    EXPECT_EQ(cell(responsesSheet, columnOf("score") + u'2'), right);
-    EXPECT_EQ(cell(responsesSheet, columnOf("answer") + u'2'), u"貓"_qs);
-    EXPECT_EQ(cell(responsesSheet, columnOf("site") + u'8'), u"south"_qs);
-    EXPECT_TRUE(cells(responsesSheet).value(columnOf("onset_ms") + u'2').isDouble());
-    EXPECT_EQ(cells(responsesSheet).value(columnOf("onset_ms") + u'2').toDouble(), 600.0);
+    EXPECT_EQ(cell(responsesSheet(), columnOf("score") + u'2'), right);
+    EXPECT_EQ(cell(responsesSheet(), columnOf("answer") + u'2'), u"貓"_qs);
+    EXPECT_EQ(cell(responsesSheet(), columnOf("site") + u'8'), u"south"_qs);
+    EXPECT_TRUE(cells(responsesSheet()).value(columnOf("onset_ms") + u'2').isDouble());
+    EXPECT_EQ(cells(responsesSheet()).value(columnOf("onset_ms") + u'2').toDouble(), 600.0);
     // 受試者: north/P01 first, 2 of 4 correct; the clash said in Chinese.
-    EXPECT_EQ(cell(participantsSheet, u"B2"_qs), u"P01"_qs);
+    EXPECT_EQ(cell(participantsSheet(), u"B2"_qs), u"P01"_qs);
     bool clashSaid = false;
-    for (const QJsonValue& v : cells(participantsSheet))
+    for (const QJsonValue& v : cells(participantsSheet()))
         clashSaid = clashSaid || v.toString().contains(u"受試者代號「P01」"_qs);
     EXPECT_TRUE(clashSaid);
     // 題目: item 1, two of three say 貓.
-    EXPECT_EQ(cell(itemsSheet, u"A2"_qs), u"1"_qs);
-    EXPECT_EQ(cell(itemsSheet, u"O2"_qs), u"貓"_qs);
-    EXPECT_NEAR(cells(itemsSheet).value(u"M2"_qs).toDouble(), 2.0 / 3, 1e-9);
-    EXPECT_EQ(cells(itemsSheet).value(u"H2"_qs).toDouble(), 0.0) << "no flagged take left out";
+    EXPECT_EQ(cell(itemsSheet(), u"A2"_qs), u"1"_qs);
+    EXPECT_EQ(cell(itemsSheet(), u"O2"_qs), u"貓"_qs);
+    EXPECT_NEAR(cells(itemsSheet()).value(u"M2"_qs).toDouble(), 2.0 / 3, 1e-9);
+    EXPECT_EQ(cells(itemsSheet()).value(u"H2"_qs).toDouble(), 0.0) << "no flagged take left out";
     // 評分者一致性: the folder, then the whole; the share of agreement a
     // fraction that its format shows as a percent.
-    EXPECT_EQ(cell(agreementSheet, u"B2"_qs), u"P01"_qs);
-    EXPECT_EQ(cell(agreementSheet, u"A3"_qs), u"全部"_qs);
-    EXPECT_EQ(cells(agreementSheet).value(u"D3"_qs).toDouble(), 3.0);
-    EXPECT_NEAR(cells(agreementSheet).value(u"F3"_qs).toDouble(), 2.0 / 3, 1e-9);
+    EXPECT_EQ(cell(agreementSheet(), u"B2"_qs), u"P01"_qs);
+    EXPECT_EQ(cell(agreementSheet(), u"A3"_qs), u"全部"_qs);
+    EXPECT_EQ(cells(agreementSheet()).value(u"D3"_qs).toDouble(), 3.0);
+    EXPECT_NEAR(cells(agreementSheet()).value(u"F3"_qs).toDouble(), 2.0 / 3, 1e-9);
     // LibreOffice reads 題目 with its titles and cells.
     ASSERT_FALSE(book().items.isEmpty());
     EXPECT_EQ(book().items.front().value(u"最常見的回答"_qs), u"貓"_qs);
@@ -585,7 +585,7 @@ TEST_P(WorkbookSheet, HasTitlesFormatsAPrintSetUpAndAChartThatPrintWhole)
         ASSERT_GE(col, 0) << title.toStdString() << " not among " << ::testing::PrintToString(titles);
         EXPECT_EQ(formats.value(letter(col) + u'2').toString(), format) << title.toStdString();
     }
-    if (c.sheet == responsesSheet) {
+    if (c.sheet == responsesSheet()) {
         EXPECT_EQ(titles, exportColumns()) << "the long table keeps the export's keys";
         EXPECT_TRUE(s[u"comments"_qs][u"A1"_qs].toString().contains(u"pandas"_qs)) << "and its sheet says so";
     } else {
@@ -643,9 +643,9 @@ TEST_P(WorkbookSheet, HasTitlesFormatsAPrintSetUpAndAChartThatPrintWhole)
 INSTANTIATE_TEST_SUITE_P(
     NorthAndSouth, WorkbookSheet,
     ::testing::Values(
-        SheetCase{"responses", responsesSheet, {{u"onset_ms"_qs, u"0.0"_qs}, {u"naming_latency_ms"_qs, u"0.0"_qs}}, 1, std::nullopt},
+        SheetCase{"responses", responsesSheet(), {{u"onset_ms"_qs, u"0.0"_qs}, {u"naming_latency_ms"_qs, u"0.0"_qs}}, 1, std::nullopt},
         SheetCase{"participants",
-                  participantsSheet,
+                  participantsSheet(),
                   {{u"施測地點"_qs, u"General"_qs},
                    {u"作答數"_qs, u"0"_qs},
                    {u"「正確」次數"_qs, u"0"_qs},
@@ -658,7 +658,7 @@ INSTANTIATE_TEST_SUITE_P(
                   SheetCase::Chart{u"各受試者的平均命名潛伏期（答對的作答）"_qs, u"受試者"_qs, u"平均命名潛伏期（毫秒）"_qs,
                                    {u"P01（north）"_qs, u"P02"_qs, u"P01（south）"_qs}}},
         SheetCase{"items",
-                  itemsSheet,
+                  itemsSheet(),
                   {{u"題號"_qs, u"General"_qs},
                    {u"正確率"_qs, u"0.0%"_qs},
                    {u"平均命名潛伏期\n（毫秒）"_qs, u"0.0"_qs},
@@ -668,7 +668,7 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   SheetCase::Chart{u"各題的正確率"_qs, u"題目"_qs, u"正確率（%）"_qs, {u"詞1"_qs, u"詞2"_qs, u"詞3"_qs, u"詞4"_qs}}},
         SheetCase{"agreement",
-                  agreementSheet,
+                  agreementSheet(),
                   {{u"兩位都評分的作答數"_qs, u"0"_qs},
                    {u"一致百分比"_qs, u"0.0%"_qs},
                    {u"Cohen's kappa"_qs, u"0.000"_qs},
