@@ -60,6 +60,9 @@ Status useLanguage(Language language)
         if (Status own = install(QStringLiteral("orvanti_") + code, "the program's texts"); !own)
             return own;
     }
+    // Qt's own texts are written in English.
+    if (language == Language::english)
+        return Status::ok();
     return install(QStringLiteral("qtbase_") + code, "Qt's own texts");
 }
 
