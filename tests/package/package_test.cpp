@@ -169,6 +169,22 @@ private slots:
         QCOMPARE(header.mid(4, 4).toHex(), QByteArray("00000000")); // MTIME
     }
 
+    // The launcher is named in each language of the program.
+    void launcherNamesInEachLanguage_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("English") << "Name" << "Orvanti";
+        QTest::newRow("Traditional Chinese") << "Name[zh_TW]" << u"Orvanti 圖片命名測驗"_qs;
+        QTest::newRow("Simplified Chinese") << "Name[zh_CN]" << u"Orvanti 图片命名测验"_qs;
+    }
+    void launcherNamesInEachLanguage()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, name);
+        QCOMPARE(desktopKey(key), name);
+    }
+
     void launcherChoosesTheFolder()
     {
         QCOMPARE(desktopKey(QStringLiteral("Exec")), QStringLiteral("orvanti --choose-folder"));
