@@ -785,7 +785,7 @@ Check the picture file, then come back to this item.</translation>
     </message>
     <message>
         <source>錄音秒數:</source>
-        <translation>Recording time (s):</translation>
+        <translation>Seconds:</translation>
     </message>
     <message>
         <source>錄音秒數</source>
@@ -797,7 +797,7 @@ Check the picture file, then come back to this item.</translation>
     </message>
     <message>
         <source>上一題</source>
-        <translation>Previous</translation>
+        <translation>Back</translation>
     </message>
     <message>
         <source>聽聽看</source>

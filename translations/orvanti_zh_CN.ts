@@ -785,7 +785,7 @@
     </message>
     <message>
         <source>錄音秒數:</source>
-        <translation>录音秒数：</translation>
+        <translation>录音秒数:</translation>
     </message>
     <message>
         <source>錄音秒數</source>
