@@ -394,6 +394,11 @@ private slots:
         QTest::newRow("problems") << QByteArray("itemno,picname,showord\n1,p1.png,a\n1,none.png,b\n")
                                   << QStringList{"--check", "lomira.csv"} << 1 << u"共 2 題，2 個問題。"_qs;
         QTest::newRow("unreadable") << QByteArray() << QStringList{"--check", "lomira.csv"} << 2 << u"無法讀取資料檔"_qs;
+        // In the language given for the run, Qt's words (a system error) included.
+        QTest::newRow("in English") << QByteArray("itemno,picname,showord\n1,p1.png,a\n1,none.png,b\n")
+                                    << QStringList{"--check", "--language", "en"} << 1 << u"2 items, 2 problems."_qs;
+        QTest::newRow("unreadable, in Simplified Chinese")
+            << QByteArray() << QStringList{"--check", "lomira.csv", "--language", "zh_CN"} << 2 << u"无法读取数据文件"_qs;
     }
     void checkAnswersWithoutADisplay()
     {
@@ -407,11 +412,20 @@ private slots:
             folder.write(QStringLiteral("lomira.csv"), list);
         // The program speaks its language in Qt's words too (a system error
         // in the report): the report it is held against is made in the same.
-        QTranslator qtTexts;
-        QVERIFY(qtTexts.load(QStringLiteral(":/orvanti/translations/qtbase_zh_TW.qm")));
-        QCoreApplication::installTranslator(&qtTexts);
+        const qsizetype given = args.indexOf(u"--language"_qs);
+        const QString code = given < 0 ? u"zh_TW"_qs : args.value(given + 1);
+        QTranslator ownTexts, qtTexts;
+        if (code != u"zh_TW"_qs) {
+            QVERIFY(ownTexts.load(u":/orvanti/translations/orvanti_"_qs + code + u".qm"_qs));
+            QCoreApplication::installTranslator(&ownTexts);
+        }
+        if (code != u"en"_qs) {
+            QVERIFY(qtTexts.load(u":/orvanti/translations/qtbase_"_qs + code + u".qm"_qs));
+            QCoreApplication::installTranslator(&qtTexts);
+        }
         const QString expected = texts::listCheckReport(checkList(QStringLiteral("lomira.csv"))) + u'\n';
         QCoreApplication::removeTranslator(&qtTexts);
+        QCoreApplication::removeTranslator(&ownTexts);
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY"));
