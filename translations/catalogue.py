@@ -3,6 +3,9 @@
 
   catalogue.py export CATALOGUE.ts TABLE.tsv   every message: number, context,
                                                source, translation (unfinished: empty)
+
+A message told apart from another of the same text by a disambiguation has
+its context written "<context>#<disambiguation>".
   catalogue.py import CATALOGUE.ts TABLE.tsv   the table's translations into the
                                                catalogue, each marked finished
 
@@ -34,7 +37,8 @@ def messages(tree):
     for context in tree.getroot().iter("context"):
         name = context.findtext("name")
         for message in context.iter("message"):
-            yield name, message
+            comment = message.findtext("comment")
+            yield (name + "#" + comment if comment else name), message
 
 
 def export(ts, table):

@@ -16,8 +16,12 @@ status=0
 for catalogue in "$@"; do
   name="$(basename "$catalogue")"
   cp "$catalogue" "$scratch/$name"
-  "$lupdate" -silent -source-language zh_TW -locations none -extensions cpp,h \
-    "$sources/session" "$sources/study" "$sources/app" -ts "$scratch/$name" >/dev/null 2>&1
+  if ! "$lupdate" -silent -source-language zh_TW -locations none -extensions cpp,h \
+    "$sources/session" "$sources/study" "$sources/app" -ts "$scratch/$name" >"$scratch/lupdate.log" 2>&1; then
+    echo "$catalogue: lupdate failed:" >&2
+    cat "$scratch/lupdate.log" >&2
+    exit 1
+  fi
   summary="$("$lrelease" "$scratch/$name" -qm "$scratch/${name%.ts}.qm" 2>&1)"
   echo "$name: $(echo "$summary" | tr '\n' ' ' | sed 's/  */ /g')"
   vanished="$(grep -c 'type="\(vanished\|obsolete\)"' "$scratch/$name" || true)"

@@ -117,7 +117,7 @@
     </message>
     <message>
         <source>請在試算表中另存為「CSV UTF-8」後重新選擇。</source>
-        <translation>In the spreadsheet, save it as &quot;CSV UTF-8&quot;, then choose it again.</translation>
+        <translation> In the spreadsheet, save it as &quot;CSV UTF-8&quot;, then choose it again.</translation>
     </message>
     <message>
         <source>（%1）</source>
@@ -529,7 +529,7 @@ Check the microphone and the system&apos;s sound settings.</translation>
     </message>
     <message>
         <source>之後可以再按一次錄音鈕。</source>
-        <translation>You can press the record button again afterwards.</translation>
+        <translation> You can press the record button again afterwards.</translation>
     </message>
     <message>
         <source>
@@ -581,7 +581,7 @@ Check the speakers or headphones and the system&apos;s sound settings.</translat
     </message>
     <message>
         <source>之後可以再按一次聽聽看。錄音檔不受影響。</source>
-        <translation>You can press Play back again afterwards. The recording file is not affected.</translation>
+        <translation> You can press Play back again afterwards. The recording file is not affected.</translation>
     </message>
     <message>
         <source>系統預設</source>
@@ -684,10 +684,6 @@ Try again, save to another folder, or cancel? If you cancel, the recording is sa
     <message>
         <source>有 %1 筆評分無法寫入「%2」，也無法另存到其他位置，已遺失。</source>
         <translation>%1 scores could not be written to &quot;%2&quot; or saved anywhere else; they are lost.</translation>
-    </message>
-    <message>
-        <source>有 %1 筆評分無法寫入「%2」，已另存到「%3」。請在能寫入時把其中的評分併回 scores.csv。</source>
-        <translation>%1 scores could not be written to &quot;%2&quot;; they were saved to &quot;%3&quot; instead. When writing is possible again, merge those scores back into scores.csv.</translation>
     </message>
     <message>
         <source>有 %1 筆評分尚未存入「%2」。關閉時會把它們另存一份在同一個資料夾，若無法寫入則存到「%3」，並告訴您存在哪裡。仍要關閉嗎？</source>
@@ -944,16 +940,6 @@ Change the participant?</translation>
     <message>
         <source>開發</source>
         <translation>Development</translation>
-    </message>
-    <message>
-        <source>此程式為</source>
-        <translation>This program was developed by Prof. </translation>
-    </message>
-    <message>
-        <source>教授開發，
- 敬請指教，</source>
-        <translation>.
- Comments are welcome: </translation>
     </message>
     <message>
         <source>
@@ -1455,24 +1441,26 @@ File missing: %1 (cannot be scored or given an onset)</translation>
         <source>另存未儲存的評分中…</source>
         <translation>Saving unsaved scores to another file…</translation>
     </message>
+    <message>
+        <source>此程式為%1 %2 %3教授開發，
+ 敬請指教，%4</source>
+        <translation>This program was developed by Prof. %3 (%1, %2).
+ Comments are welcome: %4</translation>
+    </message>
+    <message>
+        <source>有 %1 筆評分無法寫入「%2」，已另存到「%3」。請在能寫入時把其中的評分併回 %4。</source>
+        <translation>%1 scores could not be written to &quot;%2&quot;; they were saved to &quot;%3&quot; instead. When writing is possible again, merge those scores back into %4.</translation>
+    </message>
 </context>
 <context>
     <name>Workbook</name>
     <message>
-        <source>作答</source>
-        <translation>Responses</translation>
-    </message>
-    <message>
         <source>受試者</source>
-        <translation>Participants</translation>
+        <translation>Participant</translation>
     </message>
     <message>
         <source>題目</source>
-        <translation>Items</translation>
-    </message>
-    <message>
-        <source>評分者一致性</source>
-        <translation>Inter-rater agreement</translation>
+        <translation>Item</translation>
     </message>
     <message>
         <source>&amp;R第 &amp;P 頁</source>
@@ -1661,6 +1649,26 @@ File missing: %1 (cannot be scored or given an onset)</translation>
     <message>
         <source>Cohen&apos;s kappa（1 為完全一致，無單位）</source>
         <translation>Cohen&apos;s kappa (1 = perfect agreement, no unit)</translation>
+    </message>
+    <message>
+        <source>作答</source>
+        <comment>the sheet&apos;s name</comment>
+        <translation>Responses</translation>
+    </message>
+    <message>
+        <source>受試者</source>
+        <comment>the sheet&apos;s name</comment>
+        <translation>Participants</translation>
+    </message>
+    <message>
+        <source>題目</source>
+        <comment>the sheet&apos;s name</comment>
+        <translation>Items</translation>
+    </message>
+    <message>
+        <source>評分者一致性</source>
+        <comment>the sheet&apos;s name</comment>
+        <translation>Inter-rater agreement</translation>
     </message>
 </context>
 </TS>

@@ -686,10 +686,6 @@
         <translation>有 %1 条评分无法写入“%2”，也无法另存到其他位置，已丢失。</translation>
     </message>
     <message>
-        <source>有 %1 筆評分無法寫入「%2」，已另存到「%3」。請在能寫入時把其中的評分併回 scores.csv。</source>
-        <translation>有 %1 条评分无法写入“%2”，已另存到“%3”。请在能写入时把其中的评分合并回 scores.csv。</translation>
-    </message>
-    <message>
         <source>有 %1 筆評分尚未存入「%2」。關閉時會把它們另存一份在同一個資料夾，若無法寫入則存到「%3」，並告訴您存在哪裡。仍要關閉嗎？</source>
         <translation>有 %1 条评分尚未保存到“%2”。关闭时会把它们另存一份在同一个文件夹，若无法写入则存到“%3”，并告诉您存在哪里。仍要关闭吗？</translation>
     </message>
@@ -944,16 +940,6 @@
     <message>
         <source>開發</source>
         <translation>开发</translation>
-    </message>
-    <message>
-        <source>此程式為</source>
-        <translation>此程序为</translation>
-    </message>
-    <message>
-        <source>教授開發，
- 敬請指教，</source>
-        <translation>教授开发，
- 敬请指教，</translation>
     </message>
     <message>
         <source>
@@ -1455,13 +1441,19 @@
         <source>另存未儲存的評分中…</source>
         <translation>另存未保存的评分中…</translation>
     </message>
+    <message>
+        <source>此程式為%1 %2 %3教授開發，
+ 敬請指教，%4</source>
+        <translation>此程序为%1 %2 %3教授开发，
+ 敬请指教，%4</translation>
+    </message>
+    <message>
+        <source>有 %1 筆評分無法寫入「%2」，已另存到「%3」。請在能寫入時把其中的評分併回 %4。</source>
+        <translation>有 %1 条评分无法写入“%2”，已另存到“%3”。请在能写入时把其中的评分合并回 %4。</translation>
+    </message>
 </context>
 <context>
     <name>Workbook</name>
-    <message>
-        <source>作答</source>
-        <translation>作答</translation>
-    </message>
     <message>
         <source>受試者</source>
         <translation>受试者</translation>
@@ -1469,10 +1461,6 @@
     <message>
         <source>題目</source>
         <translation>题目</translation>
-    </message>
-    <message>
-        <source>評分者一致性</source>
-        <translation>评分者一致性</translation>
     </message>
     <message>
         <source>&amp;R第 &amp;P 頁</source>
@@ -1661,6 +1649,26 @@
     <message>
         <source>Cohen&apos;s kappa（1 為完全一致，無單位）</source>
         <translation>Cohen&apos;s kappa（1 为完全一致，无单位）</translation>
+    </message>
+    <message>
+        <source>作答</source>
+        <comment>the sheet&apos;s name</comment>
+        <translation>作答</translation>
+    </message>
+    <message>
+        <source>受試者</source>
+        <comment>the sheet&apos;s name</comment>
+        <translation>受试者</translation>
+    </message>
+    <message>
+        <source>題目</source>
+        <comment>the sheet&apos;s name</comment>
+        <translation>题目</translation>
+    </message>
+    <message>
+        <source>評分者一致性</source>
+        <comment>the sheet&apos;s name</comment>
+        <translation>评分者一致性</translation>
     </message>
 </context>
 </TS>

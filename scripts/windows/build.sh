@@ -225,7 +225,6 @@ program() {
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DCMAKE_INSTALL_PREFIX="$b/install" -DBUILD_TESTING=OFF -DORVANTI_BUILD_TOOLS=OFF \
     -DORVANTI_QT_zh_TW_CATALOGUE=/usr/share/qt6/translations/qtbase_zh_TW.qm \
-    -DORVANTI_QT_en_CATALOGUE=/usr/share/qt6/translations/qtbase_en.qm \
     -DORVANTI_QT_zh_CN_CATALOGUE=/usr/share/qt6/translations/qtbase_zh_CN.qm \
     -DORVANTI_WINDOWS_DLL_DIRS="$prefix/qt/bin;$prefix/bin;$prefix/lib"
   "${nice[@]}" cmake --build "$b" -j"$jobs" >&2

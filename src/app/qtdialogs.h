@@ -9,7 +9,7 @@ namespace orvanti {
 // The real modal boxes, each owned by boxOwner(window). The file and folder dialogs are
 // Qt's own, never the desktop's: a desktop's dialog speaks the system's
 // language and ignores the application's font and translation, while every
-// text of the program is Traditional Chinese.
+// text of the program is in the language chosen for it.
 class QtDialogs final : public Dialogs {
 public:
     // `window` owns every box when given (the review window's own boxes);

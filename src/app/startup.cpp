@@ -204,12 +204,10 @@ void cannotStart(const Reason& why)
 }
 
 // The program's names, its language and the font for it.
-Language prepareApplication(std::optional<Language> given)
+void prepareApplication(std::optional<Language> given)
 {
     nameApplication();
-    const Language language = useChosenLanguage(given);
-    useLanguageFont(language);
-    return language;
+    useLanguageFont(useChosenLanguage(given));
 }
 
 // Started from the desktop (--choose-folder): the test folder and the codes
@@ -255,11 +253,12 @@ DeviceChoice settingsForThisRun(const CommandLine& command, AppState& st)
     return devices;
 }
 
-// What the examiner changes in the Setup menu and the device dialog is kept;
-// `inUse` is the language of this run.
-void keepSettings(Session& session, Language inUse)
+// What the examiner changes in the Setup menu and the device dialog is kept.
+// Setup → 語言 starts from the language kept, which --language leaves as it is.
+void keepSettings(Session& session)
 {
-    session.setLanguage(inUse, [](Language chosen) {
+    QSettings kept;
+    session.setLanguage(loadLanguage(kept), [](Language chosen) {
         QSettings settings;
         saveLanguage(settings, chosen);
     });
@@ -302,7 +301,7 @@ void startWithGivenDevices(QObject* context, const std::function<void(const Devi
 
 // The testing window: the folder chosen at the start when asked for, the
 // settings and devices kept, the window shown. Returns the exit status.
-int runMainWindow(const CommandLine& command, StudyCodes codes, QtDialogs& dialogs, Language language)
+int runMainWindow(const CommandLine& command, StudyCodes codes, QtDialogs& dialogs)
 {
     if (command.chooseFolder) {
         if (const std::optional<int> status = enterChosenFolder(dialogs, codes))
@@ -319,7 +318,7 @@ int runMainWindow(const CommandLine& command, StudyCodes codes, QtDialogs& dialo
             dialogs.warn(texts::programTitle(), texts::cannotStart(texts::reason(window.reason())));
         return 1;
     }
-    keepSettings(window.value()->session(), language);
+    keepSettings(window.value()->session());
     const QPointer<MainWindow> shown = window.value().get();
     const auto start = [shown](const DeviceChoice& choice) {
         if (!shown)
@@ -336,22 +335,25 @@ int runMainWindow(const CommandLine& command, StudyCodes codes, QtDialogs& dialo
 
 // The tasks that need no window: --export, --agreement and --textgrids on
 // the working directory that --folder gave, then --check and
-// --list-devices, each with an application of its own. Empty for the
-// windows' modes.
+// --list-devices, each with an application of its own in the program's
+// language. Empty for the windows' modes.
 std::optional<int> runWithoutWindow(const CommandLine& command, std::vector<char*>& qtArgv)
 {
-    switch (command.mode) {
-    case CommandLine::Mode::exportTable:
-        return exportCommand(command.exportFolders, command.sites, command.output, command.excelCsv, std::cout, std::cerr,
-                             command.force);
-    case CommandLine::Mode::agreement:
-        return agreementCommand(command.reviewFolder, std::cout, std::cerr);
-    case CommandLine::Mode::textGrids:
-        return textGridsCommand(command.reviewFolder, std::cout, std::cerr);
-    default:
-        break;
-    }
     int qtArgc = static_cast<int>(qtArgv.size()) - 1;
+    const bool review = command.mode == CommandLine::Mode::exportTable || command.mode == CommandLine::Mode::agreement
+        || command.mode == CommandLine::Mode::textGrids;
+    if (review) {
+        // The workbook's sheets, titles and notes in the program's language.
+        QCoreApplication app(qtArgc, qtArgv.data());
+        nameApplication();
+        useChosenLanguage(command.language);
+        if (command.mode == CommandLine::Mode::exportTable)
+            return exportCommand(command.exportFolders, command.sites, command.output, command.excelCsv, std::cout,
+                                 std::cerr, command.force);
+        if (command.mode == CommandLine::Mode::agreement)
+            return agreementCommand(command.reviewFolder, std::cout, std::cerr);
+        return textGridsCommand(command.reviewFolder, std::cout, std::cerr);
+    }
     if (command.mode == CommandLine::Mode::check)
         return checkListCommand(qtArgc, qtArgv.data(), command.list, command.language);
     if (command.mode == CommandLine::Mode::listDevices)
@@ -404,7 +406,7 @@ int runApp(int argc, char** argv)
 
     int qtArgc = static_cast<int>(qtArgv.size()) - 1;
     QApplication app(qtArgc, qtArgv.data());
-    const Language language = prepareApplication(command.language);
+    prepareApplication(command.language);
     QtDialogs dialogs;
     // Checked by the command line already; checked again as they become paths.
     const Result<StudyCodes> given = makeStudyCodes(command.participant, command.session);
@@ -414,7 +416,7 @@ int runApp(int argc, char** argv)
     }
     if (command.mode == CommandLine::Mode::review)
         return runReview(command, given.value(), app);
-    return runMainWindow(command, given.value(), dialogs, language);
+    return runMainWindow(command, given.value(), dialogs);
 }
 
 } // namespace orvanti

@@ -20,15 +20,15 @@ const char* const systemFamilies[] = {"PingFang TC", "PingFang SC"};
 const char* const bundledFamilies[] = {"Noto Sans CJK TC", "Noto Sans CJK SC"};
 } // namespace
 
-QString cjkFallbackFamily()
+namespace {
+
+// The families of the font files shipped in the program's folder "fonts",
+// loaded once.
+const QStringList& bundledFamiliesLoaded()
 {
-    static const auto find = [](const char* systemFamily, const char* bundledFamily) {
-        const QString system = QString::fromLatin1(systemFamily);
-        if (QFontDatabase::families().contains(system))
-            return system;
-        const QString bundled = QString::fromLatin1(bundledFamily);
+    static const QStringList families = [] {
+        QStringList loaded;
         const QDir fonts(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
-        bool found = false;
         const QStringList files = fonts.entryList({QStringLiteral("*.ttc"), QStringLiteral("*.otf"), QStringLiteral("*.ttf")},
                                                   QDir::Files, QDir::Name);
         for (const QString& file : files) {
@@ -38,11 +38,25 @@ QString cjkFallbackFamily()
                           << "\"" << std::endl;
                 continue;
             }
-            found = found || QFontDatabase::applicationFontFamilies(id).contains(bundled);
+            loaded << QFontDatabase::applicationFontFamilies(id);
         }
+        return loaded;
+    }();
+    return families;
+}
+
+} // namespace
+
+QString cjkFallbackFamily()
+{
+    static const auto find = [](const char* systemFamily, const char* bundledFamily) {
+        const QString system = QString::fromLatin1(systemFamily);
+        if (QFontDatabase::families().contains(system))
+            return system;
+        const QString bundled = QString::fromLatin1(bundledFamily);
         // With neither face, Qt's own fallback chooses; the system's name
         // costs nothing then.
-        return found ? bundled : system;
+        return bundledFamiliesLoaded().contains(bundled) ? bundled : system;
     };
     static const QString traditional = find(systemFamilies[0], bundledFamilies[0]);
     if (!simplifiedForms())

@@ -77,7 +77,7 @@ QString whyOf(SNDFILE* f, const SndFile::Target& target)
 // A failure of a save, said as `english`, of the kind and with the system's
 // details of `cause` (the failed call on the file) when there is one: a
 // full disk is told as such. Without one it is libsndfile's own failure,
-// with its text `library`. The take's own path is the caller's to name.
+// with its text `library`. Its file is the take's: saveWavAtomic names it.
 Reason saveFailure(const QString& english, const std::optional<Reason>& cause, const QString& library = {})
 {
     Reason r = cause ? *cause : Reason::of(ReasonKind::wavWriteFailed, {}, {});
@@ -303,8 +303,13 @@ Result<SavedTake> saveWavAtomic(const QString& target, std::span<const std::int1
     using R = Result<SavedTake>;
     const QString dir = QFileInfo(target).path();
     auto created = NativeFile::createScratch(dir, saveScratchTemplate);
+    // Every failure names the take's file, whichever step of its save failed.
+    const auto failed = [&target](Reason why) {
+        why.file = target;
+        return R::fail(std::move(why));
+    };
     if (!created)
-        return R::fail(saveFailure(QStringLiteral("%1 (saving \"%2\")").arg(created.error(), target), created.reason()));
+        return failed(saveFailure(QStringLiteral("%1 (saving \"%2\")").arg(created.error(), target), created.reason()));
     NativeFile scratch = std::move(created).value();
     const QString scratchName = scratch.path();
 
@@ -315,7 +320,7 @@ Result<SavedTake> saveWavAtomic(const QString& target, std::span<const std::int1
     if (!kept) {
         (void)scratch.close();
         (void)removeFile(scratchName);
-        return R::fail(kept.reason());
+        return failed(kept.reason());
     }
 
     // The take is in place now. Flushing the directory makes the rename

@@ -48,7 +48,7 @@ struct SaveOptions {
 // and `target` is left exactly as it was before the call. Once the rename
 // has happened the save has succeeded: a directory that cannot be flushed
 // gives a SavedTake with a warning, not a failure. A process killed in the
-// middle leaves the scratch file (saveScratchTemplate in itemfile.h) and an
+// middle leaves the scratch file (saveScratchTemplate, storage/scratch.h) and an
 // intact `target`; removeStaleScratch clears it.
 Result<SavedTake> saveWavAtomic(const QString& target, std::span<const std::int16_t> samples, int rate,
                                 const SaveOptions& options = {});

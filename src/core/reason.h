@@ -1,6 +1,6 @@
 #pragma once
 // Why something failed, as data: a kind and its details. session/texts.h renders
-// a Reason in Traditional Chinese for the boxes and the status lines;
+// a Reason in the examiner's language for the boxes and the status lines;
 // `english` is the whole diagnostic for standard error. Every room may make
 // one; only texts turns one into a sentence for the examiner.
 #include <QString>

@@ -63,7 +63,7 @@ struct CommandLine {
 // --excel-csv with an .xlsx, --textgrids without --review FOLDER,
 // --second-examiner without --review or with --textgrids,
 // a session without a participant, or a code that cannot
-// name a folder (folder/participant.h, the reason in Chinese) is an error
+// name a folder (folder/participant.h, the reason in English) is an error
 // whose text names it.
 CommandLine parseCommandLine(const QStringList& arguments);
 

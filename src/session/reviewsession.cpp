@@ -28,8 +28,11 @@ QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 QString rescueUnsaved(const QString& folder, const QString& fallback, const QByteArray& bytes, int count,
                       const QString& scoresPath)
 {
-    const QString name = QStringLiteral("scores-unsaved-%1.csv")
-                             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    // Named after the examiner's own file (scores-unsaved-…, scores-second-unsaved-…):
+    // the two examiners' marks never meet in one file, nor replace each other.
+    const QString name = QStringLiteral("%1-unsaved-%2.csv")
+                             .arg(QFileInfo(scoresPath).completeBaseName(),
+                                  QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
     for (const QString& dir : {folder, fallback}) {
         if (dir == fallback && !QDir().mkpath(dir)) {
             std::cerr << "review: cannot create the folder " << dir.toStdString() << std::endl;
@@ -323,10 +326,14 @@ void ReviewSession::refreshLock()
         lookAtLock();
         return;
     }
-    if (!model_ || !model_->lock())
+    // One refresh at a time: the lock is used by one thread at a time, and
+    // the worker has two.
+    if (!model_ || !model_->lock() || refreshing_)
         return;
+    refreshing_ = true;
     worker_.run<Status>([lock = model_->lock(), who = examiner_] { return lock->refresh(who); },
                         [this, opening = opening_](Status refreshed) {
+                            refreshing_ = false;
                             if (opening == opening_)
                                 lockRefreshed(refreshed);
                         });
@@ -551,8 +558,8 @@ void ReviewSession::showNotice()
         text = texts::review::readOnlyNotice(*why);
     else if (const auto& failed = model_->saveFailure())
         text = texts::review::unsavedNotice(model_->unsavedCount(), native(model_->scoresPath()), *failed);
-    else if (model_->unsavedCount() > 0 && !model_->writesPending())
-        text = texts::review::savedElsewhereNotice(model_->unsavedCount(), QFileInfo(model_->scoresPath()).fileName());
+    else if (model_->notInScoresCount() > 0 && !model_->writesPending())
+        text = texts::review::savedElsewhereNotice(model_->notInScoresCount(), QFileInfo(model_->scoresPath()).fileName());
     notice_ = text;
     emit noticeChanged(notice_);
 }

@@ -54,8 +54,9 @@ public:
                   Examiner examiner = Examiner::first, std::shared_ptr<AudioEngine> engine = AudioEngine::shared(),
                   QObject* parent = nullptr);
     // Stops the playback and the reads; waits for the writes under way
-    // (BackgroundWriter::closeBound at most) and keeps the marks they left
-    // unsaved beside scores.csv, else in unsavedMarksFolder().
+    // (BackgroundWriter::closeBound at most, then the worker's own bound) and
+    // keeps the marks they left unsaved beside scores.csv, else in
+    // unsavedMarksFolder(). On the GUI thread: the window's last moment.
     ~ReviewSession() override;
 
     // The longest a close waits for the writes under way before it asks.
@@ -231,17 +232,21 @@ private:
     // whether the session looks at it again (lookAtLock).
     LockSighting sighting_;
     bool watchingLock_ = false, looking_ = false;
+    bool refreshing_ = false; // a refresh of the lock is under way
     // The TextGrids asked for while marks were still being written: written
     // once the writer has reported them.
     bool textGridsWaiting_ = false;
 
-    // Two threads: a write of the marks never waits behind the drawing of a
-    // long take. Closed last, by the destructor, once the writes are in.
+    // Two threads, so that a write of the marks seldom waits behind the
+    // drawing of a long take (a drawing no longer wanted is cancelled; one
+    // under way ends first). Closed last, by the destructor, after the
+    // writer's finish.
     Executor worker_{Executor::Options{2, Executor::Pending::cancel, std::chrono::seconds(2)}};
     // The folder's read, the drawing and the spectrogram of the take selected
     // last, and the TextGrids: cancelled when they no longer matter, and as
-    // the session goes, before it waits for the writes. The writer's jobs
-    // are never cancelled.
+    // the session goes, before it waits for the writes. The session never
+    // cancels the writer's jobs; one still queued when the destructor's wait
+    // ends is dropped with the worker, and its marks go to the rescue file.
     JobHandle reading_, drawing_, spectrum_, textGrids_;
     std::unique_ptr<BackgroundWriter> writer_;
     std::unique_ptr<ReviewModel> model_;

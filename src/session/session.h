@@ -105,14 +105,15 @@ public:
     void chooseparticipant();
     // Setup → 語言: keeps `chosen` for the next start, when every text
     // follows it (the window on show stays as it is), and says so; the
-    // language in use again changes nothing.
+    // language kept already changes nothing.
     void chooselanguage(Language chosen);
-    // The language chosen last: the one in use (setLanguage) until the
-    // examiner chooses another. `keep` keeps a choice between runs.
+    // The language kept for the next start: the one kept between runs
+    // (setLanguage; --language changes only the run's) until the examiner
+    // chooses another. `keep` keeps a choice between runs.
     Language language() const { return language_; }
-    void setLanguage(Language inUse, std::function<void(Language)> keep)
+    void setLanguage(Language kept, std::function<void(Language)> keep)
     {
-        language_ = inUse;
+        language_ = kept;
         languageChosen_ = std::move(keep);
     }
     // Checks the list in use on a worker (study/listcheck.h) and shows the

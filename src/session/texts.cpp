@@ -1,6 +1,7 @@
 #include "session/texts.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <utility>
@@ -90,7 +91,8 @@ QString systemWhy(const Reason& r)
 
 namespace {
 
-const QString saveAsCsv = Texts::tr("請在試算表中另存為「CSV UTF-8」後重新選擇。");
+// Looked up at each use: the language is chosen after the program starts.
+QString saveAsCsv() { return Texts::tr("請在試算表中另存為「CSV UTF-8」後重新選擇。"); }
 
 // The system's or a library's own text, in brackets; nothing when there is none.
 QString bracketed(const QString& system)
@@ -153,19 +155,19 @@ QString listWhy(const Reason& r)
     case ReasonKind::listOpenQuote:
         return Texts::tr("有一格以引號開始，卻一直沒有結束的引號。請檢查這一格。");
     case ReasonKind::listNotText:
-        return Texts::tr("文字既不是 UTF-8 也不是 Big5 編碼。") + saveAsCsv;
+        return Texts::tr("文字既不是 UTF-8 也不是 Big5 編碼。") + saveAsCsv();
     case ReasonKind::listUtf16:
-        return Texts::tr("檔案是 UTF-16 文字，不是 UTF-8。") + saveAsCsv;
+        return Texts::tr("檔案是 UTF-16 文字，不是 UTF-8。") + saveAsCsv();
     case ReasonKind::listWorkbook:
-        return Texts::tr("這是試算表的活頁簿（xlsx、ods 或 xls），不是 CSV 文字檔。") + saveAsCsv;
+        return Texts::tr("這是試算表的活頁簿（xlsx、ods 或 xls），不是 CSV 文字檔。") + saveAsCsv();
     case ReasonKind::listNul:
-        return Texts::tr("文字中有 NUL 位元組，這不是 CSV 文字檔。") + saveAsCsv;
+        return Texts::tr("文字中有 NUL 位元組，這不是 CSV 文字檔。") + saveAsCsv();
     case ReasonKind::listNoColumn:
         return Texts::tr("標題列沒有「%1」欄。資料檔須有 itemno、picname、showord 三欄。").arg(r.column);
     case ReasonKind::listSeparators:
         return (arg0 == u'\t' ? Texts::tr("欄位以 Tab 分隔，須以逗號分隔。")
                               : Texts::tr("欄位以分號「%1」分隔，須以逗號分隔。").arg(arg0))
-            + saveAsCsv;
+            + saveAsCsv();
     case ReasonKind::listDuplicateColumn:
         return Texts::tr("標題列中「%1」欄出現不只一次。請刪除或改名重複的欄。").arg(r.column);
     case ReasonKind::listTooManyCells:
@@ -572,9 +574,9 @@ QString unsavedMarksKept(int count, const QString& scoresPath, const QString& ke
 {
     if (keptPath.isEmpty())
         return Texts::tr("有 %1 筆評分無法寫入「%2」，也無法另存到其他位置，已遺失。").arg(count).arg(scoresPath);
-    return Texts::tr("有 %1 筆評分無法寫入「%2」，已另存到「%3」。請在能寫入時把其中的評分併回 scores.csv。")
+    return Texts::tr("有 %1 筆評分無法寫入「%2」，已另存到「%3」。請在能寫入時把其中的評分併回 %4。")
         .arg(count)
-        .arg(scoresPath, keptPath);
+        .arg(scoresPath, keptPath, QFileInfo(scoresPath).fileName());
 }
 
 QString closeKeepingUnsavedMarks(int count, const QString& scoresPath, const QString& fallbackFolder)
@@ -705,8 +707,8 @@ QString listLoaded(const QString& path) { return Texts::tr("資料檔為 ") + pa
 
 QString listLostText(const QString& path, const QStringList& itemnos)
 {
-    const QString shown = itemnos.size() > 5 ? QStringList(itemnos.mid(0, 5)).join(QStringLiteral("、")) + Texts::tr("…")
-                                             : itemnos.join(QStringLiteral("、"));
+    const QString shown = itemnos.size() > 5 ? QStringList(itemnos.mid(0, 5)).join(Texts::tr("、")) + Texts::tr("…")
+                                             : itemnos.join(Texts::tr("、"));
     return Texts::tr("資料檔 %1 有 %2 題的文字或圖檔名稱變成「??」（題號 %3），"
                           "可能是存檔時遺失了中文字。\n請在試算表中另存為「CSV UTF-8」後重新載入。")
         .arg(path)
@@ -740,8 +742,8 @@ QString creditsTitle() { return Texts::tr("開發"); }
 QString creditsText(const QString& institution, const QString& department, const QString& developer,
                     const QString& contact)
 {
-    return Texts::tr("此程式為") + institution + u' ' + department + u' ' + developer
-        + Texts::tr("教授開發，\n 敬請指教，") + contact;
+    // One sentence, so that each language can place the names as it needs.
+    return Texts::tr("此程式為%1 %2 %3教授開發，\n 敬請指教，%4").arg(institution, department, developer, contact);
 }
 
 // ------------------------------------------------------------------ the take's boxes
@@ -885,7 +887,7 @@ QString row(const ReviewModel& model, int i)
     return Texts::tr("%1. 題號 %2　%3　［%4］　起點 %5%6%7")
         .arg(take.position)
         .arg(take.itemno, take.caption, state, ms(model.onsetMs(i)),
-             marks.isEmpty() ? QString() : Texts::tr("　⚑ ") + marks.join(u'、'),
+             marks.isEmpty() ? QString() : Texts::tr("　⚑ ") + marks.join(Texts::tr("、")),
              model.unsaved(i) ? Texts::tr("　（未儲存）") : QString());
 }
 
@@ -941,7 +943,7 @@ QString notYetWrittenToSwitch() { return Texts::tr("評分尚未寫入完成，�
 
 QString takesChanged(const QStringList& items)
 {
-    return Texts::tr("錄音有變更（題號 %1），已顯示目前的錄音。").arg(items.join(u'、'));
+    return Texts::tr("錄音有變更（題號 %1），已顯示目前的錄音。").arg(items.join(Texts::tr("、")));
 }
 
 QString nothingChanged() { return Texts::tr("已重新讀取，沒有變更。"); }

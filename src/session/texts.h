@@ -1,6 +1,7 @@
 #pragma once
-// The texts the examiner and the participant are shown, in Traditional
-// Chinese: the boxes (what happened, with the file or folder it concerns,
+// The texts the examiner and the participant are shown, written in
+// Traditional Chinese and looked up in the language in use (translations/,
+// app/qttexts.h): the boxes (what happened, with the file or folder it concerns,
 // and what to do next), the windows' labels, buttons and menus. Kept apart
 // from the logic that decides to show them, so that each text is written
 // once and the tests can compare against the same words. Grouped by where
@@ -100,7 +101,7 @@ QString nothingToPlay();
 QString cannotReadTake(const QString& path);
 
 // A Reason as the examiner reads it: where (the file, the line) and why, in
-// Traditional Chinese, with what to do. The system's own text is shown, in
+// the language in use, with what to do. The system's own text is shown, in
 // brackets, only where the kind alone does not say enough; a reason of
 // kind `other` gets a plain lead with its English in brackets.
 QString reason(const Reason& r);

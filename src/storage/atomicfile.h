@@ -10,7 +10,7 @@
 namespace orvanti {
 
 // Writes `bytes` to `target`: to a scratch file in the target's folder
-// (saveScratchTemplate in itemfile.h, so that removeStaleScratch clears one
+// (saveScratchTemplate in scratch.h, so that removeStaleScratch clears one
 // left by a kill), flushed to disk, renamed over `target`, and the folder
 // flushed so that the rename lasts. On a failure before the rename the
 // scratch file is removed and `target` is as it was; a folder that cannot be

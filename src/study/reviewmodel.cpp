@@ -226,15 +226,30 @@ void ReviewModel::writeReported(quint64 generation, const Status& status)
     reported_ = std::max(reported_, generation);
     if (status) {
         safe_ = std::max(safe_, generation);
+        inScores_ = std::max(inScores_, generation);
         saveFailure_.reset();
     } else {
         saveFailure_ = status.reason();
     }
 }
 
-void ReviewModel::savedElsewhere(quint64 generation) { safe_ = std::max(safe_, generation); }
+void ReviewModel::savedElsewhere(quint64 generation)
+{
+    safe_ = std::max(safe_, generation);
+    // Safe elsewhere: what remains to tell is that scores.csv lags, not a failure.
+    if (safe_ >= generation_)
+        saveFailure_.reset();
+}
 
 bool ReviewModel::unsaved(int i) const { return changedAt_.value(take(i).itemno, 0) > safe_; }
+
+int ReviewModel::notInScoresCount() const
+{
+    int n = 0;
+    for (const quint64 at : changedAt_)
+        n += at > inScores_ ? 1 : 0;
+    return n;
+}
 
 int ReviewModel::unsavedCount() const
 {
@@ -294,6 +309,7 @@ bool ReviewModel::scoreKey(int key)
 
 bool ReviewModel::setNote(const QString& note)
 {
+    refusal_ = Refusal::none; // a refusal tells of the last edit only
     if (selected_ < 0)
         return false;
     const ScoreMark* m = mark(selected_);
@@ -349,6 +365,7 @@ bool ReviewModel::undo()
 
 bool ReviewModel::setAnswer(const QString& answer)
 {
+    refusal_ = Refusal::none;
     if (selected_ < 0)
         return false;
     const QString said = answer.trimmed();
@@ -438,6 +455,7 @@ std::pair<double, double> ReviewModel::shownSpanMs(double lengthMs) const
 
 bool ReviewModel::key(int qtKey, int modifiers)
 {
+    refusal_ = Refusal::none;
     const int shift = Qt::ShiftModifier;
     const int control = Qt::ControlModifier;
     // The keypad's keys come with their own modifier.

@@ -99,6 +99,8 @@ public:
     void savedElsewhere(quint64 generation);
     bool unsaved(int i) const;
     int unsavedCount() const;
+    // The marks scores.csv itself lacks: unsaved, or saved only to another file.
+    int notInScoresCount() const;
     // Given to Save, not yet reported.
     bool writesPending() const { return reported_ < generation_; }
     // The latest write of scores.csv failed (and none succeeded since).
@@ -221,6 +223,7 @@ private:
     bool changedUnderView_ = false;
     Refusal refusal_ = Refusal::none;
     quint64 generation_ = 0; // the last given to Save
+    quint64 inScores_ = 0;   // the last generation the writer put in scores.csv itself
     quint64 reported_ = 0;   // the last reported
     quint64 safe_ = 0;       // the last whose bytes are on disk somewhere
     QMap<QString, quint64> changedAt_; // the generation of each item's last change

@@ -33,10 +33,10 @@ struct Words {
 
 } // namespace
 
-QString responsesSheet() { return Words::tr("作答"); }
-QString participantsSheet() { return Words::tr("受試者"); }
-QString itemsSheet() { return Words::tr("題目"); }
-QString agreementSheet() { return Words::tr("評分者一致性"); }
+QString responsesSheet() { return Words::tr("作答", "the sheet's name"); }
+QString participantsSheet() { return Words::tr("受試者", "the sheet's name"); }
+QString itemsSheet() { return Words::tr("題目", "the sheet's name"); }
+QString agreementSheet() { return Words::tr("評分者一致性", "the sheet's name"); }
 
 namespace {
 
@@ -508,7 +508,8 @@ private:
 };
 
 // The column of the names a sheet's chart gives its bars.
-const QString chartLabelTitle = Words::tr("圖表標籤");
+// Looked up at each use: the language is chosen after the program starts.
+QString chartLabelTitle() { return Words::tr("圖表標籤"); }
 
 // 作答: the long table, as the CSV has it: its columns keep the export's
 // names, which R and pandas read.
@@ -532,7 +533,10 @@ std::optional<QString> writeResponsesSheet(lxw_workbook* wb, Sheet* long_, const
 }
 
 // Why some correct answers are not in the latencies.
-const QString latencyFlagsNote = Words::tr("開始錄音時已在作答（speech_at_start）或無聲（silent）的錄音沒有可信的命名潛伏期，不計入潛伏期，另列其數目。");
+QString latencyFlagsNote()
+{
+    return Words::tr("開始錄音時已在作答（speech_at_start）或無聲（silent）的錄音沒有可信的命名潛伏期，不計入潛伏期，另列其數目。");
+}
 
 // 受試者: per site, participant and session, with a chart of the latencies.
 // Gives why it failed, or nothing.
@@ -550,7 +554,7 @@ std::optional<QString> writeParticipantsSheet(lxw_workbook* wb, Sheet* people, c
             << Column{Words::tr("因旗標未計入潛伏期的作答數"), Kind::whole}
             << Column{Words::tr("平均命名潛伏期（毫秒）"), Kind::ms}
             << Column{Words::tr("命名潛伏期標準差（毫秒）"), Kind::ms} << Column{Words::tr("命名潛伏期中位數（毫秒）"), Kind::ms}
-            << Column{Words::tr("同代號的其他施測地點")} << Column{chartLabelTitle};
+            << Column{Words::tr("同代號的其他施測地點")} << Column{chartLabelTitle()};
     people->header(columns, f.title, Titles::wrapped);
     const int meanColumn = firstLabel + static_cast<int>(counted.size()) + 4;
     const ChartLabels labelOf(responses);
@@ -576,7 +580,7 @@ std::optional<QString> writeParticipantsSheet(lxw_workbook* wb, Sheet* people, c
         people->text(row, c++, labelOf(s.site, s.participant, s.session));
     }
     people->note(Words::tr("正確率 = 答對的作答 ÷ 已評分的作答；命名潛伏期（毫秒）只計答對的作答，從圖片出現到說出答案的起始點。"));
-    people->note(latencyFlagsNote);
+    people->note(latencyFlagsNote());
     for (const auto& [code, sites] : codesAtSeveralSites(responses))
         people->note(Words::tr("受試者代號「%1」出現在多個施測地點（%2），分開列出，未合併；圖表標籤附上施測地點。").arg(code, sites.join(Words::tr("、"))));
     std::optional<ChartSpec> chart;
@@ -627,7 +631,7 @@ std::optional<QString> writeItemsSheet(lxw_workbook* wb, Sheet* items, const QLi
         items->text(row, 14, s.modalAnswer);
     }
     items->note(Words::tr("命名一致性 = 說出最常見名稱的比例；H = Σ p·log2(1/p)，依所記下的回答計算（0 表示全部一致）。"));
-    items->note(latencyFlagsNote);
+    items->note(latencyFlagsNote());
     std::optional<ChartSpec> chart;
     if (!itemRows.isEmpty())
         chart = ChartSpec{1, 5, 1, static_cast<int>(itemRows.size()), Words::tr("各題的正確率"), Words::tr("題目"), Words::tr("正確率（%）"), "0%", 0, 1.0};
@@ -651,7 +655,7 @@ std::optional<QString> writeAgreementSheet(lxw_workbook* wb, Sheet* agreement, c
                                 {Words::tr("起始點差異中位數（毫秒）"), Kind::ms},
                                 {Words::tr("起始點差異 ≤ 10 毫秒的比例"), Kind::share},
                                 {Words::tr("起始點差異 ≤ 20 毫秒的比例"), Kind::share},
-                                {chartLabelTitle}};
+                                {chartLabelTitle()}};
     agreement->header(columns, f.title, Titles::wrapped);
     const ChartLabels labelOf(responses);
     bool undefinedKappa = false, anyKappa = false;

@@ -178,19 +178,19 @@ TEST_P(Languages, TheMainWindowItsMenusAndABox)
     }
 
     // Help → the usage notes: the box's text and Qt's own button.
+    // Read from the box's own loop, whenever it shows: a timer that looks
+    // until it finds it.
     QStringList box;
-    QTimer::singleShot(0, [&box] {
-        const auto read = [&box] {
-            auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!shown)
-                return false;
-            box = shownTexts(shown);
-            shown->accept();
-            return true;
-        };
-        if (!read())
-            QTimer::singleShot(50, [read] { read(); });
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&box, &reader] {
+        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!shown || !shown->isVisible())
+            return;
+        box = shownTexts(shown);
+        reader.stop();
+        shown->accept();
     });
+    reader.start(20);
     w->session().instruction();
     expectOnlyTheLanguage(box, "the usage notes");
 }

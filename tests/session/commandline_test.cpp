@@ -11,6 +11,7 @@
 #include "support/fixture.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
 
@@ -46,6 +47,8 @@ void checkModeAndText(const CommandLine& got, Mode mode, const QString& textPart
 
 class CommandLineTest : public QObject {
     Q_OBJECT
+
+    QTemporaryDir settings_;
 
 private slots:
     void parses_data()
@@ -339,6 +342,8 @@ private slots:
 
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // Settings of its own: a language kept on this machine would change the texts.
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), settings_.path());
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")); // would abort without a display
@@ -428,6 +433,8 @@ private slots:
         QCoreApplication::removeTranslator(&ownTexts);
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // Settings of its own: a language kept on this machine would change the texts.
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), settings_.path());
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")); // would abort without a display
@@ -473,6 +480,8 @@ private slots:
         QFETCH(QString, errPart);
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // Settings of its own: a language kept on this machine would change the texts.
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), settings_.path());
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")); // would abort without a display
@@ -503,6 +512,8 @@ private slots:
         const testing::WorkDir folder;
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // Settings of its own: a language kept on this machine would change the texts.
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), settings_.path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(QDir::tempPath());
