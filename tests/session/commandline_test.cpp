@@ -11,6 +11,7 @@
 #include "support/fixture.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
@@ -41,6 +42,26 @@ void checkModeAndText(const CommandLine& got, Mode mode, const QString& textPart
     else
         QVERIFY2(got.text.contains(textPart),
                  qPrintable(QStringLiteral("\"%1\" does not hold \"%2\"").arg(got.text, textPart)));
+}
+
+// A test folder with one participant's take and its journal row.
+void recordOneTake(const testing::WorkDir& folder)
+{
+    QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("picrecwav/P01")));
+    QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("out")));
+    const QString take = folder.file(QStringLiteral("picrecwav/P01/w_1.wav"));
+    const std::vector<std::int16_t> samples(22050, 0);
+    QVERIFY(saveWavAtomic(take, samples, 22050).isOk());
+    JournalRow row;
+    row.time = QDateTime::currentDateTime();
+    row.participant = QStringLiteral("P01");
+    row.position = 1;
+    row.itemno = QStringLiteral("1");
+    row.file = QStringLiteral("picrecwav/P01/w_1.wav");
+    row.frames = 22050;
+    row.rate = 22050;
+    row.voiceOnsetMs = 400.0;
+    QVERIFY(appendJournal(folder.file(QStringLiteral("picrecwav/P01/journal.csv")), row).isOk());
 }
 
 } // namespace
@@ -320,21 +341,9 @@ private slots:
         QFETCH(QString, written);
         QFETCH(QString, kept);
         const testing::WorkDir folder;
-        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("picrecwav/P01")));
-        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("out")));
-        const QString take = folder.file(QStringLiteral("picrecwav/P01/w_1.wav"));
-        const std::vector<std::int16_t> samples(22050, 0);
-        QVERIFY(saveWavAtomic(take, samples, 22050).isOk());
-        JournalRow row;
-        row.time = QDateTime::currentDateTime();
-        row.participant = QStringLiteral("P01");
-        row.position = 1;
-        row.itemno = QStringLiteral("1");
-        row.file = QStringLiteral("picrecwav/P01/w_1.wav");
-        row.frames = 22050;
-        row.rate = 22050;
-        row.voiceOnsetMs = 400.0;
-        QVERIFY(appendJournal(folder.file(QStringLiteral("picrecwav/P01/journal.csv")), row).isOk());
+        recordOneTake(folder);
+        if (QTest::currentTestFailed())
+            return;
         folder.write(QStringLiteral("lomira.csv"), "itemno,picname,showord\n1,a.png,a\n");
         folder.write(QStringLiteral("out/earlier.csv"), csv::line(exportColumns().mid(0, 25)) + "P00,,1,1,,,w_1.wav\r\n");
         folder.write(QStringLiteral("out/own.xlsx"), "PK\x03\x04 a workbook of the clinic's own");
@@ -369,6 +378,46 @@ private slots:
                                                                         : QByteArray("P01,,1,1,")),
                      bytes.constData());
         }
+    }
+
+    // --export's workbook names its sheets in the language of the run.
+    void exportsTheWorkbookInTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("sheets");
+        QTest::newRow("default") << "" << QStringList{u"作答"_qs, u"受試者"_qs, u"題目"_qs, u"評分者一致性"_qs};
+        QTest::newRow("English") << "en" << QStringList{u"Responses"_qs, u"Participants"_qs, u"Items"_qs, u"Inter-rater agreement"_qs};
+        QTest::newRow("Simplified Chinese") << "zh_CN" << QStringList{u"作答"_qs, u"受试者"_qs, u"题目"_qs, u"评分者一致性"_qs};
+    }
+    void exportsTheWorkbookInTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, sheets);
+        const testing::WorkDir folder;
+        recordOneTake(folder);
+        if (QTest::currentTestFailed())
+            return;
+        QStringList args{u"--folder"_qs, folder.path(), u"--export"_qs, u"."_qs, u"-o"_qs, u"out/study.xlsx"_qs};
+        if (!language.isEmpty())
+            args << u"--language"_qs << language;
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), settings_.path());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(ORVANTI_BINARY), args);
+        QVERIFY(p.waitForFinished(60000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        // The sheets as the workbook's own index lists them.
+        QProcess unzip;
+        unzip.start(u"python3"_qs, {u"-c"_qs, u"import sys, zipfile; print(zipfile.ZipFile(sys.argv[1]).read('xl/workbook.xml').decode())"_qs,
+                                   folder.file(u"out/study.xlsx"_qs)});
+        QVERIFY(unzip.waitForFinished(60000));
+        const QString index = QString::fromUtf8(unzip.readAllStandardOutput());
+        const QRegularExpression sheet(u"<sheet name=\"([^\"]*)\""_qs);
+        QStringList named;
+        for (const QRegularExpressionMatch& m : sheet.globalMatch(index))
+            named << m.captured(1);
+        QCOMPARE(named, sheets);
     }
 
     // Qt reads "-session" as its session manager's: ours never reach it.

@@ -119,6 +119,10 @@ TEST_P(FolderChanges, AreSeenAndNoMarkGoesToATakeNotShown)
 
     EXPECT_FALSE(model.scoreKey(2)) << "a key on a take the view has not shown yet";
     EXPECT_EQ(model.refusal(), ReviewModel::Refusal::takeChanged);
+    // A refusal tells of the last edit only: a key the model does not take
+    // leaves none behind.
+    EXPECT_FALSE(model.key(Qt::Key_Tab, 0));
+    EXPECT_EQ(model.refusal(), ReviewModel::Refusal::none);
     model.takeShown(0, model.file(0), 3000);
     EXPECT_FALSE(model.selectedChangedUnderView());
     if (c.scoredRow.isEmpty()) {
