@@ -244,9 +244,14 @@ void ReviewSession::pick(const QString& folder)
 
 void ReviewSession::listStudy(bool pick)
 {
+    // The two threads may hand listings back out of order: only the one
+    // asked for last is shown.
+    const quint64 listing = ++listings_;
     worker_.run<Result<QList<PickedFolder>>>(
         [root = studyRootOf(folder_), whose = whose_] { return studyFolders(root, whose); },
-        [this, pick](Result<QList<PickedFolder>> folders) {
+        [this, pick, listing](Result<QList<PickedFolder>> folders) {
+            if (listing != listings_)
+                return;
             if (!folders) {
                 diagnose(folders.error());
                 return;
@@ -467,10 +472,15 @@ bool ReviewSession::key(int key, int modifiers)
         explainRefusal();
         return true;
     }
-    if (model_->selected() != before)
+    if (model_->selected() != before) {
+        // A score that moved on (after scoring, to the next unscored take):
+        // the row it left shows its new mark too.
+        if (before >= 0)
+            emit takeChanged(before);
         select(model_->selected());
-    else
+    } else {
         afterEdit();
+    }
     return true;
 }
 
@@ -639,7 +649,11 @@ void ReviewSession::writeTextGrids()
             ends.insert(model_->take(i).itemno, *end);
     textGrids_ = worker_.run<Result<TextGridsWritten>>(
         [folder = folder_, ends](const CancelToken& cancel) { return orvanti::writeTextGrids(folder, ends, cancel); },
-        [this](Result<TextGridsWritten> written) { textGridsDone(std::move(written)); });
+        [this, opening = opening_](Result<TextGridsWritten> written) {
+            // Another folder opened meanwhile: its status is not this one's.
+            if (opening == opening_)
+                textGridsDone(std::move(written));
+        });
 }
 
 void ReviewSession::textGridsDone(Result<TextGridsWritten> written)
@@ -710,7 +724,11 @@ bool ReviewSession::askAboutFailure()
     switch (answer) {
     case Dialogs::SaveAnswer::retry:
         setStatus(texts::review::retrying());
-        return model_->retrySave();
+        if (model_->retrySave())
+            return true;
+        // Refused (the folder turned read-only): said, not silently dropped.
+        explainRefusal();
+        return false;
     case Dialogs::SaveAnswer::saveElsewhere:
         return saveElsewhere();
     case Dialogs::SaveAnswer::cancel:

@@ -233,6 +233,7 @@ private:
     LockSighting sighting_;
     bool watchingLock_ = false, looking_ = false;
     bool refreshing_ = false; // a refresh of the lock is under way
+    quint64 listings_ = 0;    // grows with each listing of the study's folders
     // The TextGrids asked for while marks were still being written: written
     // once the writer has reported them.
     bool textGridsWaiting_ = false;

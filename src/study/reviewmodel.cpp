@@ -212,8 +212,10 @@ void ReviewModel::save()
 
 bool ReviewModel::retrySave()
 {
-    if (data_.readOnly)
+    if (data_.readOnly) {
+        refusal_ = Refusal::readOnly;
         return false;
+    }
     ++generation_;
     save();
     return true;

@@ -253,8 +253,9 @@ TEST_P(Close, WithAWriteUnderWayLosesNoMark)
         holder = c.where == u"scores.csv"_qs ? folder_ + u"/scores.csv"_qs : elsewhere;
     }
     // Saved only to another file: the notice says that scores.csv lacks it.
-    if (c.where == u"elsewhere.csv"_qs)
+    if (c.where == u"elsewhere.csv"_qs) {
         EXPECT_EQ(s->notice().toStdString(), texts::review::savedElsewhereNotice(1, u"scores.csv"_qs).toStdString());
+    }
     QFile file(holder);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << holder.toStdString();
     EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(u"正確"_qs));
