@@ -71,6 +71,24 @@ class CommandLineTest : public QObject {
 
     QTemporaryDir settings_;
 
+    // The program's environment with settings of its own: a language kept on
+    // this machine would change the texts.
+    QProcessEnvironment ownSettings() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), settings_.path());
+        return env;
+    }
+    // The same with no display at all: only the run mode needs one.
+    QProcessEnvironment withoutDisplay() const
+    {
+        QProcessEnvironment env = ownSettings();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")); // would abort without a display
+        return env;
+    }
+
 private slots:
     void parses_data()
     {
@@ -350,13 +368,7 @@ private slots:
         const QByteArray keptBefore = kept.isEmpty() ? QByteArray() : testing::fileBytes(folder.file(kept));
 
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        // Settings of its own: a language kept on this machine would change the texts.
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), settings_.path());
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")); // would abort without a display
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(withoutDisplay());
         p.setWorkingDirectory(QDir::tempPath());
         p.start(QStringLiteral(ORVANTI_BINARY), QStringList{QStringLiteral("--folder"), folder.path()} + args);
         QVERIFY(p.waitForFinished(60000));
@@ -401,9 +413,7 @@ private slots:
         if (!language.isEmpty())
             args << u"--language"_qs << language;
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), settings_.path());
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(ownSettings());
         p.start(QStringLiteral(ORVANTI_BINARY), args);
         QVERIFY(p.waitForFinished(60000));
         QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
@@ -481,13 +491,7 @@ private slots:
         QCoreApplication::removeTranslator(&qtTexts);
         QCoreApplication::removeTranslator(&ownTexts);
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        // Settings of its own: a language kept on this machine would change the texts.
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), settings_.path());
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")); // would abort without a display
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(withoutDisplay());
         p.setWorkingDirectory(QDir::tempPath());
         p.start(QStringLiteral(ORVANTI_BINARY), QStringList{QStringLiteral("--folder"), folder.path()} + args);
         QVERIFY(p.waitForFinished(60000));
@@ -528,13 +532,7 @@ private slots:
         QFETCH(QString, out);
         QFETCH(QString, errPart);
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        // Settings of its own: a language kept on this machine would change the texts.
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), settings_.path());
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")); // would abort without a display
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(withoutDisplay());
         p.start(QStringLiteral(ORVANTI_BINARY), args);
         QVERIFY(p.waitForFinished(60000));
         const QString stdoutText = QString::fromUtf8(p.readAllStandardOutput());
@@ -560,9 +558,7 @@ private slots:
     {
         const testing::WorkDir folder;
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        // Settings of its own: a language kept on this machine would change the texts.
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), settings_.path());
+        QProcessEnvironment env = ownSettings();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(QDir::tempPath());
